@@ -1,0 +1,154 @@
+#pragma once
+// The console: renders format texts into records and writes them with their
+// carriage-control bytes, reads answer lines, and ends the run with a message.
+// It owns the one ConsoleState of the run and the one output buffer, which goes out
+// before a read (when somebody may be answering) and at the end, never per record.
+// The bytes themselves come from and go to a ConsoleDevice: the process's standard
+// input and output, or memory in tests, the fuzzer and the benchmarks.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "console/format_text.hpp"
+
+namespace acrewise::console {
+
+// Where the bytes come from and go to.
+class ConsoleDevice {
+ public:
+  virtual ~ConsoleDevice() = default;
+  // Reads at most `size` bytes into `buffer`; 0 means end of input (or a read error).
+  virtual std::size_t read(char* buffer, std::size_t size) = 0;
+  // Writes all `size` bytes; false when they could not be written.
+  virtual bool write(const char* data, std::size_t size) = 0;
+  // True when a person or another program may answer the prompts, so that the
+  // output must be out before every read.
+  virtual bool answers_prompts() const = 0;
+};
+
+// One value handed to write_format, in the order of the data elements taking it.
+struct FormatItem {
+  ItemKind kind;
+  float single = 0;
+  double real = 0;
+  std::int16_t integer = 0;
+  std::string_view text;
+
+  constexpr FormatItem(float value) : kind(ItemKind::Single), single(value) {}          // NOLINT
+  constexpr FormatItem(double value) : kind(ItemKind::Double), real(value) {}          // NOLINT
+  constexpr FormatItem(std::int16_t value) : kind(ItemKind::Integer), integer(value) {}  // NOLINT
+  constexpr FormatItem(std::string_view value) : kind(ItemKind::Text), text(value) {}  // NOLINT
+};
+
+enum class ConsoleAction : std::uint8_t { Start, Output, Input };
+
+struct ConsoleState {
+  ConsoleAction last_action = ConsoleAction::Start;
+  // The current screen line has been ended: the next record's first character is
+  // its control character.
+  bool line_complete = true;
+  // Set once end of input has been met; it stays set for the rest of the run.
+  bool input_ended = false;
+};
+
+enum class ReadOutcome : std::uint8_t { Done, EndOfInput, Failed };
+
+class Console {
+ public:
+  // Longest line delivered by a read; the rest of a longer line is discarded.
+  static constexpr std::size_t max_line = 126;
+  // Longest record; a longer one goes out in pieces of this size.
+  static constexpr std::size_t max_record = 128;
+
+  explicit Console(ConsoleDevice& device);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  ~Console();
+
+  // The engine behind write_format and read_format; the format is trusted to fit.
+  void write(FormatView format, std::span<const FormatItem> items);
+  ReadOutcome read(FormatView format, std::span<const std::span<char>> variables);
+  // Writes `message` on a line of its own and sends out all output.
+  void stop(std::string_view message);
+  // Sends out what the buffer holds.
+  void flush();
+
+  const ConsoleState& state() const { return state_; }
+  // The most recent read met end of input: the dialogue ends the run then.
+  bool last_read_ended() const { return last_read_ended_; }
+  // Some output could not be written; nothing further is written or read.
+  bool output_failed() const { return output_failed_; }
+
+ private:
+  struct Line {
+    std::size_t length = 0;
+    bool ended_by_line_feed = false;
+    bool end_of_input = false;
+  };
+
+  void put(const char* data, std::size_t size);
+  void put(std::string_view bytes) { put(bytes.data(), bytes.size()); }
+  void send(const char* data, std::size_t size);
+  void place(const char* text, std::size_t size);
+  void move_to(std::size_t position);
+  void spill();
+  void end_record();
+  void show_piece(std::size_t extent);
+  Line take_line();
+  bool fill_input();
+
+  ConsoleDevice& device_;
+  ConsoleState state_;
+  bool last_read_ended_ = false;
+  bool output_failed_ = false;
+  bool device_ended_ = false;
+
+  // The record under assembly: positions 1..max_record are record_[0..max_record-1].
+  std::array<char, max_record> record_{};
+  std::size_t position_ = 1;  // current position
+  std::size_t extent_ = 0;    // furthest position written
+  bool continuation_ = false;  // this piece continues a record longer than max_record
+  std::size_t piece_base_ = 0;  // record positions already sent out in earlier pieces
+
+  std::array<char, max_line> line_{};
+
+  std::array<char, 1 << 16> out_{};
+  std::size_t out_used_ = 0;
+
+  std::array<char, 1 << 16> in_{};
+  std::size_t in_begin_ = 0;
+  std::size_t in_end_ = 0;
+};
+
+// Writes `items` through `format`. The item types are checked against the format
+// text at build time.
+template <class... Items>
+void write_format(Console& console, CheckedFormat<std::type_identity_t<Items>...> format,
+                  const Items&... items) {
+  const std::array<FormatItem, sizeof...(Items)> list{FormatItem(items)...};
+  console.write(format.view(), list);
+}
+
+// Writes a list of texts through a format text whose data elements are all A, the
+// text being used again for each item ("(4X, A4)" writes one record per item).
+inline void write_format_texts(Console& console, CheckedFormat<std::string_view> format,
+                               std::span<const FormatItem> texts) {
+  console.write(format.view(), texts);
+}
+
+// Reads one new line into the text variables through the A elements of `format`.
+template <class... Variables>
+ReadOutcome read_format(Console& console, CheckedReadFormat<sizeof...(Variables)> format,
+                        Variables&... variables) {
+  const std::array<std::span<char>, sizeof...(Variables)> list{std::span<char>(variables)...};
+  return console.read(format.view(), list);
+}
+
+// Writes the message on a line of its own below the last answer and sends all
+// output; the caller then ends the run.
+void stop_with_message(Console& console, std::string_view message);
+
+}  // namespace acrewise::console

@@ -1,0 +1,47 @@
+#pragma once
+// An in-memory console device: scripted input bytes, recorded output bytes, and
+// faults on demand. Whole runs of the program execute on it in tests, the fuzzer and
+// the benchmarks.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+
+namespace acrewise::console {
+
+class MemoryDevice final : public ConsoleDevice {
+ public:
+  explicit MemoryDevice(std::string_view input) : input_(input) {}
+
+  std::size_t read(char* buffer, std::size_t size) override;
+  bool write(const char* data, std::size_t size) override;
+  bool answers_prompts() const override { return answers_prompts_; }
+
+  const std::string& output() const { return output_; }
+  std::size_t write_calls() const { return write_calls_; }
+  std::size_t read_calls() const { return read_calls_; }
+
+  // Hand out the input in pieces of at most `size` bytes, as a pipe may.
+  void set_read_size(std::size_t size) { read_size_ = size; }
+  // Fail every write once `bytes` bytes have been written.
+  void fail_after(std::size_t bytes) { fail_after_ = bytes; }
+  void set_answers_prompts(bool value) { answers_prompts_ = value; }
+  // Drop the output instead of keeping it (benchmarks).
+  void discard_output() { keep_output_ = false; }
+
+ private:
+  std::string_view input_;
+  std::size_t input_at_ = 0;
+  std::size_t read_size_ = static_cast<std::size_t>(-1);
+  std::string output_;
+  std::size_t written_ = 0;
+  std::size_t fail_after_ = static_cast<std::size_t>(-1);
+  std::size_t write_calls_ = 0;
+  std::size_t read_calls_ = 0;
+  bool answers_prompts_ = true;
+  bool keep_output_ = true;
+};
+
+}  // namespace acrewise::console

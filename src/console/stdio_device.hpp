@@ -1,0 +1,23 @@
+#pragma once
+// The process's console: standard input and standard output as raw bytes, with no
+// stream buffering, locale or line-ending translation of their own.
+
+#include <cstddef>
+
+#include "console/console.hpp"
+
+namespace acrewise::console {
+
+class StdioDevice final : public ConsoleDevice {
+ public:
+  StdioDevice();
+
+  std::size_t read(char* buffer, std::size_t size) override;
+  bool write(const char* data, std::size_t size) override;
+  bool answers_prompts() const override { return answers_prompts_; }
+
+ private:
+  bool answers_prompts_;
+};
+
+}  // namespace acrewise::console
