@@ -13,7 +13,7 @@ namespace acrewise::console {
 
 class MemoryDevice final : public ConsoleDevice {
  public:
-  explicit MemoryDevice(std::string_view input) : input_(input) {}
+  explicit MemoryDevice(std::string_view input) : input_(input) {}  // keeps a copy
 
   std::size_t read(char* buffer, std::size_t size) override;
   bool write(const char* data, std::size_t size) override;
@@ -32,7 +32,7 @@ class MemoryDevice final : public ConsoleDevice {
   void discard_output() { keep_output_ = false; }
 
  private:
-  std::string_view input_;
+  std::string input_;
   std::size_t input_at_ = 0;
   std::size_t read_size_ = static_cast<std::size_t>(-1);
   std::string output_;

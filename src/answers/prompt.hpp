@@ -1,0 +1,17 @@
+#pragma once
+// The prompt that every reader writes before it reads: a full stop at the start of
+// a new line, the cursor left behind it for the answer.
+
+#include <string_view>
+
+#include "console/console.hpp"
+
+namespace acrewise::answers {
+
+inline void write_prompt(console::Console& console) {
+  // The blank is the record's control character; the backslash keeps the line open.
+  static constexpr auto fmt_prompt = console::format_text<"(A\\)">;
+  write_format(console, fmt_prompt, std::string_view(" ."));
+}
+
+}  // namespace acrewise::answers

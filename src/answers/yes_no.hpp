@@ -1,0 +1,32 @@
+#pragma once
+// The yes/no reader and the pause. ask_yes_no turns one answer line into a
+// YesNoReply on which the caller branches; pause_for_enter holds the screen until
+// Enter. Neither writes the question: the caller has done that.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "console/console.hpp"
+
+namespace acrewise::answers {
+
+enum class YesNoReply : std::int16_t { Yes = 1, No, Stop, Help, Repeat, Restart, Back, Run, Options };
+
+// Writes the prompt and reads one line. Never returns a code above `limit`: a higher
+// one arrives as `limit`, and so do an empty answer, an unknown one and end of input.
+// REQUIRES: 1 <= limit <= 9.
+YesNoReply ask_yes_no(console::Console& console, YesNoReply limit);
+
+// Folds `line` to upper case from `first` on and classifies it; OPTIONS writes the
+// listing of the keywords below `limit`. Returns `limit` for an answer it does not
+// know (the caller caps a higher code at `limit`).
+YesNoReply classify_yes_no(console::Console& console, YesNoReply limit, std::array<char, 20>& line,
+                           std::size_t first);
+
+enum class PauseOutcome : std::uint8_t { Continued, EndOfInput };
+
+// Shows "Press ENTER key to continue ..." and reads one line, whatever it holds.
+PauseOutcome pause_for_enter(console::Console& console);
+
+}  // namespace acrewise::answers

@@ -1,0 +1,82 @@
+#include "answers/yes_no.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/memory_device.hpp"
+
+namespace acrewise::answers {
+namespace {
+
+struct Answer {
+  std::string line;
+  YesNoReply at_limit_4;
+  YesNoReply at_limit_8;
+};
+
+TEST(AskYesNo, RepliesAtBothLimits) {
+  using enum YesNoReply;
+  const Answer answers[] = {
+      {"y", Yes, Yes},          {"Y", Yes, Yes},          {"yes", Yes, Yes},        {"   ,Yes", Yes, Yes},
+      {"YOU", Yes, Yes},        {"n", No, No},            {"No thanks", No, No},    {"    no", No, No},
+      {"stop", Stop, Stop},     {"Stop it", Stop, Stop},  {"STOPPED", Stop, Stop},  {"help", Help, Help},
+      {"repeat", Help, Repeat}, {"restart", Help, Restart}, {"back", Help, Back},   {"run", Help, Run},
+      {"runaway", Help, Run},   {"", Help, Run},          {" , ,", Help, Run},      {"maybe", Help, Run},
+      {"opt", Help, Run},       {"x", Help, Run},         {"RE", Help, Run},        {"HEL", Help, Run},
+      {std::string(16, ' ') + "STOP", Stop, Stop},
+      {std::string(17, ' ') + "STOP", Help, Run},  // only STO lies within the 20 characters
+      {std::string(19, ',') + "n", No, No},
+  };
+  for (const Answer& answer : answers) {
+    for (const YesNoReply limit : {Help, Run}) {
+      SCOPED_TRACE(testing::Message() << "'" << answer.line << "' with limit " << static_cast<int>(limit));
+      console::MemoryDevice device(answer.line + "\n");
+      console::Console console(device);
+      EXPECT_EQ(ask_yes_no(console, limit), limit == Help ? answer.at_limit_4 : answer.at_limit_8);
+      console.flush();
+      EXPECT_EQ(device.output(), ".");  // the prompt only: nothing is refused with a message
+    }
+  }
+}
+
+TEST(AskYesNo, OptionsListKeywordsBelowTheLimit) {
+  const std::string options = ".Options: \r\n   (Y)ES\r\n   (N)O\r\n   STOP";
+  {
+    console::MemoryDevice device("options\n");
+    console::Console console(device);
+    EXPECT_EQ(ask_yes_no(console, YesNoReply::Help), YesNoReply::Help);
+    console.flush();
+    EXPECT_EQ(device.output(), options);
+  }
+  {
+    console::MemoryDevice device("OPTIONS\n");
+    console::Console console(device);
+    EXPECT_EQ(ask_yes_no(console, YesNoReply::Run), YesNoReply::Run);
+    console.flush();
+    EXPECT_EQ(device.output(), options + "\r\n   HELP\r\n   REPEAT\r\n   RESTART\r\n   BACK");
+  }
+}
+
+TEST(AskYesNo, EndOfInputGivesTheLimit) {
+  console::MemoryDevice device("");
+  console::Console console(device);
+  EXPECT_EQ(ask_yes_no(console, YesNoReply::Run), YesNoReply::Run);
+  EXPECT_TRUE(console.last_read_ended());
+  console.flush();
+  EXPECT_EQ(device.output(), ".\r\n");
+}
+
+TEST(PauseForEnter, WaitsForAnyLine) {
+  console::MemoryDevice device("anything\n");
+  console::Console console(device);
+  EXPECT_EQ(pause_for_enter(console), PauseOutcome::Continued);
+  EXPECT_EQ(pause_for_enter(console), PauseOutcome::EndOfInput);
+  console.flush();
+  const std::string text = std::string(47, ' ') + "Press ENTER key to continue ...";
+  // The answer is typed on the line below the text; end of input stands in for its Enter.
+  EXPECT_EQ(device.output(), text + "\r\n" + text + "\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace acrewise::answers
