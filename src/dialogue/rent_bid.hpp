@@ -1,0 +1,34 @@
+#pragma once
+// The rent-bid computation: turns the farm plan into the figures of the analysis,
+// from the return from sale of crop to the maximum cash rent bid per acre. It does no
+// I/O; the dialogue holds the one result between computations and the analysis
+// report reads it.
+
+#include "dialogue/farm_plan.hpp"
+
+namespace acrewise::dialogue {
+
+// The figures of the most recent computation, in report order.
+struct RentBidResult {
+  double crop_sales_return = 0;
+  double deficiency_payment = 0;
+  double diversion_payment = 0;
+  double gross_returns = 0;
+  double cash_costs = 0;
+  double hired_labor_cost = 0;
+  double fallow_cost = 0;
+  double operating_interest = 0;
+  double total_cash_costs = 0;
+  double added_machinery_cost = 0;
+  double operator_return = 0;
+  double total_costs = 0;
+  double max_rent_bid = 0;
+  double max_rent_bid_per_acre = 0;  // 0 when total_acres is 0
+};
+
+// Overwrites every figure of `result` from `plan`. The products of typed values are
+// rounded to single precision in a fixed order and the sums are double, because the
+// report's two decimals show exactly those roundings.
+void compute_rent_bid(const FarmPlan& plan, RentBidResult& result);
+
+}  // namespace acrewise::dialogue
