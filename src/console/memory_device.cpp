@@ -7,6 +7,7 @@ namespace acrewise::console {
 
 std::size_t MemoryDevice::read(char* buffer, std::size_t size) {
   ++read_calls_;
+  if (record_reads_) read_marks_.push_back({input_at_, output_.size()});
   const std::size_t count = std::min({size, read_size_, input_.size() - input_at_});
   std::memcpy(buffer, input_.data() + input_at_, count);
   input_at_ += count;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.hpp"
 
@@ -28,6 +29,14 @@ class MemoryDevice final : public ConsoleDevice {
   // Fail every write once `bytes` bytes have been written.
   void fail_after(std::size_t bytes) { fail_after_ = bytes; }
   void set_answers_prompts(bool value) { answers_prompts_ = value; }
+  // How much input had been handed out, and how much output written, at each read
+  // call: with a read size of 1, what the run had written when it asked for each byte.
+  struct ReadMark {
+    std::size_t input_offset;
+    std::size_t output_size;
+  };
+  void record_reads() { record_reads_ = true; }
+  const std::vector<ReadMark>& read_marks() const { return read_marks_; }
   // Drop the output instead of keeping it (benchmarks).
   void discard_output() { keep_output_ = false; }
 
@@ -42,6 +51,8 @@ class MemoryDevice final : public ConsoleDevice {
   std::size_t read_calls_ = 0;
   bool answers_prompts_ = true;
   bool keep_output_ = true;
+  bool record_reads_ = false;
+  std::vector<ReadMark> read_marks_;
 };
 
 }  // namespace acrewise::console
