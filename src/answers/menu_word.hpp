@@ -3,6 +3,7 @@
 // caller supplies, recognised by its first letters. OPTIONS lists the words and asks
 // again inside the call; nothing is refused with a message.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
