@@ -1,0 +1,112 @@
+#include "answers/keywords.hpp"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "answers/answer_texts.hpp"
+#include "answers/limits.hpp"
+
+namespace acrewise::answers {
+namespace {
+
+enum class Keyword : std::uint8_t { Help, Stop, Repeat, Restart, Back, Help2, Run, Option, Limit };
+
+struct KeywordEntry {
+  std::string_view word;
+  Keyword keyword;
+};
+
+// Tried in this order. HELP comes before HELP2, so HELP2 is typed in vain; OPTIONS and
+// LIMITS are known by their first six and five letters.
+constexpr std::array<KeywordEntry, 9> keyword_table{{
+    {"HELP", Keyword::Help},
+    {"STOP", Keyword::Stop},
+    {"REPEAT", Keyword::Repeat},
+    {"RESTART", Keyword::Restart},
+    {"BACK", Keyword::Back},
+    {"HELP2", Keyword::Help2},
+    {"RUN", Keyword::Run},
+    {"OPTION", Keyword::Option},
+    {"LIMIT", Keyword::Limit},
+}};
+
+constexpr std::size_t window_size = 7;
+
+bool starts_with(const std::array<char, window_size>& window, std::string_view word) {
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (window[i] != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::int32_t availability_mask(std::int32_t option_mask) {
+  // Truncating division keeps a negative mask's digits non-zero exactly where its
+  // absolute value's are, without taking the absolute value of the lowest integer.
+  const bool repeat = option_mask % 10 != 0;
+  const bool back = option_mask / 10 % 10 != 0;
+  const bool run = option_mask / 100 % 10 != 0;
+  return 10111 + (repeat ? 1000 : 0) + (back ? 100000 : 0) + (run ? 10000000 : 0);
+}
+
+int option_digit(std::int32_t availability, ReplyOption option) {
+  std::int32_t rest = availability;
+  for (std::int16_t position = 1; position < static_cast<std::int16_t>(option); ++position) rest /= 10;
+  const int digit = rest % 10;
+  return digit < 0 ? -digit : digit;
+}
+
+KeywordOutcome option_available(console::Console& console, ReplyOption option, std::int32_t availability) {
+  if (option_digit(availability, option) > 0) return KeywordOutcome::matched(reply_code_of(option));
+  console::write_format(console, fmt_option_not_available);
+  return KeywordOutcome::retry();
+}
+
+KeywordOutcome match_keyword(console::Console& console, ReplyLine& line, int column, bool numbers_wanted,
+                             std::int16_t value_count, std::span<const float> lower_limits,
+                             std::span<const float> upper_limits, std::int32_t availability) {
+  std::array<char, window_size> window{};
+  for (std::size_t i = 0; i < window_size; ++i) {
+    const int at = column + static_cast<int>(i);
+    if (at >= 1 && at <= reply_columns) {
+      char& c = line[static_cast<std::size_t>(at - 1)];
+      c = fold_upper(c);
+    }
+    window[i] = column_char(line, at);
+  }
+
+  for (const KeywordEntry& entry : keyword_table) {
+    if (!starts_with(window, entry.word)) continue;
+    switch (entry.keyword) {
+      case Keyword::Help:
+        return option_available(console, ReplyOption::Help, availability);
+      case Keyword::Stop:
+        return option_available(console, ReplyOption::Stop, availability);
+      case Keyword::Repeat:
+        return option_available(console, ReplyOption::Repeat, availability);
+      case Keyword::Restart:
+        return option_available(console, ReplyOption::Restart, availability);
+      case Keyword::Back:
+        return option_available(console, ReplyOption::Back, availability);
+      case Keyword::Help2:
+        return option_available(console, ReplyOption::Help2, availability);
+      case Keyword::Run:
+        return option_available(console, ReplyOption::Run, availability);
+      case Keyword::Option:
+        list_options(console, availability);
+        console::write_format(console, fmt_continue_entering);
+        return KeywordOutcome::retry();
+      case Keyword::Limit:
+        list_limits(console, value_count, lower_limits, upper_limits);
+        console::write_format(console, fmt_continue_entering);
+        return KeywordOutcome::retry();
+    }
+  }
+  if (!numbers_wanted) return KeywordOutcome::not_keyword();
+  console::write_format(console, fmt_incorrect_data);
+  return KeywordOutcome::retry();
+}
+
+}  // namespace acrewise::answers

@@ -1,0 +1,62 @@
+#pragma once
+// Reply keywords of the numeric answer reader: which words are recognised at the
+// start of a reply line, which of them a question offers (its option mask), and the
+// reply code each hands back. OPTIONS and LIMITS never leave the reader: they write a
+// listing and the reader reads a new line.
+
+#include <cstdint>
+#include <span>
+
+#include "answers/reply_code.hpp"
+#include "answers/reply_line.hpp"
+#include "console/console.hpp"
+
+namespace acrewise::answers {
+
+// The reply options in the order of their decimal digits in an availability mask
+// (position 1 is the units digit). An option's reply code is its position + 1.
+enum class ReplyOption : std::int16_t { Help = 1, EmptyLine, Stop, Repeat, Restart, Back, Help2, Run };
+
+constexpr ReplyCode reply_code_of(ReplyOption option) {
+  return static_cast<ReplyCode>(static_cast<std::int16_t>(option) + 1);
+}
+
+// The availability mask of a question: one decimal digit per reply option, 1 when it
+// may be typed. HELP, the empty line, STOP and RESTART are always available, HELP2
+// never; REPEAT, BACK and RUN follow the units, tens and hundreds digits of
+// `option_mask` (either sign; higher digits are ignored). 11 gives 111111.
+std::int32_t availability_mask(std::int32_t option_mask);
+
+// The digit of `option` in `availability`, 0 to 9.
+int option_digit(std::int32_t availability, ReplyOption option);
+
+enum class KeywordKind : std::uint8_t {
+  Matched,     // a keyword that is available: `reply` holds its code
+  Retry,       // a message or a listing was written: prompt and read a new line
+  NotKeyword,  // no keyword, and no numbers are wanted: the word may be taken as text
+};
+
+struct KeywordOutcome {
+  KeywordKind kind;
+  ReplyCode reply;  // meaningful only when `kind` is Matched
+
+  static constexpr KeywordOutcome matched(ReplyCode code) { return {KeywordKind::Matched, code}; }
+  static constexpr KeywordOutcome retry() { return {KeywordKind::Retry, ReplyCode::EmptyLine}; }
+  static constexpr KeywordOutcome not_keyword() { return {KeywordKind::NotKeyword, ReplyCode::EmptyLine}; }
+};
+
+// Recognises a reply keyword at `column` (1-based) of `line`. The seven columns from
+// there on are folded to upper case in `line` itself, so a text answer keeps the
+// fold; a keyword is matched on its own letters, whatever follows them (STOPPED is
+// STOP), and the first entry of the table that matches decides. Writes the refusal
+// messages and the OPTIONS and LIMITS listings itself.
+// REQUIRES: both limit spans hold at least `value_count` elements.
+KeywordOutcome match_keyword(console::Console& console, ReplyLine& line, int column, bool numbers_wanted,
+                             std::int16_t value_count, std::span<const float> lower_limits,
+                             std::span<const float> upper_limits, std::int32_t availability);
+
+// The reply code of a recognised keyword when `availability` offers it; otherwise
+// writes the refusal and asks for a new line.
+KeywordOutcome option_available(console::Console& console, ReplyOption option, std::int32_t availability);
+
+}  // namespace acrewise::answers
