@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "answers/answer_texts.hpp"
+#include "answers/prompt.hpp"
 #include "answers/keywords.hpp"
 #include "answers/limits.hpp"
 
@@ -175,7 +176,7 @@ ReplyCode ask_values(console::Console& console, std::int16_t value_count, std::s
   const std::int32_t availability = availability_mask(option_mask);
   ReplyLine line;
   for (;;) {
-    console::write_format(console, fmt_prompt, std::string_view(" ."));
+    write_prompt(console);
     // A failed read (which the console never reports) leaves a blank, hence empty, line.
     line.fill(' ');
     if (console::read_format(console, fmt_reply_line, line) == console::ReadOutcome::EndOfInput) {

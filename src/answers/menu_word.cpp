@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "answers/answer_texts.hpp"
+#include "answers/prompt.hpp"
 #include "answers/reply_line.hpp"
 
 namespace acrewise::answers {
@@ -46,7 +47,7 @@ std::int16_t ask_menu_word(console::Console& console, std::int16_t word_count, s
 
   ReplyLine line;
   for (;;) {
-    console::write_format(console, fmt_prompt, std::string_view(" ."));
+    write_prompt(console);
     line.fill(' ');
     if (console::read_format(console, fmt_reply_line, line) == console::ReadOutcome::EndOfInput) return no_word;
 

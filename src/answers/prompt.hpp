@@ -4,13 +4,13 @@
 
 #include <string_view>
 
+#include "answers/answer_texts.hpp"
 #include "console/console.hpp"
 
 namespace acrewise::answers {
 
 inline void write_prompt(console::Console& console) {
   // The blank is the record's control character; the backslash keeps the line open.
-  static constexpr auto fmt_prompt = console::format_text<"(A\\)">;
   write_format(console, fmt_prompt, std::string_view(" ."));
 }
 

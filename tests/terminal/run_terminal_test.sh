@@ -11,7 +11,8 @@ session=run
 tm() { tmux -L "$socket" "$@"; }
 trap 'tm kill-server 2>/dev/null' EXIT
 
-screen() { tm capture-pane -p -t "$session" | sed -e 's/[[:space:]]*$//'; }
+# From the top of the history: tmux scrolls the pane when it notes the end of the program.
+screen() { tm capture-pane -p -S - -t "$session" | sed -e 's/[[:space:]]*$//'; }
 # Waits until the screen shows the text, at most 10 seconds.
 wait_for() {
   for _ in $(seq 1 200); do
@@ -34,7 +35,9 @@ wait_for "Diversion acres) on the rented tract."
 tm send-keys -t "$session" "STOP" Enter
 wait_for "End of ACREWISE"
 
-actual=$(screen | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
+# The screen without tmux's own notice and without the empty rows below the text.
+actual=$(screen | grep -v '^Pane is dead' |
+  awk '{ row[NR] = $0 } END { n = NR; while (n > 0 && row[n] == "") n--; for (i = 1; i <= n; i++) print row[i] }')
 if [ "$actual" != "$(cat "$expected")" ]; then
   echo "the screen differs from $expected:"
   diff <(echo "$actual") "$expected"
