@@ -5,8 +5,9 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
+PREFIX ?= /usr/local
 
-.PHONY: all build run test test-plain test-asan clean
+.PHONY: all build run test test-plain test-asan install uninstall clean
 
 all: build
 
@@ -27,6 +28,22 @@ test-asan:
 	$(CMAKE) --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(CTEST) --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# Installs bin/acrewise, the manual page and the example answer files under PREFIX.
+install: build
+	$(CMAKE) --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# Removes what the last install from this build put in place (the paths are in its
+# install_manifest.txt), and the examples directory if it is then empty.
+uninstall:
+	@manifest=$(BUILD_DIR)/install_manifest.txt; \
+	if [ ! -f "$$manifest" ]; then echo "nothing to uninstall: no $$manifest" >&2; exit 1; fi; \
+	while IFS= read -r file || [ -n "$$file" ]; do \
+	  [ -z "$$file" ] || { rm -f -- "$$file" && echo "removed $$file"; }; \
+	done < "$$manifest"; \
+	sed -n 's|\(.*/doc/acrewise\)/examples/.*|\1|p' "$$manifest" | sort -u | \
+	  while IFS= read -r dir; do rmdir -- "$$dir/examples" "$$dir" 2>/dev/null || true; done; \
+	rm -f -- "$$manifest"
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-*

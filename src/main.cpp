@@ -33,7 +33,8 @@ constexpr std::string_view help_text =
     "  --version  show the program's version and exit\n"
     "\n"
     "Exit status: 0 after the end message, 1 when the input ends at a pause,\n"
-    "2 for a usage error, 3 when the output cannot be written.\n";
+    "2 for a usage error, 3 when the output cannot be written.\n"
+    "The manual page acrewise(1) describes the questions and the commands.\n";
 
 }  // namespace
 
@@ -48,7 +49,12 @@ int main(int argc, char** argv) {
       print(STDOUT_FILENO, "acrewise " ACREWISE_VERSION "\n");
       return static_cast<int>(ExitStatus::Success);
     }
-    print(STDERR_FILENO, "acrewise: takes no arguments (try --help)\n");
+    // Name the first argument that is not accepted: with --help or --version
+    // first, that is the extra one after it.
+    const bool known = argument == "--help" || argument == "--version";
+    print(STDERR_FILENO, "acrewise: unexpected argument '");
+    print(STDERR_FILENO, known ? argv[2] : argv[1]);
+    print(STDERR_FILENO, "' (usage: acrewise [--help | --version])\n");
     return static_cast<int>(ExitStatus::Usage);
   }
 

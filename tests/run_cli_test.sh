@@ -1,0 +1,50 @@
+#!/bin/bash
+# Runs the program with each argument list of the table and checks the exit status,
+# the first line of stdout and the number of lines on stderr. Answers are piped in,
+# so a dialogue that starts by mistake shows up on stdout.
+set -u
+program=$1
+version=$2
+usage='Usage: acrewise [--help | --version]'
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+
+failed=0
+# arguments (| separated, <empty> for an empty one) ; status ; first stdout line ('' for no output) ; stderr lines
+while IFS=';' read -r args status first_line err_lines; do
+  IFS='|' read -r -a argv <<< "$args"
+  for i in "${!argv[@]}"; do [ "${argv[$i]}" = '<empty>' ] && argv[$i]=''; done
+  printf 'N\nSTOP\n' | "$program" "${argv[@]}" > "$out" 2> "$err"
+  actual_status=$?
+  actual_first=$(head -n 1 "$out")
+  actual_err_lines=$(wc -l < "$err")
+  problems=()
+  [ "$actual_status" = "$status" ] || problems+=("exit status $actual_status, expected $status")
+  [ "$actual_first" = "$first_line" ] ||
+    problems+=("first stdout line '$actual_first', expected '$first_line'")
+  [ -n "$first_line" ] || [ ! -s "$out" ] || problems+=("stdout not empty")
+  [ "$actual_err_lines" = "$err_lines" ] ||
+    problems+=("$actual_err_lines lines on stderr, expected $err_lines")
+  if [ ${#problems[@]} -gt 0 ]; then
+    echo "acrewise ${argv[*]}:"
+    printf '  %s\n' "${problems[@]}"
+    sed 's/^/  stdout: /' "$out" | head -5
+    sed 's/^/  stderr: /' "$err" | head -5
+    failed=1
+  fi
+done <<TABLE
+--help;0;$usage;0
+--version;0;acrewise $version;0
+--bogus;2;;1
+-h;2;;1
+--HELP;2;;1
+--help|--version;2;;1
+--version|extra;2;;1
+<empty>;2;;1
+TABLE
+
+# --version is one line and nothing more; --help is the whole text, not only its first line.
+[ "$("$program" --version | wc -l)" = 1 ] || { echo "--version: more than one line"; failed=1; }
+grep -q -- '--version  show' <("$program" --help) || { echo "--help: options not listed"; failed=1; }
+exit $failed
