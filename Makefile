@@ -2,11 +2,12 @@
 # builds and runs every test (also under AddressSanitizer + UndefinedBehaviorSanitizer).
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+BENCH_DIR ?= build-bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
 
-.PHONY: all build run test test-plain test-asan clean
+.PHONY: all build run test test-plain test-asan bench clean
 
 all: build
 
@@ -27,6 +28,13 @@ test-asan:
 	$(CMAKE) --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(CTEST) --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# Not part of `make test`: the benchmarks in Release, then the whole-process figures.
+bench:
+	$(CMAKE) -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DACREWISE_BENCH=ON -DACREWISE_TESTS=OFF
+	$(CMAKE) --build $(BENCH_DIR) -j $(JOBS)
+	./$(BENCH_DIR)/bench/acrewise_bench
+	bench/compare.sh $(BENCH_DIR)/acrewise
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-*
