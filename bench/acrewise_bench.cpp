@@ -67,7 +67,7 @@ void BM_EditReal(benchmark::State& state) {
   char field[16];
   for (auto _ : state) {
     double v = Single ? static_cast<double>(static_cast<float>(value)) : value;
-    benchmark::DoNotOptimize(v);
+    benchmark::DoNotOptimize(&v);  // through a pointer: the register form mangles doubles
     console::edit_real(v, Single, 10, 2, field);
     benchmark::DoNotOptimize(field);
   }

@@ -105,10 +105,15 @@ else
 fi
 
 echo
-echo "== Heap allocations (valgrind memcheck, total heap usage)"
-if command -v valgrind > /dev/null; then
+# valgrind sees the allocations only of a program linked to the shared C library.
+counted=$program
+if ! ldd "$program" > /dev/null 2>&1; then counted=$(dirname "$program")/bench/acrewise_dynamic; fi
+echo "== Heap allocations (valgrind memcheck, total heap usage, of $(basename "$counted"))"
+if [ ! -x "$counted" ]; then
+  echo "  (skipped: $program is linked statically and $counted is missing)"
+elif command -v valgrind > /dev/null; then
   for n in 10 10000; do
-    usage=$(valgrind --tool=memcheck "$program" < "$work/c$n.in" 2>&1 >/dev/null | grep -o 'total heap usage.*' || true)
+    usage=$(valgrind --tool=memcheck "$counted" < "$work/c$n.in" 2>&1 >/dev/null | grep -o 'total heap usage.*' || true)
     printf '  %6d cycles: %s\n' "$n" "${usage:-no figure from valgrind}"
   done
 else
