@@ -120,6 +120,6 @@ void BM_WholeRun(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_WholeRun)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

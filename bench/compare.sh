@@ -49,23 +49,31 @@ echo "long answer file: the worked example + 10,000 cycles of RUN LONG, LIST and
 echo "  $lines lines in, $bytes bytes out"
 
 echo
-echo "== Time, standard input a regular file (median of $batches batches)"
-# Side by side: the two are timed in alternating batches.
-results=$(for ((k = 0; k < batches; ++k)); do
-  printf 'A %s\n' "$(time_ms "\"$program\" < \"$work/c10000.in\" > /dev/null" 3 1)"
-  printf 'C %s\n' "$(time_ms "cat \"$work/c10000.out\" > /dev/null" 20 1)"
-done)
-read -r a_wall < <(awk '$1 == "A" { print $2 }' <<< "$results" | median)
-read -r a_cpu < <(awk '$1 == "A" { print $3 }' <<< "$results" | median)
-read -r c_wall < <(awk '$1 == "C" { print $2 }' <<< "$results" | median)
-read -r c_cpu < <(awk '$1 == "C" { print $3 }' <<< "$results" | median)
+echo "== Time, standard input a regular file (medians of $batches batches)"
+# Side by side: "A_wall A_cpu B_wall B_cpu" for the commands A and B, timed in
+# alternating batches of reps_a and reps_b runs so that both see the same machine.
+side_by_side() {
+  local a=$1 reps_a=$2 b=$3 reps_b=$4 k results
+  results=$(for ((k = 0; k < batches; ++k)); do
+    printf 'A %s\n' "$(time_ms "$a" "$reps_a" 1)"
+    printf 'B %s\n' "$(time_ms "$b" "$reps_b" 1)"
+  done)
+  local which column
+  for which in A B; do
+    for column in 2 3; do
+      awk -v w="$which" -v c="$column" '$1 == w { print $c }' <<< "$results" | median
+    done
+  done | tr '\n' ' '
+  echo
+}
+run_long="\"$program\" < \"$work/c10000.in\" > /dev/null"
+read -r a_wall a_cpu c_wall c_cpu < <(side_by_side "$run_long" 3 "cat \"$work/c10000.out\" > /dev/null" 20)
 printf '  %-44s wall %8.2f ms   cpu %8.2f ms\n' "acrewise < answers > /dev/null" "$a_wall" "$a_cpu"
 printf '  %-44s wall %8.2f ms   cpu %8.2f ms\n' "cat its output > /dev/null (lower bound)" "$c_wall" "$c_cpu"
 awk -v a="$a_wall" -v c="$c_wall" -v ac="$a_cpu" -v cc="$c_cpu" \
   'BEGIN { printf "  ratio acrewise / cat: wall %.2f, cpu %.2f (aim: cpu within 3)\n", a / c, (cc > 0 ? ac / cc : 0) }'
 
-read -r _ t1000 < <(time_ms "\"$program\" < \"$work/c1000.in\" > /dev/null" 10)
-read -r _ t10000 < <(time_ms "\"$program\" < \"$work/c10000.in\" > /dev/null" 2)
+read -r _ t1000 _ t10000 < <(side_by_side "\"$program\" < \"$work/c1000.in\" > /dev/null" 20 "$run_long" 2)
 awk -v a="$t1000" -v b="$t10000" \
   'BEGIN { printf "  linearity: 1,000 cycles %.2f ms cpu, 10,000 cycles %.2f ms cpu, ratio %.2f (target at most 11)\n", a, b, b / a }'
 
