@@ -2,12 +2,13 @@
 # builds and runs every test (also under AddressSanitizer + UndefinedBehaviorSanitizer).
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+BENCH_DIR ?= build-bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-plain test-asan install uninstall clean
+.PHONY: all build run test test-plain test-asan install uninstall bench clean
 
 all: build
 
@@ -44,6 +45,13 @@ uninstall:
 	sed -n 's|\(.*/doc/acrewise\)/examples/.*|\1|p' "$$manifest" | sort -u | \
 	  while IFS= read -r dir; do rmdir -- "$$dir/examples" "$$dir" 2>/dev/null || true; done; \
 	rm -f -- "$$manifest"
+
+# Not part of `make test`: the benchmarks in Release, then the whole-process figures.
+bench:
+	$(CMAKE) -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DACREWISE_BENCH=ON -DACREWISE_TESTS=OFF
+	$(CMAKE) --build $(BENCH_DIR) -j $(JOBS)
+	./$(BENCH_DIR)/bench/acrewise_bench
+	bench/compare.sh $(BENCH_DIR)/acrewise
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-*

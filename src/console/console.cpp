@@ -23,6 +23,11 @@ void Console::send(const char* data, std::size_t size) {
 }
 
 void Console::put(const char* data, std::size_t size) {
+  if (size <= out_.size() - out_used_) [[likely]] {
+    std::memcpy(out_.data() + out_used_, data, size);
+    out_used_ += size;
+    return;
+  }
   while (size > 0) {
     if (out_used_ == out_.size()) flush();
     const std::size_t room = std::min(size, out_.size() - out_used_);
@@ -62,7 +67,15 @@ void Console::show_piece(std::size_t extent) {
     }
     first = 1;
   }
-  if (extent > first) put(record_.data() + first, extent - first);
+  const std::size_t size = extent > first ? extent - first : 0;
+  if (out_.size() - out_used_ >= max_record) {
+    // A copy of a fixed size compiles to a few vector moves; the bytes past the
+    // record in the buffer are overwritten next or never sent.
+    std::memcpy(out_.data() + out_used_, record_.data() + first, max_record);
+    out_used_ += size;
+  } else {
+    put(record_.data() + first, size);
+  }
   state_.last_action = ConsoleAction::Output;
 }
 
@@ -77,6 +90,12 @@ void Console::end_record() {
 }
 
 void Console::place(const char* text, std::size_t size) {
+  if (position_ + size <= max_record + 1) [[likely]] {
+    std::memcpy(record_.data() + position_ - 1, text, size);
+    position_ += size;
+    extent_ = std::max(extent_, position_ - 1);
+    return;
+  }
   while (size > 0) {
     if (position_ > max_record) spill();
     const std::size_t room = std::min(size, max_record + 1 - position_);
@@ -85,6 +104,21 @@ void Console::place(const char* text, std::size_t size) {
     extent_ = std::max(extent_, position_ - 1);
     text += room;
     size -= room;
+  }
+}
+
+// Edits straight into the record where the field fits, through place() where it
+// runs past the end of a piece.
+template <class Edit>
+void Console::place_field(std::size_t width, Edit edit) {
+  if (position_ + width <= max_record + 1) {
+    edit(record_.data() + position_ - 1);
+    position_ += width;
+    extent_ = std::max(extent_, position_ - 1);
+  } else {
+    char field[max_field_width];
+    edit(field);
+    place(field, width);
   }
 }
 
@@ -111,7 +145,6 @@ void Console::write(FormatView format, std::span<const FormatItem> items) {
   std::size_t next = 0;
   bool held = false;
   bool has_data = false;
-  char field[128];
   for (;;) {
     for (const Op& op : format.operations()) {
       if (is_data(op.code)) {
@@ -120,13 +153,13 @@ void Console::write(FormatView format, std::span<const FormatItem> items) {
         const FormatItem& item = items[next++];
         switch (op.code) {
           case OpCode::Real:
-            edit_real(item.kind == ItemKind::Single ? static_cast<double>(item.single) : item.real,
-                      item.kind == ItemKind::Single, op.width, op.decimals, field);
-            place(field, op.width);
+            place_field(op.width, [&](char* field) {
+              edit_real(item.kind == ItemKind::Single ? static_cast<double>(item.single) : item.real,
+                        item.kind == ItemKind::Single, op.width, op.decimals, field);
+            });
             break;
           case OpCode::Integer:
-            edit_integer(item.integer, op.width, field);
-            place(field, op.width);
+            place_field(op.width, [&](char* field) { edit_integer(item.integer, op.width, field); });
             break;
           case OpCode::Text:
             if (op.width == 0 || op.width <= item.text.size()) {

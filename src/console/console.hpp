@@ -62,6 +62,8 @@ class Console {
   static constexpr std::size_t max_line = 126;
   // Longest record; a longer one goes out in pieces of this size.
   static constexpr std::size_t max_record = 128;
+  // Widest F or I field (the format scanner's bound).
+  static constexpr std::size_t max_field_width = 64;
 
   explicit Console(ConsoleDevice& device);
   Console(const Console&) = delete;
@@ -93,6 +95,8 @@ class Console {
   void put(std::string_view bytes) { put(bytes.data(), bytes.size()); }
   void send(const char* data, std::size_t size);
   void place(const char* text, std::size_t size);
+  template <class Edit>
+  void place_field(std::size_t width, Edit edit);
   void move_to(std::size_t position);
   void spill();
   void end_record();
@@ -107,7 +111,8 @@ class Console {
   bool device_ended_ = false;
 
   // The record under assembly: positions 1..max_record are record_[0..max_record-1].
-  std::array<char, max_record> record_{};
+  // One byte more, so that show_piece can copy a whole piece at a fixed size.
+  std::array<char, max_record + 1> record_{};
   std::size_t position_ = 1;  // current position
   std::size_t extent_ = 0;    // furthest position written
   bool continuation_ = false;  // this piece continues a record longer than max_record

@@ -1,5 +1,6 @@
 #include "console/editing.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,89 @@ namespace acrewise::console {
 namespace {
 
 constexpr int max_field = 64;  // widths are bounded by the format scanner
+constexpr int sixteen = 16;    // significant digits a real is taken to before editing
+
+__extension__ typedef unsigned __int128 uint128;  // a GNU extension of g++ and clang++
+
+constexpr std::uint64_t power_of_ten(int n) {
+  std::uint64_t p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+constexpr std::uint64_t pow10_table[] = {
+    power_of_ten(0),  power_of_ten(1),  power_of_ten(2),  power_of_ten(3),  power_of_ten(4),
+    power_of_ten(5),  power_of_ten(6),  power_of_ten(7),  power_of_ten(8),  power_of_ten(9),
+    power_of_ten(10), power_of_ten(11), power_of_ten(12), power_of_ten(13), power_of_ten(14),
+    power_of_ten(15), power_of_ten(16), power_of_ten(17), power_of_ten(18), power_of_ten(19)};
+
+// A positive magnitude taken to 16 significant digits: 0.D times ten to the power
+// `exponent`, where D are the 16 digits of `digits` (10^15 <= digits < 10^16).
+struct Sixteen {
+  std::uint64_t digits;
+  int exponent;
+};
+
+// The magnitude exactly as value = M * 2^E, scaled by 10^p in 128-bit integers and
+// rounded to nearest, ties to even, as std::to_chars rounds. Covers 1e-7 <= v < 1e16,
+// every value the program shows; false for the rest.
+bool sixteen_exactly(double magnitude, Sixteen& result) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  if (biased == 0) return false;  // zero and the subnormals
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int binary_exponent = biased - 1075;
+  // 2^k <= v < 2^(k+1) puts the decimal exponent at floor(k log10 2) + 1 or one more.
+  const int k = binary_exponent + 52;
+  int exponent = ((k * 78913) >> 18) + 1;
+  for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
+    const int p = sixteen - exponent;  // v * 10^p has 16 digits before the point
+    if (p < 0 || p > 22) return false;  // 10^22 * M stays below 2^128
+    uint128 scaled = static_cast<uint128>(mantissa);
+    scaled *= p > 19 ? pow10_table[p - 19] : 1;
+    scaled *= pow10_table[p > 19 ? 19 : p];
+    std::uint64_t digits = 0;
+    bool up = false;
+    if (binary_exponent >= 0) {
+      if (binary_exponent > 11) return false;
+      const uint128 whole = scaled << binary_exponent;
+      if (whole >= power_of_ten(sixteen)) continue;
+      digits = static_cast<std::uint64_t>(whole);
+    } else {
+      const int shift = -binary_exponent;
+      if (shift > 127) return false;
+      const uint128 whole = scaled >> shift;
+      if (whole >= power_of_ten(sixteen)) continue;
+      digits = static_cast<std::uint64_t>(whole);
+      const uint128 rest = scaled - (whole << shift);
+      const uint128 half = static_cast<uint128>(1) << (shift - 1);
+      up = rest > half || (rest == half && (digits & 1) != 0);
+    }
+    if (digits < power_of_ten(sixteen - 1)) return false;  // cannot happen: the estimate is never high
+    if (up && ++digits == power_of_ten(sixteen)) {
+      digits = power_of_ten(sixteen - 1);
+      ++exponent;
+    }
+    result = {digits, exponent};
+    return true;
+  }
+  return false;
+}
+
+// The general route: d.ddddddddddddddde+XX, the 16 digits rounded to nearest.
+Sixteen sixteen_by_to_chars(double magnitude) {
+  char scientific[32];
+  const auto end = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
+                                 std::chars_format::scientific, sixteen - 1)
+                       .ptr;
+  std::uint64_t digits = static_cast<std::uint64_t>(scientific[0] - '0');
+  const char* p = scientific + 2;  // past the point
+  for (; *p != 'e'; ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  ++p;
+  int exponent = 0;
+  std::from_chars(*p == '+' ? p + 1 : p, end, exponent);
+  return {digits, exponent + 1};
+}
 
 void fill_overflow(unsigned width, char* field) { std::memset(field, '*', width); }
 
@@ -23,53 +107,40 @@ void right_justify(const char* text, unsigned length, unsigned width, char* fiel
 }  // namespace
 
 void edit_real(double value, bool single_item, unsigned width, unsigned decimals, char* field) {
-  // The magnitude as 0.D times ten to the power e, D at most 16 significant digits.
   if (!std::isfinite(value)) {
     fill_overflow(width, field);
     return;
   }
-  char digits[17];
-  int count = 0;
+  // The value shown is kept times ten to the power e - keep.
+  std::uint64_t kept = 0;
+  int keep = 0;
   int e = 0;
   const bool negative = std::signbit(value);
   if (value != 0) {
-    char scientific[32];
-    // d.ddddddddddddddde+XX: the 16 significant digits rounded to nearest.
-    const auto result =
-        std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value), std::chars_format::scientific, 15);
-    const char* p = scientific;
-    digits[count++] = *p++;
-    ++p;  // the point
-    while (*p != 'e') digits[count++] = *p++;
-    ++p;
-    int exponent = 0;
-    std::from_chars(*p == '+' ? p + 1 : p, result.ptr, exponent);
-    e = exponent + 1;
-    while (count > 0 && digits[count - 1] == '0') --count;
+    const double magnitude = std::fabs(value);
+    Sixteen s{};
+    if (!sixteen_exactly(magnitude, s)) s = sixteen_by_to_chars(magnitude);
+    e = s.exponent;
 
-    int keep = static_cast<int>(decimals) + e;
-    const int cap = single_item ? 7 : 16;
+    // Rounded half up at the last decimal shown, within the digits an item keeps.
+    keep = static_cast<int>(decimals) + e;
+    const int cap = single_item ? 7 : sixteen;
     if (keep > cap) keep = cap;
-    if (keep < 0) {
-      count = 0;
-    } else if (count > keep) {
-      const bool up = digits[keep] >= '5';
-      count = keep;
-      if (up) {
-        int i = count - 1;
-        while (i >= 0 && digits[i] == '9') --i;
-        if (i < 0) {
-          digits[0] = '1';
-          count = 1;
-          ++e;
-        } else {
-          ++digits[i];
-          count = i + 1;
-        }
+    if (keep >= sixteen) {
+      kept = s.digits;
+      keep = sixteen;
+    } else if (keep >= 0) {
+      const std::uint64_t unit = pow10_table[sixteen - keep];
+      kept = s.digits / unit;
+      if (s.digits % unit >= unit / 2) ++kept;
+      if (kept == pow10_table[keep]) {  // the carry made a new leading digit
+        kept = 1;
+        keep = 1;
+        ++e;
       }
     }
   }
-  const bool zero = count == 0;
+  const bool zero = kept == 0;
   if (zero) e = 0;
 
   const int integer_places = e > 0 ? e : 0;
@@ -78,14 +149,23 @@ void edit_real(double value, bool single_item, unsigned width, unsigned decimals
     fill_overflow(width, field);
     return;
   }
-  char text[max_field];
-  int at = 0;
-  if (negative && !zero) text[at++] = '-';
-  auto digit_at = [&](int place) { return place >= 0 && place < count ? digits[place] : '0'; };
-  for (int i = 0; i < integer_places; ++i) text[at++] = digit_at(i);
-  text[at++] = '.';
-  for (int j = 0; j < static_cast<int>(decimals); ++j) text[at++] = digit_at(e + j);
-  right_justify(text, static_cast<unsigned>(at), width, field);
+  // Right to left: zeros below the digits kept, the digits, then zeros up to the point.
+  int low_zeros = zero ? 0 : static_cast<int>(decimals) + e - keep;
+  auto next_digit = [&] {
+    if (low_zeros > 0) {
+      --low_zeros;
+      return '0';
+    }
+    const auto digit = static_cast<char>('0' + kept % 10);
+    kept /= 10;
+    return digit;
+  };
+  char* at = field + width;
+  for (unsigned j = 0; j < decimals; ++j) *--at = next_digit();
+  *--at = '.';
+  for (int i = 0; i < integer_places; ++i) *--at = next_digit();
+  if (negative && !zero) *--at = '-';
+  std::memset(field, ' ', static_cast<std::size_t>(at - field));
 }
 
 void edit_integer(std::int16_t value, unsigned width, char* field) {

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 namespace acrewise::console {
@@ -56,6 +63,16 @@ TEST(EditReal, FieldsAsShown) {
       {0.05, false, 5, 3, " .050"},
       {1e-7, false, 4, 2, " .00"},
       {86.2375, false, 10, 2, "     86.24"},
+      // Ties at the sixteenth digit go to even before the half-up rounding at the decimals.
+      {1125899906842624.5, false, 20, 1, "  1125899906842624.0"},
+      {1125899906842625.5, false, 20, 1, "  1125899906842626.0"},
+      {0.15, false, 4, 1, "  .2"},                        // 16 digits: .1500000000000000
+      {1e-8, false, 12, 10, " .0000000100"},              // below the exact fast range
+      {1e17, false, 22, 2, " 100000000000000000.00"},     // above it
+      {123456789012345678.0, false, 22, 2, " 123456789012345700.00"},
+      {4.9e-324, false, 6, 2, "   .00"},                   // the least subnormal
+      {0.5, false, 3, 0, " 1."},                          // half up with no decimals: a new digit
+      {0.49, false, 3, 0, "  ."},
   };
   for (const RealCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << (c.single ? " single" : " double") << " F" << c.width << "."
@@ -63,6 +80,85 @@ TEST(EditReal, FieldsAsShown) {
     EXPECT_EQ(real_field(c.value, c.single, c.width, c.decimals), c.expected);
   }
 }
+// The plain route, digit by digit from printf's 16 significant digits, against which
+// the engine's exact integer route is checked on many values.
+std::string reference_field(double value, bool single, unsigned width, unsigned decimals) {
+  if (!std::isfinite(value)) return std::string(width, '*');
+  std::string digits;
+  int e = 0;
+  if (value != 0) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15e", std::fabs(value));
+    digits.push_back(text[0]);
+    digits.append(text + 2, 15);
+    e = std::atoi(text + 18) + 1;
+    const int keep = std::min(static_cast<int>(decimals) + e, single ? 7 : 16);
+    if (keep < 0) {
+      digits.clear();
+    } else if (keep < 16) {
+      const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+      digits.resize(static_cast<std::size_t>(keep));
+      if (up) {
+        int i = keep - 1;
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0) {
+          digits.insert(digits.begin(), '1');
+          ++e;
+        } else {
+          ++digits[static_cast<std::size_t>(i)];
+        }
+      }
+    }
+    if (digits.find_first_not_of('0') == std::string::npos) digits.clear();
+  }
+  const bool zero = digits.empty();
+  if (zero) e = 0;
+  std::string text = zero || !std::signbit(value) ? "" : "-";
+  auto digit_at = [&](int place) {
+    return place >= 0 && place < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(place)] : '0';
+  };
+  for (int i = 0; i < e; ++i) text += digit_at(i);
+  text += '.';
+  for (int j = 0; j < static_cast<int>(decimals); ++j) text += digit_at(e + j);
+  if (text.size() > width) return std::string(width, '*');
+  return std::string(width - text.size(), ' ') + text;
+}
+
+TEST(EditReal, AgreesWithThePlainRouteOnManyValues) {
+  std::mt19937_64 random(20240601);
+  std::uniform_int_distribution<int> exponent(-12, 19);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  for (int i = 0; i < 200000; ++i) {
+    double value = 0;
+    switch (i % 4) {
+      case 0:  // money: whole cents
+        value = static_cast<double>(static_cast<std::int64_t>(bits(random) % 2000000000) - 1000000000) / 100;
+        break;
+      case 1:  // any double of moderate size
+        value = std::ldexp(static_cast<double>(bits(random) >> 11) / 9007199254740992.0, exponent(random) * 3);
+        break;
+      case 2:  // a product of typed singles
+        value = static_cast<double>(static_cast<float>(bits(random) % 100000) * 0.35f);
+        break;
+      case 3:  // any bit pattern at all
+        value = std::bit_cast<double>(bits(random));
+        break;
+    }
+    const bool single = i % 3 == 0;
+    if (single) value = static_cast<double>(static_cast<float>(value));
+    const auto decimals = static_cast<unsigned>(i % 6);
+    const unsigned width = 24;
+    const std::string expected = reference_field(value, single, width, decimals);
+    const std::string got = real_field(value, single, width, decimals);
+    if (got != expected) {
+      ADD_FAILURE() << std::hexfloat << value << std::defaultfloat << " (" << value << ")"
+                    << (single ? " single" : " double") << " F" << width << "." << decimals << ": got [" << got
+                    << "], expected [" << expected << "]";
+      return;
+    }
+  }
+}
+
 
 TEST(EditInteger, FieldsAsShown) {
   struct Case {

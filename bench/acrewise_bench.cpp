@@ -1,0 +1,125 @@
+// Micro and whole-run benchmarks of the console engine, the readers and the dialogue,
+// all in memory: the format engine on the long report, F editing, the crop-line reader
+// and a whole run of the worked example with many RUN LONG / LIST cycles.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "answers/ask_values.hpp"
+#include "console/console.hpp"
+#include "console/editing.hpp"
+#include "console/memory_device.hpp"
+#include "dialogue/run_dialogue.hpp"
+
+namespace {
+
+using namespace acrewise;
+using console::format_text;
+
+// The long report's two texts, as in dialogue/analysis_report.cpp.
+constexpr auto fmt_long_returns = format_text<
+    "(//31X,'ACREWISE Analysis',//,'   Return from sale of crop',T50, '$', F10.2, /,'   Return from "
+    "government payments:', /,'     Deficiency(ASCS yd X plant acr X def rate)',T50, '$', F10.2,/,'     "
+    "Diversion (ASCS yd X div acr X div rate)',T50, '$', F10.2,/,'   (if gvmt pmt exceeds $50000, check "
+    "pgm limits)',T51, '----------',/,' Gross Returns',T61,'$',F10.2 )">;
+constexpr auto fmt_long_costs = format_text<
+    "(2X,' Less:',/,4X,'Cash costs',T40,'$',F9.2 /,4X,'Hired labor',T41,F9.2,/,4X,'Cost of fallow and "
+    "''setaside''',T41,F9.2, /,4X,'Interest of Operating Capital',T41,F9.2 / T41,'---------',/,4X,'Total "
+    "cash costs',T50,'$',F10.2 //,4X,'Added machinery costs',T51,F10.2 /,4X,'Return to operator labor and"
+    " management',T51,F10.2 /,T51,'----------'/,3X,'Total costs other than "
+    "rent',T62,F10.2,/,T63,'---------',/,' Total maximum cash rent bid',T61,'$',F10.2 //,' Maximum cash "
+    "rent bid/acre ',T61,'$',F10.2)">;
+
+constexpr std::string_view worked_example =
+    "N\n160\n10\n100 30 3.50 40 WHEAT\n50 50 2.00 35 BARLEY\nSTOP\n32\n45 10\nY\n5000\n20 5\n12\n";
+constexpr std::string_view cycle = "RUN\nLONG\nLIST\n\n";
+
+std::string run_input(int cycles) {
+  std::string input(worked_example);
+  for (int i = 0; i < cycles; ++i) input += cycle;
+  return input;
+}
+
+// The figures of the worked example's long report.
+void BM_LongReport(benchmark::State& state) {
+  console::MemoryDevice device("");
+  device.discard_output();
+  console::Console console(device);
+  const double returns[4] = {15500.0, 9217.5, 720.0, 25437.5};
+  const double costs[10] = {5750.0, 100.0, 100.0, 357.0, 6307.0, 900.0, 4432.5, 11639.5, 13798.0, 86.2375};
+  for (auto _ : state) {
+    write_format(console, fmt_long_returns, returns[0], returns[1], returns[2], returns[3]);
+    write_format(console, fmt_long_costs, costs[0], costs[1], costs[2], costs[3], costs[4], costs[5], costs[6],
+                 costs[7], costs[8], costs[9]);
+  }
+  state.SetItemsProcessed(state.iterations() * 14);
+}
+BENCHMARK(BM_LongReport);
+
+// One F field; the argument picks a value of the worked example or an awkward one.
+template <bool Single>
+void BM_EditReal(benchmark::State& state) {
+  constexpr double values[] = {13798.0, 86.2375, 2.675, 0.009999999776482582, 9999999.99, 123456.789};
+  const double value = values[state.range(0)];
+  char field[16];
+  for (auto _ : state) {
+    double v = Single ? static_cast<double>(static_cast<float>(value)) : value;
+    benchmark::DoNotOptimize(&v);  // through a pointer: the register form mangles doubles
+    console::edit_real(v, Single, 10, 2, field);
+    benchmark::DoNotOptimize(field);
+  }
+}
+BENCHMARK(BM_EditReal<true>)->Name("BM_EditRealSingle")->DenseRange(0, 5);
+BENCHMARK(BM_EditReal<false>)->Name("BM_EditRealDouble")->DenseRange(0, 5);
+
+// The crop line: prompt, read, four numbers, the name, the limits.
+void BM_AskValuesCropLine(benchmark::State& state) {
+  constexpr int lines = 4096;
+  std::string input;
+  for (int i = 0; i < lines; ++i) input += "100 30 3.50 40 WHEAT\n";
+  constexpr float lower[4] = {1, 0, 0, 1};
+  constexpr float upper[4] = {10000, 10000, 999, 1000};
+  std::array<float, 4> values{};
+  std::array<char, 20> name{};
+  while (state.KeepRunningBatch(lines)) {
+    state.PauseTiming();
+    console::MemoryDevice device(input);
+    device.discard_output();
+    console::Console console(device);
+    state.ResumeTiming();
+    for (int i = 0; i < lines; ++i) {
+      const answers::ReplyCode reply = answers::ask_values(console, 4, lower, values, upper, 20, name, 11);
+      benchmark::DoNotOptimize(reply);
+      benchmark::DoNotOptimize(values);
+    }
+  }
+}
+BENCHMARK(BM_AskValuesCropLine);
+
+// The worked example, then state.range(0) cycles of RUN LONG, LIST and its pause.
+void BM_WholeRun(benchmark::State& state) {
+  const std::string input = run_input(static_cast<int>(state.range(0)));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    console::MemoryDevice device(input);
+    device.discard_output();
+    console::Console console(device);
+    state.ResumeTiming();
+    const dialogue::ExitStatus status = dialogue::run_dialogue(console);
+    benchmark::DoNotOptimize(status);
+  }
+  {
+    console::MemoryDevice device(input);
+    console::Console console(device);
+    dialogue::run_dialogue(console);
+    bytes = device.output().size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_WholeRun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
