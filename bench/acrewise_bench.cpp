@@ -12,26 +12,14 @@
 #include "console/console.hpp"
 #include "console/editing.hpp"
 #include "console/memory_device.hpp"
+#include "dialogue/report_texts.hpp"
 #include "dialogue/run_dialogue.hpp"
 
 namespace {
 
 using namespace acrewise;
-using console::format_text;
-
-// The long report's two texts, as in dialogue/analysis_report.cpp.
-constexpr auto fmt_long_returns = format_text<
-    "(//31X,'ACREWISE Analysis',//,'   Return from sale of crop',T50, '$', F10.2, /,'   Return from "
-    "government payments:', /,'     Deficiency(ASCS yd X plant acr X def rate)',T50, '$', F10.2,/,'     "
-    "Diversion (ASCS yd X div acr X div rate)',T50, '$', F10.2,/,'   (if gvmt pmt exceeds $50000, check "
-    "pgm limits)',T51, '----------',/,' Gross Returns',T61,'$',F10.2 )">;
-constexpr auto fmt_long_costs = format_text<
-    "(2X,' Less:',/,4X,'Cash costs',T40,'$',F9.2 /,4X,'Hired labor',T41,F9.2,/,4X,'Cost of fallow and "
-    "''setaside''',T41,F9.2, /,4X,'Interest of Operating Capital',T41,F9.2 / T41,'---------',/,4X,'Total "
-    "cash costs',T50,'$',F10.2 //,4X,'Added machinery costs',T51,F10.2 /,4X,'Return to operator labor and"
-    " management',T51,F10.2 /,T51,'----------'/,3X,'Total costs other than "
-    "rent',T62,F10.2,/,T63,'---------',/,' Total maximum cash rent bid',T61,'$',F10.2 //,' Maximum cash "
-    "rent bid/acre ',T61,'$',F10.2)">;
+using dialogue::fmt_long_costs;
+using dialogue::fmt_long_returns;
 
 constexpr std::string_view worked_example =
     "N\n160\n10\n100 30 3.50 40 WHEAT\n50 50 2.00 35 BARLEY\nSTOP\n32\n45 10\nY\n5000\n20 5\n12\n";
