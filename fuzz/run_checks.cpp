@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "console/memory_device.hpp"
 #include "dialogue/run_dialogue.hpp"
@@ -20,6 +21,7 @@ struct Run {
   bool output_failed;
   std::size_t largest_gap;  // most output between two device reads, or after the last
   std::size_t read_calls;
+  std::vector<console::MemoryDevice::ReadMark> marks;
 };
 
 struct Setup {
@@ -44,7 +46,7 @@ Run run(std::string_view input, const Setup& setup) {
     before = mark.output_size;
   }
   gap = std::max(gap, device.output().size() - before);
-  return {device.output(), status, console.output_failed(), gap, device.read_calls()};
+  return {device.output(), status, console.output_failed(), gap, device.read_calls(), device.read_marks()};
 }
 
 // Where a run fed this input fails its writes: any point of its output, chosen by
@@ -106,10 +108,15 @@ std::string check_whole_run(std::string_view input) {
     return describe("output differs when nobody answers", unattended);
   }
 
-  // Output that stops being written: the run still ends, and what was written is
-  // the start of the full output.
+  // Output that stops being written: the run still ends, reads nothing more once a
+  // write has failed, and what was written is the start of the full output.
   const std::size_t point = failure_point(input, whole.output.size());
-  const Run faulty = run(input, {.fail_after = point});
+  const Run faulty = run(input, {.read_size = 1, .fail_after = point});
+  const auto reads_before_failure = static_cast<std::size_t>(std::count_if(
+      bytewise.marks.begin(), bytewise.marks.end(), [point](const auto& mark) { return mark.output_size <= point; }));
+  if (faulty.read_calls != reads_before_failure) {
+    return describe("input read after a failed write", faulty);
+  }
   if (!whole.output.starts_with(faulty.output) || faulty.output.size() > point) {
     return describe("output after a failed write is not a start of the full output", faulty);
   }

@@ -12,7 +12,7 @@ namespace acrewise::fuzz {
 
 // The most any run may write between two bytes it reads (or after its last): the
 // longest report is a few KiB, so more than this means a loop that does not read.
-inline constexpr std::size_t max_output_between_reads = 64 * 1024;
+inline constexpr std::size_t max_output_between_reads = 16 * 1024;
 
 // Runs the program on `input` several ways and returns what went wrong, or an empty
 // string when every property holds.
