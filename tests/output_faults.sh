@@ -51,4 +51,12 @@ fi
 yes '' | timeout $limit "$program" 2> "$work/err" | head -c 100 > /dev/null
 expect "reader gone, endless input" "${PIPESTATUS[1]}" "Broken pipe"
 
+# Input that cannot be read at all is input that has ended: the run ends as usual.
+timeout $limit "$program" <&- > "$work/out" 2> "$work/err"
+status=$?
+if [ "$status" != 0 ] || ! cmp -s "$work/out" "$transcripts/eof_description_offer.out" || [ -s "$work/err" ]; then
+  echo "stdin closed: status $status, or not the run that ends at the description offer"
+  failed=1
+fi
+
 exit $failed
