@@ -29,11 +29,12 @@ test-asan:
 	  $(CTEST) --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
 # `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the libFuzzer target (clang++), seeded with
-# the transcripts' inputs and the kept regression inputs; stops on the first failure.
+# the transcripts' inputs and the kept regression inputs; stops on the first crash,
+# sanitizer report, leak, timeout (10 s for one input) or memory limit.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
-FUZZ_FLAGS ?= -timeout=10 -rss_limit_mb=2048 -max_len=8192
+FUZZ_FLAGS ?= -timeout=10 -rss_limit_mb=2048 -max_len=8192 -ignore_timeouts=0 -ignore_ooms=0
 fuzz-build:
 	CXX=clang++ $(CMAKE) -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_FUZZ=ON -DACREWISE_TESTS=OFF
 	$(CMAKE) --build $(FUZZ_DIR) -j $(JOBS) --target run_fuzz
