@@ -8,7 +8,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-plain test-asan install uninstall bench clean
+.PHONY: all build run test test-plain test-asan install uninstall bench fuzz fuzz-build clean
 
 all: build
 
@@ -52,6 +52,25 @@ bench:
 	$(CMAKE) --build $(BENCH_DIR) -j $(JOBS)
 	./$(BENCH_DIR)/bench/acrewise_bench
 	bench/compare.sh $(BENCH_DIR)/acrewise
+
+# `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the libFuzzer target (clang++), seeded with
+# the transcripts' inputs and the kept regression inputs; stops on the first crash,
+# sanitizer report, leak, timeout (10 s for one input) or memory limit.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_FLAGS ?= -timeout=10 -rss_limit_mb=2048 -max_len=8192 -ignore_timeouts=0 -ignore_ooms=0
+fuzz-build:
+	CXX=clang++ $(CMAKE) -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_FUZZ=ON -DACREWISE_TESTS=OFF
+	$(CMAKE) --build $(FUZZ_DIR) -j $(JOBS) --target run_fuzz
+
+fuzz: fuzz-build
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds $(FUZZ_DIR)/artifacts
+	cp tests/transcripts/*.in $(wildcard fuzz/regressions/*.in) $(FUZZ_DIR)/seeds/
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ./$(FUZZ_DIR)/fuzz/run_fuzz $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
+	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -dict=fuzz/acrewise.dict -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_DIR)/artifacts/ $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-*

@@ -101,16 +101,42 @@ TEST(Transcripts, InputCutShortEndsWithNothingShownChanged) {
       EXPECT_EQ(cut.output, shown + "\r\n" +
                                 (pause ? "End of input during a pause - ACREWISE stopped\r\n" : "End of ACREWISE\r\n"));
       EXPECT_EQ(cut.status, pause ? ExitStatus::PauseEndOfInput : ExitStatus::Success);
+    }
+  }
+  RecordProperty("prefixes", prefixes);
+}
 
-      // Cut one byte into the line: the partial line is an answer of its own, so only
-      // what came before it must stay the same.
-      if (start + 1 < input.size() && input[start] != '\n') {
-        const Outcome inside = run(std::string_view(input).substr(0, start + 1));
-        EXPECT_EQ(inside.output.substr(0, shown.size()), shown);
-        const bool ended = inside.output.ends_with("End of ACREWISE\r\n") ||
-                           inside.output.ends_with("End of input during a pause - ACREWISE stopped\r\n");
-        EXPECT_TRUE(ended);
+// Cut anywhere inside a line: the partial line is the last answer, ended by the
+// input's end instead of a line feed. The run is then the one in which that line
+// does end with a line feed, except for the CR LF that the engine writes in place
+// of the Enter when it takes the line.
+TEST(Transcripts, InputCutInsideALineIsItsLastAnswer) {
+  int prefixes = 0;
+  for (const auto& input_path : transcripts()) {
+    const std::string input = read_file(input_path);
+    std::size_t line_start = 0;
+    for (std::size_t cut = 1; cut < input.size(); ++cut) {
+      if (input[cut - 1] == '\n') {
+        line_start = cut;
+        continue;
       }
+      const std::string_view partial = std::string_view(input).substr(line_start, cut - line_start);
+      // A CR is dropped only before a line feed, so a line that ends on one is
+      // another answer once the line feed is added.
+      if (partial.back() == '\r') continue;
+      SCOPED_TRACE(testing::Message() << input_path.filename().string() << " cut after byte " << cut);
+      const std::string prefix = input.substr(0, cut);
+      const Outcome cut_run = run(prefix);
+      const Outcome ended = run(prefix + "\n", true);
+      ++prefixes;
+      std::string expected = ended.output;
+      const auto* mark = mark_at(ended, line_start);
+      // A Ctrl-Z ends the line before the line feed in both runs.
+      if (mark != nullptr && partial.find('\x1a') == std::string_view::npos) {
+        expected.insert(mark->output_size, "\r\n");
+      }
+      EXPECT_EQ(cut_run.output, expected);
+      EXPECT_EQ(cut_run.status, ended.status);
     }
   }
   RecordProperty("prefixes", prefixes);
