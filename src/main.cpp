@@ -2,7 +2,6 @@
 // tract of cropland, from answers typed at the console or piped in from a file.
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string_view>
@@ -66,7 +65,7 @@ int main(int argc, char** argv) {
   console.flush();
   if (console.output_failed()) {
     print(STDERR_FILENO, "acrewise: cannot write the output: ");
-    print(STDERR_FILENO, std::strerror(errno));
+    print(STDERR_FILENO, std::strerror(device.write_error()));
     print(STDERR_FILENO, "\n");
     status = ExitStatus::OutputError;
   }

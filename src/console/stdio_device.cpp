@@ -49,6 +49,7 @@ bool StdioDevice::write(const char* data, std::size_t size) {
     if (done < 0) {
       if (errno == EINTR) continue;
       if (would_block(errno) && wait_until_ready(STDOUT_FILENO, POLLOUT)) continue;
+      write_error_ = errno;
       return false;
     }
     data += done;

@@ -15,9 +15,12 @@ class StdioDevice final : public ConsoleDevice {
   std::size_t read(char* buffer, std::size_t size) override;
   bool write(const char* data, std::size_t size) override;
   bool answers_prompts() const override { return answers_prompts_; }
+  // The errno of the write that failed, or 0.
+  int write_error() const { return write_error_; }
 
  private:
   bool answers_prompts_;
+  int write_error_ = 0;
 };
 
 }  // namespace acrewise::console
