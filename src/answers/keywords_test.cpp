@@ -12,15 +12,7 @@
 namespace acrewise::answers {
 namespace {
 
-struct Screen {
-  Screen() : device(""), console(device) {}
-  std::string output() {
-    console.flush();
-    return device.output();
-  }
-  console::MemoryDevice device;
-  console::Console console;
-};
+using Screen = console::MemoryConsole;
 
 // The reply line with `text` from `column` on, blanks elsewhere.
 ReplyLine make_line(std::string_view text, int column = 1) {

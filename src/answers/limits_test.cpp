@@ -15,15 +15,7 @@ namespace {
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
 
 // A console that has not written anything yet: its first record needs no line break.
-struct Screen {
-  Screen() : device(""), console(device) {}
-  std::string output() {
-    console.flush();
-    return device.output();
-  }
-  console::MemoryDevice device;
-  console::Console console;
-};
+using Screen = console::MemoryConsole;
 
 const std::string reenter = "Please reenter the previous line of data.";
 

@@ -26,15 +26,7 @@ constexpr auto fmt_integer = format_text<"(' Limits for variable ', I2, ': ', F1
 constexpr auto fmt_wide_item = format_text<"(1X,A6,'|')">;
 constexpr auto fmt_controls = format_text<"('1page'/'+over'/'xother')">;
 
-struct Session {
-  explicit Session(std::string_view input = "") : device(input), console(device) {}
-  std::string output() {
-    console.flush();
-    return device.output();
-  }
-  MemoryDevice device;
-  Console console;
-};
+using Session = MemoryConsole;
 
 const std::string_view prompt_text = " .";
 

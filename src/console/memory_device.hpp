@@ -55,4 +55,16 @@ class MemoryDevice final : public ConsoleDevice {
   std::vector<ReadMark> read_marks_;
 };
 
+// A console on a memory device: what tests and benchmarks run a piece or a whole run on.
+struct MemoryConsole {
+  explicit MemoryConsole(std::string_view input = "") : device(input), console(device) {}
+  // Everything written so far.
+  std::string output() {
+    console.flush();
+    return device.output();
+  }
+  MemoryDevice device;
+  Console console;
+};
+
 }  // namespace acrewise::console
