@@ -175,12 +175,19 @@ void Console::write(FormatView format, std::span<const FormatItem> items) {
           case OpCode::Tab:
           case OpCode::EndRecord:
           case OpCode::Hold:
+          case OpCode::Template:
             break;
         }
         held = false;
         continue;
       }
       switch (op.code) {
+        case OpCode::Template:
+          // Laid out at build time within the first piece of the record.
+          std::memcpy(record_.data() + op.at - 1, format.pool + op.offset, op.width);
+          position_ = op.next;
+          extent_ = std::max<std::size_t>(extent_, op.at + op.width - 1u);
+          break;
         case OpCode::Literal:
           place(format.pool + op.offset, op.width);
           break;

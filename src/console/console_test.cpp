@@ -99,6 +99,21 @@ TEST(ConsoleWrite, ShortTextIsRightAlignedInItsField) {
   EXPECT_EQ(run.output(), "    LI|\r\nLimits for variable  1:       10000.0000");
 }
 
+TEST(ConsoleWrite, MovesBackKeepWhatWasWritten) {
+  // Laid out at build time or not, a move back leaves what is there unless written over,
+  // and a trailing move does not lengthen the record.
+  static constexpr auto fmt_within_run = format_text<"('1abcdef',T3,2X,'z',T20)">;
+  static constexpr auto fmt_over_field = format_text<"(1X,F5.2,T3,'x',2X,'y',T20)">;
+  static constexpr auto fmt_after_gap = format_text<"(1X,F5.2,T10,'x',3X,'y',5X)">;
+  static constexpr auto fmt_after_text = format_text<"(1X,A,T3,'x',2X,'y',T20)">;
+  Session run;
+  write_format(run.console, fmt_within_run);
+  write_format(run.console, fmt_over_field, 12.25f);
+  write_format(run.console, fmt_after_gap, 12.25f);
+  write_format(run.console, fmt_after_text, std::string_view("abcdef"));
+  EXPECT_EQ(run.output(), "\r\n\f\b \rabczef\r\n1x.2y\r\n12.25   x   y\r\naxcdyf");
+}
+
 TEST(ConsoleWrite, RecordLongerThan128GoesOutInPieces) {
   static constexpr auto fmt_long =
       format_text<"('0',100X,'abcdefghijklmnopqrstuvwxyz0123456789',2X,'end'/' next')">;
