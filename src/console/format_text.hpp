@@ -31,6 +31,9 @@ enum class OpCode : std::uint8_t {
   Template,   // pool[offset, offset + width) laid at position `at`, then the position is `next`
 };
 
+// Templates are copied in pieces of this size where blanks may follow them.
+inline constexpr std::size_t template_chunk = 16;
+
 struct Op {
   OpCode code = OpCode::Literal;
   std::uint8_t decimals = 0;
@@ -38,6 +41,10 @@ struct Op {
   std::uint16_t offset = 0;
   std::uint16_t at = 0;
   std::uint16_t next = 0;
+  // Template: the characters copied, `width` or, where the positions after it are
+  // blank and stay within the record buffer, `width` rounded up to a multiple of
+  // template_chunk with blanks in the pool, so that the copy has a fixed size.
+  std::uint16_t copy = 0;
 };
 
 constexpr bool is_data(OpCode code) {
@@ -222,7 +229,7 @@ constexpr bool is_layout(OpCode code) {
 template <std::size_t OpCount, std::size_t PoolSize>
 struct LaidOut {
   std::array<Op, OpCount> ops{};
-  std::array<char, PoolSize + OpCount * template_positions> pool{};
+  std::array<char, PoolSize + OpCount * (template_positions + template_chunk)> pool{};
   std::size_t op_count = 0;
   std::size_t pool_size = 0;
 
@@ -288,13 +295,19 @@ constexpr LaidOut<OpCount, PoolSize> lay_out(const std::array<Op, OpCount>& ops,
       if (!exact) {
         for (std::size_t k = i; k < j; ++k) out.add(ops[k], pool.data() + ops[k].offset);
       } else if (high == 0) {
-        out.add(Op{OpCode::Tab, 0, static_cast<std::uint16_t>(p), 0, 0, 0}, nullptr);
+        out.add(Op{OpCode::Tab, 0, static_cast<std::uint16_t>(p), 0, 0, 0, 0}, nullptr);
       } else {
         for (std::size_t q = low; q <= high; ++q) image[q] = image[q] == 0 ? ' ' : image[q];
-        Op laid{OpCode::Template, 0, static_cast<std::uint16_t>(high - low + 1),
-                static_cast<std::uint16_t>(out.pool_size), static_cast<std::uint16_t>(low),
-                static_cast<std::uint16_t>(p)};
+        const std::size_t width = high - low + 1;
+        const std::size_t rounded = (width + template_chunk - 1) / template_chunk * template_chunk;
+        // Positions after the template are blank when it reaches the extent; the record
+        // buffer holds one position more than a record.
+        const bool padded = extent <= high && low - 1 + rounded <= last + 1;
+        const std::size_t copy = padded ? rounded : width;
+        Op laid{OpCode::Template, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(out.pool_size),
+                static_cast<std::uint16_t>(low), static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(copy)};
         for (std::size_t q = low; q <= high; ++q) out.pool[out.pool_size++] = image[q];
+        for (std::size_t q = width; q < copy; ++q) out.pool[out.pool_size++] = ' ';
         out.ops[out.op_count++] = laid;
       }
       position = p;
