@@ -114,6 +114,31 @@ TEST(ConsoleWrite, MovesBackKeepWhatWasWritten) {
   EXPECT_EQ(run.output(), "\r\n\f\b \rabczef\r\n1x.2y\r\n12.25   x   y\r\naxcdyf");
 }
 
+TEST(ConsoleWrite, RecordsAcrossTheEndOfTheOutputBuffer) {
+  // Records are put together in the output buffer or, near its end, apart from it;
+  // the bytes are the same either way, with every kind of control character.
+  static constexpr auto fmt_mixed = format_text<"(' abc'/'0def'/'+g')">;
+  static constexpr auto fmt_long =
+      format_text<"('0',100X,'abcdefghijklmnopqrstuvwxyz0123456789',2X,'end'/' next')">;
+  const std::string long_bytes =
+      "\r\n\n" + std::string(100, ' ') + "abcdefghijklmnopqrstuvwxyz0123456789" + std::string(2, ' ') + "end\r\nnext";
+  Session run;
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    write_format(run.console, fmt_mixed);
+    expected += (i == 0 ? "" : "\r\n") + std::string("abc\r\n\ndef\rg");
+    write_format(run.console, fmt_controls);
+    expected += "\r\n\f\b \rpage\rover\r\nother";
+    if (i % 3 == 0) {
+      write_format(run.console, fmt_long);
+      expected += long_bytes;
+    }
+  }
+  const std::string output = run.output();
+  ASSERT_GT(output.size(), std::size_t{3} << 16);
+  EXPECT_EQ(output, expected);
+}
+
 TEST(ConsoleWrite, RecordLongerThan128GoesOutInPieces) {
   static constexpr auto fmt_long =
       format_text<"('0',100X,'abcdefghijklmnopqrstuvwxyz0123456789',2X,'end'/' next')">;

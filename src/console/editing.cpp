@@ -151,11 +151,10 @@ bool edit_common(double value, bool single_item, unsigned width, unsigned decima
     units = static_cast<std::uint64_t>(whole) + (fraction >= half ? 1 : 0);
   }
   const bool shown_negative = negative && units != 0;  // zero has no sign
-  unsigned digits = 0;
-  while (digits < 10 && units >= pow10_table[digits]) ++digits;
-  const unsigned integer_places = digits > decimals ? digits - decimals : 0;  // none below 1
-  const unsigned length = (shown_negative ? 1 : 0) + integer_places + 1 + decimals;
-  if (length > width) {
+  // The places the field leaves for the digits before the point; a value below 1 has none.
+  const int places = static_cast<int>(width) - 1 - static_cast<int>(decimals) - (shown_negative ? 1 : 0);
+  const int all_places = places + static_cast<int>(decimals);  // units is below 10^9
+  if (places < 0 || (all_places < 9 && units >= pow10_table[all_places])) {
     fill_overflow(width, field);
     return true;
   }
@@ -167,7 +166,12 @@ bool edit_common(double value, bool single_item, unsigned width, unsigned decima
     std::memset(field, ' ', width);
   }
   char* at = field + width;
-  for (unsigned j = 0; j < decimals; ++j) {
+  unsigned j = decimals;
+  for (; j >= 2; j -= 2, units /= 100) {
+    at -= 2;
+    std::memcpy(at, digit_pairs + 2 * (units % 100), 2);
+  }
+  if (j == 1) {
     *--at = static_cast<char>('0' + units % 10);
     units /= 10;
   }
