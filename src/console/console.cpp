@@ -1,6 +1,7 @@
 #include "console/console.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "console/editing.hpp"
@@ -80,6 +81,14 @@ void Console::start_piece() {
 // Shows positions 1..extent of the piece: the first piece of a record on a complete
 // line starts with its control character, which becomes control bytes.
 void Console::show_piece(std::size_t extent) {
+  if (direct_ && control_first_ && piece_[0] == ' ' && state_.last_action == ConsoleAction::Output) {
+    // The usual record, a blank control character after output: the piece stands
+    // just after the new line guessed for it.
+    assert(piece_ + 1 == out_.data() + out_used_ + new_line.size());
+    std::memcpy(out_.data() + out_used_, new_line.data(), new_line.size());
+    out_used_ += new_line.size() + (extent > 1 ? extent - 1 : 0);
+    return;
+  }
   const std::string_view control = control_first_ ? control_bytes(piece_[0]) : std::string_view();
   const std::size_t first = control_first_ ? 1 : 0;
   const std::size_t size = extent > first ? extent - first : 0;
@@ -209,9 +218,11 @@ void Console::write(FormatView format, std::span<const FormatItem> items) {
         case OpCode::Template:
           // Laid out at build time within the first piece of the record.
           if (op.copy % template_chunk == 0) {
-            for (std::size_t k = 0; k < op.copy; k += template_chunk) {
-              std::memcpy(piece_ + op.at - 1 + k, format.pool + op.offset + k, template_chunk);
-            }
+            // In locals: the stores of chars could alias the members and the op.
+            char* const to = piece_ + op.at - 1;
+            const char* const from = format.pool + op.offset;
+            const std::size_t copy = op.copy;
+            for (std::size_t k = 0; k < copy; k += template_chunk) std::memcpy(to + k, from + k, template_chunk);
           } else {
             std::memcpy(piece_ + op.at - 1, format.pool + op.offset, op.width);
           }
