@@ -141,11 +141,23 @@ bool edit_common(double value, bool single_item, unsigned width, unsigned decima
     const int shift = 1075 - biased;  // value = mantissa / 2^shift
     if (shift < 1 || shift > 120) return false;
     const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const uint128 scaled = static_cast<uint128>(mantissa) * pow10_table[decimals];  // below 2^67
-    const uint128 whole = scaled >> shift;
+    const std::uint64_t unit = pow10_table[decimals];
+    uint128 whole = 0;
+    uint128 fraction = 0;
+    if (shift <= 50) {
+      // From 4 up, in 64 bits: the whole part of the value times 10^d, and the bits
+      // below the point times 10^d (below 2^64).
+      const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
+      const std::uint64_t below = (mantissa & mask) * unit;
+      whole = (mantissa >> shift) * unit + (below >> shift);
+      fraction = below & mask;
+    } else {
+      const uint128 scaled = static_cast<uint128>(mantissa) * unit;  // below 2^67
+      whole = scaled >> shift;
+      fraction = scaled - (whole << shift);
+    }
     if (whole >= (single_item ? 9999999u : 999999999u)) return false;
     const uint128 half = static_cast<uint128>(1) << (shift - 1);
-    const uint128 fraction = scaled - (whole << shift);
     // Below one half by at most 2^-23 of a unit: the 16 digits may round it up to the half.
     if (fraction < half && half - fraction <= (half >> 22)) return false;
     units = static_cast<std::uint64_t>(whole) + (fraction >= half ? 1 : 0);
