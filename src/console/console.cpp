@@ -1,6 +1,7 @@
 #include "console/console.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "console/editing.hpp"
@@ -43,38 +44,69 @@ void Console::flush() {
   out_used_ = 0;
 }
 
-// Shows positions 1..extent of the record buffer: the first piece of a record on a
-// complete line starts with its control character, which becomes control bytes.
-void Console::show_piece(std::size_t extent) {
-  std::size_t first = 0;
-  if (!continuation_ && state_.line_complete) {
-    switch (record_[0]) {
-      case '0':
-        put("\r\n\n");
-        break;
-      case '1':
-        put("\r\n\f\b \r");
-        break;
-      case '+':
-        put("\r");
-        break;
-      case ' ':
-        if (state_.last_action == ConsoleAction::Output) put(new_line);
-        break;
-      default:
-        put(new_line);
-        break;
-    }
-    first = 1;
+// The bytes that stand for the control character of a record starting a line.
+std::string_view Console::control_bytes(char control) const {
+  switch (control) {
+    case '0':
+      return "\r\n\n";
+    case '1':
+      return "\r\n\f\b \r";
+    case '+':
+      return "\r";
+    case ' ':
+      return state_.last_action == ConsoleAction::Output ? new_line : std::string_view();
+    default:
+      return new_line;
   }
-  const std::size_t size = extent > first ? extent - first : 0;
-  if (out_.size() - out_used_ >= max_record) {
-    // A copy of a fixed size compiles to a few vector moves; the bytes past the
-    // record in the buffer are overwritten next or never sent.
-    std::memcpy(out_.data() + out_used_, record_.data() + first, max_record);
-    out_used_ += size;
+}
+
+// Chooses where the next piece is put together: in the output buffer itself, just
+// where it will be shown, when there is room for the longest piece and its control
+// bytes; otherwise in record_. In the output buffer the control bytes are guessed
+// to be those of a blank control character (the usual one) and the piece moves over
+// when they are not. Either place is blank beyond the extent.
+void Console::start_piece() {
+  control_first_ = !continuation_ && state_.line_complete;
+  if (out_.size() - out_used_ >= direct_room) {
+    direct_ = true;
+    const std::size_t slot = !control_first_ ? 0 : state_.last_action == ConsoleAction::Output ? new_line.size() : 1;
+    piece_ = out_.data() + out_used_ + slot - (control_first_ ? 1 : 0);
   } else {
-    put(record_.data() + first, size);
+    direct_ = false;
+    piece_ = record_.data();
+  }
+  std::memset(piece_, ' ', max_record + 1);
+}
+
+// Shows positions 1..extent of the piece: the first piece of a record on a complete
+// line starts with its control character, which becomes control bytes.
+void Console::show_piece(std::size_t extent) {
+  if (direct_ && control_first_ && piece_[0] == ' ' && state_.last_action == ConsoleAction::Output) {
+    // The usual record, a blank control character after output: the piece stands
+    // just after the new line guessed for it.
+    assert(piece_ + 1 == out_.data() + out_used_ + new_line.size());
+    std::memcpy(out_.data() + out_used_, new_line.data(), new_line.size());
+    out_used_ += new_line.size() + (extent > 1 ? extent - 1 : 0);
+    return;
+  }
+  const std::string_view control = control_first_ ? control_bytes(piece_[0]) : std::string_view();
+  const std::size_t first = control_first_ ? 1 : 0;
+  const std::size_t size = extent > first ? extent - first : 0;
+  if (direct_) {
+    char* const to = out_.data() + out_used_;
+    if (piece_ + first != to + control.size()) std::memmove(to + control.size(), piece_ + first, size);
+    for (std::size_t i = 0; i < control.size(); ++i) to[i] = control[i];
+    out_used_ += control.size() + size;
+  } else {
+    if (!control.empty()) put(control);
+    if (out_.size() - out_used_ >= max_record) {
+      // A copy of a fixed size compiles to a few vector moves; the bytes past the
+      // record in the buffer are overwritten next or never sent.
+      std::memcpy(out_.data() + out_used_, record_.data() + first, max_record);
+      out_used_ += size;
+    } else {
+      put(record_.data() + first, size);
+    }
   }
   state_.last_action = ConsoleAction::Output;
 }
@@ -82,16 +114,16 @@ void Console::show_piece(std::size_t extent) {
 void Console::end_record() {
   // An empty record is written as a single blank.
   show_piece(continuation_ ? extent_ : std::max<std::size_t>(extent_, 1));
-  record_.fill(' ');
   position_ = 1;
   extent_ = 0;
   continuation_ = false;
   piece_base_ = 0;
+  start_piece();
 }
 
 void Console::place(const char* text, std::size_t size) {
   if (position_ + size <= max_record + 1) [[likely]] {
-    std::memcpy(record_.data() + position_ - 1, text, size);
+    std::memcpy(piece_ + position_ - 1, text, size);
     position_ += size;
     extent_ = std::max(extent_, position_ - 1);
     return;
@@ -99,7 +131,7 @@ void Console::place(const char* text, std::size_t size) {
   while (size > 0) {
     if (position_ > max_record) spill();
     const std::size_t room = std::min(size, max_record + 1 - position_);
-    std::memcpy(record_.data() + position_ - 1, text, room);
+    std::memcpy(piece_ + position_ - 1, text, room);
     position_ += room;
     extent_ = std::max(extent_, position_ - 1);
     text += room;
@@ -112,7 +144,7 @@ void Console::place(const char* text, std::size_t size) {
 template <class Edit>
 void Console::place_field(std::size_t width, Edit edit) {
   if (position_ + width <= max_record + 1) {
-    edit(record_.data() + position_ - 1);
+    edit(piece_ + position_ - 1);
     position_ += width;
     extent_ = std::max(extent_, position_ - 1);
   } else {
@@ -134,14 +166,15 @@ void Console::move_to(std::size_t position) {
 // A record longer than max_record goes out in pieces without a line break.
 void Console::spill() {
   show_piece(max_record);
-  record_.fill(' ');
   position_ -= max_record;
   extent_ = 0;
   continuation_ = true;
   piece_base_ += max_record;
+  start_piece();
 }
 
 void Console::write(FormatView format, std::span<const FormatItem> items) {
+  start_piece();  // the output buffer may have moved on since the last write
   std::size_t next = 0;
   bool held = false;
   bool has_data = false;
@@ -175,12 +208,27 @@ void Console::write(FormatView format, std::span<const FormatItem> items) {
           case OpCode::Tab:
           case OpCode::EndRecord:
           case OpCode::Hold:
+          case OpCode::Template:
             break;
         }
         held = false;
         continue;
       }
       switch (op.code) {
+        case OpCode::Template:
+          // Laid out at build time within the first piece of the record.
+          if (op.copy % template_chunk == 0) {
+            // In locals: the stores of chars could alias the members and the op.
+            char* const to = piece_ + op.at - 1;
+            const char* const from = format.pool + op.offset;
+            const std::size_t copy = op.copy;
+            for (std::size_t k = 0; k < copy; k += template_chunk) std::memcpy(to + k, from + k, template_chunk);
+          } else {
+            std::memcpy(piece_ + op.at - 1, format.pool + op.offset, op.width);
+          }
+          position_ = op.next;
+          extent_ = std::max<std::size_t>(extent_, op.at + op.width - 1u);
+          break;
         case OpCode::Literal:
           place(format.pool + op.offset, op.width);
           break;
@@ -284,13 +332,13 @@ ReadOutcome Console::read(FormatView format, std::span<const std::span<char>> va
     const std::span<char> variable = variables[next++];
     const std::size_t width = op.width;
     const std::size_t size = variable.size();
-    // The w characters of the field, positions past the line's end counting as blanks.
-    auto field_char = [&](std::size_t i) { return at + i < line.length ? line_[at + i] : ' '; };
-    if (width >= size) {
-      for (std::size_t i = 0; i < size; ++i) variable[i] = field_char(width - size + i);
-    } else {
-      for (std::size_t i = 0; i < size; ++i) variable[i] = i < width ? field_char(i) : ' ';
-    }
+    // The last `size` of the w characters of the field, or all w and blanks after
+    // them; positions past the line's end count as blanks.
+    const std::size_t from = width >= size ? at + width - size : at;
+    const std::size_t taken = std::min(size, width);
+    const std::size_t present = from < line.length ? std::min(taken, line.length - from) : 0;
+    if (present > 0) std::memcpy(variable.data(), line_.data() + from, present);
+    if (size > present) std::memset(variable.data() + present, ' ', size - present);
     at += width;
   }
   return ReadOutcome::Done;

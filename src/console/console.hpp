@@ -100,7 +100,9 @@ class Console {
   void move_to(std::size_t position);
   void spill();
   void end_record();
+  void start_piece();
   void show_piece(std::size_t extent);
+  std::string_view control_bytes(char control) const;
   Line take_line();
   bool fill_input();
 
@@ -110,9 +112,16 @@ class Console {
   bool output_failed_ = false;
   bool device_ended_ = false;
 
-  // The record under assembly: positions 1..max_record are record_[0..max_record-1].
-  // One byte more, so that show_piece can copy a whole piece at a fixed size.
+  // The piece of the record under assembly: positions 1..max_record are
+  // piece_[0..max_record-1], in the output buffer (direct_) or in record_. One byte
+  // more, so that show_piece can copy a whole piece from record_ at a fixed size.
   std::array<char, max_record + 1> record_{};
+  char* piece_ = record_.data();
+  bool direct_ = false;
+  bool control_first_ = true;  // position 1 of this piece is a control character
+  // Room in the output buffer for a piece put together there: the piece and the
+  // longest control bytes.
+  static constexpr std::size_t direct_room = max_record + 8;
   std::size_t position_ = 1;  // current position
   std::size_t extent_ = 0;    // furthest position written
   bool continuation_ = false;  // this piece continues a record longer than max_record

@@ -91,6 +91,46 @@ TEST(ConsoleWrite, ShortTextIsRightAlignedInItsField) {
   EXPECT_EQ(run.output(), "    LI|\r\nLimits for variable  1:       10000.0000");
 }
 
+TEST(ConsoleWrite, MovesBackKeepWhatWasWritten) {
+  // Laid out at build time or not, a move back leaves what is there unless written over,
+  // and a trailing move does not lengthen the record.
+  static constexpr auto fmt_within_run = format_text<"('1abcdef',T3,2X,'z',T20)">;
+  static constexpr auto fmt_over_field = format_text<"(1X,F5.2,T3,'x',2X,'y',T20)">;
+  static constexpr auto fmt_after_gap = format_text<"(1X,F5.2,T10,'x',3X,'y',5X)">;
+  static constexpr auto fmt_after_text = format_text<"(1X,A,T3,'x',2X,'y',T20)">;
+  Session run;
+  write_format(run.console, fmt_within_run);
+  write_format(run.console, fmt_over_field, 12.25f);
+  write_format(run.console, fmt_after_gap, 12.25f);
+  write_format(run.console, fmt_after_text, std::string_view("abcdef"));
+  EXPECT_EQ(run.output(), "\r\n\f\b \rabczef\r\n1x.2y\r\n12.25   x   y\r\naxcdyf");
+}
+
+TEST(ConsoleWrite, RecordsAcrossTheEndOfTheOutputBuffer) {
+  // Records are put together in the output buffer or, near its end, apart from it;
+  // the bytes are the same either way, with every kind of control character.
+  static constexpr auto fmt_mixed = format_text<"(' abc'/'0def'/'+g')">;
+  static constexpr auto fmt_long =
+      format_text<"('0',100X,'abcdefghijklmnopqrstuvwxyz0123456789',2X,'end'/' next')">;
+  const std::string long_bytes =
+      "\r\n\n" + std::string(100, ' ') + "abcdefghijklmnopqrstuvwxyz0123456789" + std::string(2, ' ') + "end\r\nnext";
+  Session run;
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    write_format(run.console, fmt_mixed);
+    expected += (i == 0 ? "" : "\r\n") + std::string("abc\r\n\ndef\rg");
+    write_format(run.console, fmt_controls);
+    expected += "\r\n\f\b \rpage\rover\r\nother";
+    if (i % 3 == 0) {
+      write_format(run.console, fmt_long);
+      expected += long_bytes;
+    }
+  }
+  const std::string output = run.output();
+  ASSERT_GT(output.size(), std::size_t{3} << 16);
+  EXPECT_EQ(output, expected);
+}
+
 TEST(ConsoleWrite, RecordLongerThan128GoesOutInPieces) {
   static constexpr auto fmt_long =
       format_text<"('0',100X,'abcdefghijklmnopqrstuvwxyz0123456789',2X,'end'/' next')">;

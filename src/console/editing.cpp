@@ -104,9 +104,103 @@ void right_justify(const char* text, unsigned length, unsigned width, char* fiel
   std::memcpy(field + (width - length), text, length);
 }
 
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Copies n <= 16 bytes in at most two overlapping moves of a fixed size: for a few
+// bytes a library call costs more than the copy.
+void copy_short(char* to, const char* from, unsigned n) {
+  if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (unsigned i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+// The common case, a value below 10^9 in units of the last decimal (10^7 for a
+// single, which keeps 7 digits), edited without going through the 16 digits: the
+// value times 10^d exactly, in 128-bit integers, rounded half up. Taking the value to
+// 16 digits first moves it by less than half a unit of the 16th digit (at most
+// 5e-8 units of the last decimal here), which can change the result only by lifting
+// a fraction just below one half to exactly one half; those values are left to the
+// general route. Returns false for them and for everything outside the range.
+bool edit_common(double value, bool single_item, unsigned width, unsigned decimals, char* field) {
+  if (decimals > 4) return false;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t units = 0;  // the value in units of the last decimal, rounded half up
+  if (biased != 0 || (bits << 1) != 0) {
+    if (biased == 0) return false;  // subnormals
+    const int shift = 1075 - biased;  // value = mantissa / 2^shift
+    if (shift < 1 || shift > 120) return false;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const std::uint64_t unit = pow10_table[decimals];
+    uint128 whole = 0;
+    uint128 fraction = 0;
+    if (shift <= 50) {
+      // From 4 up, in 64 bits: the whole part of the value times 10^d, and the bits
+      // below the point times 10^d (below 2^64).
+      const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
+      const std::uint64_t below = (mantissa & mask) * unit;
+      whole = (mantissa >> shift) * unit + (below >> shift);
+      fraction = below & mask;
+    } else {
+      const uint128 scaled = static_cast<uint128>(mantissa) * unit;  // below 2^67
+      whole = scaled >> shift;
+      fraction = scaled - (whole << shift);
+    }
+    if (whole >= (single_item ? 9999999u : 999999999u)) return false;
+    const uint128 half = static_cast<uint128>(1) << (shift - 1);
+    // Below one half by at most 2^-23 of a unit: the 16 digits may round it up to the half.
+    if (fraction < half && half - fraction <= (half >> 22)) return false;
+    units = static_cast<std::uint64_t>(whole) + (fraction >= half ? 1 : 0);
+  }
+  const bool shown_negative = negative && units != 0;  // zero has no sign
+  // The places the field leaves for the digits before the point; a value below 1 has none.
+  const int places = static_cast<int>(width) - 1 - static_cast<int>(decimals) - (shown_negative ? 1 : 0);
+  const int all_places = places + static_cast<int>(decimals);  // units is below 10^9
+  if (places < 0 || (all_places < 9 && units >= pow10_table[all_places])) {
+    fill_overflow(width, field);
+    return true;
+  }
+  // Blanks first, then the characters right to left straight into the field: a field
+  // put together elsewhere and copied in stalls on reading back the bytes just stored.
+  if (width <= 16) {
+    copy_short(field, "                ", width);
+  } else {
+    std::memset(field, ' ', width);
+  }
+  char* at = field + width;
+  unsigned j = decimals;
+  for (; j >= 2; j -= 2, units /= 100) {
+    at -= 2;
+    std::memcpy(at, digit_pairs + 2 * (units % 100), 2);
+  }
+  if (j == 1) {
+    *--at = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  *--at = '.';
+  for (; units >= 10; units /= 100) {
+    at -= 2;
+    std::memcpy(at, digit_pairs + 2 * (units % 100), 2);
+  }
+  if (units != 0) *--at = static_cast<char>('0' + units);
+  if (shown_negative) *--at = '-';
+  return true;
+}
+
 }  // namespace
 
 void edit_real(double value, bool single_item, unsigned width, unsigned decimals, char* field) {
+  if (edit_common(value, single_item, width, decimals, field)) return;
   if (!std::isfinite(value)) {
     fill_overflow(width, field);
     return;

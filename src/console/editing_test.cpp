@@ -45,6 +45,14 @@ TEST(EditReal, FieldsAsShown) {
       {-0.004, false, 6, 2, "   .00"},  // rounds to zero: no sign
       {-0.005, false, 6, 2, "  -.01"},
       {9.995, false, 5, 2, " 9.99"},   // 16 digits: 9.994999999999999
+      {1.005, false, 5, 2, " 1.01"},   // just below the half; 16 digits: 1.005000000000000
+      {-1.005, false, 6, 2, " -1.01"},
+      {3.995, false, 5, 2, " 4.00"},   // either side of 4, where the short route changes its integers
+      {4.005, false, 5, 2, " 4.01"},
+      {9999999.0f, true, 10, 0, "  9999999."},  // 7 digits: the limit of the short route for singles
+      {999999999.0, false, 12, 0, "  999999999."},
+      {99999999.99, false, 12, 2, " 99999999.99"},
+      {0.004999, false, 4, 2, " .00"},
       {9.999, false, 5, 2, "10.00"},   // the carry makes a new digit
       {9.999, false, 4, 2, "****"},
       {99.999, false, 6, 2, "100.00"},

@@ -2,7 +2,9 @@
 // Format texts: every screen layout of the program is a format text held as data,
 // e.g. "(1X,'Total',T20,F8.2,/)". One scanner reads the notation; it is run at build
 // time by `format_text<"...">`, which turns a text into a compact list of operations
-// (literals already unquoted), so a malformed text fails the build. `CheckedFormat`
+// (literals already unquoted), so a malformed text fails the build. Where the
+// positions of a record are known at build time, runs of literals and moves are laid
+// out there as one template of characters. `CheckedFormat`
 // then checks, also at build time, that the items handed to a text fit its data
 // elements (F takes a real, I an integer, A a text).
 
@@ -26,18 +28,31 @@ enum class OpCode : std::uint8_t {
   Text,       // Aw; width 0 is the A without width: the item at its own length
   EndRecord,  // /
   Hold,       // backslash: leave the last record open
+  Template,   // pool[offset, offset + width) laid at position `at`, then the position is `next`
 };
+
+// Templates are copied in pieces of this size where blanks may follow them.
+inline constexpr std::size_t template_chunk = 16;
 
 struct Op {
   OpCode code = OpCode::Literal;
   std::uint8_t decimals = 0;
   std::uint16_t width = 0;
   std::uint16_t offset = 0;
+  std::uint16_t at = 0;
+  std::uint16_t next = 0;
+  // Template: the characters copied, `width` or, where the positions after it are
+  // blank and stay within the record buffer, `width` rounded up to a multiple of
+  // template_chunk with blanks in the pool, so that the copy has a fixed size.
+  std::uint16_t copy = 0;
 };
 
 constexpr bool is_data(OpCode code) {
   return code == OpCode::Real || code == OpCode::Integer || code == OpCode::Text;
 }
+
+// Positions of a record that a template may cover (the engine's record buffer).
+inline constexpr std::size_t template_positions = 128;
 
 // A compiled format text as the engine walks it.
 struct FormatView {
@@ -205,6 +220,131 @@ struct FormatBuilder {
   }
 };
 
+constexpr bool is_layout(OpCode code) {
+  return code == OpCode::Literal || code == OpCode::Skip || code == OpCode::Tab;
+}
+
+// The operations after laying out: at most as many as scanned; the pool holds the
+// literals left as they are and the templates (each at most a record long).
+template <std::size_t OpCount, std::size_t PoolSize>
+struct LaidOut {
+  std::array<Op, OpCount> ops{};
+  std::array<char, PoolSize + OpCount * (template_positions + template_chunk)> pool{};
+  std::size_t op_count = 0;
+  std::size_t pool_size = 0;
+
+  constexpr void add(Op op, const char* chars) {
+    if (op.code == OpCode::Literal) {
+      op.offset = static_cast<std::uint16_t>(pool_size);
+      for (std::size_t k = 0; k < op.width; ++k) pool[pool_size++] = chars[k];
+    }
+    ops[op_count++] = op;
+  }
+};
+
+// Replaces each run of literals and moves whose positions are known at build time
+// with one Template (or, without a literal, one Tab). A record's positions are known
+// from its start (each write and each reuse of a text starts a new record) until an
+// A without width, or anything that reaches past the record buffer (a longer record
+// goes out in pieces, and the engine then places by piece). The rules stay exact:
+// positions passed by a move become blanks in the template only between characters
+// written, and only beyond the record's extent when the run began (below it they
+// hold what was written earlier, so such a run is left as it is); trailing moves
+// only set `next`, so they do not extend the record.
+template <std::size_t OpCount, std::size_t PoolSize>
+constexpr LaidOut<OpCount, PoolSize> lay_out(const std::array<Op, OpCount>& ops,
+                                             const std::array<char, PoolSize>& pool) {
+  LaidOut<OpCount, PoolSize> out;
+  constexpr std::size_t last = template_positions;
+  bool known = true;
+  std::size_t position = 1;
+  std::size_t extent = 0;
+  std::size_t i = 0;
+  while (i < OpCount) {
+    const Op op = ops[i];
+    if (known && is_layout(op.code)) {
+      // Positions 1..last of the run's characters; 0 marks a position it leaves alone.
+      std::array<char, last + 1> image{};
+      std::size_t p = position;
+      std::size_t low = last + 1;
+      std::size_t high = 0;
+      std::size_t j = i;
+      for (; j < OpCount && is_layout(ops[j].code); ++j) {
+        const Op& o = ops[j];
+        if (o.code == OpCode::Literal) {
+          if (p + o.width - 1 > last) break;
+          for (std::size_t k = 0; k < o.width; ++k) image[p + k] = pool[o.offset + k];
+          low = p < low ? p : low;
+          high = p + o.width - 1 > high ? p + o.width - 1 : high;
+          p += o.width;
+        } else if (o.code == OpCode::Skip) {
+          if (p + o.width > last + 1) break;
+          p += o.width;
+        } else {
+          p = o.width;
+        }
+      }
+      if (j == i) {  // the first op already leaves the known positions
+        known = false;
+        out.add(op, pool.data() + op.offset);
+        ++i;
+        continue;
+      }
+      bool exact = true;
+      for (std::size_t q = low; q <= high; ++q) exact = exact && (image[q] != 0 || q > extent);
+      if (!exact) {
+        for (std::size_t k = i; k < j; ++k) out.add(ops[k], pool.data() + ops[k].offset);
+      } else if (high == 0) {
+        out.add(Op{OpCode::Tab, 0, static_cast<std::uint16_t>(p), 0, 0, 0, 0}, nullptr);
+      } else {
+        for (std::size_t q = low; q <= high; ++q) image[q] = image[q] == 0 ? ' ' : image[q];
+        const std::size_t width = high - low + 1;
+        const std::size_t rounded = (width + template_chunk - 1) / template_chunk * template_chunk;
+        // Positions after the template are blank when it reaches the extent; the record
+        // buffer holds one position more than a record.
+        const bool padded = extent <= high && low - 1 + rounded <= last + 1;
+        const std::size_t copy = padded ? rounded : width;
+        Op laid{OpCode::Template, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(out.pool_size),
+                static_cast<std::uint16_t>(low), static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(copy)};
+        for (std::size_t q = low; q <= high; ++q) out.pool[out.pool_size++] = image[q];
+        for (std::size_t q = width; q < copy; ++q) out.pool[out.pool_size++] = ' ';
+        out.ops[out.op_count++] = laid;
+      }
+      position = p;
+      extent = high > extent ? high : extent;
+      i = j;
+      continue;
+    }
+    out.add(op, pool.data() + op.offset);
+    ++i;
+    switch (op.code) {
+      case OpCode::Real:
+      case OpCode::Integer:
+      case OpCode::Text:
+        // A text item is laid in exactly w positions; without a width, in its own length.
+        if (op.width == 0 || position + op.width - 1 > last) {
+          known = false;
+        } else {
+          position += op.width;
+          extent = position - 1 > extent ? position - 1 : extent;
+        }
+        break;
+      case OpCode::EndRecord:
+        known = true;
+        position = 1;
+        extent = 0;
+        break;
+      case OpCode::Literal:
+      case OpCode::Skip:
+      case OpCode::Tab:
+      case OpCode::Hold:
+      case OpCode::Template:
+        break;
+    }
+  }
+  return out;
+}
+
 // Reached only when a check fails during constant evaluation: not being constexpr,
 // it makes the build fail, with the message in the compiler's note.
 inline void format_text_error(const char* /*what*/) {}
@@ -242,9 +382,16 @@ consteval auto compile_format() {
     if (const char* error = detail::scan_format(source, counter)) detail::format_text_error(error);
     return counter;
   }();
-  FormatText<counts.ops, counts.pool> result;
-  detail::FormatBuilder<counts.ops, counts.pool> builder{result.ops, result.pool};
-  detail::scan_format(source, builder);
+  constexpr FormatText<counts.ops, counts.pool> scanned = [&] {
+    FormatText<counts.ops, counts.pool> text;
+    detail::FormatBuilder<counts.ops, counts.pool> builder{text.ops, text.pool};
+    detail::scan_format(source, builder);
+    return text;
+  }();
+  constexpr auto laid = detail::lay_out(scanned.ops, scanned.pool);
+  FormatText<laid.op_count, laid.pool_size> result;
+  for (std::size_t i = 0; i < laid.op_count; ++i) result.ops[i] = laid.ops[i];
+  for (std::size_t i = 0; i < laid.pool_size; ++i) result.pool[i] = laid.pool[i];
   return result;
 }
 
@@ -283,6 +430,7 @@ constexpr const char* check_items(FormatView format, std::span<const ItemKind> k
         case OpCode::Tab:
         case OpCode::EndRecord:
         case OpCode::Hold:
+        case OpCode::Template:
           break;
       }
     }

@@ -36,13 +36,46 @@ static_assert(same(check_format("(T)"), "Tn wants n from 1 to 128"));
 static_assert(same(check_format("(A\\,'x')"), "a backslash must be the last element"));
 static_assert(same(check_format("('')"), "a literal is empty"));
 
-// Literals are unquoted once, at build time.
+// Literals are unquoted once, at build time, and laid out with the moves around them
+// as one template of the record's characters.
 constexpr auto quoted = format_text<"(1X,'Cost of fallow and ''setaside''',T41,F9.2)">;
-static_assert(quoted.ops.size() == 4);
-static_assert(quoted.ops[1].code == OpCode::Literal && quoted.ops[1].width == 29);
-static_assert(std::string_view(quoted.pool.data() + quoted.ops[1].offset, quoted.ops[1].width) ==
+static_assert(quoted.ops.size() == 2);
+static_assert(quoted.ops[0].code == OpCode::Template && quoted.ops[0].at == 2 && quoted.ops[0].next == 41);
+static_assert(std::string_view(quoted.pool.data() + quoted.ops[0].offset, quoted.ops[0].width) ==
               "Cost of fallow and 'setaside'");
-static_assert(quoted.ops[3].code == OpCode::Real && quoted.ops[3].width == 9 && quoted.ops[3].decimals == 2);
+static_assert(quoted.ops[1].code == OpCode::Real && quoted.ops[1].width == 9 && quoted.ops[1].decimals == 2);
+
+// What a template may cover: a move back over what the run itself wrote is laid out;
+// a move back below the extent left by a field keeps the field's characters, so that
+// run stays as it is; a trailing move only sets the next position; Tn counts from the
+// record's start; a record starts again after a slash.
+constexpr bool template_is(const auto& text, std::size_t index, std::size_t at, std::size_t next,
+                           std::string_view chars) {
+  const Op& op = text.ops[index];
+  return op.code == OpCode::Template && op.at == at && op.next == next &&
+         std::string_view(text.pool.data() + op.offset, op.width) == chars;
+}
+constexpr auto overwrite = format_text<"('abcdef',T2,2X,'z')">;
+static_assert(overwrite.ops.size() == 1 && template_is(overwrite, 0, 1, 5, "abczef"));
+constexpr auto back_and_over = format_text<"('abc',T2,'XYZW',3X)">;
+static_assert(back_and_over.ops.size() == 1 && template_is(back_and_over, 0, 1, 9, "aXYZW"));
+constexpr auto after_field = format_text<"(F5.2,T3,'x',2X,'y',T20)">;
+static_assert(after_field.ops.size() == 6 && after_field.ops[1].code == OpCode::Tab &&
+              after_field.ops[3].code == OpCode::Skip);
+constexpr auto gap_after_field = format_text<"(F5.2,T9,'x',2X,'y',T20)">;
+static_assert(gap_after_field.ops.size() == 2 && template_is(gap_after_field, 1, 9, 20, "x  y"));
+constexpr auto records = format_text<"(5X,'a'/T3,'b',/,I2,1X)">;
+static_assert(records.ops.size() == 6 && template_is(records, 0, 6, 7, "a") &&
+              template_is(records, 2, 3, 4, "b") && records.ops[5].code == OpCode::Tab &&
+              records.ops[5].width == 4);
+// After an A without width the positions are not known: the ops stay as scanned.
+constexpr auto unknown = format_text<"(A,1X,'x')">;
+static_assert(unknown.ops.size() == 3 && unknown.ops[1].code == OpCode::Skip &&
+              unknown.ops[2].code == OpCode::Literal);
+// Nor past the record buffer, where the engine places the characters by piece.
+constexpr auto long_record = format_text<"(120X,'abcdefghijkl')">;
+static_assert(long_record.ops.size() == 2 && long_record.ops[0].code == OpCode::Tab &&
+              long_record.ops[0].width == 121 && long_record.ops[1].code == OpCode::Literal);
 
 // Items against data elements.
 constexpr auto real_and_text = format_text<"(F8.2,A10)">;
