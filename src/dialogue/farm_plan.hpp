@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace acrewise::dialogue {
 
@@ -46,6 +47,9 @@ struct Crop {
   // The farm program answers belong to the position, not to the crop entered there.
   float ascs_yield = 0;
   float diversion_acres = 0;
+
+  // The whole 80-character name, as the screen texts take it (A8, A10 show its start).
+  std::string_view whole_name() const { return {name.data(), name.size()}; }
 };
 
 struct FarmPlan {

@@ -82,8 +82,6 @@ constexpr auto fmt_crop_table_full =
 constexpr float crop_lower_limits[4] = {1, 0, 0, 1};
 constexpr float crop_upper_limits[4] = {10000, 10000, 999, 1000};
 
-std::string_view whole_name(const Crop& crop) { return {crop.name.data(), crop.name.size()}; }
-
 float acreage_sum(const FarmPlan& plan) { return plan.fallow_acres + plan.planted_acres; }
 
 // After question 1 or 2 in change mode: nothing is asked.
@@ -229,8 +227,8 @@ Step ask_farm_program(Dialogue& d, bool help) {
     reply = d.ask_numbers({0}, {200});
     if (reply == ReplyCode::Accepted) crop.ascs_yield = d.values[0];
   } else {
-    if (help) write_format(d.console, fmt_feed_grain_help, whole_name(crop));
-    write_format(d.console, fmt_feed_grain, whole_name(crop));
+    if (help) write_format(d.console, fmt_feed_grain_help, crop.whole_name());
+    write_format(d.console, fmt_feed_grain, crop.whole_name());
     reply = d.ask_numbers({0, 0}, {200, 10000});
     if (reply == ReplyCode::Accepted) {
       crop.ascs_yield = d.values[0];

@@ -43,8 +43,6 @@ constexpr auto fmt_summary_deficiency_note = format_text<
     "target price and: ','1) the national average farm level market',/,4X,'price for',' the market year "
     "or 2) the national average loan rate.)')">;
 
-std::string_view whole_name(const Crop& crop) { return {crop.name.data(), crop.name.size()}; }
-
 }  // namespace
 
 ListingOutcome write_summary_listing(console::Console& console, const FarmPlan& plan) {
@@ -52,19 +50,19 @@ ListingOutcome write_summary_listing(console::Console& console, const FarmPlan& 
   const auto crops = std::span(plan.crops).first(static_cast<std::size_t>(plan.crop_count));
   for (const Crop& crop : crops) {
     write_format(console, fmt_summary_crop, crop.acres, crop.yield_per_acre, crop.sale_price,
-                 crop.cash_cost_per_acre, whole_name(crop));
+                 crop.cash_cost_per_acre, crop.whole_name());
   }
   write_format(console, fmt_summary_program_head);
   for (const Crop& crop : crops) {
     if (crop.ascs_yield == 0 && crop.diversion_acres == 0) continue;
     switch (crop.kind) {
       case CropKind::Wheat:  // the wheat program has no paid diversion
-        write_format(console, fmt_summary_program_wheat, crop.ascs_yield, whole_name(crop));
+        write_format(console, fmt_summary_program_wheat, crop.ascs_yield, crop.whole_name());
         break;
       case CropKind::Oats:
       case CropKind::Barley:
       case CropKind::Corn:
-        write_format(console, fmt_summary_program_feed, crop.ascs_yield, crop.diversion_acres, whole_name(crop));
+        write_format(console, fmt_summary_program_feed, crop.ascs_yield, crop.diversion_acres, crop.whole_name());
         break;
       case CropKind::Sunflowers:
       case CropKind::Flax:
