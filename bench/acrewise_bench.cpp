@@ -27,7 +27,8 @@ constexpr std::string_view cycle = "RUN\nLONG\nLIST\n\n";
 
 std::string run_input(int cycles) {
   std::string input(worked_example);
-  for (int i = 0; i < cycles; ++i) input += cycle;
+  for (int i = 0; i < cycles; ++i)
+    input += cycle;
   return input;
 }
 
@@ -37,11 +38,12 @@ void BM_LongReport(benchmark::State& state) {
   device.discard_output();
   console::Console console(device);
   const double returns[4] = {15500.0, 9217.5, 720.0, 25437.5};
-  const double costs[10] = {5750.0, 100.0, 100.0, 357.0, 6307.0, 900.0, 4432.5, 11639.5, 13798.0, 86.2375};
+  const double costs[10] = {5750.0, 100.0,  100.0,   357.0,   6307.0,
+                            900.0,  4432.5, 11639.5, 13798.0, 86.2375};
   for (auto _ : state) {
     write_format(console, fmt_long_returns, returns[0], returns[1], returns[2], returns[3]);
-    write_format(console, fmt_long_costs, costs[0], costs[1], costs[2], costs[3], costs[4], costs[5], costs[6],
-                 costs[7], costs[8], costs[9]);
+    write_format(console, fmt_long_costs, costs[0], costs[1], costs[2], costs[3], costs[4],
+                 costs[5], costs[6], costs[7], costs[8], costs[9]);
   }
   state.SetItemsProcessed(state.iterations() * 14);
 }
@@ -50,7 +52,8 @@ BENCHMARK(BM_LongReport);
 // One F field; the argument picks a value of the worked example or an awkward one.
 template <bool Single>
 void BM_EditReal(benchmark::State& state) {
-  constexpr double values[] = {13798.0, 86.2375, 2.675, 0.009999999776482582, 9999999.99, 123456.789};
+  constexpr double values[] = {13798.0,    86.2375,   2.675, 0.009999999776482582,
+                               9999999.99, 123456.789};
   const double value = values[state.range(0)];
   char field[16];
   for (auto _ : state) {
@@ -67,7 +70,8 @@ BENCHMARK(BM_EditReal<false>)->Name("BM_EditRealDouble")->DenseRange(0, 5);
 void BM_AskValuesCropLine(benchmark::State& state) {
   constexpr int lines = 4096;
   std::string input;
-  for (int i = 0; i < lines; ++i) input += "100 30 3.50 40 WHEAT\n";
+  for (int i = 0; i < lines; ++i)
+    input += "100 30 3.50 40 WHEAT\n";
   constexpr float lower[4] = {1, 0, 0, 1};
   constexpr float upper[4] = {10000, 10000, 999, 1000};
   std::array<float, 4> values{};
@@ -79,7 +83,8 @@ void BM_AskValuesCropLine(benchmark::State& state) {
     console::Console console(device);
     state.ResumeTiming();
     for (int i = 0; i < lines; ++i) {
-      const answers::ReplyCode reply = answers::ask_values(console, 4, lower, values, upper, 20, name, 11);
+      const answers::ReplyCode reply =
+          answers::ask_values(console, 4, lower, values, upper, 20, name, 11);
       benchmark::DoNotOptimize(reply);
       benchmark::DoNotOptimize(values);
     }

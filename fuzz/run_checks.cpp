@@ -46,21 +46,23 @@ Run run(std::string_view input, const Setup& setup) {
     before = mark.output_size;
   }
   gap = std::max(gap, device.output().size() - before);
-  return {device.output(), status, console.output_failed(), gap, device.read_calls(), device.read_marks()};
+  return {device.output(),    status, console.output_failed(), gap, device.read_calls(),
+          device.read_marks()};
 }
 
 // Where a run fed this input fails its writes: any point of its output, chosen by
 // the input itself so that the fuzzer can steer it.
 std::size_t failure_point(std::string_view input, std::size_t output_size) {
   std::uint64_t hash = 14695981039346656037u;
-  for (const char c : input) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  for (const char c : input)
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
   return static_cast<std::size_t>(hash % (output_size + 1));
 }
 
 std::string describe(const char* what, const Run& r) {
   std::string text = what;
-  text += " (status " + std::to_string(static_cast<int>(r.status)) + ", " + std::to_string(r.output.size()) +
-          " bytes written, last: \"";
+  text += " (status " + std::to_string(static_cast<int>(r.status)) + ", " +
+          std::to_string(r.output.size()) + " bytes written, last: \"";
   const std::size_t tail = std::min<std::size_t>(r.output.size(), 60);
   for (const char c : std::string_view(r.output).substr(r.output.size() - tail)) {
     if (c == '\r') {
@@ -78,13 +80,16 @@ std::string describe(const char* what, const Run& r) {
 
 std::string check_whole_run(std::string_view input) {
   const Run whole = run(input, {});
-  if (whole.output_failed) return describe("output failed on a device that takes everything", whole);
+  if (whole.output_failed)
+    return describe("output failed on a device that takes everything", whole);
   switch (whole.status) {
     case ExitStatus::Success:
-      if (!whole.output.ends_with(end_message)) return describe("status 0 without the end message", whole);
+      if (!whole.output.ends_with(end_message))
+        return describe("status 0 without the end message", whole);
       break;
     case ExitStatus::PauseEndOfInput:
-      if (!whole.output.ends_with(pause_message)) return describe("status 1 without the pause report", whole);
+      if (!whole.output.ends_with(pause_message))
+        return describe("status 1 without the pause report", whole);
       break;
     case ExitStatus::Usage:
     case ExitStatus::OutputError:
@@ -100,7 +105,8 @@ std::string check_whole_run(std::string_view input) {
   if (bytewise.largest_gap > max_output_between_reads) {
     return describe("too much output without a read", bytewise);
   }
-  if (bytewise.read_calls > input.size() + 1) return describe("reads after the input ended", bytewise);
+  if (bytewise.read_calls > input.size() + 1)
+    return describe("reads after the input ended", bytewise);
 
   // Nobody answering (a file): output goes out in blocks, but the same bytes.
   const Run unattended = run(input, {.read_size = 5, .answers_prompts = false});
@@ -112,8 +118,9 @@ std::string check_whole_run(std::string_view input) {
   // write has failed, and what was written is the start of the full output.
   const std::size_t point = failure_point(input, whole.output.size());
   const Run faulty = run(input, {.read_size = 1, .fail_after = point});
-  const auto reads_before_failure = static_cast<std::size_t>(std::count_if(
-      bytewise.marks.begin(), bytewise.marks.end(), [point](const auto& mark) { return mark.output_size <= point; }));
+  const auto reads_before_failure = static_cast<std::size_t>(
+      std::count_if(bytewise.marks.begin(), bytewise.marks.end(),
+                    [point](const auto& mark) { return mark.output_size <= point; }));
   if (faulty.read_calls != reads_before_failure) {
     return describe("input read after a failed write", faulty);
   }

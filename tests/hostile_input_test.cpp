@@ -47,13 +47,15 @@ const std::string up_to_q1 = offer + banner + q1;
 std::string repeated(const std::string& text, std::size_t times) {
   std::string all;
   all.reserve(text.size() * times);
-  for (std::size_t i = 0; i < times; ++i) all += text;
+  for (std::size_t i = 0; i < times; ++i)
+    all += text;
   return all;
 }
 
 std::string high_bytes() {
   std::string bytes;
-  for (int c = 0x80; c <= 0xff; ++c) bytes += static_cast<char>(c);
+  for (int c = 0x80; c <= 0xff; ++c)
+    bytes += static_cast<char>(c);
   return bytes;
 }
 
@@ -74,8 +76,10 @@ Outcome run(std::string_view input, std::size_t read_size) {
 std::string difference(const std::string& actual, const std::string& expected) {
   if (actual == expected) return {};
   const auto at = static_cast<std::size_t>(
-      std::mismatch(actual.begin(), actual.begin() + static_cast<std::ptrdiff_t>(std::min(actual.size(), expected.size())),
-                    expected.begin())
+      std::mismatch(
+          actual.begin(),
+          actual.begin() + static_cast<std::ptrdiff_t>(std::min(actual.size(), expected.size())),
+          expected.begin())
           .first -
       actual.begin());
   auto around = [at](const std::string& text) {
@@ -111,18 +115,23 @@ TEST(HostileInput, WholeRunsAnswerAsTheLineRulesSay) {
       {"1 MiB line", "N\n150" + mebibyte_of_x + "\nSTOP\n", up_to_q1 + q2 + end_message},
       {"1 MiB line, Ctrl-Z in its dropped rest", "N\n150" + mebibyte_of_x + "\x1a\nSTOP\n",
        up_to_q1 + q2 + end_message},
-      {"1 MiB line without a line feed", "N\n150" + mebibyte_of_x, up_to_q1 + stand_in_enter + q2 + end_of_input},
+      {"1 MiB line without a line feed", "N\n150" + mebibyte_of_x,
+       up_to_q1 + stand_in_enter + q2 + end_of_input},
       {"100,000 empty lines at question 1", "N\n" + std::string(100000, '\n'),
        up_to_q1 + repeated(q1, 100000) + end_of_input},
       {"100,000 empty lines at the offer", std::string(100000, '\n'),
        offer + repeated(offer_again, 100000) + end_of_input},
       // NUL and bytes above 127 are characters like any other: no number, no word.
-      {"NUL bytes at the offer", std::string("\0\0\0\nN\n", 6), offer + offer_again + banner + q1 + end_of_input},
+      {"NUL bytes at the offer", std::string("\0\0\0\nN\n", 6),
+       offer + offer_again + banner + q1 + end_of_input},
       {"NUL bytes at question 1", std::string("N\n\0\0\0\n", 6), up_to_q1 + invalid + end_of_input},
       {"a number then NUL", std::string("N\n150\0\n", 7), up_to_q1 + q2 + end_of_input},
-      {"bytes 0x80-0xFF at the offer", high_bytes() + "\nN\n", offer + offer_again + banner + q1 + end_of_input},
-      {"bytes 0x80-0xFF at question 1", "N\n" + high_bytes() + "\n", up_to_q1 + invalid + end_of_input},
-      {"a number then bytes 0x80-0xFF", "N\n150" + high_bytes() + "\n", up_to_q1 + q2 + end_of_input},
+      {"bytes 0x80-0xFF at the offer", high_bytes() + "\nN\n",
+       offer + offer_again + banner + q1 + end_of_input},
+      {"bytes 0x80-0xFF at question 1", "N\n" + high_bytes() + "\n",
+       up_to_q1 + invalid + end_of_input},
+      {"a number then bytes 0x80-0xFF", "N\n150" + high_bytes() + "\n",
+       up_to_q1 + q2 + end_of_input},
       // Only LF ends a line; a CR is dropped only right before it.
       {"CR without LF", "N\r150\r", offer + stand_in_enter + banner + q1 + end_of_input},
       {"CR inside a number line", "N\n150\r200\n", up_to_q1 + q2 + end_of_input},
@@ -130,10 +139,16 @@ TEST(HostileInput, WholeRunsAnswerAsTheLineRulesSay) {
       {"a lone CR before CR LF", "N\n\r\r\n", up_to_q1 + invalid + end_of_input},
       // Ctrl-Z first in a line is the end of input; after characters it ends the line.
       {"Ctrl-Z at the very start", "\x1aN\n150\n", offer + end_of_input},
-      {"Ctrl-Z at the start of a line", "N\n\x1a" "150\n", up_to_q1 + end_of_input},
+      {"Ctrl-Z at the start of a line",
+       "N\n\x1a"
+       "150\n",
+       up_to_q1 + end_of_input},
       {"Ctrl-Z in the middle of the offer's answer", "N\x1a\n150\n",
        offer + stand_in_enter + banner + q1 + end_of_input},
-      {"Ctrl-Z in the middle of a number line", "N\n150\x1a" "200\n", up_to_q1 + stand_in_enter + q2 + end_of_input},
+      {"Ctrl-Z in the middle of a number line",
+       "N\n150\x1a"
+       "200\n",
+       up_to_q1 + stand_in_enter + q2 + end_of_input},
       {"last line without a line feed", "N\n150", up_to_q1 + stand_in_enter + q2 + end_of_input},
   };
   for (const HostileCase& c : cases) {
@@ -148,15 +163,19 @@ TEST(HostileInput, WholeRunsAnswerAsTheLineRulesSay) {
 }
 
 TEST(HostileInput, CtrlZAtThePauseEndsTheRunWithItsReport) {
-  const std::string description_start = "\r\n\n     Renting land is a means of expanding the farm business.";
+  const std::string description_start =
+      "\r\n\n     Renting land is a means of expanding the farm business.";
   const std::string pause_end =
-      "\r\n                                               Press ENTER key to continue ...\r\n" + stand_in_enter +
-      "End of input during a pause - ACREWISE stopped\r\n";
-  for (const std::string input : {"Y\n\x1a\n", "Y\n\x1a", "Y\x1a" "\n\n"}) {
+      "\r\n                                               Press ENTER key to continue ...\r\n" +
+      stand_in_enter + "End of input during a pause - ACREWISE stopped\r\n";
+  for (const std::string input : {"Y\n\x1a\n", "Y\n\x1a",
+                                  "Y\x1a"
+                                  "\n\n"}) {
     SCOPED_TRACE(testing::Message() << "input " << testing::PrintToString(input));
     const Outcome outcome = run(input, std::size_t{1} << 20);
     const std::string before = input[1] == '\x1a' ? offer + stand_in_enter : offer;
-    EXPECT_EQ(outcome.output.substr(0, before.size() + description_start.size()), before + description_start);
+    EXPECT_EQ(outcome.output.substr(0, before.size() + description_start.size()),
+              before + description_start);
     EXPECT_TRUE(outcome.output.ends_with(pause_end)) << difference(outcome.output, pause_end);
     EXPECT_EQ(outcome.status, ExitStatus::PauseEndOfInput);
   }
@@ -187,11 +206,13 @@ TEST(HostileInput, CrLfAnswerFilesGiveTheSameRuns) {
     const std::string lf = read_file(path);
     ASSERT_EQ(lf.find('\r'), std::string::npos);
     std::string crlf;
-    for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const char c : lf)
+      crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     auto base = path;
     const Outcome outcome = run(crlf, 7);
     EXPECT_EQ(difference(outcome.output, read_file(base.replace_extension(".out"))), "");
-    EXPECT_EQ(static_cast<int>(outcome.status), std::stoi(read_file(base.replace_extension(".status"))));
+    EXPECT_EQ(static_cast<int>(outcome.status),
+              std::stoi(read_file(base.replace_extension(".status"))));
   }
 }
 

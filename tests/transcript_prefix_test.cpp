@@ -62,7 +62,8 @@ const console::MemoryDevice::ReadMark* mark_at(const Outcome& full, std::size_t 
 
 bool ends_at_pause(const std::string& output) {
   const std::string pause = "Press ENTER key to continue ...\r\n";
-  return output.size() >= pause.size() && output.compare(output.size() - pause.size(), pause.size(), pause) == 0;
+  return output.size() >= pause.size() &&
+         output.compare(output.size() - pause.size(), pause.size(), pause) == 0;
 }
 
 TEST(Transcripts, InProcessRunsGiveTheSameBytes) {
@@ -72,7 +73,8 @@ TEST(Transcripts, InProcessRunsGiveTheSameBytes) {
     auto base = input_path;
     const Outcome outcome = run(read_file(input_path));
     EXPECT_EQ(outcome.output, read_file(base.replace_extension(".out")));
-    EXPECT_EQ(static_cast<int>(outcome.status), std::stoi(read_file(base.replace_extension(".status"))));
+    EXPECT_EQ(static_cast<int>(outcome.status),
+              std::stoi(read_file(base.replace_extension(".status"))));
   }
 }
 
@@ -86,7 +88,8 @@ TEST(Transcripts, InputCutShortEndsWithNothingShownChanged) {
       if (input[i] == '\n') line_starts.push_back(i + 1);
     }
     for (const std::size_t start : line_starts) {
-      SCOPED_TRACE(testing::Message() << input_path.filename().string() << " cut after byte " << start);
+      SCOPED_TRACE(testing::Message()
+                   << input_path.filename().string() << " cut after byte " << start);
       const Outcome cut = run(std::string_view(input).substr(0, start));
       ++prefixes;
       const auto* mark = mark_at(full, start);
@@ -99,7 +102,8 @@ TEST(Transcripts, InputCutShortEndsWithNothingShownChanged) {
       const bool pause = ends_at_pause(shown);
       // The engine stands in for the Enter that never came, then the run ends.
       EXPECT_EQ(cut.output, shown + "\r\n" +
-                                (pause ? "End of input during a pause - ACREWISE stopped\r\n" : "End of ACREWISE\r\n"));
+                                (pause ? "End of input during a pause - ACREWISE stopped\r\n"
+                                       : "End of ACREWISE\r\n"));
       EXPECT_EQ(cut.status, pause ? ExitStatus::PauseEndOfInput : ExitStatus::Success);
     }
   }
@@ -124,7 +128,8 @@ TEST(Transcripts, InputCutInsideALineIsItsLastAnswer) {
       // A CR is dropped only before a line feed, so a line that ends on one is
       // another answer once the line feed is added.
       if (partial.back() == '\r') continue;
-      SCOPED_TRACE(testing::Message() << input_path.filename().string() << " cut after byte " << cut);
+      SCOPED_TRACE(testing::Message()
+                   << input_path.filename().string() << " cut after byte " << cut);
       const std::string prefix = input.substr(0, cut);
       const Outcome cut_run = run(prefix);
       const Outcome ended = run(prefix + "\n", true);

@@ -7,16 +7,20 @@
 #include <string_view>
 
 #include "answers/answer_texts.hpp"
-#include "answers/prompt.hpp"
 #include "answers/keywords.hpp"
 #include "answers/limits.hpp"
+#include "answers/prompt.hpp"
 
 namespace acrewise::answers {
 namespace {
 
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
-constexpr bool starts_number(char c) { return c == '+' || c == '-' || c == '.' || is_digit(c); }
+constexpr bool starts_number(char c) {
+  return c == '+' || c == '-' || c == '.' || is_digit(c);
+}
 
 // 0.1 to the power k by square and multiply, every product rounded to single, so the
 // digits after the point weigh exactly what they always have in this program.
@@ -31,7 +35,8 @@ float tenth_power(int k) {
 }
 
 void skip_separators(const ReplyLine& line, int& column) {
-  while (column <= reply_columns && is_separator(column_char(line, column))) ++column;
+  while (column <= reply_columns && is_separator(column_char(line, column)))
+    ++column;
 }
 
 bool first_columns_blank(const ReplyLine& line) {
@@ -40,10 +45,11 @@ bool first_columns_blank(const ReplyLine& line) {
 
 // Examines one reply line; no value means the line was refused (its message written)
 // and a new one must be read.
-std::optional<ReplyCode> take_line(console::Console& console, ReplyLine& line, std::int16_t value_count,
-                                   std::span<const float> lower_limits, std::span<float> values,
-                                   std::span<const float> upper_limits, std::int16_t text_length,
-                                   std::span<char> text, std::int32_t availability) {
+std::optional<ReplyCode> take_line(console::Console& console, ReplyLine& line,
+                                   std::int16_t value_count, std::span<const float> lower_limits,
+                                   std::span<float> values, std::span<const float> upper_limits,
+                                   std::int16_t text_length, std::span<char> text,
+                                   std::int32_t availability) {
   // Whatever stands further right, a line starting with five blanks is no answer.
   if (first_columns_blank(line)) {
     if (value_count == 0) console::write_format(console, fmt_not_enough_values);
@@ -73,8 +79,8 @@ std::optional<ReplyCode> take_line(console::Console& console, ReplyLine& line, s
       console::write_format(console, fmt_not_enough_values_after_number);
       return std::nullopt;
     }
-    const KeywordOutcome outcome = match_keyword(console, line, column, true, value_count, lower_limits,
-                                                 upper_limits, availability);
+    const KeywordOutcome outcome = match_keyword(console, line, column, true, value_count,
+                                                 lower_limits, upper_limits, availability);
     switch (outcome.kind) {
       case KeywordKind::Matched:
         return outcome.reply;
@@ -93,8 +99,8 @@ std::optional<ReplyCode> take_line(console::Console& console, ReplyLine& line, s
         console::write_format(console, fmt_invalid_entry);
         return std::nullopt;
       }
-      const KeywordOutcome outcome = match_keyword(console, line, column, false, value_count, lower_limits,
-                                                   upper_limits, availability);
+      const KeywordOutcome outcome = match_keyword(console, line, column, false, value_count,
+                                                   lower_limits, upper_limits, availability);
       switch (outcome.kind) {
         case KeywordKind::Matched:
           return outcome.reply;
@@ -108,8 +114,8 @@ std::optional<ReplyCode> take_line(console::Console& console, ReplyLine& line, s
   }
 
   // Limits are checked only once the whole line has been taken.
-  if (value_count > 0 &&
-      check_limits(console, value_count, lower_limits, values, upper_limits) == LimitsResult::SomeOutside) {
+  if (value_count > 0 && check_limits(console, value_count, lower_limits, values, upper_limits) ==
+                             LimitsResult::SomeOutside) {
     return std::nullopt;
   }
   std::copy_n(tail.begin(), text_length, text.begin());
@@ -161,12 +167,14 @@ ParsedNumber parse_number(const ReplyLine& line, int& column) {
 void copy_line_tail(const ReplyLine& line, int column, TextBuffer& buffer) {
   assert(column >= 1 && column <= reply_columns + 1);
   const auto from = static_cast<std::size_t>(column - 1);
-  const auto copied = std::copy(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), buffer.begin());
+  const auto copied =
+      std::copy(line.begin() + static_cast<std::ptrdiff_t>(from), line.end(), buffer.begin());
   std::fill(copied, buffer.end(), ' ');
 }
 
-ReplyCode ask_values(console::Console& console, std::int16_t value_count, std::span<const float> lower_limits,
-                     std::span<float> values, std::span<const float> upper_limits, std::int16_t text_length,
+ReplyCode ask_values(console::Console& console, std::int16_t value_count,
+                     std::span<const float> lower_limits, std::span<float> values,
+                     std::span<const float> upper_limits, std::int16_t text_length,
                      std::span<char> text, std::int32_t option_mask) {
   assert(value_count >= 0 && text_length >= 0 && text_length <= reply_columns);
   assert(lower_limits.size() >= static_cast<std::size_t>(value_count) &&
@@ -182,8 +190,9 @@ ReplyCode ask_values(console::Console& console, std::int16_t value_count, std::s
     if (console::read_format(console, fmt_reply_line, line) == console::ReadOutcome::EndOfInput) {
       return ReplyCode::EmptyLine;
     }
-    if (const std::optional<ReplyCode> reply = take_line(console, line, value_count, lower_limits, values,
-                                                         upper_limits, text_length, text, availability)) {
+    if (const std::optional<ReplyCode> reply =
+            take_line(console, line, value_count, lower_limits, values, upper_limits, text_length,
+                      text, availability)) {
       return *reply;
     }
   }

@@ -23,8 +23,9 @@ namespace acrewise::answers {
 // optional keywords (see availability_mask).
 // REQUIRES: the limit spans and `values` hold at least `value_count` elements, `text`
 // at least `text_length` characters, 0 <= text_length <= 80.
-ReplyCode ask_values(console::Console& console, std::int16_t value_count, std::span<const float> lower_limits,
-                     std::span<float> values, std::span<const float> upper_limits, std::int16_t text_length,
+ReplyCode ask_values(console::Console& console, std::int16_t value_count,
+                     std::span<const float> lower_limits, std::span<float> values,
+                     std::span<const float> upper_limits, std::int16_t text_length,
                      std::span<char> text, std::int32_t option_mask);
 
 struct ParsedNumber {

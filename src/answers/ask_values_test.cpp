@@ -14,7 +14,9 @@
 namespace acrewise::answers {
 namespace {
 
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
+std::string blanks(std::size_t count) {
+  return std::string(count, ' ');
+}
 
 // A reply line of 80 columns with `first` in column 1 and `last` in column 80.
 std::string line_ending_in_column_80(std::string_view first, std::string_view last) {
@@ -46,8 +48,9 @@ Answer ask(std::string_view input, const Question& question) {
   // Marked, so that an element or character left unwritten shows.
   std::vector<float> values(static_cast<std::size_t>(question.value_count), -999.0f);
   std::string text(static_cast<std::size_t>(question.text_length), '#');
-  const ReplyCode reply = ask_values(console, question.value_count, question.lower, values, question.upper,
-                                     question.text_length, text, question.option_mask);
+  const ReplyCode reply =
+      ask_values(console, question.value_count, question.lower, values, question.upper,
+                 question.text_length, text, question.option_mask);
   console.flush();
   return {reply, values, text, device.output()};
 }
@@ -70,7 +73,10 @@ TEST(AskValues, TakesTheNumbersAndTheText) {
       {"100 30 3 40 STOP\n", crop_line, {100, 30, 3, 40}, "STOP" + blanks(16)},
       {"1 1 1 1 ,, ABCDEFGHIJKLMNOPQRSTUVWXYZ\n", crop_line, {1, 1, 1, 1}, "ABCDEFGHIJKLMNOPQRST"},
       // The text may start in the last columns; a number ending in column 80 leaves none.
-      {line_ending_in_column_80("1 1 1 1", "AB") + "\n", crop_line, {1, 1, 1, 1}, "AB" + blanks(18)},
+      {line_ending_in_column_80("1 1 1 1", "AB") + "\n",
+       crop_line,
+       {1, 1, 1, 1},
+       "AB" + blanks(18)},
       {line_ending_in_column_80("1 1 1 1", "Z") + "\n", crop_line, {1, 1, 1, 1}, "Z" + blanks(19)},
       {line_ending_in_column_80("1 1 1", "1") + "\n", crop_line, {1, 1, 1, 1}, blanks(20)},
       // A text-only answer: the first seven characters of its first item come back folded.
@@ -132,7 +138,8 @@ TEST(AskValues, ReturnsOtherReplyCodesAtOnce) {
       {"     STOP\n", one_number, ReplyCode::EmptyLine, "."},
       {"\n", crop_line, ReplyCode::EmptyLine, "."},
       // With no numbers wanted an empty line is also told off, and still returned.
-      {"\n", crop_name, ReplyCode::EmptyLine, ".Not enough values entered.  Please re-enter your data"},
+      {"\n", crop_name, ReplyCode::EmptyLine,
+       ".Not enough values entered.  Please re-enter your data"},
       // End of input, at once or after the last line.
       {"", one_number, ReplyCode::EmptyLine, ".\r\n"},
       {"", crop_name, ReplyCode::EmptyLine, ".\r\n"},
@@ -167,8 +174,10 @@ TEST(AskValues, RefusesTheLineAndReadsAgain) {
   const std::string unavailable = "That option is not available. Please enter data as requested.";
   const std::string reenter = "Please reenter the previous line of data.";
   const std::string continue_line = "Please continue entering data as requested.";
-  const std::string limits_1 = "Limits for variable  1:" + blanks(12) + ".0000  -" + blanks(7) + "10000.0000";
-  const std::string limits_2 = "Limits for variable  2:" + blanks(12) + ".0000  -" + blanks(7) + "10000.0000";
+  const std::string limits_1 =
+      "Limits for variable  1:" + blanks(12) + ".0000  -" + blanks(7) + "10000.0000";
+  const std::string limits_2 =
+      "Limits for variable  2:" + blanks(12) + ".0000  -" + blanks(7) + "10000.0000";
   struct Case {
     std::string refused;  // the first line, refused
     Question question;
@@ -212,31 +221,36 @@ TEST(AskValues, RefusesTheLineAndReadsAgain) {
       {"-1 10001", two_numbers, limits_1 + "\r\n" + limits_2 + "\r\n" + reenter},
       {"0 0 0 0 X", crop_line,
        "Limits for variable  1:" + blanks(11) + "1.0000  -" + blanks(7) + "10000.0000\r\n" +
-           "Limits for variable  4:" + blanks(11) + "1.0000  -" + blanks(8) + "1000.0000\r\n" + reenter},
+           "Limits for variable  4:" + blanks(11) + "1.0000  -" + blanks(8) + "1000.0000\r\n" +
+           reenter},
       {"OPTIONS", one_number,
        "Options:\r\n  HELP\r\n  <CR>\r\n  STOP\r\n  RESTART\r\n  REPEAT\r\n  BACK\r\n  OPTIONS\r\n  LIMITS\r\n" +
            continue_line},
       {"options", back_only,
-       "Options:\r\n  HELP\r\n  <CR>\r\n  STOP\r\n  RESTART\r\n  BACK\r\n  OPTIONS\r\n  LIMITS\r\n" + continue_line},
+       "Options:\r\n  HELP\r\n  <CR>\r\n  STOP\r\n  RESTART\r\n  BACK\r\n  OPTIONS\r\n  LIMITS\r\n" +
+           continue_line},
       {"limits", two_numbers,
-       "Variable" + blanks(16) + "Lower" + blanks(13) + "Upper\r\n" + blanks(23) + "Limits" + blanks(12) +
-           "Limits\r\n    1" + blanks(20) + ".00000" + blanks(8) + "10000.00000\r\n    2" + blanks(20) + ".00000" +
-           blanks(8) + "10000.00000\r\n" + continue_line},
+       "Variable" + blanks(16) + "Lower" + blanks(13) + "Upper\r\n" + blanks(23) + "Limits" +
+           blanks(12) + "Limits\r\n    1" + blanks(20) + ".00000" + blanks(8) +
+           "10000.00000\r\n    2" + blanks(20) + ".00000" + blanks(8) + "10000.00000\r\n" +
+           continue_line},
       {"LIMIT", crop_name,
-       "Variable" + blanks(16) + "Lower" + blanks(13) + "Upper\r\n" + blanks(23) + "Limits" + blanks(12) +
-           "Limits\r\n" + continue_line},
+       "Variable" + blanks(16) + "Lower" + blanks(13) + "Upper\r\n" + blanks(23) + "Limits" +
+           blanks(12) + "Limits\r\n" + continue_line},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refused);
     // The answer to the second prompt: as many sevens as numbers are wanted, then a name.
     std::string retyped;
-    for (std::int16_t i = 0; i < c.question.value_count; ++i) retyped += "7 ";
+    for (std::int16_t i = 0; i < c.question.value_count; ++i)
+      retyped += "7 ";
     if (c.question.text_length > 0) retyped += "Oats";
     const Answer answer = ask(c.refused + "\n" + retyped + "\n", c.question);
     EXPECT_EQ(answer.reply, ReplyCode::Accepted);
     EXPECT_EQ(answer.output, "." + c.messages + "\r\n.");
     // The numbers of the refused line are overwritten.
-    EXPECT_EQ(answer.values, std::vector<float>(static_cast<std::size_t>(c.question.value_count), 7.0f));
+    EXPECT_EQ(answer.values,
+              std::vector<float>(static_cast<std::size_t>(c.question.value_count), 7.0f));
     if (c.question.text_length > 0) {
       const std::string name = c.question.value_count == 0 ? "OATS" : "Oats";
       EXPECT_EQ(answer.text, name + blanks(16));
@@ -248,10 +262,13 @@ TEST(AskValues, RefusesAsOftenAsNeededWithinOneCall) {
   const Answer answer = ask("X\n100 X\n-1 5\n42 43\n", two_numbers);
   EXPECT_EQ(answer.reply, ReplyCode::Accepted);
   EXPECT_EQ(answer.values, (std::vector<float>{42, 43}));
-  EXPECT_EQ(answer.output, ".Incorrect or invalid data.\r\n"
-                           ".Not enough values entered.  Please re-enter your data\r\n"
-                           ".Limits for variable  1:" + blanks(12) + ".0000  -" + blanks(7) + "10000.0000\r\n"
-                           "Please reenter the previous line of data.\r\n.");
+  EXPECT_EQ(answer.output,
+            ".Incorrect or invalid data.\r\n"
+            ".Not enough values entered.  Please re-enter your data\r\n"
+            ".Limits for variable  1:" +
+                blanks(12) + ".0000  -" + blanks(7) +
+                "10000.0000\r\n"
+                "Please reenter the previous line of data.\r\n.");
 }
 
 TEST(AskValues, EndOfInputAfterARefusedLine) {
@@ -276,16 +293,17 @@ TEST(AskValues, AfterEarlierOutputThePromptStartsANewLine) {
 ReplyLine make_line(std::string_view text, int column) {
   ReplyLine line;
   line.fill(' ');
-  for (std::size_t i = 0; i < text.size(); ++i) line[static_cast<std::size_t>(column - 1) + i] = text[i];
+  for (std::size_t i = 0; i < text.size(); ++i)
+    line[static_cast<std::size_t>(column - 1) + i] = text[i];
   return line;
 }
 
 TEST(ParseNumber, ScansDigitByDigitInSinglePrecision) {
   struct Case {
     std::string_view text;
-    int column;            // where the text is placed and the scan starts
-    std::uint32_t bits;    // the exact single-precision result
-    int end_column;        // the first column not taken
+    int column;          // where the text is placed and the scan starts
+    std::uint32_t bits;  // the exact single-precision result
+    int end_column;      // the first column not taken
     bool reached_end;
   };
   // The bit patterns were worked out apart from this program: a small Python model
@@ -293,12 +311,13 @@ TEST(ParseNumber, ScansDigitByDigitInSinglePrecision) {
   // Where the scan's result is not the float nearest to the decimal text, the nearest
   // is given in the comment.
   const std::vector<Case> cases = {
-      {"0.1", 1, 0x3dcccccd, 4, false},       // 0 + 1 x 0.1f is 0.1f itself
-      {"0.01", 1, 0x3c23d70b, 5, false},      // 0.1f x 0.1f; nearest 0x3c23d70a
-      {"0.9", 1, 0x3f666667, 4, false},       // 9 x 0.1f; nearest 0x3f666666
-      {"1.9", 1, 0x3ff33334, 4, false},       // nearest 0x3ff33333
-      {"0.0001", 1, 0x38d1b719, 7, false},    // (0.1f^2)^2; 0.1f^4 one by one is 0x38d1b718, nearest 0x38d1b717
-      {"0.00001", 1, 0x3727c5ae, 8, false},   // nearest 0x3727c5ac
+      {"0.1", 1, 0x3dcccccd, 4, false},   // 0 + 1 x 0.1f is 0.1f itself
+      {"0.01", 1, 0x3c23d70b, 5, false},  // 0.1f x 0.1f; nearest 0x3c23d70a
+      {"0.9", 1, 0x3f666667, 4, false},   // 9 x 0.1f; nearest 0x3f666666
+      {"1.9", 1, 0x3ff33334, 4, false},   // nearest 0x3ff33333
+      {"0.0001", 1, 0x38d1b719, 7,
+       false},  // (0.1f^2)^2; 0.1f^4 one by one is 0x38d1b718, nearest 0x38d1b717
+      {"0.00001", 1, 0x3727c5ae, 8, false},  // nearest 0x3727c5ac
       {"2.675", 1, 0x402b3333, 6, false},
       {"123.456", 1, 0x42f6e979, 8, false},
       {"16777217", 1, 0x4b800000, 9, false},  // 2^24 + 1 rounds to 2^24
@@ -309,15 +328,15 @@ TEST(ParseNumber, ScansDigitByDigitInSinglePrecision) {
       {"5.", 1, 0x40a00000, 3, false},
       {".", 1, 0x00000000, 2, false},
       {"+", 1, 0x00000000, 2, false},
-      {"-", 1, 0x80000000, 2, false},          // negative zero
+      {"-", 1, 0x80000000, 2, false},  // negative zero
       {"-0", 1, 0x80000000, 3, false},
-      {"--5", 1, 0x80000000, 2, false},        // one sign only: stops on the second
+      {"--5", 1, 0x80000000, 2, false},  // one sign only: stops on the second
       {"+-5", 1, 0x00000000, 2, false},
       {"..5", 1, 0x00000000, 2, false},
-      {"1E5", 1, 0x3f800000, 2, false},        // no exponent part
+      {"1E5", 1, 0x3f800000, 2, false},  // no exponent part
       {"1,000", 1, 0x3f800000, 2, false},
-      {"2.5.3", 1, 0x40200000, 4, false},      // stops on the second point
-      {".3", 4, 0x3e99999a, 6, false},         // 3 x 0.1f
+      {"2.5.3", 1, 0x40200000, 4, false},  // stops on the second point
+      {".3", 4, 0x3e99999a, 6, false},     // 3 x 0.1f
       {"12x", 40, 0x41400000, 42, false},
       // A scan that runs past column 80 stops there and says so.
       {"7", 80, 0x40e00000, 81, true},

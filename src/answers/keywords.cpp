@@ -53,19 +53,22 @@ std::int32_t availability_mask(std::int32_t option_mask) {
 
 int option_digit(std::int32_t availability, ReplyOption option) {
   std::int32_t rest = availability;
-  for (std::int16_t position = 1; position < static_cast<std::int16_t>(option); ++position) rest /= 10;
+  for (std::int16_t position = 1; position < static_cast<std::int16_t>(option); ++position)
+    rest /= 10;
   const int digit = rest % 10;
   return digit < 0 ? -digit : digit;
 }
 
-KeywordOutcome option_available(console::Console& console, ReplyOption option, std::int32_t availability) {
+KeywordOutcome option_available(console::Console& console, ReplyOption option,
+                                std::int32_t availability) {
   if (option_digit(availability, option) > 0) return KeywordOutcome::matched(reply_code_of(option));
   console::write_format(console, fmt_option_not_available);
   return KeywordOutcome::retry();
 }
 
-KeywordOutcome match_keyword(console::Console& console, ReplyLine& line, int column, bool numbers_wanted,
-                             std::int16_t value_count, std::span<const float> lower_limits,
+KeywordOutcome match_keyword(console::Console& console, ReplyLine& line, int column,
+                             bool numbers_wanted, std::int16_t value_count,
+                             std::span<const float> lower_limits,
                              std::span<const float> upper_limits, std::int32_t availability) {
   std::array<char, window_size> window{};
   for (std::size_t i = 0; i < window_size; ++i) {

@@ -15,7 +15,16 @@ namespace acrewise::answers {
 
 // The reply options in the order of their decimal digits in an availability mask
 // (position 1 is the units digit). An option's reply code is its position + 1.
-enum class ReplyOption : std::int16_t { Help = 1, EmptyLine, Stop, Repeat, Restart, Back, Help2, Run };
+enum class ReplyOption : std::int16_t {
+  Help = 1,
+  EmptyLine,
+  Stop,
+  Repeat,
+  Restart,
+  Back,
+  Help2,
+  Run
+};
 
 constexpr ReplyCode reply_code_of(ReplyOption option) {
   return static_cast<ReplyCode>(static_cast<std::int16_t>(option) + 1);
@@ -42,7 +51,9 @@ struct KeywordOutcome {
 
   static constexpr KeywordOutcome matched(ReplyCode code) { return {KeywordKind::Matched, code}; }
   static constexpr KeywordOutcome retry() { return {KeywordKind::Retry, ReplyCode::EmptyLine}; }
-  static constexpr KeywordOutcome not_keyword() { return {KeywordKind::NotKeyword, ReplyCode::EmptyLine}; }
+  static constexpr KeywordOutcome not_keyword() {
+    return {KeywordKind::NotKeyword, ReplyCode::EmptyLine};
+  }
 };
 
 // Recognises a reply keyword at `column` (1-based) of `line`. The seven columns from
@@ -51,12 +62,14 @@ struct KeywordOutcome {
 // STOP), and the first entry of the table that matches decides. Writes the refusal
 // messages and the OPTIONS and LIMITS listings itself.
 // REQUIRES: both limit spans hold at least `value_count` elements.
-KeywordOutcome match_keyword(console::Console& console, ReplyLine& line, int column, bool numbers_wanted,
-                             std::int16_t value_count, std::span<const float> lower_limits,
+KeywordOutcome match_keyword(console::Console& console, ReplyLine& line, int column,
+                             bool numbers_wanted, std::int16_t value_count,
+                             std::span<const float> lower_limits,
                              std::span<const float> upper_limits, std::int32_t availability);
 
 // The reply code of a recognised keyword when `availability` offers it; otherwise
 // writes the refusal and asks for a new line.
-KeywordOutcome option_available(console::Console& console, ReplyOption option, std::int32_t availability);
+KeywordOutcome option_available(console::Console& console, ReplyOption option,
+                                std::int32_t availability);
 
 }  // namespace acrewise::answers

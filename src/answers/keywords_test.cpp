@@ -18,11 +18,14 @@ using Screen = console::MemoryConsole;
 ReplyLine make_line(std::string_view text, int column = 1) {
   ReplyLine line;
   line.fill(' ');
-  for (std::size_t i = 0; i < text.size(); ++i) line[static_cast<std::size_t>(column - 1) + i] = text[i];
+  for (std::size_t i = 0; i < text.size(); ++i)
+    line[static_cast<std::size_t>(column - 1) + i] = text[i];
   return line;
 }
 
-std::string_view line_text(const ReplyLine& line) { return {line.data(), line.size()}; }
+std::string_view line_text(const ReplyLine& line) {
+  return {line.data(), line.size()};
+}
 
 TEST(AvailabilityMask, DigitsOfTheOptionMask) {
   struct Case {
@@ -30,11 +33,23 @@ TEST(AvailabilityMask, DigitsOfTheOptionMask) {
     std::int32_t availability;
   };
   const std::vector<Case> cases = {
-      {11, 111111},        {1, 11111},           {10, 110111},   {0, 10111},        {100, 10010111},
-      {111, 10111111},     {5, 11111},           {90, 110111},   {1011, 111111},    {1000, 10111},
-      {-11, 111111},       {-1, 11111},          {-10, 110111},  {-100, 10010111},
+      {11, 111111},
+      {1, 11111},
+      {10, 110111},
+      {0, 10111},
+      {100, 10010111},
+      {111, 10111111},
+      {5, 11111},
+      {90, 110111},
+      {1011, 111111},
+      {1000, 10111},
+      {-11, 111111},
+      {-1, 11111},
+      {-10, 110111},
+      {-100, 10010111},
       // Both ends of the range: 2147483647 and -2147483648 end in 647 and 648.
-      {INT32_MAX, 10111111}, {INT32_MIN, 10111111},
+      {INT32_MAX, 10111111},
+      {INT32_MIN, 10111111},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option_mask);
@@ -79,7 +94,8 @@ TEST(OptionAvailable, CodeIsPositionPlusOne) {
 
 TEST(MatchKeyword, RecognisesTheFirstItem) {
   constexpr std::string_view incorrect = "Incorrect or invalid data.";
-  constexpr std::string_view unavailable = "That option is not available. Please enter data as requested.";
+  constexpr std::string_view unavailable =
+      "That option is not available. Please enter data as requested.";
   struct Case {
     std::string_view text;
     int column;
@@ -128,11 +144,12 @@ TEST(MatchKeyword, RecognisesTheFirstItem) {
       {"R", 80, false, 11, KeywordKind::NotKeyword, ReplyCode::EmptyLine, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" at " << c.column << " mask " << c.option_mask);
+    SCOPED_TRACE(testing::Message()
+                 << '"' << c.text << "\" at " << c.column << " mask " << c.option_mask);
     Screen screen;
     ReplyLine line = make_line(c.text, c.column);
-    const KeywordOutcome outcome =
-        match_keyword(screen.console, line, c.column, c.numbers_wanted, 0, {}, {}, availability_mask(c.option_mask));
+    const KeywordOutcome outcome = match_keyword(screen.console, line, c.column, c.numbers_wanted,
+                                                 0, {}, {}, availability_mask(c.option_mask));
     EXPECT_EQ(outcome.kind, c.kind);
     if (c.kind == KeywordKind::Matched) {
       EXPECT_EQ(outcome.reply, c.reply);
@@ -158,7 +175,8 @@ TEST(MatchKeyword, FoldsSevenColumnsOfTheLineInPlace) {
     Screen screen;
     const int from = c.column;
     ReplyLine line = make_line(c.text);
-    EXPECT_EQ(match_keyword(screen.console, line, from, false, 0, {}, {}, 111111).kind, KeywordKind::NotKeyword);
+    EXPECT_EQ(match_keyword(screen.console, line, from, false, 0, {}, {}, 111111).kind,
+              KeywordKind::NotKeyword);
     EXPECT_EQ(line_text(line).substr(0, c.folded.size()), c.folded);
     EXPECT_EQ(line_text(line).substr(c.folded.size()), std::string(80 - c.folded.size(), ' '));
   }
@@ -168,15 +186,17 @@ TEST(MatchKeyword, FoldStopsAtColumnEighty) {
   Screen screen;
   ReplyLine line = make_line("xyz", 78);
   line[0] = 'a';  // the fold must not wrap round to the start
-  EXPECT_EQ(match_keyword(screen.console, line, 78, false, 0, {}, {}, 111111).kind, KeywordKind::NotKeyword);
+  EXPECT_EQ(match_keyword(screen.console, line, 78, false, 0, {}, {}, 111111).kind,
+            KeywordKind::NotKeyword);
   EXPECT_EQ(line_text(line).substr(77), "XYZ");
   EXPECT_EQ(line[0], 'a');
 }
 
 TEST(MatchKeyword, OptionsAndLimitsListAndAskAgain) {
   const std::string continue_line = "\r\nPlease continue entering data as requested.";
-  const std::string heading = "Variable" + std::string(16, ' ') + "Lower" + std::string(13, ' ') + "Upper\r\n" +
-                              std::string(23, ' ') + "Limits" + std::string(12, ' ') + "Limits";
+  const std::string heading = "Variable" + std::string(16, ' ') + "Lower" + std::string(13, ' ') +
+                              "Upper\r\n" + std::string(23, ' ') + "Limits" + std::string(12, ' ') +
+                              "Limits";
   struct Case {
     std::string_view text;
     std::int32_t option_mask;
@@ -184,17 +204,32 @@ TEST(MatchKeyword, OptionsAndLimitsListAndAskAgain) {
     std::string output;
   };
   const std::vector<Case> cases = {
-      {"OPTIONS", 11, {}, {},
+      {"OPTIONS",
+       11,
+       {},
+       {},
        "Options:\r\n  HELP\r\n  <CR>\r\n  STOP\r\n  RESTART\r\n  REPEAT\r\n  BACK\r\n  OPTIONS\r\n  LIMITS" +
            continue_line},
-      {"options", 10, {}, {},
-       "Options:\r\n  HELP\r\n  <CR>\r\n  STOP\r\n  RESTART\r\n  BACK\r\n  OPTIONS\r\n  LIMITS" + continue_line},
-      {"OPTION", 1, {}, {},
-       "Options:\r\n  HELP\r\n  <CR>\r\n  STOP\r\n  RESTART\r\n  REPEAT\r\n  OPTIONS\r\n  LIMITS" + continue_line},
+      {"options",
+       10,
+       {},
+       {},
+       "Options:\r\n  HELP\r\n  <CR>\r\n  STOP\r\n  RESTART\r\n  BACK\r\n  OPTIONS\r\n  LIMITS" +
+           continue_line},
+      {"OPTION",
+       1,
+       {},
+       {},
+       "Options:\r\n  HELP\r\n  <CR>\r\n  STOP\r\n  RESTART\r\n  REPEAT\r\n  OPTIONS\r\n  LIMITS" +
+           continue_line},
       {"limit", 11, {}, {}, heading + continue_line},
-      {"LIMITS", 11, {0, 0}, {10000, 20},
-       heading + "\r\n    1" + std::string(20, ' ') + ".00000" + std::string(8, ' ') + "10000.00000" + "\r\n    2" +
-           std::string(20, ' ') + ".00000" + std::string(11, ' ') + "20.00000" + continue_line},
+      {"LIMITS",
+       11,
+       {0, 0},
+       {10000, 20},
+       heading + "\r\n    1" + std::string(20, ' ') + ".00000" + std::string(8, ' ') +
+           "10000.00000" + "\r\n    2" + std::string(20, ' ') + ".00000" + std::string(11, ' ') +
+           "20.00000" + continue_line},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

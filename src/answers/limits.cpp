@@ -30,20 +30,28 @@ LimitsResult check_limits(console::Console& console, std::int16_t value_count,
 void list_options(console::Console& console, std::int32_t availability) {
   console::write_format(console, fmt_options_heading);
   // RESTART is listed before REPEAT although its digit comes after.
-  if (option_digit(availability, ReplyOption::Help) > 0) console::write_format(console, fmt_option_help);
-  if (option_digit(availability, ReplyOption::EmptyLine) > 0) console::write_format(console, fmt_option_empty_line);
-  if (option_digit(availability, ReplyOption::Stop) > 0) console::write_format(console, fmt_option_stop);
-  if (option_digit(availability, ReplyOption::Restart) > 0) console::write_format(console, fmt_option_restart);
-  if (option_digit(availability, ReplyOption::Repeat) > 0) console::write_format(console, fmt_option_repeat);
-  if (option_digit(availability, ReplyOption::Back) > 0) console::write_format(console, fmt_option_back);
-  if (option_digit(availability, ReplyOption::Help2) > 0) console::write_format(console, fmt_option_help2);
-  if (option_digit(availability, ReplyOption::Run) > 0) console::write_format(console, fmt_option_run);
+  if (option_digit(availability, ReplyOption::Help) > 0)
+    console::write_format(console, fmt_option_help);
+  if (option_digit(availability, ReplyOption::EmptyLine) > 0)
+    console::write_format(console, fmt_option_empty_line);
+  if (option_digit(availability, ReplyOption::Stop) > 0)
+    console::write_format(console, fmt_option_stop);
+  if (option_digit(availability, ReplyOption::Restart) > 0)
+    console::write_format(console, fmt_option_restart);
+  if (option_digit(availability, ReplyOption::Repeat) > 0)
+    console::write_format(console, fmt_option_repeat);
+  if (option_digit(availability, ReplyOption::Back) > 0)
+    console::write_format(console, fmt_option_back);
+  if (option_digit(availability, ReplyOption::Help2) > 0)
+    console::write_format(console, fmt_option_help2);
+  if (option_digit(availability, ReplyOption::Run) > 0)
+    console::write_format(console, fmt_option_run);
   console::write_format(console, fmt_option_options);
   console::write_format(console, fmt_option_limits);
 }
 
-void list_limits(console::Console& console, std::int16_t value_count, std::span<const float> lower_limits,
-                 std::span<const float> upper_limits) {
+void list_limits(console::Console& console, std::int16_t value_count,
+                 std::span<const float> lower_limits, std::span<const float> upper_limits) {
   assert(value_count <= 0 || (lower_limits.size() >= static_cast<std::size_t>(value_count) &&
                               upper_limits.size() >= static_cast<std::size_t>(value_count)));
   console::write_format(console, fmt_limits_heading);

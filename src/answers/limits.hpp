@@ -27,7 +27,7 @@ void list_options(console::Console& console, std::int32_t availability);
 
 // Lists the limits of the first `value_count` numbers under a two-line heading.
 // REQUIRES: both spans hold at least `value_count` elements.
-void list_limits(console::Console& console, std::int16_t value_count, std::span<const float> lower_limits,
-                 std::span<const float> upper_limits);
+void list_limits(console::Console& console, std::int16_t value_count,
+                 std::span<const float> lower_limits, std::span<const float> upper_limits);
 
 }  // namespace acrewise::answers

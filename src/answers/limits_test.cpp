@@ -12,7 +12,9 @@
 namespace acrewise::answers {
 namespace {
 
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
+std::string blanks(std::size_t count) {
+  return std::string(count, ' ');
+}
 
 // A console that has not written anything yet: its first record needs no line break.
 using Screen = console::MemoryConsole;
@@ -25,7 +27,8 @@ TEST(CheckLimits, OneLinePerNumberOutOfLimits) {
     LimitsResult result;
     std::string output;
   };
-  const std::string variable1_0_10000 = "Limits for variable  1:" + blanks(12) + ".0000  -" + blanks(7) + "10000.0000";
+  const std::string variable1_0_10000 =
+      "Limits for variable  1:" + blanks(12) + ".0000  -" + blanks(7) + "10000.0000";
   const std::vector<Case> cases = {
       // Both limits are inclusive.
       {{0}, {0}, {10000}, LimitsResult::AllWithin, ""},
@@ -37,23 +40,35 @@ TEST(CheckLimits, OneLinePerNumberOutOfLimits) {
       {{0}, {-1}, {10000}, LimitsResult::SomeOutside, variable1_0_10000 + "\r\n" + reenter},
       {{0}, {10000.5f}, {10000}, LimitsResult::SomeOutside, variable1_0_10000 + "\r\n" + reenter},
       // The smallest step below the limit is outside: the comparison is not loosened.
-      {{0}, {std::nextafter(0.0f, -1.0f)}, {10000}, LimitsResult::SomeOutside, variable1_0_10000 + "\r\n" + reenter},
+      {{0},
+       {std::nextafter(0.0f, -1.0f)},
+       {10000},
+       LimitsResult::SomeOutside,
+       variable1_0_10000 + "\r\n" + reenter},
       // Every number is tested; the re-enter line comes once.
       {{0, 0},
        {-1, 10001},
        {10000, 20},
        LimitsResult::SomeOutside,
-       variable1_0_10000 + "\r\nLimits for variable  2:" + blanks(12) + ".0000  -" + blanks(10) + "20.0000\r\n" + reenter},
-      {{0, 0}, {5, 21}, {10000, 20}, LimitsResult::SomeOutside,
+       variable1_0_10000 + "\r\nLimits for variable  2:" + blanks(12) + ".0000  -" + blanks(10) +
+           "20.0000\r\n" + reenter},
+      {{0, 0},
+       {5, 21},
+       {10000, 20},
+       LimitsResult::SomeOutside,
        "Limits for variable  2:" + blanks(12) + ".0000  -" + blanks(10) + "20.0000\r\n" + reenter},
       {{1, 0, 0, 1},
        {0, 0, 0, 0},
        {10000, 10000, 999, 1000},
        LimitsResult::SomeOutside,
        "Limits for variable  1:" + blanks(11) + "1.0000  -" + blanks(7) + "10000.0000\r\n" +
-           "Limits for variable  4:" + blanks(11) + "1.0000  -" + blanks(8) + "1000.0000\r\n" + reenter},
+           "Limits for variable  4:" + blanks(11) + "1.0000  -" + blanks(8) + "1000.0000\r\n" +
+           reenter},
       // Fractions show with four decimals, rounded half up.
-      {{0.5f}, {0.25f}, {2.675f}, LimitsResult::SomeOutside,
+      {{0.5f},
+       {0.25f},
+       {2.675f},
+       LimitsResult::SomeOutside,
        "Limits for variable  1:" + blanks(12) + ".5000  -" + blanks(11) + "2.6750\r\n" + reenter},
   };
   for (const Case& c : cases) {
@@ -99,7 +114,8 @@ TEST(ListOptions, ReadsEachDigitOfAHandMadeMask) {
   };
   const std::vector<Case> cases = {
       // HELP2's digit is never set by availability_mask; the listing follows it anyway.
-      {11111111, "  HELP\r\n  <CR>\r\n  STOP\r\n  RESTART\r\n  REPEAT\r\n  BACK\r\n  HELP2\r\n  RUN\r\n"},
+      {11111111,
+       "  HELP\r\n  <CR>\r\n  STOP\r\n  RESTART\r\n  REPEAT\r\n  BACK\r\n  HELP2\r\n  RUN\r\n"},
       {0, ""},
       {20, "  <CR>\r\n"},
       {9001000, "  REPEAT\r\n  HELP2\r\n"},
@@ -113,8 +129,8 @@ TEST(ListOptions, ReadsEachDigitOfAHandMadeMask) {
 }
 
 TEST(ListLimits, HeadingThenOneRowPerNumber) {
-  const std::string heading = "Variable" + blanks(16) + "Lower" + blanks(13) + "Upper\r\n" + blanks(23) + "Limits" +
-                              blanks(12) + "Limits";
+  const std::string heading = "Variable" + blanks(16) + "Lower" + blanks(13) + "Upper\r\n" +
+                              blanks(23) + "Limits" + blanks(12) + "Limits";
   struct Case {
     std::vector<float> lower, upper;
     std::string rows;
@@ -123,8 +139,8 @@ TEST(ListLimits, HeadingThenOneRowPerNumber) {
       {{}, {}, ""},
       {{0, 1.5f},
        {10000, 20},
-       "\r\n    1" + blanks(20) + ".00000" + blanks(8) + "10000.00000" + "\r\n    2" + blanks(19) + "1.50000" +
-           blanks(11) + "20.00000"},
+       "\r\n    1" + blanks(20) + ".00000" + blanks(8) + "10000.00000" + "\r\n    2" + blanks(19) +
+           "1.50000" + blanks(11) + "20.00000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lower.size());

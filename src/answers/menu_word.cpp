@@ -38,20 +38,23 @@ void list_words(console::Console& console, std::int16_t word_count, std::string_
 
 }  // namespace
 
-std::int16_t ask_menu_word(console::Console& console, std::int16_t word_count, std::string_view words,
-                           std::int16_t letter_count) {
+std::int16_t ask_menu_word(console::Console& console, std::int16_t word_count,
+                           std::string_view words, std::int16_t letter_count) {
   assert(word_count >= 0 && words.size() >= static_cast<std::size_t>(word_count) * menu_word_size);
   const std::int16_t no_word = static_cast<std::int16_t>(word_count + 1);
   const int magnitude = letter_count < 0 ? -letter_count : letter_count;
-  const auto letters = static_cast<std::size_t>(std::clamp(magnitude, 1, static_cast<int>(options_word.size())));
+  const auto letters =
+      static_cast<std::size_t>(std::clamp(magnitude, 1, static_cast<int>(options_word.size())));
 
   ReplyLine line;
   for (;;) {
     write_prompt(console);
     line.fill(' ');
-    if (console::read_format(console, fmt_reply_line, line) == console::ReadOutcome::EndOfInput) return no_word;
+    if (console::read_format(console, fmt_reply_line, line) == console::ReadOutcome::EndOfInput)
+      return no_word;
 
-    const auto first = std::find_if(line.begin(), line.begin() + answer_columns, [](char c) { return c != ' '; });
+    const auto first =
+        std::find_if(line.begin(), line.begin() + answer_columns, [](char c) { return c != ' '; });
     if (first == line.begin() + answer_columns) return no_word;
 
     // Starting in column 5 at the latest, the letters stay within the line.

@@ -20,7 +20,7 @@ inline constexpr std::size_t menu_word_size = 8;
 // at the first non-blank of columns 1 to 5; commas are not skipped. Letter counts
 // outside 1 to 7 are taken as the nearest of them.
 // REQUIRES: `words` holds word_count words of menu_word_size characters, in upper case.
-std::int16_t ask_menu_word(console::Console& console, std::int16_t word_count, std::string_view words,
-                           std::int16_t letter_count);
+std::int16_t ask_menu_word(console::Console& console, std::int16_t word_count,
+                           std::string_view words, std::int16_t letter_count);
 
 }  // namespace acrewise::answers

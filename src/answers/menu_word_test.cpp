@@ -105,7 +105,8 @@ TEST(AskMenuWord, OptionsListsTheWordsAndAsksAgain) {
       {"options\ns\n", report_choice, 2, report_listing},
       // Listed as often as asked for, within the one call.
       {"op\nop\nhe\n", command_menu, 6,
-       ".Options:\r\n   LI  \r\n   CH  \r\n   RU  \r\n   RE  \r\n   ST  \r\n   HE  \r\n\r\n\r\n" + command_listing},
+       ".Options:\r\n   LI  \r\n   CH  \r\n   RU  \r\n   RE  \r\n   ST  \r\n   HE  \r\n\r\n\r\n" +
+           command_listing},
       // End of input after the listing.
       {"options\n", command_menu, 7, command_listing + "\r\n"},
   };
@@ -118,9 +119,11 @@ TEST(AskMenuWord, OptionsListsTheWordsAndAsksAgain) {
 }
 
 TEST(AskMenuWord, ListsATableLongerThanOneBatchInOrder) {
-  const Menu letters{10, "A       B       C       D       E       F       G       H       I       J       ", 1};
+  const Menu letters{
+      10, "A       B       C       D       E       F       G       H       I       J       ", 1};
   std::string listing = ".Options:";
-  for (const char letter : std::string_view("ABCDEFGHIJ")) listing += std::string("\r\n   ") + letter + "   ";
+  for (const char letter : std::string_view("ABCDEFGHIJ"))
+    listing += std::string("\r\n   ") + letter + "   ";
   listing += "\r\n\r\n\r\n.";
   const Answer answer = ask("o\nj\n", letters);
   EXPECT_EQ(answer.reply, 10);

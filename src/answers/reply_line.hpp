@@ -18,8 +18,12 @@ constexpr char column_char(const ReplyLine& line, int column) {
 }
 
 // Folds a-z to A-Z and leaves every other character alone, whatever the locale.
-constexpr char fold_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char fold_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-constexpr bool is_separator(char c) { return c == ' ' || c == ','; }
+constexpr bool is_separator(char c) {
+  return c == ' ' || c == ',';
+}
 
 }  // namespace acrewise::answers

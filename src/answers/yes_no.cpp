@@ -50,9 +50,9 @@ YesNoReply classify_yes_no(console::Console& console, YesNoReply limit, std::arr
     YesNoReply reply;
   };
   static constexpr Keyword keywords[] = {
-      {"Y", YesNoReply::Yes},          {"N", YesNoReply::No},          {"STOP", YesNoReply::Stop},
-      {"HELP", YesNoReply::Help},      {"REPEAT", YesNoReply::Repeat}, {"RESTART", YesNoReply::Restart},
-      {"BACK", YesNoReply::Back},      {"RUN", YesNoReply::Run},       {"OPTIONS", YesNoReply::Options},
+      {"Y", YesNoReply::Yes},     {"N", YesNoReply::No},          {"STOP", YesNoReply::Stop},
+      {"HELP", YesNoReply::Help}, {"REPEAT", YesNoReply::Repeat}, {"RESTART", YesNoReply::Restart},
+      {"BACK", YesNoReply::Back}, {"RUN", YesNoReply::Run},       {"OPTIONS", YesNoReply::Options},
   };
   for (const Keyword& keyword : keywords) {
     if (!starts_with(line, first, keyword.word)) continue;
@@ -70,7 +70,8 @@ YesNoReply ask_yes_no(console::Console& console, YesNoReply limit) {
   line.fill(' ');
   if (read_format(console, fmt_read, line) == console::ReadOutcome::EndOfInput) return limit;
   std::size_t first = 0;
-  while (first < line.size() && (line[first] == ' ' || line[first] == ',')) ++first;
+  while (first < line.size() && (line[first] == ' ' || line[first] == ','))
+    ++first;
   if (first == line.size()) return limit;
   const YesNoReply reply = classify_yes_no(console, limit, line, first);
   return reply > limit ? limit : reply;
@@ -81,8 +82,9 @@ PauseOutcome pause_for_enter(console::Console& console) {
   static constexpr auto fmt_read = format_text<"(A1)">;
   write_format(console, fmt_pause);
   std::array<char, 4> scratch;
-  return read_format(console, fmt_read, scratch) == console::ReadOutcome::EndOfInput ? PauseOutcome::EndOfInput
-                                                                                      : PauseOutcome::Continued;
+  return read_format(console, fmt_read, scratch) == console::ReadOutcome::EndOfInput
+             ? PauseOutcome::EndOfInput
+             : PauseOutcome::Continued;
 }
 
 }  // namespace acrewise::answers

@@ -11,7 +11,17 @@
 
 namespace acrewise::answers {
 
-enum class YesNoReply : std::int16_t { Yes = 1, No, Stop, Help, Repeat, Restart, Back, Run, Options };
+enum class YesNoReply : std::int16_t {
+  Yes = 1,
+  No,
+  Stop,
+  Help,
+  Repeat,
+  Restart,
+  Back,
+  Run,
+  Options
+};
 
 // Writes the prompt and reads one line. Never returns a code above `limit`: a higher
 // one arrives as `limit`, and so do an empty answer, an unknown one and end of input.

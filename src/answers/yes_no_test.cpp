@@ -18,19 +18,38 @@ struct Answer {
 TEST(AskYesNo, RepliesAtBothLimits) {
   using enum YesNoReply;
   const Answer answers[] = {
-      {"y", Yes, Yes},          {"Y", Yes, Yes},          {"yes", Yes, Yes},        {"   ,Yes", Yes, Yes},
-      {"YOU", Yes, Yes},        {"n", No, No},            {"No thanks", No, No},    {"    no", No, No},
-      {"stop", Stop, Stop},     {"Stop it", Stop, Stop},  {"STOPPED", Stop, Stop},  {"help", Help, Help},
-      {"repeat", Help, Repeat}, {"restart", Help, Restart}, {"back", Help, Back},   {"run", Help, Run},
-      {"runaway", Help, Run},   {"", Help, Run},          {" , ,", Help, Run},      {"maybe", Help, Run},
-      {"opt", Help, Run},       {"x", Help, Run},         {"RE", Help, Run},        {"HEL", Help, Run},
+      {"y", Yes, Yes},
+      {"Y", Yes, Yes},
+      {"yes", Yes, Yes},
+      {"   ,Yes", Yes, Yes},
+      {"YOU", Yes, Yes},
+      {"n", No, No},
+      {"No thanks", No, No},
+      {"    no", No, No},
+      {"stop", Stop, Stop},
+      {"Stop it", Stop, Stop},
+      {"STOPPED", Stop, Stop},
+      {"help", Help, Help},
+      {"repeat", Help, Repeat},
+      {"restart", Help, Restart},
+      {"back", Help, Back},
+      {"run", Help, Run},
+      {"runaway", Help, Run},
+      {"", Help, Run},
+      {" , ,", Help, Run},
+      {"maybe", Help, Run},
+      {"opt", Help, Run},
+      {"x", Help, Run},
+      {"RE", Help, Run},
+      {"HEL", Help, Run},
       {std::string(16, ' ') + "STOP", Stop, Stop},
       {std::string(17, ' ') + "STOP", Help, Run},  // only STO lies within the 20 characters
       {std::string(19, ',') + "n", No, No},
   };
   for (const Answer& answer : answers) {
     for (const YesNoReply limit : {Help, Run}) {
-      SCOPED_TRACE(testing::Message() << "'" << answer.line << "' with limit " << static_cast<int>(limit));
+      SCOPED_TRACE(testing::Message()
+                   << "'" << answer.line << "' with limit " << static_cast<int>(limit));
       console::MemoryDevice device(answer.line + "\n");
       console::Console console(device);
       EXPECT_EQ(ask_yes_no(console, limit), limit == Help ? answer.at_limit_4 : answer.at_limit_8);

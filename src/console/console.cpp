@@ -14,7 +14,9 @@ constexpr std::string_view new_line = "\r\n";
 
 }  // namespace
 
-Console::Console(ConsoleDevice& device) : device_(device) { record_.fill(' '); }
+Console::Console(ConsoleDevice& device) : device_(device) {
+  record_.fill(' ');
+}
 
 Console::~Console() = default;
 
@@ -69,7 +71,9 @@ void Console::start_piece() {
   control_first_ = !continuation_ && state_.line_complete;
   if (out_.size() - out_used_ >= direct_room) {
     direct_ = true;
-    const std::size_t slot = !control_first_ ? 0 : state_.last_action == ConsoleAction::Output ? new_line.size() : 1;
+    const std::size_t slot = !control_first_                               ? 0
+                             : state_.last_action == ConsoleAction::Output ? new_line.size()
+                                                                           : 1;
     piece_ = out_.data() + out_used_ + slot - (control_first_ ? 1 : 0);
   } else {
     direct_ = false;
@@ -81,7 +85,8 @@ void Console::start_piece() {
 // Shows positions 1..extent of the piece: the first piece of a record on a complete
 // line starts with its control character, which becomes control bytes.
 void Console::show_piece(std::size_t extent) {
-  if (direct_ && control_first_ && piece_[0] == ' ' && state_.last_action == ConsoleAction::Output) {
+  if (direct_ && control_first_ && piece_[0] == ' ' &&
+      state_.last_action == ConsoleAction::Output) {
     // The usual record, a blank control character after output: the piece stands
     // just after the new line guessed for it.
     assert(piece_ + 1 == out_.data() + out_used_ + new_line.size());
@@ -94,8 +99,10 @@ void Console::show_piece(std::size_t extent) {
   const std::size_t size = extent > first ? extent - first : 0;
   if (direct_) {
     char* const to = out_.data() + out_used_;
-    if (piece_ + first != to + control.size()) std::memmove(to + control.size(), piece_ + first, size);
-    for (std::size_t i = 0; i < control.size(); ++i) to[i] = control[i];
+    if (piece_ + first != to + control.size())
+      std::memmove(to + control.size(), piece_ + first, size);
+    for (std::size_t i = 0; i < control.size(); ++i)
+      to[i] = control[i];
     out_used_ += control.size() + size;
   } else {
     if (!control.empty()) put(control);
@@ -187,12 +194,14 @@ void Console::write(FormatView format, std::span<const FormatItem> items) {
         switch (op.code) {
           case OpCode::Real:
             place_field(op.width, [&](char* field) {
-              edit_real(item.kind == ItemKind::Single ? static_cast<double>(item.single) : item.real,
-                        item.kind == ItemKind::Single, op.width, op.decimals, field);
+              edit_real(
+                  item.kind == ItemKind::Single ? static_cast<double>(item.single) : item.real,
+                  item.kind == ItemKind::Single, op.width, op.decimals, field);
             });
             break;
           case OpCode::Integer:
-            place_field(op.width, [&](char* field) { edit_integer(item.integer, op.width, field); });
+            place_field(op.width,
+                        [&](char* field) { edit_integer(item.integer, op.width, field); });
             break;
           case OpCode::Text:
             if (op.width == 0 || op.width <= item.text.size()) {
@@ -222,7 +231,8 @@ void Console::write(FormatView format, std::span<const FormatItem> items) {
             char* const to = piece_ + op.at - 1;
             const char* const from = format.pool + op.offset;
             const std::size_t copy = op.copy;
-            for (std::size_t k = 0; k < copy; k += template_chunk) std::memcpy(to + k, from + k, template_chunk);
+            for (std::size_t k = 0; k < copy; k += template_chunk)
+              std::memcpy(to + k, from + k, template_chunk);
           } else {
             std::memcpy(piece_ + op.at - 1, format.pool + op.offset, op.width);
           }
@@ -352,6 +362,8 @@ void Console::stop(std::string_view message) {
   flush();
 }
 
-void stop_with_message(Console& console, std::string_view message) { console.stop(message); }
+void stop_with_message(Console& console, std::string_view message) {
+  console.stop(message);
+}
 
 }  // namespace acrewise::console

@@ -37,10 +37,10 @@ struct FormatItem {
   std::int16_t integer = 0;
   std::string_view text;
 
-  constexpr FormatItem(float value) : kind(ItemKind::Single), single(value) {}          // NOLINT
-  constexpr FormatItem(double value) : kind(ItemKind::Double), real(value) {}          // NOLINT
+  constexpr FormatItem(float value) : kind(ItemKind::Single), single(value) {}           // NOLINT
+  constexpr FormatItem(double value) : kind(ItemKind::Double), real(value) {}            // NOLINT
   constexpr FormatItem(std::int16_t value) : kind(ItemKind::Integer), integer(value) {}  // NOLINT
-  constexpr FormatItem(std::string_view value) : kind(ItemKind::Text), text(value) {}  // NOLINT
+  constexpr FormatItem(std::string_view value) : kind(ItemKind::Text), text(value) {}    // NOLINT
 };
 
 enum class ConsoleAction : std::uint8_t { Start, Output, Input };
@@ -122,9 +122,9 @@ class Console {
   // Room in the output buffer for a piece put together there: the piece and the
   // longest control bytes.
   static constexpr std::size_t direct_room = max_record + 8;
-  std::size_t position_ = 1;  // current position
-  std::size_t extent_ = 0;    // furthest position written
-  bool continuation_ = false;  // this piece continues a record longer than max_record
+  std::size_t position_ = 1;    // current position
+  std::size_t extent_ = 0;      // furthest position written
+  bool continuation_ = false;   // this piece continues a record longer than max_record
   std::size_t piece_base_ = 0;  // record positions already sent out in earlier pieces
 
   std::array<char, max_line> line_{};

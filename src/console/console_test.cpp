@@ -112,8 +112,9 @@ TEST(ConsoleWrite, RecordsAcrossTheEndOfTheOutputBuffer) {
   static constexpr auto fmt_mixed = format_text<"(' abc'/'0def'/'+g')">;
   static constexpr auto fmt_long =
       format_text<"('0',100X,'abcdefghijklmnopqrstuvwxyz0123456789',2X,'end'/' next')">;
-  const std::string long_bytes =
-      "\r\n\n" + std::string(100, ' ') + "abcdefghijklmnopqrstuvwxyz0123456789" + std::string(2, ' ') + "end\r\nnext";
+  const std::string long_bytes = "\r\n\n" + std::string(100, ' ') +
+                                 "abcdefghijklmnopqrstuvwxyz0123456789" + std::string(2, ' ') +
+                                 "end\r\nnext";
   Session run;
   std::string expected;
   for (int i = 0; i < 3000; ++i) {
@@ -136,8 +137,9 @@ TEST(ConsoleWrite, RecordLongerThan128GoesOutInPieces) {
       format_text<"('0',100X,'abcdefghijklmnopqrstuvwxyz0123456789',2X,'end'/' next')">;
   Session run;
   write_format(run.console, fmt_long);
-  EXPECT_EQ(run.output(), "\r\n\n" + std::string(100, ' ') + "abcdefghijklmnopqrstuvwxyz0123456789" +
-                              std::string(2, ' ') + "end\r\nnext");
+  EXPECT_EQ(run.output(), "\r\n\n" + std::string(100, ' ') +
+                              "abcdefghijklmnopqrstuvwxyz0123456789" + std::string(2, ' ') +
+                              "end\r\nnext");
 }
 
 struct ReadCase {
@@ -157,19 +159,22 @@ TEST(ConsoleRead, LinesAsDelivered) {
       {"crlf", "abc\r\nnext\r\n", ReadOutcome::Done, "abc", ReadOutcome::Done, ""},
       {"cr inside", "a\rb\nnext\n", ReadOutcome::Done, "a\rb", ReadOutcome::Done, ""},
       {"empty", "\nnext\n", ReadOutcome::Done, "", ReadOutcome::Done, ""},
-      {"85 columns", std::string(85, 'x') + "\nnext\n", ReadOutcome::Done, std::string(80, 'x'), ReadOutcome::Done,
-       ""},
+      {"85 columns", std::string(85, 'x') + "\nnext\n", ReadOutcome::Done, std::string(80, 'x'),
+       ReadOutcome::Done, ""},
       {"126 kept, rest discarded", long_line + "\nnext\n", ReadOutcome::Done, std::string(80, 'a'),
        ReadOutcome::Done, ""},
-      {"nul and high bytes", std::string("a\0\xff", 3) + "\nnext\n", ReadOutcome::Done, std::string("a\0\xff", 3),
-       ReadOutcome::Done, ""},
+      {"nul and high bytes", std::string("a\0\xff", 3) + "\nnext\n", ReadOutcome::Done,
+       std::string("a\0\xff", 3), ReadOutcome::Done, ""},
       {"no final line feed", "abc", ReadOutcome::Done, "abc", ReadOutcome::EndOfInput,
        stand_in_enter + stand_in_enter},
       {"ctrl-z after text", "YES\x1aYES\n", ReadOutcome::Done, "YES", ReadOutcome::EndOfInput,
        stand_in_enter + stand_in_enter},
-      {"ctrl-z first", "\x1a" "abc\n", ReadOutcome::EndOfInput, "", ReadOutcome::EndOfInput,
+      {"ctrl-z first",
+       "\x1a"
+       "abc\n",
+       ReadOutcome::EndOfInput, "", ReadOutcome::EndOfInput, stand_in_enter + stand_in_enter},
+      {"nothing", "", ReadOutcome::EndOfInput, "", ReadOutcome::EndOfInput,
        stand_in_enter + stand_in_enter},
-      {"nothing", "", ReadOutcome::EndOfInput, "", ReadOutcome::EndOfInput, stand_in_enter + stand_in_enter},
   };
   for (const ReadCase& c : cases) {
     for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
@@ -203,7 +208,9 @@ TEST(ConsoleRead, FieldsNarrowerAndWiderThanTheVariable) {
 }
 
 TEST(ConsoleRead, EndOfInputLasts) {
-  Session run(std::string("\x1a" "more\n"));
+  Session run(
+      std::string("\x1a"
+                  "more\n"));
   std::array<char, 80> line;
   EXPECT_EQ(read_format(run.console, fmt_a80, line), ReadOutcome::EndOfInput);
   EXPECT_TRUE(run.console.state().input_ended);
@@ -225,12 +232,14 @@ TEST(ConsoleStop, EndMessageBelowTheAnswer) {
   std::array<char, 80> line;
   read_format(after_answer.console, fmt_a80, line);
   stop_with_message(after_answer.console, "End of ACREWISE");
-  EXPECT_EQ(after_answer.device.output(), ".End of ACREWISE\r\n");  // the prompt was the first output
+  EXPECT_EQ(after_answer.device.output(),
+            ".End of ACREWISE\r\n");  // the prompt was the first output
 
   Session after_output;
   write_format(after_output.console, fmt_zero);
   stop_with_message(after_output.console, "End of ACREWISE");
-  EXPECT_EQ(after_output.device.output(), "\r\n\nDo you want a description?\r\nEnd of ACREWISE\r\n");
+  EXPECT_EQ(after_output.device.output(),
+            "\r\n\nDo you want a description?\r\nEnd of ACREWISE\r\n");
 }
 
 TEST(ConsoleFlush, OutputGoesOutBeforeEachReadOnlyWhenSomebodyAnswers) {

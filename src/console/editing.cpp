@@ -15,7 +15,8 @@ __extension__ typedef unsigned __int128 uint128;  // a GNU extension of g++ and 
 
 constexpr std::uint64_t power_of_ten(int n) {
   std::uint64_t p = 1;
-  while (n-- > 0) p *= 10;
+  while (n-- > 0)
+    p *= 10;
   return p;
 }
 
@@ -45,7 +46,7 @@ bool sixteen_exactly(double magnitude, Sixteen& result) {
   const int k = binary_exponent + 52;
   int exponent = ((k * 78913) >> 18) + 1;
   for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
-    const int p = sixteen - exponent;  // v * 10^p has 16 digits before the point
+    const int p = sixteen - exponent;   // v * 10^p has 16 digits before the point
     if (p < 0 || p > 22) return false;  // 10^22 * M stays below 2^128
     uint128 scaled = static_cast<uint128>(mantissa);
     scaled *= p > 19 ? pow10_table[p - 19] : 1;
@@ -67,7 +68,8 @@ bool sixteen_exactly(double magnitude, Sixteen& result) {
       const uint128 half = static_cast<uint128>(1) << (shift - 1);
       up = rest > half || (rest == half && (digits & 1) != 0);
     }
-    if (digits < power_of_ten(sixteen - 1)) return false;  // cannot happen: the estimate is never high
+    if (digits < power_of_ten(sixteen - 1))
+      return false;  // cannot happen: the estimate is never high
     if (up && ++digits == power_of_ten(sixteen)) {
       digits = power_of_ten(sixteen - 1);
       ++exponent;
@@ -86,14 +88,17 @@ Sixteen sixteen_by_to_chars(double magnitude) {
                        .ptr;
   std::uint64_t digits = static_cast<std::uint64_t>(scientific[0] - '0');
   const char* p = scientific + 2;  // past the point
-  for (; *p != 'e'; ++p) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+  for (; *p != 'e'; ++p)
+    digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
   ++p;
   int exponent = 0;
   std::from_chars(*p == '+' ? p + 1 : p, end, exponent);
   return {digits, exponent + 1};
 }
 
-void fill_overflow(unsigned width, char* field) { std::memset(field, '*', width); }
+void fill_overflow(unsigned width, char* field) {
+  std::memset(field, '*', width);
+}
 
 void right_justify(const char* text, unsigned length, unsigned width, char* field) {
   if (length > width) {
@@ -119,7 +124,8 @@ void copy_short(char* to, const char* from, unsigned n) {
     std::memcpy(to, from, 4);
     std::memcpy(to + n - 4, from + n - 4, 4);
   } else {
-    for (unsigned i = 0; i < n; ++i) to[i] = from[i];
+    for (unsigned i = 0; i < n; ++i)
+      to[i] = from[i];
   }
 }
 
@@ -137,10 +143,11 @@ bool edit_common(double value, bool single_item, unsigned width, unsigned decima
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   std::uint64_t units = 0;  // the value in units of the last decimal, rounded half up
   if (biased != 0 || (bits << 1) != 0) {
-    if (biased == 0) return false;  // subnormals
+    if (biased == 0) return false;    // subnormals
     const int shift = 1075 - biased;  // value = mantissa / 2^shift
     if (shift < 1 || shift > 120) return false;
-    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const std::uint64_t mantissa =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const std::uint64_t unit = pow10_table[decimals];
     uint128 whole = 0;
     uint128 fraction = 0;
@@ -164,7 +171,8 @@ bool edit_common(double value, bool single_item, unsigned width, unsigned decima
   }
   const bool shown_negative = negative && units != 0;  // zero has no sign
   // The places the field leaves for the digits before the point; a value below 1 has none.
-  const int places = static_cast<int>(width) - 1 - static_cast<int>(decimals) - (shown_negative ? 1 : 0);
+  const int places =
+      static_cast<int>(width) - 1 - static_cast<int>(decimals) - (shown_negative ? 1 : 0);
   const int all_places = places + static_cast<int>(decimals);  // units is below 10^9
   if (places < 0 || (all_places < 9 && units >= pow10_table[all_places])) {
     fill_overflow(width, field);
@@ -255,9 +263,11 @@ void edit_real(double value, bool single_item, unsigned width, unsigned decimals
     return digit;
   };
   char* at = field + width;
-  for (unsigned j = 0; j < decimals; ++j) *--at = next_digit();
+  for (unsigned j = 0; j < decimals; ++j)
+    *--at = next_digit();
   *--at = '.';
-  for (int i = 0; i < integer_places; ++i) *--at = next_digit();
+  for (int i = 0; i < integer_places; ++i)
+    *--at = next_digit();
   if (negative && !zero) *--at = '-';
   std::memset(field, ' ', static_cast<std::size_t>(at - field));
 }

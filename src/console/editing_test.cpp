@@ -35,25 +35,27 @@ TEST(EditReal, FieldsAsShown) {
       {1000.0f, true, 6, 2, "******"},
       {-0.001f, true, 5, 2, "  .00"},
       {0.999f, true, 5, 2, " 1.00"},
-      {2.675, false, 5, 2, " 2.68"},   // 16 digits: 2.675000000000000
-      {2.675f, true, 5, 2, " 2.67"},   // 16 digits: 2.674999952316284
-      {0.125, false, 4, 2, " .13"},    // half up, not to even
+      {2.675, false, 5, 2, " 2.68"},  // 16 digits: 2.675000000000000
+      {2.675f, true, 5, 2, " 2.67"},  // 16 digits: 2.674999952316284
+      {0.125, false, 4, 2, " .13"},   // half up, not to even
       {0.5, false, 4, 2, " .50"},
       {0.0, false, 6, 2, "   .00"},
-      {-0.0, false, 6, 2, "   .00"},   // zero has no sign
+      {-0.0, false, 6, 2, "   .00"},  // zero has no sign
       {-0.5, false, 6, 2, "  -.50"},
       {-0.004, false, 6, 2, "   .00"},  // rounds to zero: no sign
       {-0.005, false, 6, 2, "  -.01"},
-      {9.995, false, 5, 2, " 9.99"},   // 16 digits: 9.994999999999999
-      {1.005, false, 5, 2, " 1.01"},   // just below the half; 16 digits: 1.005000000000000
+      {9.995, false, 5, 2, " 9.99"},  // 16 digits: 9.994999999999999
+      {1.005, false, 5, 2, " 1.01"},  // just below the half; 16 digits: 1.005000000000000
       {-1.005, false, 6, 2, " -1.01"},
-      {3.995, false, 5, 2, " 4.00"},   // either side of 4, where the short route changes its integers
+      {3.995, false, 5, 2,
+       " 4.00"},  // either side of 4, where the short route changes its integers
       {4.005, false, 5, 2, " 4.01"},
-      {9999999.0f, true, 10, 0, "  9999999."},  // 7 digits: the limit of the short route for singles
+      {9999999.0f, true, 10, 0,
+       "  9999999."},  // 7 digits: the limit of the short route for singles
       {999999999.0, false, 12, 0, "  999999999."},
       {99999999.99, false, 12, 2, " 99999999.99"},
       {0.004999, false, 4, 2, " .00"},
-      {9.999, false, 5, 2, "10.00"},   // the carry makes a new digit
+      {9.999, false, 5, 2, "10.00"},  // the carry makes a new digit
       {9.999, false, 4, 2, "****"},
       {99.999, false, 6, 2, "100.00"},
       {123456.789f, true, 16, 5, "    123456.80000"},  // at most 7 digits kept for a single
@@ -67,24 +69,25 @@ TEST(EditReal, FieldsAsShown) {
       {999999.994, false, 9, 2, "999999.99"},
       {999999.995, false, 9, 2, "*********"},
       {10000.0f, true, 16, 4, "      10000.0000"},
-      {0.01f, true, 16, 5, "          .01000"},  // single 0.01 is 0.009999999776...: 7 digits round to .01
+      {0.01f, true, 16, 5,
+       "          .01000"},  // single 0.01 is 0.009999999776...: 7 digits round to .01
       {0.05, false, 5, 3, " .050"},
       {1e-7, false, 4, 2, " .00"},
       {86.2375, false, 10, 2, "     86.24"},
       // Ties at the sixteenth digit go to even before the half-up rounding at the decimals.
       {1125899906842624.5, false, 20, 1, "  1125899906842624.0"},
       {1125899906842625.5, false, 20, 1, "  1125899906842626.0"},
-      {0.15, false, 4, 1, "  .2"},                        // 16 digits: .1500000000000000
-      {1e-8, false, 12, 10, " .0000000100"},              // below the exact fast range
-      {1e17, false, 22, 2, " 100000000000000000.00"},     // above it
+      {0.15, false, 4, 1, "  .2"},                     // 16 digits: .1500000000000000
+      {1e-8, false, 12, 10, " .0000000100"},           // below the exact fast range
+      {1e17, false, 22, 2, " 100000000000000000.00"},  // above it
       {123456789012345678.0, false, 22, 2, " 123456789012345700.00"},
-      {4.9e-324, false, 6, 2, "   .00"},                   // the least subnormal
-      {0.5, false, 3, 0, " 1."},                          // half up with no decimals: a new digit
+      {4.9e-324, false, 6, 2, "   .00"},  // the least subnormal
+      {0.5, false, 3, 0, " 1."},          // half up with no decimals: a new digit
       {0.49, false, 3, 0, "  ."},
   };
   for (const RealCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.value << (c.single ? " single" : " double") << " F" << c.width << "."
-                                    << c.decimals);
+    SCOPED_TRACE(testing::Message() << c.value << (c.single ? " single" : " double") << " F"
+                                    << c.width << "." << c.decimals);
     EXPECT_EQ(real_field(c.value, c.single, c.width, c.decimals), c.expected);
   }
 }
@@ -108,7 +111,8 @@ std::string reference_field(double value, bool single, unsigned width, unsigned 
       digits.resize(static_cast<std::size_t>(keep));
       if (up) {
         int i = keep - 1;
-        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+          digits[static_cast<std::size_t>(i--)] = '0';
         if (i < 0) {
           digits.insert(digits.begin(), '1');
           ++e;
@@ -123,11 +127,15 @@ std::string reference_field(double value, bool single, unsigned width, unsigned 
   if (zero) e = 0;
   std::string text = zero || !std::signbit(value) ? "" : "-";
   auto digit_at = [&](int place) {
-    return place >= 0 && place < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(place)] : '0';
+    return place >= 0 && place < static_cast<int>(digits.size())
+               ? digits[static_cast<std::size_t>(place)]
+               : '0';
   };
-  for (int i = 0; i < e; ++i) text += digit_at(i);
+  for (int i = 0; i < e; ++i)
+    text += digit_at(i);
   text += '.';
-  for (int j = 0; j < static_cast<int>(decimals); ++j) text += digit_at(e + j);
+  for (int j = 0; j < static_cast<int>(decimals); ++j)
+    text += digit_at(e + j);
   if (text.size() > width) return std::string(width, '*');
   return std::string(width - text.size(), ' ') + text;
 }
@@ -140,10 +148,13 @@ TEST(EditReal, AgreesWithThePlainRouteOnManyValues) {
     double value = 0;
     switch (i % 4) {
       case 0:  // money: whole cents
-        value = static_cast<double>(static_cast<std::int64_t>(bits(random) % 2000000000) - 1000000000) / 100;
+        value =
+            static_cast<double>(static_cast<std::int64_t>(bits(random) % 2000000000) - 1000000000) /
+            100;
         break;
       case 1:  // any double of moderate size
-        value = std::ldexp(static_cast<double>(bits(random) >> 11) / 9007199254740992.0, exponent(random) * 3);
+        value = std::ldexp(static_cast<double>(bits(random) >> 11) / 9007199254740992.0,
+                           exponent(random) * 3);
         break;
       case 2:  // a product of typed singles
         value = static_cast<double>(static_cast<float>(bits(random) % 100000) * 0.35f);
@@ -160,13 +171,12 @@ TEST(EditReal, AgreesWithThePlainRouteOnManyValues) {
     const std::string got = real_field(value, single, width, decimals);
     if (got != expected) {
       ADD_FAILURE() << std::hexfloat << value << std::defaultfloat << " (" << value << ")"
-                    << (single ? " single" : " double") << " F" << width << "." << decimals << ": got [" << got
-                    << "], expected [" << expected << "]";
+                    << (single ? " single" : " double") << " F" << width << "." << decimals
+                    << ": got [" << got << "], expected [" << expected << "]";
       return;
     }
   }
 }
-
 
 TEST(EditInteger, FieldsAsShown) {
   struct Case {
@@ -174,7 +184,8 @@ TEST(EditInteger, FieldsAsShown) {
     unsigned width;
     const char* expected;
   } const cases[] = {
-      {5, 2, " 5"}, {-5, 2, "-5"}, {123, 2, "**"}, {0, 2, " 0"}, {-10, 2, "**"}, {-32768, 6, "-32768"}, {11, 2, "11"},
+      {5, 2, " 5"},   {-5, 2, "-5"},         {123, 2, "**"}, {0, 2, " 0"},
+      {-10, 2, "**"}, {-32768, 6, "-32768"}, {11, 2, "11"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " I" << c.width);

@@ -65,9 +65,15 @@ struct FormatView {
 
 namespace detail {
 
-constexpr bool is_blank(char c) { return c == ' '; }
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr bool is_blank(char c) {
+  return c == ' ';
+}
+constexpr bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+constexpr char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // The one scanner of the notation. It calls handler.op(op) for each element and
 // handler.literal_char(c) for each character of a literal (between literal_begin and
@@ -77,7 +83,8 @@ constexpr const char* scan_format(std::string_view text, Handler& handler) {
   std::size_t pos = 0;
   const std::size_t end = text.size();
   auto skip_blanks = [&] {
-    while (pos < end && is_blank(text[pos])) ++pos;
+    while (pos < end && is_blank(text[pos]))
+      ++pos;
   };
   // Blanks between digits carry no meaning; -1 when no digit stands here.
   auto number = [&]() -> long {
@@ -176,7 +183,8 @@ constexpr const char* scan_format(std::string_view text, Handler& handler) {
         ++pos;
         const long d = number();
         if (d < 0 || d >= w) return "Fw.d wants d below w";
-        handler.op(Op{OpCode::Real, static_cast<std::uint8_t>(d), static_cast<std::uint16_t>(w), 0});
+        handler.op(
+            Op{OpCode::Real, static_cast<std::uint8_t>(d), static_cast<std::uint16_t>(w), 0});
         continue;
       }
       case 'I': {
@@ -229,14 +237,15 @@ constexpr bool is_layout(OpCode code) {
 template <std::size_t OpCount, std::size_t PoolSize>
 struct LaidOut {
   std::array<Op, OpCount> ops{};
-  std::array<char, PoolSize + OpCount * (template_positions + template_chunk)> pool{};
+  std::array<char, PoolSize + OpCount*(template_positions + template_chunk)> pool{};
   std::size_t op_count = 0;
   std::size_t pool_size = 0;
 
   constexpr void add(Op op, const char* chars) {
     if (op.code == OpCode::Literal) {
       op.offset = static_cast<std::uint16_t>(pool_size);
-      for (std::size_t k = 0; k < op.width; ++k) pool[pool_size++] = chars[k];
+      for (std::size_t k = 0; k < op.width; ++k)
+        pool[pool_size++] = chars[k];
     }
     ops[op_count++] = op;
   }
@@ -273,7 +282,8 @@ constexpr LaidOut<OpCount, PoolSize> lay_out(const std::array<Op, OpCount>& ops,
         const Op& o = ops[j];
         if (o.code == OpCode::Literal) {
           if (p + o.width - 1 > last) break;
-          for (std::size_t k = 0; k < o.width; ++k) image[p + k] = pool[o.offset + k];
+          for (std::size_t k = 0; k < o.width; ++k)
+            image[p + k] = pool[o.offset + k];
           low = p < low ? p : low;
           high = p + o.width - 1 > high ? p + o.width - 1 : high;
           p += o.width;
@@ -291,23 +301,33 @@ constexpr LaidOut<OpCount, PoolSize> lay_out(const std::array<Op, OpCount>& ops,
         continue;
       }
       bool exact = true;
-      for (std::size_t q = low; q <= high; ++q) exact = exact && (image[q] != 0 || q > extent);
+      for (std::size_t q = low; q <= high; ++q)
+        exact = exact && (image[q] != 0 || q > extent);
       if (!exact) {
-        for (std::size_t k = i; k < j; ++k) out.add(ops[k], pool.data() + ops[k].offset);
+        for (std::size_t k = i; k < j; ++k)
+          out.add(ops[k], pool.data() + ops[k].offset);
       } else if (high == 0) {
         out.add(Op{OpCode::Tab, 0, static_cast<std::uint16_t>(p), 0, 0, 0, 0}, nullptr);
       } else {
-        for (std::size_t q = low; q <= high; ++q) image[q] = image[q] == 0 ? ' ' : image[q];
+        for (std::size_t q = low; q <= high; ++q)
+          image[q] = image[q] == 0 ? ' ' : image[q];
         const std::size_t width = high - low + 1;
         const std::size_t rounded = (width + template_chunk - 1) / template_chunk * template_chunk;
         // Positions after the template are blank when it reaches the extent; the record
         // buffer holds one position more than a record.
         const bool padded = extent <= high && low - 1 + rounded <= last + 1;
         const std::size_t copy = padded ? rounded : width;
-        Op laid{OpCode::Template, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(out.pool_size),
-                static_cast<std::uint16_t>(low), static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(copy)};
-        for (std::size_t q = low; q <= high; ++q) out.pool[out.pool_size++] = image[q];
-        for (std::size_t q = width; q < copy; ++q) out.pool[out.pool_size++] = ' ';
+        Op laid{OpCode::Template,
+                0,
+                static_cast<std::uint16_t>(width),
+                static_cast<std::uint16_t>(out.pool_size),
+                static_cast<std::uint16_t>(low),
+                static_cast<std::uint16_t>(p),
+                static_cast<std::uint16_t>(copy)};
+        for (std::size_t q = low; q <= high; ++q)
+          out.pool[out.pool_size++] = image[q];
+        for (std::size_t q = width; q < copy; ++q)
+          out.pool[out.pool_size++] = ' ';
         out.ops[out.op_count++] = laid;
       }
       position = p;
@@ -353,7 +373,8 @@ template <std::size_t N>
 struct FixedString {
   char chars[N]{};
   consteval FixedString(const char (&text)[N]) {
-    for (std::size_t i = 0; i < N; ++i) chars[i] = text[i];
+    for (std::size_t i = 0; i < N; ++i)
+      chars[i] = text[i];
   }
   constexpr std::string_view view() const { return {chars, N - 1}; }
 };
@@ -390,8 +411,10 @@ consteval auto compile_format() {
   }();
   constexpr auto laid = detail::lay_out(scanned.ops, scanned.pool);
   FormatText<laid.op_count, laid.pool_size> result;
-  for (std::size_t i = 0; i < laid.op_count; ++i) result.ops[i] = laid.ops[i];
-  for (std::size_t i = 0; i < laid.pool_size; ++i) result.pool[i] = laid.pool[i];
+  for (std::size_t i = 0; i < laid.op_count; ++i)
+    result.ops[i] = laid.ops[i];
+  for (std::size_t i = 0; i < laid.pool_size; ++i)
+    result.pool[i] = laid.pool[i];
   return result;
 }
 
@@ -405,7 +428,8 @@ inline constexpr auto format_text = compile_format<Text>();
 // Every data element of the text must get an item.
 constexpr const char* check_items(FormatView format, std::span<const ItemKind> kinds) {
   std::size_t data_count = 0;
-  for (const Op& op : format.operations()) data_count += is_data(op.code) ? 1 : 0;
+  for (const Op& op : format.operations())
+    data_count += is_data(op.code) ? 1 : 0;
   if (kinds.empty()) return data_count == 0 ? nullptr : "a data element of the text gets no item";
   if (data_count == 0) return "items given to a text without data elements";
   if (kinds.size() < data_count) return "a data element of the text gets no item";
@@ -491,7 +515,8 @@ template <std::size_t Count>
 class CheckedReadFormat {
  public:
   template <std::size_t OpCount, std::size_t PoolSize>
-  consteval CheckedReadFormat(const FormatText<OpCount, PoolSize>& text)  // NOLINT: implicit on purpose
+  consteval CheckedReadFormat(
+      const FormatText<OpCount, PoolSize>& text)  // NOLINT: implicit on purpose
       : view_(text.view()) {
     if (const char* error = check_read(view_, Count)) detail::format_text_error(error);
   }

@@ -40,10 +40,12 @@ static_assert(same(check_format("('')"), "a literal is empty"));
 // as one template of the record's characters.
 constexpr auto quoted = format_text<"(1X,'Cost of fallow and ''setaside''',T41,F9.2)">;
 static_assert(quoted.ops.size() == 2);
-static_assert(quoted.ops[0].code == OpCode::Template && quoted.ops[0].at == 2 && quoted.ops[0].next == 41);
+static_assert(quoted.ops[0].code == OpCode::Template && quoted.ops[0].at == 2 &&
+              quoted.ops[0].next == 41);
 static_assert(std::string_view(quoted.pool.data() + quoted.ops[0].offset, quoted.ops[0].width) ==
               "Cost of fallow and 'setaside'");
-static_assert(quoted.ops[1].code == OpCode::Real && quoted.ops[1].width == 9 && quoted.ops[1].decimals == 2);
+static_assert(quoted.ops[1].code == OpCode::Real && quoted.ops[1].width == 9 &&
+              quoted.ops[1].decimals == 2);
 
 // What a template may cover: a move back over what the run itself wrote is laid out;
 // a move back below the extent left by a field keeps the field's characters, so that
@@ -86,17 +88,21 @@ constexpr ItemKind single_only[] = {ItemKind::Single};
 static_assert(check_items(real_and_text.view(), single_text) == nullptr);
 static_assert(check_items(real_and_text.view(), double_text) == nullptr);
 static_assert(same(check_items(real_and_text.view(), text_single), "F takes a real item"));
-static_assert(same(check_items(real_and_text.view(), single_only), "a data element of the text gets no item"));
+static_assert(same(check_items(real_and_text.view(), single_only),
+                   "a data element of the text gets no item"));
 constexpr auto reused = format_text<"(4X, A4)">;
 constexpr ItemKind three_texts[] = {ItemKind::Text, ItemKind::Text, ItemKind::Text};
 static_assert(check_items(reused.view(), three_texts) == nullptr);
 constexpr auto no_data = format_text<"(1X, /)">;
-static_assert(same(check_items(no_data.view(), single_only), "items given to a text without data elements"));
+static_assert(same(check_items(no_data.view(), single_only),
+                   "items given to a text without data elements"));
 constexpr auto integer = format_text<"(I2)">;
 static_assert(same(check_items(integer.view(), single_only), "I takes an integer item"));
 static_assert(check_read(format_text<"(A80)">.view(), 1) == nullptr);
-static_assert(same(check_read(format_text<"(A)">.view(), 1), "a read format wants Aw with a width"));
-static_assert(same(check_read(format_text<"(F5.2)">.view(), 1), "a read format holds only Aw elements"));
+static_assert(same(check_read(format_text<"(A)">.view(), 1),
+                   "a read format wants Aw with a width"));
+static_assert(same(check_read(format_text<"(F5.2)">.view(), 1),
+                   "a read format holds only Aw elements"));
 
 TEST(FormatText, ChecksRunAtBuildTime) {
   // Everything above is a static_assert; this records that the file was built.

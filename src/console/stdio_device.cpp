@@ -18,7 +18,9 @@ bool input_is_regular_file() {
 
 // A descriptor that another program left non-blocking says "try again" where a
 // blocking one would wait: wait for it here instead of taking that as an error.
-bool would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+bool would_block(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK;
+}
 
 bool wait_until_ready(int fd, short events) {
   pollfd ready{fd, events, 0};

@@ -51,7 +51,8 @@ class NonBlockingPipe {
 TEST(StdioDevice, WaitsForInputOnANonBlockingDescriptor) {
   NonBlockingPipe input(STDIN_FILENO);
   std::thread typist([&input] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the read starts on an empty pipe
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(100));  // the read starts on an empty pipe
     EXPECT_EQ(::write(input.other(), "N\n", 2), 2);
   });
   StdioDevice device;

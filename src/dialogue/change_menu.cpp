@@ -8,7 +8,8 @@ namespace {
 using answers::ReplyCode;
 using console::format_text;
 
-constexpr auto fmt_change_menu = format_text<"('0Enter question NUMBER you wish to change (or STOP).')">;
+constexpr auto fmt_change_menu =
+    format_text<"('0Enter question NUMBER you wish to change (or STOP).')">;
 constexpr auto fmt_change_help_1 = format_text<
     "(/1X,'You may change any QUESTION from 1 to',                  1X,'11.  The questions are:'/,       "
     "                           4X,'1.  Total number of acres to be rented.'/,                    4X,'2. "
@@ -56,13 +57,16 @@ constexpr auto fmt_q11_help = format_text<
     "      $1.21' )">;
 
 // Questions 10 and 11 show the crop kinds under numbers of their own.
-constexpr CropKind labor_hours_kinds[9] = {CropKind::Wheat, CropKind::Barley,     CropKind::Oats,
-                                           CropKind::Flax,  CropKind::Sunflowers, CropKind::Soybeans,
-                                           CropKind::Corn,  CropKind::Other,      CropKind::Fallow};
-constexpr CropKind deficiency_kinds[4] = {CropKind::Wheat, CropKind::Barley, CropKind::Oats, CropKind::Corn};
+constexpr CropKind labor_hours_kinds[9] = {
+    CropKind::Wheat,    CropKind::Barley, CropKind::Oats,  CropKind::Flax,  CropKind::Sunflowers,
+    CropKind::Soybeans, CropKind::Corn,   CropKind::Other, CropKind::Fallow};
+constexpr CropKind deficiency_kinds[4] = {CropKind::Wheat, CropKind::Barley, CropKind::Oats,
+                                          CropKind::Corn};
 
 // The reader's limits keep the number within the table; truncated toward zero.
-std::size_t crop_number_index(float number) { return static_cast<std::size_t>(std::trunc(number)) - 1; }
+std::size_t crop_number_index(float number) {
+  return static_cast<std::size_t>(std::trunc(number)) - 1;
+}
 
 }  // namespace
 
@@ -74,11 +78,12 @@ Step ask_change_menu(Dialogue& d, bool help) {
   }
   write_format(d.console, fmt_change_menu);
   const ReplyCode reply = d.ask_numbers({1}, {11});
-  if (reply != ReplyCode::Accepted) return follow(reply, State::ChangeMenu, State::Computation, State::CommandMenu);
+  if (reply != ReplyCode::Accepted)
+    return follow(reply, State::ChangeMenu, State::Computation, State::CommandMenu);
   static constexpr State questions[11] = {
-      State::TotalAcres,   State::FallowAcres,       State::CropList,          State::FarmPrograms,
-      State::MachineryOrLabor, State::InterestRate,  State::OperatorLaborRate, State::FallowCost,
-      State::MachineryFixedCost, State::LaborHours,  State::DeficiencyRate,
+      State::TotalAcres,         State::FallowAcres,  State::CropList,          State::FarmPrograms,
+      State::MachineryOrLabor,   State::InterestRate, State::OperatorLaborRate, State::FallowCost,
+      State::MachineryFixedCost, State::LaborHours,   State::DeficiencyRate,
   };
   // Exact equality: a number such as 2.5 picks no question and the menu asks again.
   for (int number = 1; number <= 11; ++number) {
@@ -91,7 +96,8 @@ Step ask_operator_labor_rate(Dialogue& d, bool help) {
   if (help) write_format(d.console, fmt_q7_help);
   write_format(d.console, fmt_q7);
   const ReplyCode reply = d.ask_numbers({0}, {100});
-  if (reply != ReplyCode::Accepted) return follow(reply, State::OperatorLaborRate, State::End, State::ChangeMenu);
+  if (reply != ReplyCode::Accepted)
+    return follow(reply, State::OperatorLaborRate, State::End, State::ChangeMenu);
   d.plan.operator_labor_rate = d.values[0];
   return {State::ChangeMenu};
 }
@@ -101,7 +107,8 @@ Step ask_fallow_cost(Dialogue& d, bool help) {
   if (help) write_format(d.console, fmt_q8_help);
   write_format(d.console, fmt_q8);
   const ReplyCode reply = d.ask_numbers({1}, {30}, 1);
-  if (reply != ReplyCode::Accepted) return follow(reply, State::FallowCost, State::ChangeMenu, State::FallowCost);
+  if (reply != ReplyCode::Accepted)
+    return follow(reply, State::FallowCost, State::ChangeMenu, State::FallowCost);
   d.plan.fallow_cost_per_acre = d.values[0];
   return {State::ChangeMenu};
 }
@@ -121,7 +128,8 @@ Step ask_labor_hours(Dialogue& d, bool help) {
   if (help) write_format(d.console, fmt_q10_help);
   write_format(d.console, fmt_q10);
   const ReplyCode reply = d.ask_numbers({1, 0.01f}, {9, 20});
-  if (reply != ReplyCode::Accepted) return follow(reply, State::LaborHours, State::ChangeMenu, State::ChangeMenu);
+  if (reply != ReplyCode::Accepted)
+    return follow(reply, State::LaborHours, State::ChangeMenu, State::ChangeMenu);
   d.plan.labor_hours_per_acre[labor_hours_kinds[crop_number_index(d.values[0])]] = d.values[1];
   return {State::LaborHours};  // several crops can be changed, one line at a time
 }

@@ -8,15 +8,15 @@ namespace acrewise::dialogue {
 
 using answers::ReplyCode;
 
-ReplyCode Dialogue::ask_numbers(std::initializer_list<float> lower, std::initializer_list<float> upper,
-                                std::int32_t option_mask) {
+ReplyCode Dialogue::ask_numbers(std::initializer_list<float> lower,
+                                std::initializer_list<float> upper, std::int32_t option_mask) {
   std::copy(lower.begin(), lower.end(), lower_limits.begin());
   std::copy(upper.begin(), upper.end(), upper_limits.begin());
   const auto count = static_cast<std::int16_t>(lower.size());
-  return answers::ask_values(console, count, std::span<const float>(lower_limits.data(), lower.size()),
-                             std::span<float>(values.data(), lower.size()),
-                             std::span<const float>(upper_limits.data(), upper.size()), 0, spare_text,
-                             option_mask);
+  return answers::ask_values(
+      console, count, std::span<const float>(lower_limits.data(), lower.size()),
+      std::span<float>(values.data(), lower.size()),
+      std::span<const float>(upper_limits.data(), upper.size()), 0, spare_text, option_mask);
 }
 
 Step follow(ReplyCode reply, State self, State on_stop, State on_back) {

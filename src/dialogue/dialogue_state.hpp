@@ -18,16 +18,16 @@ namespace acrewise::dialogue {
 
 enum class State : std::uint8_t {
   RestartPoint,
-  TotalAcres,           // question 1
-  FallowAcres,          // question 2
-  CropList,             // question 3 from its start: its text, then an empty crop list
-  CropLine,             // question 3: the next crop line, without a text
-  CloseCropList,        // question 3 closed by STOP: the acreage check
-  AcreageConfirmation,  // the yes/no question after the acreage check
-  FarmPrograms,         // question 4 from its start
-  NextFarmProgram,      // question 4: on to the next wheat or feed grain crop
-  FarmProgramCrop,      // question 4 for the crop at hand
-  MachineryOrLabor,     // question 5: its three answers set to 0, then the yes/no question
+  TotalAcres,             // question 1
+  FallowAcres,            // question 2
+  CropList,               // question 3 from its start: its text, then an empty crop list
+  CropLine,               // question 3: the next crop line, without a text
+  CloseCropList,          // question 3 closed by STOP: the acreage check
+  AcreageConfirmation,    // the yes/no question after the acreage check
+  FarmPrograms,           // question 4 from its start
+  NextFarmProgram,        // question 4: on to the next wheat or feed grain crop
+  FarmProgramCrop,        // question 4 for the crop at hand
+  MachineryOrLabor,       // question 5: its three answers set to 0, then the yes/no question
   MachineryOrLaborAgain,  // the yes/no question again, the answers left as they are
   MachineryAmount,
   HiredLabor,
@@ -60,8 +60,8 @@ struct Dialogue {
 
   // Asks for as many numbers as limits are given, with no text; the values are in
   // `values` after ReplyCode::Accepted.
-  answers::ReplyCode ask_numbers(std::initializer_list<float> lower, std::initializer_list<float> upper,
-                                 std::int32_t option_mask = 11);
+  answers::ReplyCode ask_numbers(std::initializer_list<float> lower,
+                                 std::initializer_list<float> upper, std::int32_t option_mask = 11);
 
   console::Console& console;
   FarmPlan plan;

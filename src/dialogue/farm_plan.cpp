@@ -4,7 +4,9 @@ namespace acrewise::dialogue {
 namespace {
 
 // ASCII only: the names are compared the same whatever the locale.
-constexpr char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char to_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 struct NamePrefix {
   char first;
@@ -50,8 +52,8 @@ void FarmPlan::begin_crop_list() {
   planted_acres = 0;
 }
 
-void FarmPlan::add_crop(float acres, float yield_per_acre, float sale_price, float cash_cost_per_acre,
-                        const CropName& name) {
+void FarmPlan::add_crop(float acres, float yield_per_acre, float sale_price,
+                        float cash_cost_per_acre, const CropName& name) {
   assert(crop_count >= 0 && static_cast<std::size_t>(crop_count) < max_crops);
   Crop& crop = crops[static_cast<std::size_t>(crop_count)];
   ++crop_count;

@@ -14,7 +14,17 @@ namespace acrewise::dialogue {
 
 // The kinds the computation tells apart; the codes index the KindTable values.
 // Fallow is never a crop's kind: it indexes the labor hours of summerfallow.
-enum class CropKind : std::int32_t { Sunflowers = 1, Flax, Soybeans, Wheat, Oats, Barley, Corn, Other, Fallow };
+enum class CropKind : std::int32_t {
+  Sunflowers = 1,
+  Flax,
+  Soybeans,
+  Wheat,
+  Oats,
+  Barley,
+  Corn,
+  Other,
+  Fallow
+};
 
 inline constexpr std::size_t crop_kind_count = 9;
 inline constexpr std::size_t max_crops = 20;

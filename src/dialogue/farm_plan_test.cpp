@@ -118,7 +118,8 @@ TEST_F(FarmPlanDefaults, ResetsTheAssumptions) {
   EXPECT_EQ(plan.fallow_cost_per_acre, 10.0f);
   EXPECT_EQ(plan.machinery_fixed_cost_pct, 18.0f);
   EXPECT_EQ(plan.operator_labor_rate, 15.0f);
-  const std::array<float, 9> hours = {2.41f, 1.46f, 2.13f, 1.83f, 2.00f, 2.07f, 2.68f, 2.00f, 0.90f};
+  const std::array<float, 9> hours = {2.41f, 1.46f, 2.13f, 1.83f, 2.00f,
+                                      2.07f, 2.68f, 2.00f, 0.90f};
   EXPECT_EQ(plan.labor_hours_per_acre.values, hours);
   EXPECT_EQ(plan.labor_hours_per_acre[CropKind::Wheat], 1.83f);
   EXPECT_EQ(plan.labor_hours_per_acre[CropKind::Fallow], 0.90f);
@@ -187,8 +188,10 @@ TEST(FarmPlanCropList, PlantedAcresIsASinglePrecisionRunningSum) {
   FarmPlan plan;
   plan.set_defaults();
   plan.begin_crop_list();
-  for (int i = 0; i < 14; ++i) plan.add_crop(10000, 1, 1, 1, stored_name("WHEAT"));
-  for (int i = 0; i < 6; ++i) plan.add_crop(1.005f, 1, 1, 1, stored_name("WHEAT"));
+  for (int i = 0; i < 14; ++i)
+    plan.add_crop(10000, 1, 1, 1, stored_name("WHEAT"));
+  for (int i = 0; i < 6; ++i)
+    plan.add_crop(1.005f, 1, 1, 1, stored_name("WHEAT"));
   EXPECT_EQ(plan.crop_count, 20);
   EXPECT_EQ(plan.planted_acres, 140006.0f);
 }
@@ -225,7 +228,8 @@ TEST(FarmPlanCropListDeathTest, RefusesATwentyFirstCrop) {
   FarmPlan plan;
   plan.set_defaults();
   plan.begin_crop_list();
-  for (int i = 0; i < 20; ++i) plan.add_crop(1, 1, 1, 1, stored_name("WHEAT"));
+  for (int i = 0; i < 20; ++i)
+    plan.add_crop(1, 1, 1, 1, stored_name("WHEAT"));
   EXPECT_DEATH(plan.add_crop(1, 1, 1, 1, stored_name("WHEAT")), "crop_count");
 }
 #endif

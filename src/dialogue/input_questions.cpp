@@ -82,12 +82,15 @@ constexpr auto fmt_crop_table_full =
 constexpr float crop_lower_limits[4] = {1, 0, 0, 1};
 constexpr float crop_upper_limits[4] = {10000, 10000, 999, 1000};
 
-float acreage_sum(const FarmPlan& plan) { return plan.fallow_acres + plan.planted_acres; }
+float acreage_sum(const FarmPlan& plan) {
+  return plan.fallow_acres + plan.planted_acres;
+}
 
 // After question 1 or 2 in change mode: nothing is asked.
 void write_acreage_notice(Dialogue& d) {
   const float sum = acreage_sum(d.plan);
-  if (d.plan.total_acres < sum) write_format(d.console, fmt_acreage_notice, sum, d.plan.total_acres);
+  if (d.plan.total_acres < sum)
+    write_format(d.console, fmt_acreage_notice, sum, d.plan.total_acres);
 }
 
 bool in_farm_program(CropKind kind) {
@@ -117,7 +120,8 @@ Step ask_total_acres(Dialogue& d, bool help) {
   if (help) write_format(d.console, fmt_q1_help);
   write_format(d.console, fmt_q1);
   const ReplyCode reply = d.ask_numbers({0}, {10000});
-  if (reply != ReplyCode::Accepted) return follow(reply, State::TotalAcres, State::End, State::TotalAcres);
+  if (reply != ReplyCode::Accepted)
+    return follow(reply, State::TotalAcres, State::End, State::TotalAcres);
   d.plan.total_acres = d.values[0];
   if (d.change_mode == 1) write_acreage_notice(d);
   return {after_answer(d, State::FallowAcres)};
@@ -127,7 +131,8 @@ Step ask_fallow_acres(Dialogue& d, bool help) {
   if (help) write_format(d.console, fmt_q2_help);
   write_format(d.console, fmt_q2);
   const ReplyCode reply = d.ask_numbers({0}, {10000});
-  if (reply != ReplyCode::Accepted) return follow(reply, State::FallowAcres, State::End, State::TotalAcres);
+  if (reply != ReplyCode::Accepted)
+    return follow(reply, State::FallowAcres, State::End, State::TotalAcres);
   d.plan.fallow_acres = d.values[0];
   if (d.change_mode == 1) write_acreage_notice(d);
   return {after_answer(d, State::CropList)};
@@ -142,8 +147,9 @@ Step enter_crop_list(Dialogue& d, bool help) {
 
 Step read_crop_line(Dialogue& d) {
   float line[4];
-  const ReplyCode reply = answers::ask_values(d.console, 4, crop_lower_limits, line, crop_upper_limits, 20,
-                                              std::span<char>(d.name_text.data(), 20), 11);
+  const ReplyCode reply =
+      answers::ask_values(d.console, 4, crop_lower_limits, line, crop_upper_limits, 20,
+                          std::span<char>(d.name_text.data(), 20), 11);
   switch (reply) {
     case ReplyCode::Accepted:
       // The table holds 20 crops: a further line is refused, not stored.
@@ -205,7 +211,8 @@ Step begin_farm_programs(Dialogue& d) {
 }
 
 Step next_farm_program(Dialogue& d) {
-  while (d.crop_at_hand < d.plan.crop_count && !in_farm_program(d.plan.crops[d.crop_at_hand].kind)) {
+  while (d.crop_at_hand < d.plan.crop_count &&
+         !in_farm_program(d.plan.crops[d.crop_at_hand].kind)) {
     ++d.crop_at_hand;
   }
   if (d.crop_at_hand < d.plan.crop_count) return {State::FarmProgramCrop};
@@ -235,7 +242,8 @@ Step ask_farm_program(Dialogue& d, bool help) {
       crop.diversion_acres = d.values[1];
     }
   }
-  if (reply != ReplyCode::Accepted) return follow(reply, State::FarmProgramCrop, State::End, State::CropList);
+  if (reply != ReplyCode::Accepted)
+    return follow(reply, State::FarmProgramCrop, State::End, State::CropList);
   d.farm_program_asked = true;
   ++d.crop_at_hand;
   return {State::NextFarmProgram};
@@ -283,7 +291,8 @@ Step ask_hired_labor(Dialogue& d, bool help) {
   if (help) write_format(d.console, fmt_q5_labor_help);
   write_format(d.console, fmt_q5_labor);
   const ReplyCode reply = d.ask_numbers({0, 0}, {9000, 20});
-  if (reply != ReplyCode::Accepted) return follow(reply, State::HiredLabor, State::End, State::MachineryAmount);
+  if (reply != ReplyCode::Accepted)
+    return follow(reply, State::HiredLabor, State::End, State::MachineryAmount);
   d.plan.hired_labor_hours = d.values[0];
   d.plan.hired_labor_wage = d.values[1];
   return {after_answer(d, State::InterestRate)};

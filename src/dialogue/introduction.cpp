@@ -75,7 +75,9 @@ IntroductionOutcome run_introduction(console::Console& console) {
   }
 }
 
-void end_run(console::Console& console) { console::stop_with_message(console, "End of ACREWISE"); }
+void end_run(console::Console& console) {
+  console::stop_with_message(console, "End of ACREWISE");
+}
 
 void end_run_at_pause(console::Console& console) {
   console::stop_with_message(console, "End of input during a pause - ACREWISE stopped");

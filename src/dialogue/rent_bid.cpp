@@ -14,16 +14,24 @@ static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must not be carried out in
 // One single-precision operation. The double overloads are deleted so that a double
 // operand (a literal such as 100.0, a result figure) cannot turn the step into a
 // double one by promotion.
-float single_mul(float a, float b) { return a * b; }
-float single_div(float a, float b) { return a / b; }
-float single_add(float a, float b) { return a + b; }
+float single_mul(float a, float b) {
+  return a * b;
+}
+float single_div(float a, float b) {
+  return a / b;
+}
+float single_add(float a, float b) {
+  return a + b;
+}
 float single_mul(double, double) = delete;
 float single_div(double, double) = delete;
 float single_add(double, double) = delete;
 
 // A single-precision value entering a double operation, widened exactly; a double
 // handed to it by mistake would be narrowed first, so that is refused.
-double wide(float value) { return value; }
+double wide(float value) {
+  return value;
+}
 double wide(double) = delete;
 
 // Labor hours per acre of a crop entry: Other crops, and a kind whose value is 0,
@@ -57,11 +65,12 @@ void compute_rent_bid(const FarmPlan& plan, RentBidResult& result) {
 
   for (std::size_t i = 0; i < count; ++i) {
     const Crop& crop = plan.crops[i];
-    r.crop_sales_return += wide(single_mul(single_mul(crop.yield_per_acre, crop.acres), crop.sale_price));
+    r.crop_sales_return +=
+        wide(single_mul(single_mul(crop.yield_per_acre, crop.acres), crop.sale_price));
     r.deficiency_payment +=
         wide(single_mul(single_mul(crop.ascs_yield, crop.acres), plan.deficiency_rate[crop.kind]));
-    r.diversion_payment +=
-        wide(single_mul(single_mul(crop.ascs_yield, crop.diversion_acres), plan.diversion_rate[crop.kind]));
+    r.diversion_payment += wide(single_mul(single_mul(crop.ascs_yield, crop.diversion_acres),
+                                           plan.diversion_rate[crop.kind]));
   }
   r.gross_returns = (r.crop_sales_return + r.deficiency_payment) + r.diversion_payment;
 
@@ -88,7 +97,8 @@ void compute_rent_bid(const FarmPlan& plan, RentBidResult& result) {
     const float hours_per_acre = crop_hours_per_acre(plan, crop.kind);
     crop_labor_hours = single_add(crop_labor_hours, single_mul(crop.acres, hours_per_acre));
   }
-  const float fallow_labor_hours = single_mul(plan.fallow_acres, plan.labor_hours_per_acre[CropKind::Fallow]);
+  const float fallow_labor_hours =
+      single_mul(plan.fallow_acres, plan.labor_hours_per_acre[CropKind::Fallow]);
   // Hired labor hours are not part of the operator's return.
   r.operator_return =
       wide(single_mul(single_add(crop_labor_hours, fallow_labor_hours), plan.operator_labor_rate));

@@ -17,7 +17,9 @@ CropName stored_name(std::string_view text) {
 }
 
 // The figure as the report shows it with two decimals, rounded half up.
-double to_cents(double value) { return std::floor(value * 100.0 + 0.5) / 100.0; }
+double to_cents(double value) {
+  return std::floor(value * 100.0 + 0.5) / 100.0;
+}
 
 // A plan with the default assumptions and no answers yet.
 FarmPlan default_plan() {
@@ -42,7 +44,8 @@ struct Figure {
 void expect_figures_in_cents(const RentBidResult& result, std::initializer_list<Figure> figures) {
   for (const Figure& figure : figures) {
     SCOPED_TRACE(figure.label);
-    EXPECT_DOUBLE_EQ(to_cents(result.*(figure.field)), figure.expected) << "exact value " << result.*(figure.field);
+    EXPECT_DOUBLE_EQ(to_cents(result.*(figure.field)), figure.expected)
+        << "exact value " << result.*(figure.field);
   }
 }
 
@@ -111,11 +114,12 @@ TEST(ComputeRentBid, OverwritesEveryFigure) {
   expect_figures_in_cents(result, worked_example_figures);
 
   RentBidResult stale;
-  for (double* figure : {&stale.crop_sales_return, &stale.deficiency_payment, &stale.diversion_payment,
-                         &stale.gross_returns, &stale.cash_costs, &stale.hired_labor_cost, &stale.fallow_cost,
-                         &stale.operating_interest, &stale.total_cash_costs, &stale.added_machinery_cost,
-                         &stale.operator_return, &stale.total_costs, &stale.max_rent_bid,
-                         &stale.max_rent_bid_per_acre}) {
+  for (double* figure :
+       {&stale.crop_sales_return, &stale.deficiency_payment, &stale.diversion_payment,
+        &stale.gross_returns, &stale.cash_costs, &stale.hired_labor_cost, &stale.fallow_cost,
+        &stale.operating_interest, &stale.total_cash_costs, &stale.added_machinery_cost,
+        &stale.operator_return, &stale.total_costs, &stale.max_rent_bid,
+        &stale.max_rent_bid_per_acre}) {
     *figure = 1e6;
   }
   compute_rent_bid(worked_example(), stale);
@@ -153,27 +157,29 @@ TEST(ComputeRentBid, NoCrops) {
   const RentBidResult result = computed(plan);
   const double interest = 200 * 0.11999999731779099 / 2;
   const double total = ((200 + interest) + 900.00006103515625) + 135;
-  expect_figures_exact(result, {
-                                   {"crop sales", &RentBidResult::crop_sales_return, 0},
-                                   {"deficiency", &RentBidResult::deficiency_payment, 0},
-                                   {"diversion", &RentBidResult::diversion_payment, 0},
-                                   {"gross returns", &RentBidResult::gross_returns, 0},
-                                   {"cash costs", &RentBidResult::cash_costs, 0},
-                                   {"hired labor", &RentBidResult::hired_labor_cost, 100},
-                                   {"fallow", &RentBidResult::fallow_cost, 100},
-                                   {"interest", &RentBidResult::operating_interest, interest},
-                                   {"total cash costs", &RentBidResult::total_cash_costs, 200 + interest},
-                                   {"operator return", &RentBidResult::operator_return, 135},
-                                   {"total costs", &RentBidResult::total_costs, total},
-                                   {"bid", &RentBidResult::max_rent_bid, -total},
-                                   {"bid per acre", &RentBidResult::max_rent_bid_per_acre, -total / 160},
-                               });
-  expect_figures_in_cents(result, {
-                                      {"interest", &RentBidResult::operating_interest, 12.00},
-                                      {"total costs", &RentBidResult::total_costs, 1247.00},
-                                      {"bid", &RentBidResult::max_rent_bid, -1247.00},
-                                      {"bid per acre", &RentBidResult::max_rent_bid_per_acre, -7.79},
-                                  });
+  expect_figures_exact(result,
+                       {
+                           {"crop sales", &RentBidResult::crop_sales_return, 0},
+                           {"deficiency", &RentBidResult::deficiency_payment, 0},
+                           {"diversion", &RentBidResult::diversion_payment, 0},
+                           {"gross returns", &RentBidResult::gross_returns, 0},
+                           {"cash costs", &RentBidResult::cash_costs, 0},
+                           {"hired labor", &RentBidResult::hired_labor_cost, 100},
+                           {"fallow", &RentBidResult::fallow_cost, 100},
+                           {"interest", &RentBidResult::operating_interest, interest},
+                           {"total cash costs", &RentBidResult::total_cash_costs, 200 + interest},
+                           {"operator return", &RentBidResult::operator_return, 135},
+                           {"total costs", &RentBidResult::total_costs, total},
+                           {"bid", &RentBidResult::max_rent_bid, -total},
+                           {"bid per acre", &RentBidResult::max_rent_bid_per_acre, -total / 160},
+                       });
+  expect_figures_in_cents(result,
+                          {
+                              {"interest", &RentBidResult::operating_interest, 12.00},
+                              {"total costs", &RentBidResult::total_costs, 1247.00},
+                              {"bid", &RentBidResult::max_rent_bid, -1247.00},
+                              {"bid per acre", &RentBidResult::max_rent_bid_per_acre, -7.79},
+                          });
 }
 
 // One crop of 100 acres, 10 bu at 2.00, cash 10, ASCS yield 40 and 25 diversion acres
@@ -287,7 +293,8 @@ TEST(ComputeRentBidPrecision, LaborHoursAccumulateInSingle) {
   // double the hours give 300491.53; the last step in double would give 300491.57.
   FarmPlan plan = default_plan();
   plan.add_crop(9999, 0, 0, 1, stored_name("DURUM"));
-  for (int i = 0; i < 19; ++i) plan.add_crop(1, 0, 0, 1, stored_name("WHEAT"));
+  for (int i = 0; i < 19; ++i)
+    plan.add_crop(1, 0, 0, 1, stored_name("WHEAT"));
   EXPECT_EQ(computed(plan).operator_return, 300491.5625);
 }
 
@@ -361,22 +368,28 @@ TEST(ComputeRentBidPrecision, PlanNearTheLimits) {
   plan.hired_labor_wage = 16.29f;
   plan.interest_rate = 11.6f;
 
-  expect_figures_exact(computed(plan), {
-      {"crop sales", &RentBidResult::crop_sales_return, 2834766656.0},         // sales in double: 2834766620.66
-      {"deficiency", &RentBidResult::deficiency_payment, 3742306.28125},       // 3742306.16
-      {"diversion", &RentBidResult::diversion_payment, 1862778.0625},          // 1862778.10
-      {"gross returns", &RentBidResult::gross_returns, 2840371740.34375},
-      {"cash costs", &RentBidResult::cash_costs, 22788285.75},                 // 22788285.99
-      {"hired labor", &RentBidResult::hired_labor_cost, 58150.4140625},        // 58150.42
-      {"fallow", &RentBidResult::fallow_cost, 67909.0},
-      {"interest", &RentBidResult::operating_interest, 1329032.0666357735},    // rate in double: 1329032.06
-      {"total cash costs", &RentBidResult::total_cash_costs, 24243377.230698273},
-      {"machinery", &RentBidResult::added_machinery_cost, 4088.484375},
-      {"operator return", &RentBidResult::operator_return, 1687953.75},        // hours in double: 1687953.88
-      {"total costs", &RentBidResult::total_costs, 25935419.465073273},        // fallow or machinery in double: ...19.46
-      {"bid", &RentBidResult::max_rent_bid, 2814436320.878677},
-      {"bid per acre", &RentBidResult::max_rent_bid_per_acre, 469260.4166754142},
-  });
+  expect_figures_exact(
+      computed(plan),
+      {
+          {"crop sales", &RentBidResult::crop_sales_return,
+           2834766656.0},  // sales in double: 2834766620.66
+          {"deficiency", &RentBidResult::deficiency_payment, 3742306.28125},  // 3742306.16
+          {"diversion", &RentBidResult::diversion_payment, 1862778.0625},     // 1862778.10
+          {"gross returns", &RentBidResult::gross_returns, 2840371740.34375},
+          {"cash costs", &RentBidResult::cash_costs, 22788285.75},           // 22788285.99
+          {"hired labor", &RentBidResult::hired_labor_cost, 58150.4140625},  // 58150.42
+          {"fallow", &RentBidResult::fallow_cost, 67909.0},
+          {"interest", &RentBidResult::operating_interest,
+           1329032.0666357735},  // rate in double: 1329032.06
+          {"total cash costs", &RentBidResult::total_cash_costs, 24243377.230698273},
+          {"machinery", &RentBidResult::added_machinery_cost, 4088.484375},
+          {"operator return", &RentBidResult::operator_return,
+           1687953.75},  // hours in double: 1687953.88
+          {"total costs", &RentBidResult::total_costs,
+           25935419.465073273},  // fallow or machinery in double: ...19.46
+          {"bid", &RentBidResult::max_rent_bid, 2814436320.878677},
+          {"bid per acre", &RentBidResult::max_rent_bid_per_acre, 469260.4166754142},
+      });
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 namespace acrewise::dialogue {
 
-inline constexpr auto fmt_report_choice = console::format_text<"(' Do you want the LONG or SHORT output?')">;
+inline constexpr auto fmt_report_choice =
+    console::format_text<"(' Do you want the LONG or SHORT output?')">;
 inline constexpr auto fmt_short_report = console::format_text<
     "(16X,'ACREWISE Analysis' /// ' Total maximum cashrent bid',13X,'$',F9.2 // ' Maximum cash rent "
     "bid/acre',13X,'$',F9.2)">;

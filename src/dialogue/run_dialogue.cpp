@@ -22,7 +22,8 @@ constexpr auto fmt_banner = format_text<
     " and variable production ', 'costs.', /,"
     "' Developed by the Department of Agricultural Economics, State Extension Service.',/,"
     "' Programmed by the Farm Management Software Unit.')">;
-constexpr auto fmt_command_menu = format_text<"(/1X,'Do you want to LIST, CHANGE, RUN, RESTART, or STOP?')">;
+constexpr auto fmt_command_menu =
+    format_text<"(/1X,'Do you want to LIST, CHANGE, RUN, RESTART, or STOP?')">;
 constexpr auto fmt_command_help = format_text<
     "(/1X,'LIST    - Lists your inputs and the assumptions used',  ' in the program',/,' CHANGE  - Allows"
     " you to change your',       ' inputs and program assumptions',/,' RUN     - Proceeds with',   ' "
@@ -49,7 +50,8 @@ Step ask_command(Dialogue& d, bool help) {
   write_format(d.console, fmt_command_menu);
   switch (answers::ask_menu_word(d.console, 6, command_words, -2)) {
     case 1:  // LIST
-      if (write_summary_listing(d.console, d.plan) == ListingOutcome::PauseEnded) return {State::PauseEnded};
+      if (write_summary_listing(d.console, d.plan) == ListingOutcome::PauseEnded)
+        return {State::PauseEnded};
       return {State::CommandMenu};
     case 2:  // CHANGE
       return {State::ChangeMenu};

@@ -17,7 +17,8 @@ struct RunResult {
 
 RunResult run_lines(const std::vector<std::string>& lines) {
   std::string input;
-  for (const std::string& line : lines) input += line + "\n";
+  for (const std::string& line : lines)
+    input += line + "\n";
   console::MemoryDevice device(input);
   console::Console console(device);
   const ExitStatus status = run_dialogue(console);
@@ -40,28 +41,37 @@ TEST(RunDialogue, StopAndRefusedKeywordsAtEachKindOfQuestion) {
     return lines;
   };
   const FlowCase cases[] = {
-      {"STOP at question 2", {"N", "100", "STOP"},
+      {"STOP at question 2",
+       {"N", "100", "STOP"},
        "Include acres to be 'setaside' for the 1987 farm program.\r\n." + end},
       {"STOP closes an empty crop list",
        {"N", "100", "0", "STOP", "STOP"},
        "    (Enter STOP when all crops have been entered)\r\n.\r\n\nNotice:  You have not entered any crops."
        "\r\n\nWill renting the land in question require you to purchase additional machinery\r\n"
-       "and/or hire additional labor?\r\n." + end},
-      {"STOP at the acreage confirmation", {"N", "10", "0", "20 1 1 1 X", "STOP", "STOP"},
+       "and/or hire additional labor?\r\n." +
+           end},
+      {"STOP at the acreage confirmation",
+       {"N", "10", "0", "20 1 1 1 X", "STOP", "STOP"},
        "..Your entered ACREAGE of    20.00 for crops and summerfallow is greater than\r\n"
-       "  your total cropland ACREAGE of    10.00 .  Is this correct?\r\n." + end},
+       "  your total cropland ACREAGE of    10.00 .  Is this correct?\r\n." +
+           end},
       {"STOP at the wheat question", with(wheat_plan, {"STOP"}),
-       "\r\n\nIf the land is in the 1987 Wheat Program, enter your ASCS wheat YIELD/ACRE.\r\n." + end},
+       "\r\n\nIf the land is in the 1987 Wheat Program, enter your ASCS wheat YIELD/ACRE.\r\n." +
+           end},
       {"REPEAT at the wheat question asks it again", with(wheat_plan, {"REPEAT", "STOP"}),
-       "YIELD/ACRE.\r\n.\r\n\nIf the land is in the 1987 Wheat Program, enter your ASCS wheat YIELD/ACRE.\r\n." + end},
-      {"STOP at the machinery amount", with(wheat_plan, {"30", "Y", "STOP"}), "to be purchased.\r\n." + end},
+       "YIELD/ACRE.\r\n.\r\n\nIf the land is in the 1987 Wheat Program, enter your ASCS wheat YIELD/ACRE.\r\n." +
+           end},
+      {"STOP at the machinery amount", with(wheat_plan, {"30", "Y", "STOP"}),
+       "to be purchased.\r\n." + end},
       {"STOP at the hired labor", with(wheat_plan, {"30", "Y", "0", "STOP"}),
        "            (2)  COST per hour.\r\n." + end},
       {"STOP at question 6", with(wheat_plan, {"30", "N", "STOP"}),
        "Enter your INTEREST RATE on borrowed operating capital.\r\n." + end},
-      {"RUN is offered nowhere", {"N", "RUN", "STOP"},
+      {"RUN is offered nowhere",
+       {"N", "RUN", "STOP"},
        "Enter total cropland ACRES to be rented.\r\n.That option is not available. Please enter data as "
-       "requested.\r\n." + end},
+       "requested.\r\n." +
+           end},
       {"RESTART at the machinery question writes the banner, not the title",
        with(wheat_plan, {"30", "RESTART", "STOP"}),
        "and/or hire additional labor?\r\n.\r\n\nACREWISE 1987 - This program is designed to assist farmers "
@@ -92,7 +102,8 @@ TEST(RunDialogue, InterestBelowOneIsAFraction) {
     auto lines = first_pass;
     lines.insert(lines.end(), {typed, "LIST", "", "STOP"});
     const RunResult run = run_lines(lines);
-    EXPECT_NE(run.output.find(std::string(" 6.   Interest Rate") + std::string(35, ' ') + shown), std::string::npos);
+    EXPECT_NE(run.output.find(std::string(" 6.   Interest Rate") + std::string(35, ' ') + shown),
+              std::string::npos);
   }
 }
 

@@ -62,7 +62,8 @@ ListingOutcome write_summary_listing(console::Console& console, const FarmPlan& 
       case CropKind::Oats:
       case CropKind::Barley:
       case CropKind::Corn:
-        write_format(console, fmt_summary_program_feed, crop.ascs_yield, crop.diversion_acres, crop.whole_name());
+        write_format(console, fmt_summary_program_feed, crop.ascs_yield, crop.diversion_acres,
+                     crop.whole_name());
         break;
       case CropKind::Sunflowers:
       case CropKind::Flax:
@@ -72,15 +73,17 @@ ListingOutcome write_summary_listing(console::Console& console, const FarmPlan& 
         break;  // in no farm program, whatever its position still holds
     }
   }
-  write_format(console, fmt_summary_costs, plan.machinery_cost, plan.hired_labor_hours, plan.hired_labor_wage,
-               plan.interest_rate);
-  if (answers::pause_for_enter(console) == answers::PauseOutcome::EndOfInput) return ListingOutcome::PauseEnded;
-  write_format(console, fmt_summary_assumptions, plan.operator_labor_rate, plan.fallow_cost_per_acre,
-               plan.machinery_fixed_cost_pct);
+  write_format(console, fmt_summary_costs, plan.machinery_cost, plan.hired_labor_hours,
+               plan.hired_labor_wage, plan.interest_rate);
+  if (answers::pause_for_enter(console) == answers::PauseOutcome::EndOfInput)
+    return ListingOutcome::PauseEnded;
+  write_format(console, fmt_summary_assumptions, plan.operator_labor_rate,
+               plan.fallow_cost_per_acre, plan.machinery_fixed_cost_pct);
   const KindTable& hours = plan.labor_hours_per_acre;
   write_format(console, fmt_summary_labor, hours[CropKind::Wheat], hours[CropKind::Sunflowers],
-               hours[CropKind::Barley], hours[CropKind::Soybeans], hours[CropKind::Oats], hours[CropKind::Corn],
-               hours[CropKind::Flax], hours[CropKind::Other], hours[CropKind::Fallow]);
+               hours[CropKind::Barley], hours[CropKind::Soybeans], hours[CropKind::Oats],
+               hours[CropKind::Corn], hours[CropKind::Flax], hours[CropKind::Other],
+               hours[CropKind::Fallow]);
   const KindTable& rates = plan.deficiency_rate;
   write_format(console, fmt_summary_deficiency, rates[CropKind::Wheat], rates[CropKind::Oats],
                rates[CropKind::Barley], rates[CropKind::Corn]);
