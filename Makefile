@@ -8,7 +8,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-plain test-asan install uninstall bench fuzz fuzz-build clean
+.PHONY: all build run test test-plain test-asan install uninstall bench fuzz fuzz-build format clean
 
 all: build
 
@@ -71,6 +71,11 @@ fuzz: fuzz-build
 	  ./$(FUZZ_DIR)/fuzz/run_fuzz $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
 	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -dict=fuzz/acrewise.dict -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_DIR)/artifacts/ $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
+
+# Formats every C++ source; `make test` checks that this leaves nothing to change.
+FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)
+format:
+	clang-format -i $(FORMAT_SOURCES)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-*
