@@ -8,18 +8,37 @@ CMAKE ?= cmake
 CTEST ?= ctest
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-plain test-asan install uninstall bench fuzz fuzz-build format clean
+.PHONY: all deps deps-build deps-test build build-quiet run test test-plain test-asan install uninstall bench fuzz fuzz-build format clean
 
 all: build
+
+# The one install step (scripts/install-deps): what the build needs for `make run`,
+# everything the tests need for `make test`, all of it for `make deps`.
+deps:
+	@scripts/install-deps all
+deps-build:
+	@scripts/install-deps build whatif
+deps-test:
+	@scripts/install-deps test
 
 build:
 	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The build's output only when it fails, so that the program's title is the first
+# thing `make run` shows.
+build-quiet:
+	@log=$$(mktemp); \
+	if { $(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo && \
+	     $(CMAKE) --build $(BUILD_DIR) -j $(JOBS); } > "$$log" 2>&1; then rm -f "$$log"; \
+	else cat "$$log" >&2; rm -f "$$log"; exit 1; fi
+
+run: deps-build
+	@$(MAKE) --no-print-directory build-quiet
 	@./$(BUILD_DIR)/acrewise
 
-test: test-plain test-asan
+test: deps-test
+	@$(MAKE) --no-print-directory test-plain test-asan
 
 test-plain: build
 	$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -48,6 +67,7 @@ uninstall:
 
 # Not part of `make test`: the benchmarks in Release, then the whole-process figures.
 bench:
+	@scripts/install-deps bench
 	$(CMAKE) -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DACREWISE_BENCH=ON -DACREWISE_TESTS=OFF
 	$(CMAKE) --build $(BENCH_DIR) -j $(JOBS)
 	./$(BENCH_DIR)/bench/acrewise_bench
@@ -61,6 +81,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_FLAGS ?= -timeout=10 -rss_limit_mb=2048 -max_len=8192 -ignore_timeouts=0 -ignore_ooms=0
 fuzz-build:
+	@scripts/install-deps test
 	CXX=clang++ $(CMAKE) -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_FUZZ=ON -DACREWISE_TESTS=OFF
 	$(CMAKE) --build $(FUZZ_DIR) -j $(JOBS) --target run_fuzz
 
