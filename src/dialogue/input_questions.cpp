@@ -14,68 +14,74 @@ using console::format_text;
 
 constexpr auto fmt_q1 = format_text<"('0Enter total cropland ACRES to be rented.')">;
 constexpr auto fmt_q1_help = format_text<
-    "('0Enter the total NUMBER of acres to be rented including',    ' acres to be',/,' summerfallowed and"
-    " acres to be enrolled ',     'in the farm program.' )">;
+    "('0Enter the total NUMBER of acres to be rented including',    ' acres to be',/,"
+    "' summerfallowed and acres to be enrolled ',     'in the farm program.' )">;
 constexpr auto fmt_q2 = format_text<
-    "('0Enter the NUMBER of acres of summerfallow in the ',         'rotation each year.', /, ' Include "
-    "acres to be ''setaside''',    ' for the 1987 farm program.' )">;
+    "('0Enter the NUMBER of acres of summerfallow in the ',         'rotation each year.', /, "
+    "' Include acres to be ''setaside''',    ' for the 1987 farm program.' )">;
 constexpr auto fmt_q2_help = format_text<
-    "('0Enter summerfallow and ''setaside'' ACREAGE (include ',   'both ', /, ' Acreage Conservation "
-    "Reserve (ACR) and ',           'Diversion acres) on the rented tract.')">;
+    "('0Enter summerfallow and ''setaside'' ACREAGE (include ',   'both ', /, "
+    "' Acreage Conservation Reserve (ACR) and ',           "
+    "'Diversion acres) on the rented tract.')">;
 constexpr auto fmt_acreage_notice = format_text<
-    "(1X,'Notice:  Your entered ACREAGE of',F9.2,' for crops',   ' and summerfallow',/,10X,'is greater "
-    "than your total',           ' cropland ACREAGE of',F9.2,'.' )">;
+    "(1X,'Notice:  Your entered ACREAGE of',F9.2,' for crops',   ' and summerfallow',/,10X,"
+    "'is greater than your total',           ' cropland ACREAGE of',F9.2,'.' )">;
 constexpr auto fmt_q3 = format_text<
-    "(/1X,'For each crop to be grown on the rented tract ENTER:'/10X,'(1)  ACRES of crop' / 10X,'(2)  "
-    "YIELD per acre' / 10X,'(3)  market PRICE (same units as yield)' / 10X,'(4)  cash COSTS per acre' / "
-    "10X,'(5)  crop NAME',/ 5X,'(Enter STOP when all crops have been entered)')">;
+    "(/1X,'For each crop to be grown on the rented tract ENTER:'/10X,'(1)  ACRES of crop' / 10X,"
+    "'(2)  YIELD per acre' / 10X,'(3)  market PRICE (same units as yield)' / 10X,"
+    "'(4)  cash COSTS per acre' / 10X,'(5)  crop NAME',/ 5X,"
+    "'(Enter STOP when all crops have been entered)')">;
 constexpr auto fmt_q3_help = format_text<
-    "(/1X,'For each crop to be grown on the rented acreage,',    ' enter the above information.' / '   "
-    "Cash costs should include:','  seed, fertilizer, herbicides, insecticide, fuel'/'   and lube',', "
-    "machinery repairs, custom hire, crop insurance, cash drying',  ' costs,'/'   and interest on above "
-    "costs.  Typical cash costs',  ' for sunflowers and wheat'/'   in Harrowfields range from $50',  ' to"
-    " $60 per acre.'/'        Example input:  120 38 2.50 58.00',  ' WHEAT' / 19X,'      40 60 1.50 54.50"
-    " BARLEY')">;
+    "(/1X,'For each crop to be grown on the rented acreage,',    "
+    "' enter the above information.' / '   Cash costs should include:',"
+    "'  seed, fertilizer, herbicides, insecticide, fuel'/'   and lube',"
+    "', machinery repairs, custom hire, crop insurance, cash drying',  ' costs,'/"
+    "'   and interest on above costs.  Typical cash costs',  ' for sunflowers and wheat'/"
+    "'   in Harrowfields range from $50',  ' to $60 per acre.'/"
+    "'        Example input:  120 38 2.50 58.00',  ' WHEAT' / 19X,"
+    "'      40 60 1.50 54.50 BARLEY')">;
 constexpr auto fmt_no_crops = format_text<"('0Notice:  You have not entered any crops.' )">;
 constexpr auto fmt_acreage_confirmation = format_text<
-    "(1X,'Your entered ACREAGE of',F9.2,' for crops and summerfallow is greater than' / '   your total "
-    "cropland ACREAGE of',F9.2,' .  Is this correct?')">;
+    "(1X,'Your entered ACREAGE of',F9.2,' for crops and summerfallow is greater than' / "
+    "'   your total cropland ACREAGE of',F9.2,' .  Is this correct?')">;
 constexpr auto fmt_wheat = format_text<
     "('0If the land is in the 1987 Wheat Program,',              ' enter your ASCS wheat YIELD/ACRE.' )">;
 constexpr auto fmt_wheat_help = format_text<
-    "('0Enter your ASCS yield/acre for wheat.  If the ',         ' land is not in the',/,' 1987 Wheat "
-    "Program, enter a 0.' )">;
+    "('0Enter your ASCS yield/acre for wheat.  If the ',         ' land is not in the',/,"
+    "' 1987 Wheat Program, enter a 0.' )">;
 constexpr auto fmt_feed_grain = format_text<
-    "('0If the land is in the 1987 Feed Grain Program ',         'for ',A8, ', enter',/,                 "
-    "                          '    (1) your ASCS YIELD/ACRE (enter 0 if not in the farm',       ' "
-    "program)',/,                                                    '    (2) number of PAID DIVERSION "
-    "ACRES (enter 0 if not in',      ' Diversion option)' )">;
+    "('0If the land is in the 1987 Feed Grain Program ',         'for ',A8, ', enter',/,"
+    "                                           "
+    "'    (1) your ASCS YIELD/ACRE (enter 0 if not in the farm',       ' program)',/,"
+    "                                                    "
+    "'    (2) number of PAID DIVERSION ACRES (enter 0 if not in',      ' Diversion option)' )">;
 constexpr auto fmt_feed_grain_help = format_text<
-    "('0Enter your ASCS yield/acre and number of paid',          ' diversion acres for ', A6, /, ' If the"
-    " land is in the ',        '1987 feed grain program but not in the paid diversion',/,        ' "
-    "option, enter the ASCS yield/acre and a 0. (example: ',         ' 60 0).', /, ' If the land is not "
-    "in the 1987 Feed Grain',       ' Program, enter two 0''s.',/, ' (example: 0 0 )' )">;
+    "('0Enter your ASCS yield/acre and number of paid',          ' diversion acres for ', A6, /, "
+    "' If the land is in the ',        '1987 feed grain program but not in the paid diversion',/,"
+    "        ' option, enter the ASCS yield/acre and a 0. (example: ',         ' 60 0).', /, "
+    "' If the land is not in the 1987 Feed Grain',       ' Program, enter two 0''s.',/, "
+    "' (example: 0 0 )' )">;
 constexpr auto fmt_diversion_notice = format_text<
-    "('0Notice: If you have changed the number of paid',          ' diversion acres,', /, ' you may have "
-    "to change the number',     ' of summerfallow/setaside acres (question 2)', /,                ' and "
-    "change the number of planted acres (question 3).' )">;
+    "('0Notice: If you have changed the number of paid',          ' diversion acres,', /, "
+    "' you may have to change the number',     ' of summerfallow/setaside acres (question 2)', /,"
+    "                ' and change the number of planted acres (question 3).' )">;
 constexpr auto fmt_q5 = format_text<
-    "('0Will renting the land in question require you to purchase additional machinery',/,' and/or hire "
-    "additional labor?')">;
+    "('0Will renting the land in question require you to purchase additional machinery',/,"
+    "' and/or hire additional labor?')">;
 constexpr auto fmt_q5_machinery = format_text<
     "('0Enter the estimated total dollar AMOUNT of additional ', 'machinery',/,' to be purchased.')">;
 constexpr auto fmt_q5_machinery_help = format_text<
-    "('0Enter only additional MACHINERY needed to operate the',  ' rented tract.  Do not',/,' enter "
-    "machinery you intend to',      ' replace in any event.')">;
+    "('0Enter only additional MACHINERY needed to operate the',  ' rented tract.  Do not',/,"
+    "' enter machinery you intend to',      ' replace in any event.')">;
 constexpr auto fmt_q5_labor = format_text<
-    "('0Estimate:   (1)  NUMBER of hours of additional hired',   ' labor needed.',/,                     "
-    "                          '             (2)  COST per hour.')">;
+    "('0Estimate:   (1)  NUMBER of hours of additional hired',   ' labor needed.',/,"
+    "                                               '             (2)  COST per hour.')">;
 constexpr auto fmt_q5_labor_help = format_text<
     "('0Enter only additional HIRED LABOR needed for the',       ' tract under consideration.')">;
 constexpr auto fmt_q6 = format_text<"('0Enter your INTEREST RATE on borrowed operating capital.')">;
 constexpr auto fmt_q6_help = format_text<
-    "('0This is the going INTEREST RATE your credit ',           'agency is charging',/,' for borrowed "
-    "operating capital.',        '  Enter as a percent (i.e. 10.5 % as 10.5).')">;
+    "('0This is the going INTEREST RATE your credit ',           'agency is charging',/,"
+    "' for borrowed operating capital.',        '  Enter as a percent (i.e. 10.5 % as 10.5).')">;
 constexpr auto fmt_crop_table_full =
     format_text<"(' Only 20 crops can be entered.  Enter STOP to end the crop list.')">;
 

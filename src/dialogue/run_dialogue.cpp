@@ -16,19 +16,19 @@ namespace {
 using console::format_text;
 
 constexpr auto fmt_banner = format_text<
-    "('0ACREWISE 1987 - This program is designed to assist ',     'farmers determine', /, ' what they can"
-    " afford to pay for cash ', 'rent.  Answers generated from this', /, ' program are based ',   'on "
-    "1987 government program payments and the farmer''s', /,       ' estimate of yields, commodity prices"
-    " and variable production ', 'costs.', /,"
+    "('0ACREWISE 1987 - This program is designed to assist ',     'farmers determine', /, "
+    "' what they can afford to pay for cash ', 'rent.  Answers generated from this', /, "
+    "' program are based ',   'on 1987 government program payments and the farmer''s', /,       "
+    "' estimate of yields, commodity prices and variable production ', 'costs.', /,"
     "' Developed by the Department of Agricultural Economics, State Extension Service.',/,"
     "' Programmed by the Farm Management Software Unit.')">;
 constexpr auto fmt_command_menu =
     format_text<"(/1X,'Do you want to LIST, CHANGE, RUN, RESTART, or STOP?')">;
 constexpr auto fmt_command_help = format_text<
-    "(/1X,'LIST    - Lists your inputs and the assumptions used',  ' in the program',/,' CHANGE  - Allows"
-    " you to change your',       ' inputs and program assumptions',/,' RUN     - Proceeds with',   ' "
-    "calculations and prints results',/,' RESTART - Starts a new',   ' ACREWISE program',/,' STOP    - "
-    "Exits the program')">;
+    "(/1X,'LIST    - Lists your inputs and the assumptions used',  ' in the program',/,"
+    "' CHANGE  - Allows you to change your',       ' inputs and program assumptions',/,"
+    "' RUN     - Proceeds with',   ' calculations and prints results',/,"
+    "' RESTART - Starts a new',   ' ACREWISE program',/,' STOP    - Exits the program')">;
 
 // Compared on their first two letters.
 constexpr std::string_view command_words = "LI      CH      RU      RE      ST      HE      ";
