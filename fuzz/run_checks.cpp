@@ -93,6 +93,7 @@ std::string check_whole_run(std::string_view input) {
       break;
     case ExitStatus::Usage:
     case ExitStatus::OutputError:
+    case ExitStatus::InputError:
       return describe("unexpected status", whole);
   }
 

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -12,14 +12,29 @@
 
 namespace {
 
+using acrewise::console::StdioDevice;
 using acrewise::dialogue::ExitStatus;
 
-void print(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t done = ::write(fd, text.data(), text.size());
-    if (done <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(done));
-  }
+// One line on standard error, "acrewise: " and the parts; there is nowhere to
+// report it if that fails too.
+void report(std::initializer_list<std::string_view> parts) {
+  const auto put = [](std::string_view text) {
+    while (!text.empty()) {
+      const ssize_t done = ::write(STDERR_FILENO, text.data(), text.size());
+      if (done <= 0) return;
+      text.remove_prefix(static_cast<std::size_t>(done));
+    }
+  };
+  put("acrewise: ");
+  for (const std::string_view part : parts)
+    put(part);
+  put("\n");
+}
+
+ExitStatus show(StdioDevice& device, std::string_view text) {
+  if (device.write(text.data(), text.size())) return ExitStatus::Success;
+  report({"cannot write the output: ", device.write_failure()});
+  return ExitStatus::OutputError;
 }
 
 constexpr std::string_view help_text =
@@ -32,41 +47,44 @@ constexpr std::string_view help_text =
     "  --version  show the program's version and exit\n"
     "\n"
     "Exit status: 0 after the end message, 1 when the input ends at a pause,\n"
-    "2 for a usage error, 3 when the output cannot be written.\n"
+    "2 for a usage error, 3 when the output cannot be written, 4 when the input\n"
+    "cannot be read.\n"
     "The manual page acrewise(1) describes the questions and the commands.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed pipe must become a failed write that ends the run with a message.
+  std::signal(SIGPIPE, SIG_IGN);
+  // In static storage: the console's buffers are larger than a small stack.
+  static StdioDevice device;
+
   if (argc > 1) {
     const std::string_view argument = argv[1];
-    if (argc == 2 && argument == "--help") {
-      print(STDOUT_FILENO, help_text);
-      return static_cast<int>(ExitStatus::Success);
-    }
-    if (argc == 2 && argument == "--version") {
-      print(STDOUT_FILENO, "acrewise " ACREWISE_VERSION "\n");
-      return static_cast<int>(ExitStatus::Success);
-    }
+    if (argc == 2 && argument == "--help") return static_cast<int>(show(device, help_text));
+    if (argc == 2 && argument == "--version")
+      return static_cast<int>(show(device, "acrewise " ACREWISE_VERSION "\n"));
     // Name the first argument that is not accepted: with --help or --version
     // first, that is the extra one after it.
     const bool known = argument == "--help" || argument == "--version";
-    print(STDERR_FILENO, "acrewise: unexpected argument '");
-    print(STDERR_FILENO, known ? argv[2] : argv[1]);
-    print(STDERR_FILENO, "' (usage: acrewise [--help | --version])\n");
+    report({"unexpected argument '", known ? argv[2] : argv[1],
+            "' (usage: acrewise [--help | --version])"});
     return static_cast<int>(ExitStatus::Usage);
   }
 
-  // A closed pipe must become a failed write that ends the run with a message.
-  std::signal(SIGPIPE, SIG_IGN);
-  acrewise::console::StdioDevice device;
-  acrewise::console::Console console(device);
+  static acrewise::console::Console console(device);
   ExitStatus status = acrewise::dialogue::run_dialogue(console);
   console.flush();
+  // The run has ended as at the end of its input either way; a failed read is not
+  // an end of input, and a script must see the difference.
+  if (console.input_failed()) {
+    report({"cannot read the input: ", device.read_failure()});
+    status = ExitStatus::InputError;
+  } else if (status == ExitStatus::PauseEndOfInput) {
+    report({"the input ended during a pause"});
+  }
   if (console.output_failed()) {
-    print(STDERR_FILENO, "acrewise: cannot write the output: ");
-    print(STDERR_FILENO, std::strerror(device.write_error()));
-    print(STDERR_FILENO, "\n");
+    report({"cannot write the output: ", device.write_failure()});
     status = ExitStatus::OutputError;
   }
   return static_cast<int>(status);

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Output that cannot be written: standard output closed, a full disk, and a reader
-# that goes away after 100 bytes. Each run must end at once with status 3 and one
+# that goes away after 100 bytes; input that cannot be read. Each run must end at once with status 3 and one
 # line on stderr, also when its input never ends (`yes ''`): only the failed write
 # can stop it then.
 set -u
@@ -51,12 +51,22 @@ fi
 yes '' | timeout $limit "$program" 2> "$work/err" | head -c 100 > /dev/null
 expect "reader gone, endless input" "${PIPESTATUS[1]}" "Broken pipe"
 
-# Input that cannot be read at all is input that has ended: the run ends as usual.
+# Input that cannot be read at all: the run ends as at the end of its input, the
+# first read's cause on stderr, status 4.
+check_unreadable() {
+  local name=$1 status=$2 reason=$3
+  local wanted="acrewise: cannot read the input: $reason"
+  if [ "$status" != 4 ] || ! cmp -s "$work/out" "$transcripts/eof_description_offer.out" ||
+    [ "$(wc -l < "$work/err")" != 1 ] || [ "$(cat "$work/err")" != "$wanted" ]; then
+    echo "$name: status $status (expected 4), not the run that ends at the description offer,"
+    echo "  or stderr is not the one line \"$wanted\":"
+    cat "$work/err"
+    failed=1
+  fi
+}
 timeout $limit "$program" <&- > "$work/out" 2> "$work/err"
-status=$?
-if [ "$status" != 0 ] || ! cmp -s "$work/out" "$transcripts/eof_description_offer.out" || [ -s "$work/err" ]; then
-  echo "stdin closed: status $status, or not the run that ends at the description offer"
-  failed=1
-fi
+check_unreadable "stdin closed" $? "Bad file descriptor"
+timeout $limit "$program" < / > "$work/out" 2> "$work/err"
+check_unreadable "stdin a directory" $? "Is a directory"
 
 exit $failed

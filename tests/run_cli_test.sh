@@ -47,4 +47,22 @@ TABLE
 # --version is one line and nothing more; --help is the whole text, not only its first line.
 [ "$("$program" --version | wc -l)" = 1 ] || { echo "--version: more than one line"; failed=1; }
 grep -q -- '--version  show' <("$program" --help) || { echo "--help: options not listed"; failed=1; }
+# They fail like every other output: one line on stderr, status 3.
+for option in --help --version; do
+  "$program" "$option" > /dev/full 2> "$err"
+  status=$?
+  wanted="acrewise: cannot write the output: No space left on device"
+  if [ $status != 3 ] || [ "$(cat "$err")" != "$wanted" ]; then
+    echo "$option > /dev/full: status $status (expected 3), stderr:"
+    cat "$err"
+    failed=1
+  fi
+  "$program" "$option" 2> "$err" >&-
+  status=$?
+  if [ $status != 3 ] || [ "$(cat "$err")" != "acrewise: cannot write the output: Bad file descriptor" ]; then
+    echo "$option with stdout closed: status $status (expected 3), stderr:"
+    cat "$err"
+    failed=1
+  fi
+done
 exit $failed

@@ -304,14 +304,21 @@ Console::Line Console::take_line() {
 
 bool Console::fill_input() {
   if (device_ended_) return false;
-  const std::size_t got = device_.read(in_.data(), in_.size());
-  if (got == 0) {
-    device_ended_ = true;
-    return false;
+  const DeviceRead got = device_.read(in_.data(), in_.size());
+  switch (got.status) {
+    case DeviceReadStatus::Bytes:
+      assert(got.size > 0 && got.size <= in_.size());
+      in_begin_ = 0;
+      in_end_ = got.size;
+      return true;
+    case DeviceReadStatus::Failed:
+      input_failed_ = true;
+      break;
+    case DeviceReadStatus::EndOfInput:
+      break;
   }
-  in_begin_ = 0;
-  in_end_ = got;
-  return true;
+  device_ended_ = true;
+  return false;
 }
 
 ReadOutcome Console::read(FormatView format, std::span<const std::span<char>> variables) {

@@ -16,17 +16,35 @@
 
 namespace acrewise::console {
 
+// What one read of the device gave.
+enum class DeviceReadStatus : std::uint8_t {
+  Bytes,       // `size` > 0 bytes were placed in the buffer
+  EndOfInput,  // the input has ended (EOF, a closed pipe, ERROR_BROKEN_PIPE / ERROR_HANDLE_EOF)
+  Failed,      // the read failed; read_failure() names the cause
+};
+struct DeviceRead {
+  DeviceReadStatus status = DeviceReadStatus::EndOfInput;
+  std::size_t size = 0;
+};
+
 // Where the bytes come from and go to.
 class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
-  // Reads at most `size` bytes into `buffer`; 0 means end of input (or a read error).
-  virtual std::size_t read(char* buffer, std::size_t size) = 0;
-  // Writes all `size` bytes; false when they could not be written.
+  // Reads at most `size` bytes into `buffer`; waits for at least one byte, the end of
+  // input or a failure. Interruptions (EINTR) and "try again" (EAGAIN) are waited out
+  // inside the device and never reported.
+  virtual DeviceRead read(char* buffer, std::size_t size) = 0;
+  // Writes all `size` bytes (continuing short writes); false when they could not be
+  // written, write_failure() then names the cause.
   virtual bool write(const char* data, std::size_t size) = 0;
-  // True when a person or another program may answer the prompts, so that the
-  // output must be out before every read.
+  // True when a person or another program may answer the prompts, so that the output
+  // must be out before every read.
   virtual bool answers_prompts() const = 0;
+  // The cause of the failed read or write, as a short text for one line on standard
+  // error ("Input/output error"); empty while nothing failed.
+  virtual std::string_view read_failure() const = 0;
+  virtual std::string_view write_failure() const = 0;
 };
 
 // One value handed to write_format, in the order of the data elements taking it.
@@ -83,6 +101,9 @@ class Console {
   bool last_read_ended() const { return last_read_ended_; }
   // Some output could not be written; nothing further is written or read.
   bool output_failed() const { return output_failed_; }
+  // A read of the device failed: from there on the input counts as ended, and the
+  // run ends as it does at the end of input, but the process reports the failure.
+  bool input_failed() const { return input_failed_; }
 
  private:
   struct Line {
@@ -110,6 +131,7 @@ class Console {
   ConsoleState state_;
   bool last_read_ended_ = false;
   bool output_failed_ = false;
+  bool input_failed_ = false;
   bool device_ended_ = false;
 
   // The piece of the record under assembly: positions 1..max_record are

@@ -271,5 +271,47 @@ TEST(ConsoleFlush, FailedOutputEndsTheInput) {
   EXPECT_EQ(run.device.read_calls(), 0u);
 }
 
+// A failed read ends the input where it happened, as the end of input would, and is
+// not read past; the console tells that it failed, the device what the cause was.
+TEST(ConsoleRead, FailedReadEndsTheInputThere) {
+  struct Case {
+    const char* name;
+    std::size_t fail_from;
+    std::size_t lines_read;
+  };
+  const Case cases[] = {
+      {"first read", 0, 0},
+      {"at the start of the second line", 2, 1},
+      {"inside the second line", 3, 2},  // "b" is its last line, as when the input ends there
+      {"at the start of the third line", 5, 2},
+      {"the read that would meet the end", 7, 3},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{100}}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", read in pieces of " << piece);
+      Session run("a\nbc\nd\n");
+      run.device.set_read_size(piece);
+      run.device.fail_reads_from(c.fail_from);
+      std::array<char, 80> line;
+      std::size_t done = 0;
+      while (read_format(run.console, fmt_a80, line) == ReadOutcome::Done)
+        ++done;
+      EXPECT_EQ(done, c.lines_read);
+      EXPECT_TRUE(run.console.input_failed());
+      EXPECT_TRUE(run.console.last_read_ended());
+      EXPECT_EQ(run.device.read_failure(), MemoryDevice::read_cause);
+      const std::size_t calls = run.device.read_calls();
+      EXPECT_EQ(read_format(run.console, fmt_a80, line), ReadOutcome::EndOfInput);
+      EXPECT_EQ(run.device.read_calls(), calls);  // nothing is read after the failure
+    }
+  }
+  Session ended("a\n");
+  std::array<char, 80> line;
+  while (read_format(ended.console, fmt_a80, line) == ReadOutcome::Done) {
+  }
+  EXPECT_FALSE(ended.console.input_failed());
+  EXPECT_EQ(ended.device.read_failure(), "");
+}
+
 }  // namespace
 }  // namespace acrewise::console

@@ -3,6 +3,7 @@
 // stream buffering, locale or line-ending translation of their own.
 
 #include <cstddef>
+#include <string_view>
 
 #include "console/console.hpp"
 
@@ -12,14 +13,18 @@ class StdioDevice final : public ConsoleDevice {
  public:
   StdioDevice();
 
-  std::size_t read(char* buffer, std::size_t size) override;
+  DeviceRead read(char* buffer, std::size_t size) override;
   bool write(const char* data, std::size_t size) override;
   bool answers_prompts() const override { return answers_prompts_; }
-  // The errno of the write that failed, or 0.
-  int write_error() const { return write_error_; }
+  std::string_view read_failure() const override { return cause(read_error_); }
+  std::string_view write_failure() const override { return cause(write_error_); }
 
  private:
+  static std::string_view cause(int error);
+
   bool answers_prompts_;
+  // The errno of the read or write that failed (or of the poll that waited for it), or 0.
+  int read_error_ = 0;
   int write_error_ = 0;
 };
 

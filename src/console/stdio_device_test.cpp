@@ -57,10 +57,11 @@ TEST(StdioDevice, WaitsForInputOnANonBlockingDescriptor) {
   });
   StdioDevice device;
   char buffer[16];
-  const std::size_t got = device.read(buffer, sizeof buffer);
+  const DeviceRead got = device.read(buffer, sizeof buffer);
   typist.join();
   input.restore();
-  EXPECT_EQ(std::string(buffer, got), "N\n");
+  EXPECT_EQ(got.status, DeviceReadStatus::Bytes);
+  EXPECT_EQ(std::string(buffer, got.size), "N\n");
 }
 
 // Output into a full non-blocking pipe waits for the reader instead of failing.

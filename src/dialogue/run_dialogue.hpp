@@ -13,6 +13,7 @@ enum class ExitStatus : std::uint8_t {
   PauseEndOfInput = 1,  // the input ended at a pause
   Usage = 2,            // an unknown command-line argument
   OutputError = 3,      // the output could not be written
+  InputError = 4,       // the input could not be read
 };
 
 // Runs one whole run of the program on `console`; the end message has been written
