@@ -10,16 +10,13 @@
 #include "answers/keywords.hpp"
 #include "answers/limits.hpp"
 #include "answers/prompt.hpp"
+#include "console/ascii.hpp"
 
 namespace acrewise::answers {
 namespace {
 
-constexpr bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 constexpr bool starts_number(char c) {
-  return c == '+' || c == '-' || c == '.' || is_digit(c);
+  return c == '+' || c == '-' || c == '.' || ascii::is_digit(c);
 }
 
 // 0.1 to the power k by square and multiply, every product rounded to single, so the
@@ -146,7 +143,7 @@ ParsedNumber parse_number(const ReplyLine& line, int& column) {
     fraction = 1;
     more = advance();
   }
-  while (more && is_digit(column_char(line, column))) {
+  while (more && ascii::is_digit(column_char(line, column))) {
     const auto digit = static_cast<float>(column_char(line, column) - '0');
     if (fraction == 0) {
       value = value * 10.0f + digit;

@@ -306,19 +306,27 @@ TEST(ParseNumber, ScansDigitByDigitInSinglePrecision) {
     int end_column;      // the first column not taken
     bool reached_end;
   };
-  // The bit patterns were worked out apart from this program: a small Python model
-  // of the scan that rounds every product and sum to single with struct.pack('f').
+  // The bit patterns follow from the scan's steps, each rounded to single (m x 2^e is
+  // the float's exact value, with m odd): 0.1f is 13421773 x 2^-27; 0.1f^2 =
+  // 0.1f x 0.1f is 10737419 x 2^-30; 0.1f^3 = 0.1f x 0.1f^2 is 8589935 x 2^-33;
+  // 0.1f^4 = (0.1f^2)^2 is 13743897 x 2^-37; 0.1f^5 = 0.1f x 0.1f^4 is 5497559 x 2^-39.
   // Where the scan's result is not the float nearest to the decimal text, the nearest
   // is given in the comment.
   const std::vector<Case> cases = {
       {"0.1", 1, 0x3dcccccd, 4, false},   // 0 + 1 x 0.1f is 0.1f itself
-      {"0.01", 1, 0x3c23d70b, 5, false},  // 0.1f x 0.1f; nearest 0x3c23d70a
-      {"0.9", 1, 0x3f666667, 4, false},   // 9 x 0.1f; nearest 0x3f666666
-      {"1.9", 1, 0x3ff33334, 4, false},   // nearest 0x3ff33333
-      {"0.0001", 1, 0x38d1b719, 7,
-       false},  // (0.1f^2)^2; 0.1f^4 one by one is 0x38d1b718, nearest 0x38d1b717
-      {"0.00001", 1, 0x3727c5ae, 8, false},  // nearest 0x3727c5ac
+      {"0.01", 1, 0x3c23d70b, 5, false},  // 1 x 0.1f^2; nearest 0x3c23d70a
+      // 9 x 0.1f = 120795957 x 2^-27 rounds to 15099495 x 2^-24; nearest 0x3f666666
+      {"0.9", 1, 0x3f666667, 4, false},
+      // 1 + 15099495 x 2^-24 rounds to 3984589 x 2^-21; nearest 0x3ff33333
+      {"1.9", 1, 0x3ff33334, 4, false},
+      // 1 x 0.1f^4; 0.1f^4 one factor at a time is 0x38d1b718, the nearest 0x38d1b717
+      {"0.0001", 1, 0x38d1b719, 7, false},
+      {"0.00001", 1, 0x3727c5ae, 8, false},  // 1 x 0.1f^5; nearest 0x3727c5ac
+      // 2; + 6 x 0.1f (5033165 x 2^-23) = 5452595 x 2^-21; + 7 x 0.1f^2 (4697621 x
+      // 2^-26) = 11198791 x 2^-22; + 5 x 0.1f^3 (10737419 x 2^-31) = 11219763 x 2^-22
       {"2.675", 1, 0x402b3333, 6, false},
+      // 123; + 4 x 0.1f (13421773 x 2^-25) = 16174285 x 2^-17; + 5 x 0.1f^2 (6710887 x
+      // 2^-27) = 16180839 x 2^-17; + 6 x 0.1f^3 (6442451 x 2^-30) = 16181625 x 2^-17
       {"123.456", 1, 0x42f6e979, 8, false},
       {"16777217", 1, 0x4b800000, 9, false},  // 2^24 + 1 rounds to 2^24
       {"58.00", 1, 0x42680000, 6, false},
@@ -360,8 +368,10 @@ TEST(ParseNumber, ScansDigitByDigitInSinglePrecision) {
 }
 
 TEST(ParseNumber, FractionDigitsFarBeyondSinglePrecisionDoNotHarm) {
-  // 0.1f to the 79th power underflows to zero; the digits there add nothing. The
-  // result, 2 exactly, comes from the same Python model as the table above.
+  // 1 + 9 x 0.1f + ... + 9 x 0.1f^6 is 2097151 x 2^-20, just below 2; adding
+  // 9 x 0.1f^7 (7916485 x 2^-43) rounds to 2 exactly. Every later term is below
+  // 2^-23, half the spacing of the floats above 2, so 2 stays; from 0.1f^46 on the
+  // powers are zero and add nothing at all.
   const std::string text = "1." + std::string(78, '9');
   const ReplyLine line = make_line(text, 1);
   int column = 1;

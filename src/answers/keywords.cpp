@@ -6,30 +6,30 @@
 
 #include "answers/answer_texts.hpp"
 #include "answers/limits.hpp"
+#include "console/ascii.hpp"
 
 namespace acrewise::answers {
 namespace {
 
-enum class Keyword : std::uint8_t { Help, Stop, Repeat, Restart, Back, Help2, Run, Option, Limit };
-
-struct KeywordEntry {
+struct ReplyKeyword {
   std::string_view word;
-  Keyword keyword;
+  ReplyOption option;
 };
 
-// Tried in this order. HELP comes before HELP2, so HELP2 is typed in vain; OPTIONS and
-// LIMITS are known by their first six and five letters.
-constexpr std::array<KeywordEntry, 9> keyword_table{{
-    {"HELP", Keyword::Help},
-    {"STOP", Keyword::Stop},
-    {"REPEAT", Keyword::Repeat},
-    {"RESTART", Keyword::Restart},
-    {"BACK", Keyword::Back},
-    {"HELP2", Keyword::Help2},
-    {"RUN", Keyword::Run},
-    {"OPTION", Keyword::Option},
-    {"LIMIT", Keyword::Limit},
+// Tried in this order, before the two listings. HELP comes before HELP2, so HELP2 is
+// typed in vain.
+constexpr std::array<ReplyKeyword, 7> reply_keywords{{
+    {"HELP", ReplyOption::Help},
+    {"STOP", ReplyOption::Stop},
+    {"REPEAT", ReplyOption::Repeat},
+    {"RESTART", ReplyOption::Restart},
+    {"BACK", ReplyOption::Back},
+    {"HELP2", ReplyOption::Help2},
+    {"RUN", ReplyOption::Run},
 }};
+// OPTIONS and LIMITS are known by their first six and five letters.
+constexpr std::string_view options_keyword = "OPTION";
+constexpr std::string_view limits_keyword = "LIMIT";
 
 constexpr std::size_t window_size = 7;
 
@@ -75,37 +75,24 @@ KeywordOutcome match_keyword(console::Console& console, ReplyLine& line, int col
     const int at = column + static_cast<int>(i);
     if (at >= 1 && at <= reply_columns) {
       char& c = line[static_cast<std::size_t>(at - 1)];
-      c = fold_upper(c);
+      c = ascii::to_upper(c);
     }
     window[i] = column_char(line, at);
   }
 
-  for (const KeywordEntry& entry : keyword_table) {
-    if (!starts_with(window, entry.word)) continue;
-    switch (entry.keyword) {
-      case Keyword::Help:
-        return option_available(console, ReplyOption::Help, availability);
-      case Keyword::Stop:
-        return option_available(console, ReplyOption::Stop, availability);
-      case Keyword::Repeat:
-        return option_available(console, ReplyOption::Repeat, availability);
-      case Keyword::Restart:
-        return option_available(console, ReplyOption::Restart, availability);
-      case Keyword::Back:
-        return option_available(console, ReplyOption::Back, availability);
-      case Keyword::Help2:
-        return option_available(console, ReplyOption::Help2, availability);
-      case Keyword::Run:
-        return option_available(console, ReplyOption::Run, availability);
-      case Keyword::Option:
-        list_options(console, availability);
-        console::write_format(console, fmt_continue_entering);
-        return KeywordOutcome::retry();
-      case Keyword::Limit:
-        list_limits(console, value_count, lower_limits, upper_limits);
-        console::write_format(console, fmt_continue_entering);
-        return KeywordOutcome::retry();
-    }
+  for (const ReplyKeyword& keyword : reply_keywords) {
+    if (starts_with(window, keyword.word))
+      return option_available(console, keyword.option, availability);
+  }
+  if (starts_with(window, options_keyword)) {
+    list_options(console, availability);
+    console::write_format(console, fmt_continue_entering);
+    return KeywordOutcome::retry();
+  }
+  if (starts_with(window, limits_keyword)) {
+    list_limits(console, value_count, lower_limits, upper_limits);
+    console::write_format(console, fmt_continue_entering);
+    return KeywordOutcome::retry();
   }
   if (!numbers_wanted) return KeywordOutcome::not_keyword();
   console::write_format(console, fmt_incorrect_data);

@@ -8,6 +8,7 @@
 #include "answers/answer_texts.hpp"
 #include "answers/prompt.hpp"
 #include "answers/reply_line.hpp"
+#include "console/ascii.hpp"
 
 namespace acrewise::answers {
 namespace {
@@ -59,7 +60,8 @@ std::int16_t ask_menu_word(console::Console& console, std::int16_t word_count,
 
     // Starting in column 5 at the latest, the letters stay within the line.
     std::array<char, 7> answer{};
-    std::transform(first, first + static_cast<std::ptrdiff_t>(letters), answer.begin(), fold_upper);
+    std::transform(first, first + static_cast<std::ptrdiff_t>(letters), answer.begin(),
+                   ascii::to_upper);
     const std::string_view typed(answer.data(), letters);
 
     for (std::int16_t position = 1; position <= word_count; ++position) {

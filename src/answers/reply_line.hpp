@@ -17,11 +17,6 @@ constexpr char column_char(const ReplyLine& line, int column) {
   return column >= 1 && column <= reply_columns ? line[static_cast<std::size_t>(column - 1)] : ' ';
 }
 
-// Folds a-z to A-Z and leaves every other character alone, whatever the locale.
-constexpr char fold_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 constexpr bool is_separator(char c) {
   return c == ' ' || c == ',';
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "answers/prompt.hpp"
+#include "console/ascii.hpp"
 
 namespace acrewise::answers {
 namespace {
@@ -38,12 +39,13 @@ void list_yes_no_options(console::Console& console, YesNoReply limit) {
   }
 }
 
-}  // namespace
-
+// Folds `line` to upper case from `first` on and classifies it; OPTIONS writes the
+// listing of the keywords below `limit`. Returns `limit` for an answer it does not
+// know (the caller caps a higher code at `limit`).
 YesNoReply classify_yes_no(console::Console& console, YesNoReply limit, std::array<char, 20>& line,
                            std::size_t first) {
   for (std::size_t i = first; i < line.size(); ++i) {
-    if (line[i] >= 'a' && line[i] <= 'z') line[i] = static_cast<char>(line[i] - 'a' + 'A');
+    line[i] = ascii::to_upper(line[i]);
   }
   struct Keyword {
     std::string_view word;
@@ -61,6 +63,8 @@ YesNoReply classify_yes_no(console::Console& console, YesNoReply limit, std::arr
   }
   return limit;
 }
+
+}  // namespace
 
 YesNoReply ask_yes_no(console::Console& console, YesNoReply limit) {
   assert(limit >= YesNoReply::Yes && limit <= YesNoReply::Options);

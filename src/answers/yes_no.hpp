@@ -28,12 +28,6 @@ enum class YesNoReply : std::int16_t {
 // REQUIRES: 1 <= limit <= 9.
 YesNoReply ask_yes_no(console::Console& console, YesNoReply limit);
 
-// Folds `line` to upper case from `first` on and classifies it; OPTIONS writes the
-// listing of the keywords below `limit`. Returns `limit` for an answer it does not
-// know (the caller caps a higher code at `limit`).
-YesNoReply classify_yes_no(console::Console& console, YesNoReply limit, std::array<char, 20>& line,
-                           std::size_t first);
-
 enum class PauseOutcome : std::uint8_t { Continued, EndOfInput };
 
 // Shows "Press ENTER key to continue ..." and reads one line, whatever it holds.

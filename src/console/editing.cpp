@@ -9,7 +9,8 @@ namespace acrewise::console {
 namespace {
 
 constexpr int max_field = 64;  // widths are bounded by the format scanner
-constexpr int sixteen = 16;    // significant digits a real is taken to before editing
+// A real is taken to this many significant digits before it is edited.
+constexpr int significant_digits = 16;
 
 __extension__ typedef unsigned __int128 uint128;  // a GNU extension of g++ and clang++
 
@@ -28,7 +29,7 @@ constexpr std::uint64_t pow10_table[] = {
 
 // A positive magnitude taken to 16 significant digits: 0.D times ten to the power
 // `exponent`, where D are the 16 digits of `digits` (10^15 <= digits < 10^16).
-struct Sixteen {
+struct Significand {
   std::uint64_t digits;
   int exponent;
 };
@@ -36,7 +37,7 @@ struct Sixteen {
 // The magnitude exactly as value = M * 2^E, scaled by 10^p in 128-bit integers and
 // rounded to nearest, ties to even, as std::to_chars rounds. Covers 1e-7 <= v < 1e16,
 // every value the program shows; false for the rest.
-bool sixteen_exactly(double magnitude, Sixteen& result) {
+bool significand_exactly(double magnitude, Significand& result) {
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const int biased = static_cast<int>(bits >> 52);
   if (biased == 0) return false;  // zero and the subnormals
@@ -46,8 +47,8 @@ bool sixteen_exactly(double magnitude, Sixteen& result) {
   const int k = binary_exponent + 52;
   int exponent = ((k * 78913) >> 18) + 1;
   for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
-    const int p = sixteen - exponent;   // v * 10^p has 16 digits before the point
-    if (p < 0 || p > 22) return false;  // 10^22 * M stays below 2^128
+    const int p = significant_digits - exponent;  // v * 10^p has 16 digits before the point
+    if (p < 0 || p > 22) return false;            // 10^22 * M stays below 2^128
     uint128 scaled = static_cast<uint128>(mantissa);
     scaled *= p > 19 ? pow10_table[p - 19] : 1;
     scaled *= pow10_table[p > 19 ? 19 : p];
@@ -56,22 +57,22 @@ bool sixteen_exactly(double magnitude, Sixteen& result) {
     if (binary_exponent >= 0) {
       if (binary_exponent > 11) return false;
       const uint128 whole = scaled << binary_exponent;
-      if (whole >= power_of_ten(sixteen)) continue;
+      if (whole >= power_of_ten(significant_digits)) continue;
       digits = static_cast<std::uint64_t>(whole);
     } else {
       const int shift = -binary_exponent;
       if (shift > 127) return false;
       const uint128 whole = scaled >> shift;
-      if (whole >= power_of_ten(sixteen)) continue;
+      if (whole >= power_of_ten(significant_digits)) continue;
       digits = static_cast<std::uint64_t>(whole);
       const uint128 rest = scaled - (whole << shift);
       const uint128 half = static_cast<uint128>(1) << (shift - 1);
       up = rest > half || (rest == half && (digits & 1) != 0);
     }
-    if (digits < power_of_ten(sixteen - 1))
+    if (digits < power_of_ten(significant_digits - 1))
       return false;  // cannot happen: the estimate is never high
-    if (up && ++digits == power_of_ten(sixteen)) {
-      digits = power_of_ten(sixteen - 1);
+    if (up && ++digits == power_of_ten(significant_digits)) {
+      digits = power_of_ten(significant_digits - 1);
       ++exponent;
     }
     result = {digits, exponent};
@@ -81,10 +82,10 @@ bool sixteen_exactly(double magnitude, Sixteen& result) {
 }
 
 // The general route: d.ddddddddddddddde+XX, the 16 digits rounded to nearest.
-Sixteen sixteen_by_to_chars(double magnitude) {
+Significand significand_by_to_chars(double magnitude) {
   char scientific[32];
   const auto end = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
-                                 std::chars_format::scientific, sixteen - 1)
+                                 std::chars_format::scientific, significant_digits - 1)
                        .ptr;
   std::uint64_t digits = static_cast<std::uint64_t>(scientific[0] - '0');
   const char* p = scientific + 2;  // past the point
@@ -220,19 +221,19 @@ void edit_real(double value, bool single_item, unsigned width, unsigned decimals
   const bool negative = std::signbit(value);
   if (value != 0) {
     const double magnitude = std::fabs(value);
-    Sixteen s{};
-    if (!sixteen_exactly(magnitude, s)) s = sixteen_by_to_chars(magnitude);
+    Significand s{};
+    if (!significand_exactly(magnitude, s)) s = significand_by_to_chars(magnitude);
     e = s.exponent;
 
     // Rounded half up at the last decimal shown, within the digits an item keeps.
     keep = static_cast<int>(decimals) + e;
-    const int cap = single_item ? 7 : sixteen;
+    const int cap = single_item ? 7 : significant_digits;
     if (keep > cap) keep = cap;
-    if (keep >= sixteen) {
+    if (keep >= significant_digits) {
       kept = s.digits;
-      keep = sixteen;
+      keep = significant_digits;
     } else if (keep >= 0) {
-      const std::uint64_t unit = pow10_table[sixteen - keep];
+      const std::uint64_t unit = pow10_table[significant_digits - keep];
       kept = s.digits / unit;
       if (s.digits % unit >= unit / 2) ++kept;
       if (kept == pow10_table[keep]) {  // the carry made a new leading digit

@@ -14,6 +14,8 @@
 #include <span>
 #include <string_view>
 
+#include "console/ascii.hpp"
+
 namespace acrewise::console {
 
 // The kind of one item handed to the engine.
@@ -68,12 +70,6 @@ namespace detail {
 constexpr bool is_blank(char c) {
   return c == ' ';
 }
-constexpr bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-constexpr char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The one scanner of the notation. It calls handler.op(op) for each element and
 // handler.literal_char(c) for each character of a literal (between literal_begin and
@@ -89,10 +85,10 @@ constexpr const char* scan_format(std::string_view text, Handler& handler) {
   // Blanks between digits carry no meaning; -1 when no digit stands here.
   auto number = [&]() -> long {
     skip_blanks();
-    if (pos >= end || !is_digit(text[pos])) return -1;
+    if (pos >= end || !ascii::is_digit(text[pos])) return -1;
     long value = 0;
-    while (pos < end && (is_digit(text[pos]) || is_blank(text[pos]))) {
-      if (is_digit(text[pos])) {
+    while (pos < end && (ascii::is_digit(text[pos]) || is_blank(text[pos]))) {
+      if (ascii::is_digit(text[pos])) {
         value = value * 10 + (text[pos] - '0');
         if (value > 1000) return 1001;
       }
@@ -108,7 +104,7 @@ constexpr const char* scan_format(std::string_view text, Handler& handler) {
   for (;;) {
     skip_blanks();
     if (pos >= end) return "a format text ends with )";
-    const char c = upper(text[pos]);
+    const char c = ascii::to_upper(text[pos]);
     if (c == ')') {
       ++pos;
       skip_blanks();
@@ -156,10 +152,10 @@ constexpr const char* scan_format(std::string_view text, Handler& handler) {
       held = true;
       continue;
     }
-    if (is_digit(c)) {
+    if (ascii::is_digit(c)) {
       const long n = number();
       if (pos >= end) return "a format text ends with )";
-      const char after = upper(text[pos]);
+      const char after = ascii::to_upper(text[pos]);
       if (after == ',' || after == '/') return "a number stands before a comma or a slash";
       if (after != 'X') return "a number must be followed by X";
       ++pos;

@@ -1,12 +1,9 @@
 #include "dialogue/farm_plan.hpp"
 
+#include "console/ascii.hpp"
+
 namespace acrewise::dialogue {
 namespace {
-
-// ASCII only: the names are compared the same whatever the locale.
-constexpr char to_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 struct NamePrefix {
   char first;
@@ -27,8 +24,8 @@ constexpr std::array<NamePrefix, 7> name_prefixes{{
 }  // namespace
 
 CropKind crop_kind_from_name(const CropName& name) {
-  const char first = to_upper(name[0]);
-  const char second = to_upper(name[1]);
+  const char first = ascii::to_upper(name[0]);
+  const char second = ascii::to_upper(name[1]);
   for (const NamePrefix& prefix : name_prefixes) {
     if (first == prefix.first && second == prefix.second) return prefix.kind;
   }

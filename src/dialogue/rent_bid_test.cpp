@@ -250,10 +250,9 @@ TEST(ComputeRentBid, CostsAboveReturnsGiveANegativeBid) {
 
 // Each case below would show a different figure at two decimals if one step were
 // done in the other precision; the wrong figure is given beside the right one. The
-// expected values were worked out by hand from the float values of the inputs and
-// checked with an independent model of the steps in python3, where every single step
-// is a struct.pack('f') round trip (float products, quotients and sums of floats
-// formed in double and rounded once are the correctly rounded float results).
+// expected values were worked out by hand from the float values of the inputs, as
+// each comment shows (a product or sum of two floats formed exactly and rounded once
+// is the float result).
 TEST(ComputeRentBidPrecision, CropSalesProductIsSingle) {
   // 9999 x 9999 = 99980001 needs 27 bits; floats near 1e8 are 8 apart, so the single
   // product is 99980000 (in double: 99980001.00).
@@ -339,12 +338,38 @@ TEST(ComputeRentBidPrecision, OperatorReturnProductIsSingle) {
   EXPECT_EQ(computed(plan).operator_return, 307369.25);
 }
 
-// A plan near the limits of the questions, every kind once. Expected values from the
-// python3 model described above. Doing in the other precision any one of: the sales
-// product or sum, the deficiency product, the diversion product, the cash cost product
-// or sum, the hired labor product, the fallow cost product, the interest rate quotient
-// or the whole interest step, the machinery step, the crop labor hours, or the
-// operator return step changes at least one figure at two decimals.
+// A plan near the limits of the questions, every kind once. Doing in the other
+// precision any one of: the sales product or sum, the deficiency product, the
+// diversion product, the cash cost product or sum, the hired labor product, the fallow
+// cost product, the interest rate quotient or the whole interest step, the machinery
+// step, the crop labor hours, or the operator return step changes at least one figure
+// at two decimals. The products of each crop, every one rounded to float:
+//
+//   crop        (yield x acres) x price   (ASCS x acres) x rate   (ASCS x div) x rate
+//   WHEAT         414768544              2331043.5                  0
+//   OATS          591097216               811087.25            680235.5625
+//   BARLEY        730055360               342136.6875          150882
+//   CORN           63707792               258038.84375        1031660.5
+//   SUNFLOWERS    377867008
+//   FLAX           46751856
+//   SOYBEANS      116179936
+//   MILLET        494338944
+//
+//   crop        cost x acres    acres x hours   hours summed in float
+//   WHEAT        5223514.5     17526.642578125   17526.642578125
+//   OATS         2013194.25    14896             32422.642578125
+//   BARLEY       4324278.5     17014.365234375   49437.0078125
+//   CORN         1836756.125    7872.23193359375 57309.23828125
+//   SUNFLOWERS   1137151.625   18077.41015625    75386.6484375
+//   FLAX         3989025.25     6045.8603515625  81432.5078125
+//   SOYBEANS     1684225.5     10940.5322265625  92373.0390625
+//   MILLET       2580140       14045.400390625  106418.4375
+//
+// The sums of the first table and of the costs are exact in double. Hired labor
+// 3569.7f x 16.29f = 58150.4140625, fallow 6790.9f x 10 rounds to 67909; the operating
+// capital 22914345.1640625 x (11.6f / 100 = 0.11600000411272049) / 2 gives the
+// interest; machinery (18 / 100) x 22713.8f = 4088.484375; fallow hours 6790.9f x 0.9f
+// = 6111.8095703125, 106418.4375 + that = 112530.25 hours, x 15 = 1687953.75.
 TEST(ComputeRentBidPrecision, PlanNearTheLimits) {
   FarmPlan plan = default_plan();
   plan.total_acres = 5997.6f;
