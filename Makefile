@@ -3,12 +3,13 @@
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BENCH_DIR ?= build-bench
+WEB_DIR ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
 PREFIX ?= /usr/local
 
-.PHONY: all deps deps-build deps-test build build-quiet run test test-plain test-asan install uninstall bench fuzz fuzz-build format clean
+.PHONY: all deps deps-build deps-test build build-quiet run test test-plain test-asan web web-for-tests install uninstall bench fuzz fuzz-build format clean
 
 all: build
 
@@ -22,7 +23,7 @@ deps-test:
 	@scripts/install-deps test
 
 build:
-	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_WEB_DIR=$(abspath $(WEB_DIR))
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 
 # The build's output only when it fails, so that the program's title is the first
@@ -40,7 +41,7 @@ run: deps-build
 test: deps-test
 	@$(MAKE) --no-print-directory test-plain test-asan
 
-test-plain: build
+test-plain: build web-for-tests
 	$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-asan:
@@ -48,6 +49,24 @@ test-asan:
 	$(CMAKE) --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(CTEST) --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# The WebAssembly build with Debian's emscripten: build-web/acrewise.js (+ .wasm), the
+# program for node (`node build-web/acrewise.js < answers.txt`). emscripten's optimizer
+# finds its acorn under /usr/share/nodejs.
+EMCMAKE ?= emcmake
+WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web:
+	$(WEB_ENV) $(EMCMAKE) $(CMAKE) -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) -j $(JOBS)
+
+# The plain build's tests hold the WebAssembly build too: built here where emscripten
+# is installed, and always under CI, where its absence is a failure.
+web-for-tests:
+	@if command -v em++ >/dev/null || [ "$${CI:-}" = true ]; then \
+	  $(MAKE) --no-print-directory web; \
+	else \
+	  echo "emscripten (em++) not found: the WebAssembly build and its tests are skipped"; \
+	fi
 
 # Installs bin/acrewise, the manual page and the example answer files under PREFIX.
 install: build
