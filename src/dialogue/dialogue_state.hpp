@@ -16,6 +16,8 @@
 
 namespace acrewise::dialogue {
 
+class RunObserver;
+
 enum class State : std::uint8_t {
   RestartPoint,
   TotalAcres,             // question 1
@@ -64,6 +66,7 @@ struct Dialogue {
                                  std::initializer_list<float> upper, std::int32_t option_mask = 11);
 
   console::Console& console;
+  RunObserver* observer = nullptr;
   FarmPlan plan;
   RentBidResult result;
   // 0 in the first pass after a start or a RESTART, 1 once the change menu has been

@@ -42,6 +42,7 @@ Step enter_restart_point(Dialogue& d) {
 
 Step compute(Dialogue& d) {
   compute_rent_bid(d.plan, d.result);
+  if (d.observer != nullptr) d.observer->computed(d.plan, d.result);
   return {State::CommandMenu};
 }
 
@@ -127,7 +128,7 @@ Step enter(Dialogue& d, Step step) {
 
 }  // namespace
 
-ExitStatus run_dialogue(console::Console& console) {
+ExitStatus run_dialogue(console::Console& console, RunObserver* observer) {
   switch (run_introduction(console)) {
     case IntroductionOutcome::Continue:
       break;
@@ -140,6 +141,7 @@ ExitStatus run_dialogue(console::Console& console) {
   }
 
   Dialogue d(console);
+  d.observer = observer;
   Step step{State::RestartPoint};
   for (;;) {
     step = enter(d, step);

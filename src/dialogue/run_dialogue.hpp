@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "console/console.hpp"
+#include "dialogue/farm_plan.hpp"
+#include "dialogue/rent_bid.hpp"
 
 namespace acrewise::dialogue {
 
@@ -16,8 +18,17 @@ enum class ExitStatus : std::uint8_t {
   InputError = 4,       // the input could not be read
 };
 
+// Told what a run does, for the tools that replay answer files; the interactive
+// program watches nothing.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // A rent-bid computation has just been made: from here on RUN reports `result`.
+  virtual void computed(const FarmPlan& plan, const RentBidResult& result) = 0;
+};
+
 // Runs one whole run of the program on `console`; the end message has been written
 // and all output sent when it returns.
-ExitStatus run_dialogue(console::Console& console);
+ExitStatus run_dialogue(console::Console& console, RunObserver* observer = nullptr);
 
 }  // namespace acrewise::dialogue
