@@ -24,7 +24,7 @@ if ! log=$(cmake --install "$build" --prefix "$prefix" 2>&1); then
 fi
 
 failed=0
-expected=(bin/acrewise share/man/man1/acrewise.1)
+expected=(bin/acrewise bin/acrewise-whatif share/man/man1/acrewise.1)
 for example in "$source"/examples/*.txt; do
   expected+=("share/doc/acrewise/examples/$(basename "$example")")
 done

@@ -30,10 +30,28 @@ std::string lines(std::initializer_list<std::string_view> answers) {
 }
 
 // The four-crop example up to the change of question 10, still in the change menu.
-const std::string four_crops_changed =
-    lines({"N", "640", "40", "200 35 3.40 48 WHEAT", "150 55 2.10 42 BARLEY",
-           "100 1300 0.09 65 SUNFLOWERS", "150 90 1.80 70 CORN", "STOP", "33", "50 15", "85 20", "Y",
-           "12000", "150 6.50", "10.5", "RUN", "SHORT", "CHANGE", "6", "9", "10", "7 3.1"});
+const std::string four_crops_changed = lines({"N",
+                                              "640",
+                                              "40",
+                                              "200 35 3.40 48 WHEAT",
+                                              "150 55 2.10 42 BARLEY",
+                                              "100 1300 0.09 65 SUNFLOWERS",
+                                              "150 90 1.80 70 CORN",
+                                              "STOP",
+                                              "33",
+                                              "50 15",
+                                              "85 20",
+                                              "Y",
+                                              "12000",
+                                              "150 6.50",
+                                              "10.5",
+                                              "RUN",
+                                              "SHORT",
+                                              "CHANGE",
+                                              "6",
+                                              "9",
+                                              "10",
+                                              "7 3.1"});
 
 // The bid to the cent, as the report shows it.
 double cents(double value) {
@@ -64,8 +82,9 @@ TEST(Replay, TakesThePlanAndFiguresOfTheLastComputation) {
     float interest_rate;
   };
   const Case cases[] = {
-      {"worked example", read_file(std::filesystem::path(ACREWISE_TRANSCRIPTS) / "example_worked.in"),
-       13798.00, 86.24, 12.0f},
+      {"worked example",
+       read_file(std::filesystem::path(ACREWISE_TRANSCRIPTS) / "example_worked.in"), 13798.00,
+       86.24, 12.0f},
       // Leaving the change menu with STOP computes again.
       {"changes computed", four_crops_changed + lines({"STOP", "STOP"}), 60082.62, 93.88, 9.0f},
       // With BACK the changes are never computed: the figures stay those of the first
@@ -95,7 +114,10 @@ TEST(Replay, RunsWithoutAComputation) {
       {"empty", "", ExitStatus::Success},
       {"stopped at question 2", lines({"N", "160", "STOP"}), ExitStatus::Success},
       {"ended at the description's pause", lines({"Y"}), ExitStatus::PauseEndOfInput},
-      {"not an answer file", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\n\n\xff\xfe", 14),
+      {"not an answer file",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0\n\n\xff\xfe",
+                   14),
        ExitStatus::Success},
   };
   Replayer replayer;

@@ -1,0 +1,19 @@
+#pragma once
+// Figures as text for the what-if outputs, without regard to the locale: money to
+// two decimals rounded half up exactly as the program's report rounds it, percent
+// changes as written, and any double in the fewest digits that read back as it.
+
+#include <string>
+
+namespace acrewise::whatif {
+
+// "13798.00", "-0.50": the two decimals that the analysis report shows for the figure.
+std::string money_text(double value);
+
+// "+10", "-2.5", "0": a change in percent, signed unless 0.
+std::string change_text(double change);
+
+// The shortest text that reads back as exactly `value` ("95.925", "-30", "1e+21").
+std::string exact_text(double value);
+
+}  // namespace acrewise::whatif

@@ -1,0 +1,144 @@
+#include "whatif/program/command_line.hpp"
+
+#include <CLI/CLI.hpp>
+#include <map>
+
+#include "whatif/changes.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+constexpr const char* program_name = "acrewise-whatif";
+
+// A CLI11 check that runs `parse` on the option's text.
+// No description: the option's type name already says what it takes.
+template <class Parse>
+CLI::Validator checked_by(Parse parse) {
+  return CLI::Validator(
+      [parse](std::string& text) {
+        std::string error;
+        return parse(text, error) ? std::string() : error;
+      },
+      "");
+}
+
+bool valid_changes(const std::string& text, std::string& error) {
+  std::vector<double> changes;
+  return parse_changes(text, changes, error);
+}
+
+bool valid_number(const std::string& text, std::string& error) {
+  double value = 0;
+  return parse_decimal(text, value, error);
+}
+
+bool valid_percent(const std::string& text, std::string& error) {
+  double value = 0;
+  if (!parse_decimal(text, value, error)) return false;
+  if (value >= 0 && value <= 100) return true;
+  error = "'" + text + "' is not from 0 to 100";
+  return false;
+}
+
+const std::map<std::string, OutputFormat, std::less<>> formats{
+    {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
+
+bool valid_format(const std::string& text, std::string& error) {
+  if (formats.contains(text)) return true;
+  error = "'" + text + "' is not text, csv or json";
+  return false;
+}
+
+bool valid_word(const std::string& text, std::string& error) {
+  if (!text.empty()) return true;
+  error = "the word is empty";
+  return false;
+}
+
+struct Texts {
+  std::string prices = "-30:30:10";
+  std::string yields = "-30:30:10";
+  std::string asking_rent;
+  std::string cushion;
+  std::string format = "text";
+};
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, const char* const* argv, Options& options,
+                               std::string& text) {
+  CLI::App app("", program_name);
+  app.set_version_flag("--version", std::string(program_name) + " " ACREWISE_VERSION);
+  Texts texts;
+  app.add_option("--prices", texts.prices,
+                 "Price changes, percent: A,B,... or FROM:TO:STEP, in (-100, 1000]")
+      ->type_name("LIST")
+      ->check(checked_by(valid_changes))
+      ->capture_default_str();
+  app.add_option("--yields", texts.yields, "Yield changes in percent, as --prices")
+      ->type_name("LIST")
+      ->check(checked_by(valid_changes))
+      ->capture_default_str();
+  app.add_option("--crop", options.what_if.crops,
+                 "Change only the crops whose names begin with WORD (any case); repeatable")
+      ->type_name("WORD")
+      ->allow_extra_args(false)
+      ->check(checked_by(valid_word));
+  app.add_option("--asking-rent", texts.asking_rent,
+                 "The rent asked, dollars per acre: the margin and the break-even changes")
+      ->type_name("R")
+      ->check(checked_by(valid_number));
+  app.add_option("--cushion", texts.cushion,
+                 "The bid less P percent of the gross returns (P from 0 to 100)")
+      ->type_name("P")
+      ->check(checked_by(valid_percent));
+  bool compare = false;
+  app.add_flag("--compare", compare, "One row per file instead of one grid per file");
+  app.add_option("--format", texts.format, "text (the default), csv or json")
+      ->type_name("FORMAT")
+      ->check(checked_by(valid_format));
+  app.add_option("FILE", options.files, "Answer files, as piped into acrewise; - is standard input")
+      ->type_name("")
+      ->required();
+  app.footer(
+      "Replays each answer file through the ACREWISE dialogue and shows the most cash rent\n"
+      "the plan can bid at the last computation of that run, over a grid of price and\n"
+      "yield changes, against an asking rent, and with a cushion.\n"
+      "\n"
+      "Exit status: 0 when every file was used, 1 when some could not be, 2 for a usage\n"
+      "error, 3 when the output cannot be written. The manual page acrewise-whatif(1)\n"
+      "describes the figures.");
+  app.get_formatter()->column_width(24);
+  app.get_formatter()->label("REQUIRED", "");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    text = app.help();
+    if (text.empty() || text.back() != '\n') text += '\n';
+    return CommandLine::Shown;
+  } catch (const CLI::CallForVersion& version) {
+    text = std::string(version.what()) + "\n";
+    return CommandLine::Shown;
+  } catch (const CLI::ParseError& error) {
+    text = std::string(program_name) + ": " + error.what() + " (try " + program_name + " --help)\n";
+    return CommandLine::Refused;
+  }
+
+  // The texts have passed their checks, so they read without fail here.
+  std::string unused;
+  parse_changes(texts.prices, options.what_if.price_changes, unused);
+  parse_changes(texts.yields, options.what_if.yield_changes, unused);
+  double value = 0;
+  if (!texts.asking_rent.empty() && parse_decimal(texts.asking_rent, value, unused))
+    options.what_if.asking_rent = value;
+  if (!texts.cushion.empty() && parse_decimal(texts.cushion, value, unused))
+    options.what_if.cushion_percent = value;
+  options.format = formats.find(texts.format)->second;
+  options.shape = {compare ? Layout::Compare : Layout::Grids,
+                   options.what_if.asking_rent.has_value(),
+                   options.what_if.cushion_percent.has_value()};
+  return CommandLine::Run;
+}
+
+}  // namespace acrewise::whatif

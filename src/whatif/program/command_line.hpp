@@ -1,0 +1,30 @@
+#pragma once
+// The what-if command's options, declared in one place (CLI11): what they are, what
+// values they take, and the help text made from them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "whatif/output.hpp"
+#include "whatif/what_if.hpp"
+
+namespace acrewise::whatif {
+
+struct Options {
+  std::vector<std::string> files;  // as given; "-" is standard input
+  WhatIf what_if;
+  OutputFormat format = OutputFormat::Text;
+  OutputShape shape;
+};
+
+enum class CommandLine : std::uint8_t {
+  Run,      // `options` are filled in
+  Shown,    // --help or --version: `text` goes to standard output, and that is all
+  Refused,  // a usage error: `text` is the message for standard error
+};
+
+CommandLine parse_command_line(int argc, const char* const* argv, Options& options,
+                               std::string& text);
+
+}  // namespace acrewise::whatif

@@ -1,0 +1,75 @@
+// acrewise-whatif: replays ACREWISE answer files and asks what-if questions of the
+// plan and figures of each run's last computation.
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "dialogue/replay.hpp"
+#include "whatif/program/command_line.hpp"
+#include "whatif/program/file_io.hpp"
+
+namespace {
+
+using namespace acrewise::whatif;
+
+enum class Status : int {
+  Success = 0,     // every file was used
+  FileUnused = 1,  // some file could not be read, or reached no computation
+  Usage = 2,
+  OutputError = 3,
+};
+
+void report(const std::string& file, std::string_view problem) {
+  write_standard_error("acrewise-whatif: " + file + ": " + std::string(problem) + "\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A closed pipe must become a failed write with a message and its exit status.
+  std::signal(SIGPIPE, SIG_IGN);
+  Options options;
+  std::string text;
+  switch (parse_command_line(argc, argv, options, text)) {
+    case CommandLine::Run:
+      break;
+    case CommandLine::Shown:
+      return static_cast<int>(write_standard_output(text, text) ? Status::Success
+                                                                : Status::OutputError);
+    case CommandLine::Refused:
+      write_standard_error(text);
+      return static_cast<int>(Status::Usage);
+  }
+
+  Status status = Status::Success;
+  acrewise::dialogue::Replayer replayer;
+  std::string bytes;
+  std::vector<TractAnalysis> tracts;
+  tracts.reserve(options.files.size());
+  for (const std::string& file : options.files) {
+    std::string error;
+    if (!read_answer_file(file, bytes, error)) {
+      report(file, "cannot read: " + error);
+      status = Status::FileUnused;
+      continue;
+    }
+    const acrewise::dialogue::Replay& replay = replayer.run(bytes);
+    if (!replay.computed) {
+      report(file, "the answers never reach a computation of the rent bid");
+      status = Status::FileUnused;
+      continue;
+    }
+    if (!chooses_any_crop(replay.plan, options.what_if.crops))
+      report(file, "no crop name begins with a --crop word: the changes alter nothing");
+    tracts.push_back(analyse_tract(file, replay.plan, replay.result, options.what_if));
+  }
+
+  std::string output;
+  write_output(options.format, tracts, options.shape, output);
+  std::string error;
+  if (!write_standard_output(output, error)) {
+    write_standard_error("acrewise-whatif: cannot write the output: " + error + "\n");
+    return static_cast<int>(Status::OutputError);
+  }
+  return static_cast<int>(status);
+}
