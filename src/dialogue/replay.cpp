@@ -15,14 +15,17 @@ class AnswerBytes final : public console::ConsoleDevice {
  public:
   void start(std::string_view answers) { rest_ = answers; }
 
-  std::size_t read(char* buffer, std::size_t size) override {
+  console::DeviceRead read(char* buffer, std::size_t size) override {
+    if (rest_.empty()) return {console::DeviceReadStatus::EndOfInput, 0};
     const std::size_t count = std::min(size, rest_.size());
     std::memcpy(buffer, rest_.data(), count);
     rest_.remove_prefix(count);
-    return count;
+    return {console::DeviceReadStatus::Bytes, count};
   }
   bool write(const char*, std::size_t) override { return true; }
   bool answers_prompts() const override { return false; }
+  std::string_view read_failure() const override { return {}; }
+  std::string_view write_failure() const override { return {}; }
 
  private:
   std::string_view rest_;
