@@ -14,6 +14,7 @@
 #include "console/memory_device.hpp"
 #include "dialogue/report_texts.hpp"
 #include "dialogue/run_dialogue.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
@@ -21,12 +22,12 @@ using namespace acrewise;
 using dialogue::fmt_long_costs;
 using dialogue::fmt_long_returns;
 
-constexpr std::string_view worked_example =
-    "N\n160\n10\n100 30 3.50 40 WHEAT\n50 50 2.00 35 BARLEY\nSTOP\n32\n45 10\nY\n5000\n20 5\n12\n";
-constexpr std::string_view cycle = "RUN\nLONG\nLIST\n\n";
+using test_support::lines;
 
 std::string run_input(int cycles) {
-  std::string input(worked_example);
+  std::string input = lines({"N", "160", "10", "100 30 3.50 40 WHEAT", "50 50 2.00 35 BARLEY",
+                             "STOP", "32", "45 10", "Y", "5000", "20 5", "12"});
+  const std::string cycle = lines({"RUN", "LONG", "LIST", ""});
   for (int i = 0; i < cycles; ++i)
     input += cycle;
   return input;
@@ -34,9 +35,9 @@ std::string run_input(int cycles) {
 
 // The figures of the worked example's long report.
 void BM_LongReport(benchmark::State& state) {
-  console::MemoryDevice device("");
-  device.discard_output();
-  console::Console console(device);
+  console::MemoryConsole screen;
+  screen.device.discard_output();
+  console::Console& console = screen.console;
   const double returns[4] = {15500.0, 9217.5, 720.0, 25437.5};
   const double costs[10] = {5750.0, 100.0,  100.0,   357.0,   6307.0,
                             900.0,  4432.5, 11639.5, 13798.0, 86.2375};
@@ -68,23 +69,22 @@ BENCHMARK(BM_EditReal<false>)->Name("BM_EditRealDouble")->DenseRange(0, 5);
 
 // The crop line: prompt, read, four numbers, the name, the limits.
 void BM_AskValuesCropLine(benchmark::State& state) {
-  constexpr int lines = 4096;
+  constexpr int count = 4096;
   std::string input;
-  for (int i = 0; i < lines; ++i)
+  for (int i = 0; i < count; ++i)
     input += "100 30 3.50 40 WHEAT\n";
   constexpr float lower[4] = {1, 0, 0, 1};
   constexpr float upper[4] = {10000, 10000, 999, 1000};
   std::array<float, 4> values{};
   std::array<char, 20> name{};
-  while (state.KeepRunningBatch(lines)) {
+  while (state.KeepRunningBatch(count)) {
     state.PauseTiming();
-    console::MemoryDevice device(input);
-    device.discard_output();
-    console::Console console(device);
+    console::MemoryConsole screen(input);
+    screen.device.discard_output();
     state.ResumeTiming();
-    for (int i = 0; i < lines; ++i) {
+    for (int i = 0; i < count; ++i) {
       const answers::ReplyCode reply =
-          answers::ask_values(console, 4, lower, values, upper, 20, name, 11);
+          answers::ask_values(screen.console, 4, lower, values, upper, 20, name, 11);
       benchmark::DoNotOptimize(reply);
       benchmark::DoNotOptimize(values);
     }
@@ -95,22 +95,15 @@ BENCHMARK(BM_AskValuesCropLine);
 // The worked example, then state.range(0) cycles of RUN LONG, LIST and its pause.
 void BM_WholeRun(benchmark::State& state) {
   const std::string input = run_input(static_cast<int>(state.range(0)));
-  std::size_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    console::MemoryDevice device(input);
-    device.discard_output();
-    console::Console console(device);
+    console::MemoryConsole screen(input);
+    screen.device.discard_output();
     state.ResumeTiming();
-    const dialogue::ExitStatus status = dialogue::run_dialogue(console);
-    benchmark::DoNotOptimize(status);
+    const dialogue::RunEnd end = dialogue::run_dialogue(screen.console);
+    benchmark::DoNotOptimize(end);
   }
-  {
-    console::MemoryDevice device(input);
-    console::Console console(device);
-    dialogue::run_dialogue(console);
-    bytes = device.output().size();
-  }
+  const std::size_t bytes = test_support::run_whole(input).output.size();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_WholeRun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
@@ -13,7 +14,15 @@
 namespace {
 
 using acrewise::console::StdioDevice;
-using acrewise::dialogue::ExitStatus;
+using acrewise::dialogue::RunEnd;
+
+enum class ExitStatus : std::uint8_t {
+  Success = 0,          // the end message: STOP, or the input ended at a question
+  PauseEndOfInput = 1,  // the input ended during a pause
+  Usage = 2,            // an unknown command-line argument
+  OutputError = 3,      // the output could not be written
+  InputError = 4,       // the input could not be read
+};
 
 // One line on standard error, "acrewise: " and the parts; there is nowhere to
 // report it if that fails too.
@@ -73,19 +82,22 @@ int main(int argc, char** argv) {
   }
 
   static acrewise::console::Console console(device);
-  ExitStatus status = acrewise::dialogue::run_dialogue(console);
-  console.flush();
-  // The run has ended as at the end of its input either way; a failed read is not
-  // an end of input, and a script must see the difference.
-  if (console.input_failed()) {
-    report({"cannot read the input: ", device.read_failure()});
-    status = ExitStatus::InputError;
-  } else if (status == ExitStatus::PauseEndOfInput) {
-    report({"the input ended during a pause"});
+  // A failed read ends the run as the end of input does, but it is not one, and a
+  // script must see the difference.
+  switch (acrewise::dialogue::run_dialogue(console)) {
+    case RunEnd::Stopped:
+      return static_cast<int>(ExitStatus::Success);
+    case RunEnd::InputEndedAtPause:
+      report({"the input ended during a pause"});
+      return static_cast<int>(ExitStatus::PauseEndOfInput);
+    case RunEnd::ReadFailed:
+      report({"cannot read the input: ", device.read_failure()});
+      return static_cast<int>(ExitStatus::InputError);
+    case RunEnd::OutputFailed:
+      if (!device.read_failure().empty())
+        report({"cannot read the input: ", device.read_failure()});
+      report({"cannot write the output: ", device.write_failure()});
+      return static_cast<int>(ExitStatus::OutputError);
   }
-  if (console.output_failed()) {
-    report({"cannot write the output: ", device.write_failure()});
-    status = ExitStatus::OutputError;
-  }
-  return static_cast<int>(status);
+  return static_cast<int>(ExitStatus::OutputError);
 }

@@ -4,21 +4,21 @@
 // screen texts of the start of a run and the rules of the line input.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console/memory_device.hpp"
 #include "dialogue/run_dialogue.hpp"
 #include "fuzz/run_checks.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace acrewise {
 namespace {
 
-using dialogue::ExitStatus;
+using dialogue::RunEnd;
+using test_support::first_difference;
+using test_support::read_file;
+using test_support::WholeRun;
 
 // The start of every run, up to the prompt of the description offer.
 const std::string offer =
@@ -59,46 +59,8 @@ std::string high_bytes() {
   return bytes;
 }
 
-struct Outcome {
-  std::string output;
-  ExitStatus status;
-};
-
-Outcome run(std::string_view input, std::size_t read_size) {
-  console::MemoryDevice device(input);
-  device.set_read_size(read_size);
-  console::Console console(device);
-  const ExitStatus status = dialogue::run_dialogue(console);
-  return {device.output(), status};
-}
-
-// Where two long outputs first part, with the bytes around it; empty when equal.
-std::string difference(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return {};
-  const auto at = static_cast<std::size_t>(
-      std::mismatch(
-          actual.begin(),
-          actual.begin() + static_cast<std::ptrdiff_t>(std::min(actual.size(), expected.size())),
-          expected.begin())
-          .first -
-      actual.begin());
-  auto around = [at](const std::string& text) {
-    const std::size_t from = at < 40 ? 0 : at - 40;
-    std::string shown;
-    for (const char c : text.substr(from, 80)) {
-      if (c == '\r') {
-        shown += "\\r";
-      } else if (c == '\n') {
-        shown += "\\n";
-      } else {
-        shown += c;
-      }
-    }
-    return shown;
-  };
-  return "first difference at byte " + std::to_string(at) + " of " + std::to_string(actual.size()) +
-         " (expected " + std::to_string(expected.size()) + ")\n  actual:   " + around(actual) +
-         "\n  expected: " + around(expected);
+WholeRun run(std::string_view input, std::size_t read_size) {
+  return test_support::run_whole(input, {.read_size = read_size});
 }
 
 struct HostileCase {
@@ -154,9 +116,9 @@ TEST(HostileInput, WholeRunsAnswerAsTheLineRulesSay) {
   for (const HostileCase& c : cases) {
     for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{1}}) {
       SCOPED_TRACE(testing::Message() << c.name << ", read in pieces of " << piece);
-      const Outcome outcome = run(c.input, piece);
-      EXPECT_EQ(difference(outcome.output, c.output), "");
-      EXPECT_EQ(outcome.status, ExitStatus::Success);
+      const WholeRun outcome = run(c.input, piece);
+      EXPECT_EQ(first_difference(outcome.output, c.output), "");
+      EXPECT_EQ(outcome.end, RunEnd::Stopped);
     }
     EXPECT_EQ(fuzz::check_whole_run(c.input), "") << c.name;
   }
@@ -172,34 +134,18 @@ TEST(HostileInput, CtrlZAtThePauseEndsTheRunWithItsReport) {
                                   "Y\x1a"
                                   "\n\n"}) {
     SCOPED_TRACE(testing::Message() << "input " << testing::PrintToString(input));
-    const Outcome outcome = run(input, std::size_t{1} << 20);
+    const WholeRun outcome = run(input, std::size_t{1} << 20);
     const std::string before = input[1] == '\x1a' ? offer + stand_in_enter : offer;
     EXPECT_EQ(outcome.output.substr(0, before.size() + description_start.size()),
               before + description_start);
-    EXPECT_TRUE(outcome.output.ends_with(pause_end)) << difference(outcome.output, pause_end);
-    EXPECT_EQ(outcome.status, ExitStatus::PauseEndOfInput);
+    EXPECT_TRUE(outcome.output.ends_with(pause_end)) << first_difference(outcome.output, pause_end);
+    EXPECT_EQ(outcome.end, RunEnd::InputEndedAtPause);
   }
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-std::vector<std::filesystem::path> files_in(const char* directory, const char* extension) {
-  std::vector<std::filesystem::path> found;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    if (entry.path().extension() == extension) found.push_back(entry.path());
-  }
-  std::sort(found.begin(), found.end());
-  return found;
 }
 
 // An answer file written on a system with CR LF line ends gives the same run.
 TEST(HostileInput, CrLfAnswerFilesGiveTheSameRuns) {
-  const auto inputs = files_in(ACREWISE_TRANSCRIPTS, ".in");
+  const auto inputs = test_support::files_in(ACREWISE_TRANSCRIPTS, ".in");
   ASSERT_FALSE(inputs.empty());
   for (const auto& path : inputs) {
     SCOPED_TRACE(path.filename().string());
@@ -209,18 +155,18 @@ TEST(HostileInput, CrLfAnswerFilesGiveTheSameRuns) {
     for (const char c : lf)
       crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     auto base = path;
-    const Outcome outcome = run(crlf, 7);
-    EXPECT_EQ(difference(outcome.output, read_file(base.replace_extension(".out"))), "");
-    EXPECT_EQ(static_cast<int>(outcome.status),
-              std::stoi(read_file(base.replace_extension(".status"))));
+    const WholeRun outcome = run(crlf, 7);
+    EXPECT_EQ(first_difference(outcome.output, read_file(base.replace_extension(".out"))), "");
+    EXPECT_EQ(outcome.end, test_support::run_end_of_status(
+                               std::stoi(read_file(base.replace_extension(".status")))));
   }
 }
 
 // The fuzz target's properties on the transcripts' inputs and on every input the
 // fuzzer once broke them with.
 TEST(RunChecks, HoldForTranscriptsAndKeptRegressions) {
-  std::vector<std::filesystem::path> inputs = files_in(ACREWISE_TRANSCRIPTS, ".in");
-  const auto regressions = files_in(ACREWISE_FUZZ_REGRESSIONS, ".in");
+  std::vector<std::filesystem::path> inputs = test_support::files_in(ACREWISE_TRANSCRIPTS, ".in");
+  const auto regressions = test_support::files_in(ACREWISE_FUZZ_REGRESSIONS, ".in");
   inputs.insert(inputs.end(), regressions.begin(), regressions.end());
   for (const auto& path : inputs) {
     EXPECT_EQ(fuzz::check_whole_run(read_file(path)), "") << path;

@@ -3,57 +3,33 @@
 // with the end-of-input ending.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console/memory_device.hpp"
 #include "dialogue/run_dialogue.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace acrewise {
 namespace {
 
-using dialogue::ExitStatus;
-
-struct Outcome {
-  std::string output;
-  ExitStatus status;
-  std::vector<console::MemoryDevice::ReadMark> marks;
-};
-
-Outcome run(std::string_view input, bool record = false) {
-  console::MemoryDevice device(input);
-  if (record) {
-    device.set_read_size(1);
-    device.record_reads();
-  }
-  console::Console console(device);
-  const ExitStatus status = dialogue::run_dialogue(console);
-  return {device.output(), status, device.read_marks()};
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+using dialogue::RunEnd;
+using test_support::read_file;
+using test_support::run_whole;
+using test_support::WholeRun;
 
 std::vector<std::filesystem::path> transcripts() {
-  std::vector<std::filesystem::path> inputs;
-  for (const auto& entry : std::filesystem::directory_iterator(ACREWISE_TRANSCRIPTS)) {
-    if (entry.path().extension() == ".in") inputs.push_back(entry.path());
-  }
-  std::sort(inputs.begin(), inputs.end());
-  return inputs;
+  return test_support::files_in(ACREWISE_TRANSCRIPTS, ".in");
+}
+
+WholeRun run(std::string_view input, bool record = false) {
+  return run_whole(
+      input, {.read_size = record ? 1 : static_cast<std::size_t>(-1), .record_reads = record});
 }
 
 // What the run had written when it asked for the byte at `offset`, or nothing
 // when the run ended before it.
-const console::MemoryDevice::ReadMark* mark_at(const Outcome& full, std::size_t offset) {
+const console::MemoryDevice::ReadMark* mark_at(const WholeRun& full, std::size_t offset) {
   for (const auto& mark : full.marks) {
     if (mark.input_offset == offset) return &mark;
   }
@@ -71,10 +47,10 @@ TEST(Transcripts, InProcessRunsGiveTheSameBytes) {
   for (const auto& input_path : transcripts()) {
     SCOPED_TRACE(input_path.filename().string());
     auto base = input_path;
-    const Outcome outcome = run(read_file(input_path));
+    const WholeRun outcome = run(read_file(input_path));
     EXPECT_EQ(outcome.output, read_file(base.replace_extension(".out")));
-    EXPECT_EQ(static_cast<int>(outcome.status),
-              std::stoi(read_file(base.replace_extension(".status"))));
+    EXPECT_EQ(outcome.end, test_support::run_end_of_status(
+                               std::stoi(read_file(base.replace_extension(".status")))));
   }
 }
 
@@ -82,7 +58,7 @@ TEST(Transcripts, InputCutShortEndsWithNothingShownChanged) {
   int prefixes = 0;
   for (const auto& input_path : transcripts()) {
     const std::string input = read_file(input_path);
-    const Outcome full = run(input, true);
+    const WholeRun full = run(input, true);
     std::vector<std::size_t> line_starts{0};
     for (std::size_t i = 0; i < input.size(); ++i) {
       if (input[i] == '\n') line_starts.push_back(i + 1);
@@ -90,12 +66,12 @@ TEST(Transcripts, InputCutShortEndsWithNothingShownChanged) {
     for (const std::size_t start : line_starts) {
       SCOPED_TRACE(testing::Message()
                    << input_path.filename().string() << " cut after byte " << start);
-      const Outcome cut = run(std::string_view(input).substr(0, start));
+      const WholeRun cut = run(std::string_view(input).substr(0, start));
       ++prefixes;
       const auto* mark = mark_at(full, start);
       if (mark == nullptr) {  // the full run had ended before this line
         EXPECT_EQ(cut.output, full.output);
-        EXPECT_EQ(cut.status, full.status);
+        EXPECT_EQ(cut.end, full.end);
         continue;
       }
       const std::string shown = full.output.substr(0, mark->output_size);
@@ -104,7 +80,7 @@ TEST(Transcripts, InputCutShortEndsWithNothingShownChanged) {
       EXPECT_EQ(cut.output, shown + "\r\n" +
                                 (pause ? "End of input during a pause - ACREWISE stopped\r\n"
                                        : "End of ACREWISE\r\n"));
-      EXPECT_EQ(cut.status, pause ? ExitStatus::PauseEndOfInput : ExitStatus::Success);
+      EXPECT_EQ(cut.end, pause ? RunEnd::InputEndedAtPause : RunEnd::Stopped);
     }
   }
   RecordProperty("prefixes", prefixes);
@@ -131,8 +107,8 @@ TEST(Transcripts, InputCutInsideALineIsItsLastAnswer) {
       SCOPED_TRACE(testing::Message()
                    << input_path.filename().string() << " cut after byte " << cut);
       const std::string prefix = input.substr(0, cut);
-      const Outcome cut_run = run(prefix);
-      const Outcome ended = run(prefix + "\n", true);
+      const WholeRun cut_run = run(prefix);
+      const WholeRun ended = run(prefix + "\n", true);
       ++prefixes;
       std::string expected = ended.output;
       const auto* mark = mark_at(ended, line_start);
@@ -141,7 +117,7 @@ TEST(Transcripts, InputCutInsideALineIsItsLastAnswer) {
         expected.insert(mark->output_size, "\r\n");
       }
       EXPECT_EQ(cut_run.output, expected);
-      EXPECT_EQ(cut_run.status, ended.status);
+      EXPECT_EQ(cut_run.end, ended.end);
     }
   }
   RecordProperty("prefixes", prefixes);

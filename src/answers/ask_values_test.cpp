@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "console/memory_device.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace acrewise::answers {
 namespace {
 
-std::string blanks(std::size_t count) {
-  return std::string(count, ' ');
-}
+using test_support::blanks;
 
 // A reply line of 80 columns with `first` in column 1 and `last` in column 80.
 std::string line_ending_in_column_80(std::string_view first, std::string_view last) {
@@ -43,16 +42,14 @@ struct Answer {
 };
 
 Answer ask(std::string_view input, const Question& question) {
-  console::MemoryDevice device(input);
-  console::Console console(device);
+  console::MemoryConsole screen(input);
   // Marked, so that an element or character left unwritten shows.
   std::vector<float> values(static_cast<std::size_t>(question.value_count), -999.0f);
   std::string text(static_cast<std::size_t>(question.text_length), '#');
   const ReplyCode reply =
-      ask_values(console, question.value_count, question.lower, values, question.upper,
+      ask_values(screen.console, question.value_count, question.lower, values, question.upper,
                  question.text_length, text, question.option_mask);
-  console.flush();
-  return {reply, values, text, device.output()};
+  return {reply, values, text, screen.output()};
 }
 
 TEST(AskValues, TakesTheNumbersAndTheText) {
@@ -278,24 +275,14 @@ TEST(AskValues, EndOfInputAfterARefusedLine) {
 }
 
 TEST(AskValues, AfterEarlierOutputThePromptStartsANewLine) {
-  console::MemoryDevice device("5\n");
-  console::Console console(device);
+  console::MemoryConsole screen("5\n");
   static constexpr auto fmt_question = console::format_text<"(' Enter your INTEREST RATE.')">;
-  console::write_format(console, fmt_question);
+  console::write_format(screen.console, fmt_question);
   const std::vector<float> lower = {0}, upper = {25};
   std::vector<float> values = {0};
-  EXPECT_EQ(ask_values(console, 1, lower, values, upper, 0, {}, 1), ReplyCode::Accepted);
-  console.flush();
-  EXPECT_EQ(device.output(), "Enter your INTEREST RATE.\r\n.");
+  EXPECT_EQ(ask_values(screen.console, 1, lower, values, upper, 0, {}, 1), ReplyCode::Accepted);
+  EXPECT_EQ(screen.output(), "Enter your INTEREST RATE.\r\n.");
   EXPECT_EQ(values[0], 5.0f);
-}
-
-ReplyLine make_line(std::string_view text, int column) {
-  ReplyLine line;
-  line.fill(' ');
-  for (std::size_t i = 0; i < text.size(); ++i)
-    line[static_cast<std::size_t>(column - 1) + i] = text[i];
-  return line;
 }
 
 TEST(ParseNumber, ScansDigitByDigitInSinglePrecision) {
@@ -358,7 +345,7 @@ TEST(ParseNumber, ScansDigitByDigitInSinglePrecision) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.text << "\" at column " << c.column);
-    const ReplyLine line = make_line(c.text, c.column);
+    const ReplyLine line = test_support::reply_line(c.text, c.column);
     int column = c.column;
     const ParsedNumber number = parse_number(line, column);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(number.value), c.bits) << number.value;
@@ -373,7 +360,7 @@ TEST(ParseNumber, FractionDigitsFarBeyondSinglePrecisionDoNotHarm) {
   // 2^-23, half the spacing of the floats above 2, so 2 stays; from 0.1f^46 on the
   // powers are zero and add nothing at all.
   const std::string text = "1." + std::string(78, '9');
-  const ReplyLine line = make_line(text, 1);
+  const ReplyLine line = test_support::reply_line(text);
   int column = 1;
   const ParsedNumber number = parse_number(line, column);
   EXPECT_EQ(column, 81);

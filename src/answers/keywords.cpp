@@ -42,23 +42,6 @@ bool starts_with(const std::array<char, window_size>& window, std::string_view w
 
 }  // namespace
 
-std::int32_t availability_mask(std::int32_t option_mask) {
-  // Truncating division keeps a negative mask's digits non-zero exactly where its
-  // absolute value's are, without taking the absolute value of the lowest integer.
-  const bool repeat = option_mask % 10 != 0;
-  const bool back = option_mask / 10 % 10 != 0;
-  const bool run = option_mask / 100 % 10 != 0;
-  return 10111 + (repeat ? 1000 : 0) + (back ? 100000 : 0) + (run ? 10000000 : 0);
-}
-
-int option_digit(std::int32_t availability, ReplyOption option) {
-  std::int32_t rest = availability;
-  for (std::int16_t position = 1; position < static_cast<std::int16_t>(option); ++position)
-    rest /= 10;
-  const int digit = rest % 10;
-  return digit < 0 ? -digit : digit;
-}
-
 KeywordOutcome option_available(console::Console& console, ReplyOption option,
                                 std::int32_t availability) {
   if (option_digit(availability, option) > 0) return KeywordOutcome::matched(reply_code_of(option));

@@ -34,10 +34,28 @@ constexpr ReplyCode reply_code_of(ReplyOption option) {
 // may be typed. HELP, the empty line, STOP and RESTART are always available, HELP2
 // never; REPEAT, BACK and RUN follow the units, tens and hundreds digits of
 // `option_mask` (either sign; higher digits are ignored). 11 gives 111111.
-std::int32_t availability_mask(std::int32_t option_mask);
+constexpr std::int32_t availability_mask(std::int32_t option_mask) {
+  // Truncating division keeps a negative mask's digits non-zero exactly where its
+  // absolute value's are, without taking the absolute value of the lowest integer.
+  const bool repeat = option_mask % 10 != 0;
+  const bool back = option_mask / 10 % 10 != 0;
+  const bool run = option_mask / 100 % 10 != 0;
+  return 10111 + (repeat ? 1000 : 0) + (back ? 100000 : 0) + (run ? 10000000 : 0);
+}
 
 // The digit of `option` in `availability`, 0 to 9.
-int option_digit(std::int32_t availability, ReplyOption option);
+constexpr int option_digit(std::int32_t availability, ReplyOption option) {
+  std::int32_t rest = availability;
+  for (std::int16_t position = 1; position < static_cast<std::int16_t>(option); ++position)
+    rest /= 10;
+  const int digit = rest % 10;
+  return digit < 0 ? -digit : digit;
+}
+
+// Whether a question asked with `option_mask` lets `option` through to its caller.
+constexpr bool offers(std::int32_t option_mask, ReplyOption option) {
+  return option_digit(availability_mask(option_mask), option) > 0;
+}
 
 enum class KeywordKind : std::uint8_t {
   Matched,     // a keyword that is available: `reply` holds its code

@@ -8,20 +8,14 @@
 #include <vector>
 
 #include "console/memory_device.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace acrewise::answers {
 namespace {
 
 using Screen = console::MemoryConsole;
 
-// The reply line with `text` from `column` on, blanks elsewhere.
-ReplyLine make_line(std::string_view text, int column = 1) {
-  ReplyLine line;
-  line.fill(' ');
-  for (std::size_t i = 0; i < text.size(); ++i)
-    line[static_cast<std::size_t>(column - 1) + i] = text[i];
-  return line;
-}
+using test_support::reply_line;
 
 std::string_view line_text(const ReplyLine& line) {
   return {line.data(), line.size()};
@@ -147,7 +141,7 @@ TEST(MatchKeyword, RecognisesTheFirstItem) {
     SCOPED_TRACE(testing::Message()
                  << '"' << c.text << "\" at " << c.column << " mask " << c.option_mask);
     Screen screen;
-    ReplyLine line = make_line(c.text, c.column);
+    ReplyLine line = reply_line(c.text, c.column);
     const KeywordOutcome outcome = match_keyword(screen.console, line, c.column, c.numbers_wanted,
                                                  0, {}, {}, availability_mask(c.option_mask));
     EXPECT_EQ(outcome.kind, c.kind);
@@ -174,7 +168,7 @@ TEST(MatchKeyword, FoldsSevenColumnsOfTheLineInPlace) {
     SCOPED_TRACE(c.text);
     Screen screen;
     const int from = c.column;
-    ReplyLine line = make_line(c.text);
+    ReplyLine line = reply_line(c.text);
     EXPECT_EQ(match_keyword(screen.console, line, from, false, 0, {}, {}, 111111).kind,
               KeywordKind::NotKeyword);
     EXPECT_EQ(line_text(line).substr(0, c.folded.size()), c.folded);
@@ -184,7 +178,7 @@ TEST(MatchKeyword, FoldsSevenColumnsOfTheLineInPlace) {
 
 TEST(MatchKeyword, FoldStopsAtColumnEighty) {
   Screen screen;
-  ReplyLine line = make_line("xyz", 78);
+  ReplyLine line = reply_line("xyz", 78);
   line[0] = 'a';  // the fold must not wrap round to the start
   EXPECT_EQ(match_keyword(screen.console, line, 78, false, 0, {}, {}, 111111).kind,
             KeywordKind::NotKeyword);
@@ -234,7 +228,7 @@ TEST(MatchKeyword, OptionsAndLimitsListAndAskAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Screen screen;
-    ReplyLine line = make_line(c.text);
+    ReplyLine line = reply_line(c.text);
     const auto count = static_cast<std::int16_t>(c.lower.size());
     // The listings are the same whether numbers are wanted or a text answer is sought.
     for (const bool numbers_wanted : {true, false}) {

@@ -8,13 +8,12 @@
 
 #include "answers/keywords.hpp"
 #include "console/memory_device.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace acrewise::answers {
 namespace {
 
-std::string blanks(std::size_t count) {
-  return std::string(count, ' ');
-}
+using test_support::blanks;
 
 // A console that has not written anything yet: its first record needs no line break.
 using Screen = console::MemoryConsole;

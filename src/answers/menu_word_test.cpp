@@ -29,11 +29,10 @@ struct Answer {
 };
 
 Answer ask(std::string_view input, const Menu& menu) {
-  console::MemoryDevice device(input);
-  console::Console console(device);
-  const std::int16_t reply = ask_menu_word(console, menu.word_count, menu.words, menu.letter_count);
-  console.flush();
-  return {reply, device.output()};
+  console::MemoryConsole screen(input);
+  const std::int16_t reply =
+      ask_menu_word(screen.console, menu.word_count, menu.words, menu.letter_count);
+  return {reply, screen.output()};
 }
 
 TEST(AskMenuWord, ComparesTheFirstLetters) {

@@ -50,11 +50,10 @@ TEST(AskYesNo, RepliesAtBothLimits) {
     for (const YesNoReply limit : {Help, Run}) {
       SCOPED_TRACE(testing::Message()
                    << "'" << answer.line << "' with limit " << static_cast<int>(limit));
-      console::MemoryDevice device(answer.line + "\n");
-      console::Console console(device);
-      EXPECT_EQ(ask_yes_no(console, limit), limit == Help ? answer.at_limit_4 : answer.at_limit_8);
-      console.flush();
-      EXPECT_EQ(device.output(), ".");  // the prompt only: nothing is refused with a message
+      console::MemoryConsole screen(answer.line + "\n");
+      EXPECT_EQ(ask_yes_no(screen.console, limit),
+                limit == Help ? answer.at_limit_4 : answer.at_limit_8);
+      EXPECT_EQ(screen.output(), ".");  // the prompt only: nothing is refused with a message
     }
   }
 }
@@ -62,39 +61,31 @@ TEST(AskYesNo, RepliesAtBothLimits) {
 TEST(AskYesNo, OptionsListKeywordsBelowTheLimit) {
   const std::string options = ".Options: \r\n   (Y)ES\r\n   (N)O\r\n   STOP";
   {
-    console::MemoryDevice device("options\n");
-    console::Console console(device);
-    EXPECT_EQ(ask_yes_no(console, YesNoReply::Help), YesNoReply::Help);
-    console.flush();
-    EXPECT_EQ(device.output(), options);
+    console::MemoryConsole screen("options\n");
+    EXPECT_EQ(ask_yes_no(screen.console, YesNoReply::Help), YesNoReply::Help);
+    EXPECT_EQ(screen.output(), options);
   }
   {
-    console::MemoryDevice device("OPTIONS\n");
-    console::Console console(device);
-    EXPECT_EQ(ask_yes_no(console, YesNoReply::Run), YesNoReply::Run);
-    console.flush();
-    EXPECT_EQ(device.output(), options + "\r\n   HELP\r\n   REPEAT\r\n   RESTART\r\n   BACK");
+    console::MemoryConsole screen("OPTIONS\n");
+    EXPECT_EQ(ask_yes_no(screen.console, YesNoReply::Run), YesNoReply::Run);
+    EXPECT_EQ(screen.output(), options + "\r\n   HELP\r\n   REPEAT\r\n   RESTART\r\n   BACK");
   }
 }
 
 TEST(AskYesNo, EndOfInputGivesTheLimit) {
-  console::MemoryDevice device("");
-  console::Console console(device);
-  EXPECT_EQ(ask_yes_no(console, YesNoReply::Run), YesNoReply::Run);
-  EXPECT_TRUE(console.last_read_ended());
-  console.flush();
-  EXPECT_EQ(device.output(), ".\r\n");
+  console::MemoryConsole screen("");
+  EXPECT_EQ(ask_yes_no(screen.console, YesNoReply::Run), YesNoReply::Run);
+  EXPECT_TRUE(screen.console.last_read_ended());
+  EXPECT_EQ(screen.output(), ".\r\n");
 }
 
 TEST(PauseForEnter, WaitsForAnyLine) {
-  console::MemoryDevice device("anything\n");
-  console::Console console(device);
-  EXPECT_EQ(pause_for_enter(console), PauseOutcome::Continued);
-  EXPECT_EQ(pause_for_enter(console), PauseOutcome::EndOfInput);
-  console.flush();
+  console::MemoryConsole screen("anything\n");
+  EXPECT_EQ(pause_for_enter(screen.console), PauseOutcome::Continued);
+  EXPECT_EQ(pause_for_enter(screen.console), PauseOutcome::EndOfInput);
   const std::string text = std::string(47, ' ') + "Press ENTER key to continue ...";
   // The answer is typed on the line below the text; end of input stands in for its Enter.
-  EXPECT_EQ(device.output(), text + "\r\n" + text + "\r\n\r\n");
+  EXPECT_EQ(screen.output(), text + "\r\n" + text + "\r\n\r\n");
 }
 
 }  // namespace

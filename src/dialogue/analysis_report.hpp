@@ -1,13 +1,16 @@
 #pragma once
-// The RUN command: asks for the LONG or SHORT form and writes the figures of the
-// most recent rent-bid computation in it. It computes nothing.
+// The two forms of the RUN report, written from the figures of the most recent
+// rent-bid computation. They compute nothing.
 
 #include "console/console.hpp"
 #include "dialogue/rent_bid.hpp"
 
 namespace acrewise::dialogue {
 
-// Returns once the report is written, or when the input has ended at the question.
-void write_analysis_report(console::Console& console, const RentBidResult& result);
+// The returns, the costs and the bid, line by line.
+void write_long_report(console::Console& console, const RentBidResult& result);
+
+// The bid in total and per acre.
+void write_short_report(console::Console& console, const RentBidResult& result);
 
 }  // namespace acrewise::dialogue

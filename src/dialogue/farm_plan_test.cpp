@@ -5,16 +5,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "tests/support/test_support.hpp"
+
 namespace acrewise::dialogue {
 namespace {
 
 // A name as the crop line stores it: the text, then blanks to 80 characters.
-CropName stored_name(std::string_view text) {
-  CropName name;
-  name.fill(' ');
-  std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
-  return name;
-}
+using test_support::crop_name;
 
 TEST(CropKindFromName, FirstTwoCharactersEachWithoutRegardToCase) {
   struct Case {
@@ -53,7 +50,7 @@ TEST(CropKindFromName, FirstTwoCharactersEachWithoutRegardToCase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "name \"" << c.name << "\"");
-    EXPECT_EQ(crop_kind_from_name(stored_name(c.name)), c.kind);
+    EXPECT_EQ(crop_kind_from_name(crop_name(c.name)), c.kind);
   }
 }
 
@@ -93,8 +90,8 @@ class FarmPlanDefaults : public testing::Test {
     plan.total_acres = 160;
     plan.fallow_acres = 10;
     plan.begin_crop_list();
-    plan.add_crop(100, 30, 3.5f, 40, stored_name("WHEAT"));
-    plan.add_crop(50, 50, 2, 35, stored_name("BARLEY"));
+    plan.add_crop(100, 30, 3.5f, 40, crop_name("WHEAT"));
+    plan.add_crop(50, 50, 2, 35, crop_name("BARLEY"));
     for (Crop& crop : plan.crops) {
       crop.ascs_yield = 45;
       crop.diversion_acres = 12;
@@ -166,15 +163,15 @@ TEST(FarmPlanCropList, AddCropStoresTheLineAtTheNextPosition) {
   FarmPlan plan;
   plan.set_defaults();
   plan.begin_crop_list();
-  plan.add_crop(100, 30, 3.5f, 40, stored_name("Wheat"));
-  plan.add_crop(50.5f, 45.25f, 1.75f, 35.5f, stored_name("oats"));
+  plan.add_crop(100, 30, 3.5f, 40, crop_name("Wheat"));
+  plan.add_crop(50.5f, 45.25f, 1.75f, 35.5f, crop_name("oats"));
   ASSERT_EQ(plan.crop_count, 2);
   const Crop& second = plan.crops[1];
   EXPECT_EQ(second.acres, 50.5f);
   EXPECT_EQ(second.yield_per_acre, 45.25f);
   EXPECT_EQ(second.sale_price, 1.75f);
   EXPECT_EQ(second.cash_cost_per_acre, 35.5f);
-  EXPECT_EQ(second.name, stored_name("oats"));
+  EXPECT_EQ(second.name, crop_name("oats"));
   EXPECT_EQ(second.kind, CropKind::Oats);
   EXPECT_EQ(plan.crops[0].kind, CropKind::Wheat);
   EXPECT_EQ(plan.planted_acres, 150.5f);
@@ -189,9 +186,9 @@ TEST(FarmPlanCropList, PlantedAcresIsASinglePrecisionRunningSum) {
   plan.set_defaults();
   plan.begin_crop_list();
   for (int i = 0; i < 14; ++i)
-    plan.add_crop(10000, 1, 1, 1, stored_name("WHEAT"));
+    plan.add_crop(10000, 1, 1, 1, crop_name("WHEAT"));
   for (int i = 0; i < 6; ++i)
-    plan.add_crop(1.005f, 1, 1, 1, stored_name("WHEAT"));
+    plan.add_crop(1.005f, 1, 1, 1, crop_name("WHEAT"));
   EXPECT_EQ(plan.crop_count, 20);
   EXPECT_EQ(plan.planted_acres, 140006.0f);
 }
@@ -200,9 +197,9 @@ TEST(FarmPlanCropList, EnteredAgainStartsAtTheFirstPositionAndKeepsItsProgramAns
   FarmPlan plan;
   plan.set_defaults();
   plan.begin_crop_list();
-  plan.add_crop(100, 30, 3.5f, 40, stored_name("WHEAT"));
-  plan.add_crop(50, 50, 2, 35, stored_name("BARLEY"));
-  plan.add_crop(25, 60, 2.5f, 45, stored_name("CORN"));
+  plan.add_crop(100, 30, 3.5f, 40, crop_name("WHEAT"));
+  plan.add_crop(50, 50, 2, 35, crop_name("BARLEY"));
+  plan.add_crop(25, 60, 2.5f, 45, crop_name("CORN"));
   plan.crops[0].ascs_yield = 32;
   plan.crops[1].ascs_yield = 45;
   plan.crops[1].diversion_acres = 10;
@@ -210,8 +207,8 @@ TEST(FarmPlanCropList, EnteredAgainStartsAtTheFirstPositionAndKeepsItsProgramAns
   plan.begin_crop_list();
   EXPECT_EQ(plan.crop_count, 0);
   EXPECT_EQ(plan.planted_acres, 0.0f);
-  plan.add_crop(80, 40, 2.25f, 30, stored_name("OATS"));
-  plan.add_crop(70, 20, 9, 50, stored_name("FLAX"));
+  plan.add_crop(80, 40, 2.25f, 30, crop_name("OATS"));
+  plan.add_crop(70, 20, 9, 50, crop_name("FLAX"));
 
   EXPECT_EQ(plan.crop_count, 2);
   EXPECT_EQ(plan.planted_acres, 150.0f);
@@ -229,8 +226,8 @@ TEST(FarmPlanCropListDeathTest, RefusesATwentyFirstCrop) {
   plan.set_defaults();
   plan.begin_crop_list();
   for (int i = 0; i < 20; ++i)
-    plan.add_crop(1, 1, 1, 1, stored_name("WHEAT"));
-  EXPECT_DEATH(plan.add_crop(1, 1, 1, 1, stored_name("WHEAT")), "crop_count");
+    plan.add_crop(1, 1, 1, 1, crop_name("WHEAT"));
+  EXPECT_DEATH(plan.add_crop(1, 1, 1, 1, crop_name("WHEAT")), "crop_count");
 }
 #endif
 

@@ -6,15 +6,12 @@
 #include <cmath>
 #include <string_view>
 
+#include "tests/support/test_support.hpp"
+
 namespace acrewise::dialogue {
 namespace {
 
-CropName stored_name(std::string_view text) {
-  CropName name;
-  name.fill(' ');
-  std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
-  return name;
-}
+using test_support::crop_name;
 
 // The figure as the report shows it with two decimals, rounded half up.
 double to_cents(double value) {
@@ -63,8 +60,8 @@ FarmPlan worked_example() {
   FarmPlan plan = default_plan();
   plan.total_acres = 160;
   plan.fallow_acres = 10;
-  plan.add_crop(100, 30, 3.50f, 40, stored_name("WHEAT"));
-  plan.add_crop(50, 50, 2.00f, 35, stored_name("BARLEY"));
+  plan.add_crop(100, 30, 3.50f, 40, crop_name("WHEAT"));
+  plan.add_crop(50, 50, 2.00f, 35, crop_name("BARLEY"));
   plan.crops[0].ascs_yield = 32;
   plan.crops[1].ascs_yield = 45;
   plan.crops[1].diversion_acres = 10;
@@ -128,7 +125,7 @@ TEST(ComputeRentBid, OverwritesEveryFigure) {
 
 TEST(ComputeRentBid, EntriesBeyondTheCropCountTakeNoPart) {
   FarmPlan plan = worked_example();
-  plan.add_crop(500, 100, 9, 100, stored_name("CORN"));
+  plan.add_crop(500, 100, 9, 100, crop_name("CORN"));
   plan.crops[2].ascs_yield = 100;
   plan.crops[2].diversion_acres = 100;
   plan.crop_count = 2;
@@ -215,7 +212,7 @@ TEST(ComputeRentBid, ProgramPaymentsAndLaborHoursByKind) {
     FarmPlan plan = default_plan();
     plan.total_acres = 100;
     plan.labor_hours_per_acre[CropKind::Other] = 3;
-    plan.add_crop(100, 10, 2, 10, stored_name(c.name));
+    plan.add_crop(100, 10, 2, 10, crop_name(c.name));
     plan.crops[0].ascs_yield = c.ascs_yield;
     plan.crops[0].diversion_acres = 25;
     const RentBidResult result = computed(plan);
@@ -231,7 +228,7 @@ TEST(ComputeRentBid, AKindWithoutLaborHoursTakesTheOtherCropsValue) {
   FarmPlan plan = default_plan();
   plan.labor_hours_per_acre[CropKind::Flax] = 0;
   plan.labor_hours_per_acre[CropKind::Other] = 3;
-  plan.add_crop(100, 10, 2, 10, stored_name("FLAX"));
+  plan.add_crop(100, 10, 2, 10, crop_name("FLAX"));
   EXPECT_EQ(computed(plan).operator_return, 4500);
 }
 
@@ -240,7 +237,7 @@ TEST(ComputeRentBid, AKindWithoutLaborHoursTakesTheOtherCropsValue) {
 TEST(ComputeRentBid, CostsAboveReturnsGiveANegativeBid) {
   FarmPlan plan = default_plan();
   plan.total_acres = 200;
-  plan.add_crop(100, 10, 1, 500, stored_name("WHEAT"));
+  plan.add_crop(100, 10, 1, 500, crop_name("WHEAT"));
   const RentBidResult result = computed(plan);
   // 100 x 1.83f = 183.0000042915344 rounds to 183; 183 x 15 = 2745.
   EXPECT_EQ(result.max_rent_bid, 1000.0 - (50000.0 + 2745.0));
@@ -257,7 +254,7 @@ TEST(ComputeRentBidPrecision, CropSalesProductIsSingle) {
   // 9999 x 9999 = 99980001 needs 27 bits; floats near 1e8 are 8 apart, so the single
   // product is 99980000 (in double: 99980001.00).
   FarmPlan plan = default_plan();
-  plan.add_crop(9999, 9999, 1, 1, stored_name("DURUM"));
+  plan.add_crop(9999, 9999, 1, 1, crop_name("DURUM"));
   EXPECT_EQ(computed(plan).crop_sales_return, 99980000.0);
 }
 
@@ -265,8 +262,8 @@ TEST(ComputeRentBidPrecision, CropSumsAreDouble) {
   // 10000 x 1000 x 1 and 1 x 1 x 1.25 both exact: 10000001.25 in double; a single
   // sum, floats near 1e7 being 1 apart, would give 10000001.00. Likewise for cash costs.
   FarmPlan plan = default_plan();
-  plan.add_crop(10000, 1000, 1, 1000, stored_name("DURUM"));
-  plan.add_crop(1, 1, 1.25f, 1.25f, stored_name("DURUM"));
+  plan.add_crop(10000, 1000, 1, 1000, crop_name("DURUM"));
+  plan.add_crop(1, 1, 1.25f, 1.25f, crop_name("DURUM"));
   const RentBidResult result = computed(plan);
   EXPECT_EQ(result.crop_sales_return, 10000001.25);
   EXPECT_EQ(result.cash_costs, 10000001.25);
@@ -278,7 +275,7 @@ TEST(ComputeRentBidPrecision, InterestRateQuotientIsSingle) {
   // it would be 600000.00.
   FarmPlan plan = default_plan();
   plan.interest_rate = 12;
-  plan.add_crop(10000, 0, 0, 1000, stored_name("DURUM"));
+  plan.add_crop(10000, 0, 0, 1000, crop_name("DURUM"));
   const RentBidResult result = computed(plan);
   EXPECT_EQ(result.operating_interest, 1e7 * 0.119999997317790985107421875 / 2);
   EXPECT_DOUBLE_EQ(to_cents(result.operating_interest), 599999.99);
@@ -291,9 +288,9 @@ TEST(ComputeRentBidPrecision, LaborHoursAccumulateInSingle) {
   // addition rounds: 20032.7734375 hours, x 15 = 300491.5625 (300491.56). Summed in
   // double the hours give 300491.53; the last step in double would give 300491.57.
   FarmPlan plan = default_plan();
-  plan.add_crop(9999, 0, 0, 1, stored_name("DURUM"));
+  plan.add_crop(9999, 0, 0, 1, crop_name("DURUM"));
   for (int i = 0; i < 19; ++i)
-    plan.add_crop(1, 0, 0, 1, stored_name("WHEAT"));
+    plan.add_crop(1, 0, 0, 1, crop_name("WHEAT"));
   EXPECT_EQ(computed(plan).operator_return, 300491.5625);
 }
 
@@ -323,8 +320,8 @@ TEST(ComputeRentBidPrecision, LaborHoursProductsAreRoundedBeforeTheSum) {
     SCOPED_TRACE(c.what);
     FarmPlan plan = default_plan();
     plan.fallow_acres = c.fallow_acres;
-    plan.add_crop(9999, 0, 0, 1, stored_name("DURUM"));
-    if (c.wheat_acres != 0) plan.add_crop(c.wheat_acres, 0, 0, 1, stored_name("WHEAT"));
+    plan.add_crop(9999, 0, 0, 1, crop_name("DURUM"));
+    if (c.wheat_acres != 0) plan.add_crop(c.wheat_acres, 0, 0, 1, crop_name("WHEAT"));
     EXPECT_EQ(computed(plan).operator_return, c.operator_return);
   }
 }
@@ -334,7 +331,7 @@ TEST(ComputeRentBidPrecision, OperatorReturnProductIsSingle) {
   // the float 307369.25 (floats there are 1/32 apart); in double 307369.26.
   FarmPlan plan = default_plan();
   plan.operator_labor_rate = 15.37f;
-  plan.add_crop(9999, 0, 0, 1, stored_name("DURUM"));
+  plan.add_crop(9999, 0, 0, 1, crop_name("DURUM"));
   EXPECT_EQ(computed(plan).operator_return, 307369.25);
 }
 
@@ -374,14 +371,14 @@ TEST(ComputeRentBidPrecision, PlanNearTheLimits) {
   FarmPlan plan = default_plan();
   plan.total_acres = 5997.6f;
   plan.fallow_acres = 6790.9f;
-  plan.add_crop(9577.4f, 884.9f, 48.94f, 545.4f, stored_name("WHEAT"));
-  plan.add_crop(7448.0f, 996.9f, 79.61f, 270.3f, stored_name("OATS"));
-  plan.add_crop(8219.5f, 918.7f, 96.68f, 526.1f, stored_name("BARLEY"));
-  plan.add_crop(2937.4f, 359.2f, 60.38f, 625.3f, stored_name("CORN"));
-  plan.add_crop(7501.0f, 959.9f, 52.48f, 151.6f, stored_name("SUNFLOWERS"));
-  plan.add_crop(4141.0f, 277.6f, 40.67f, 963.3f, stored_name("FLAX"));
-  plan.add_crop(5136.4f, 513.6f, 44.04f, 327.9f, stored_name("SOYBEANS"));
-  plan.add_crop(7022.7f, 882.1f, 79.8f, 367.4f, stored_name("MILLET"));
+  plan.add_crop(9577.4f, 884.9f, 48.94f, 545.4f, crop_name("WHEAT"));
+  plan.add_crop(7448.0f, 996.9f, 79.61f, 270.3f, crop_name("OATS"));
+  plan.add_crop(8219.5f, 918.7f, 96.68f, 526.1f, crop_name("BARLEY"));
+  plan.add_crop(2937.4f, 359.2f, 60.38f, 625.3f, crop_name("CORN"));
+  plan.add_crop(7501.0f, 959.9f, 52.48f, 151.6f, crop_name("SUNFLOWERS"));
+  plan.add_crop(4141.0f, 277.6f, 40.67f, 963.3f, crop_name("FLAX"));
+  plan.add_crop(5136.4f, 513.6f, 44.04f, 327.9f, crop_name("SOYBEANS"));
+  plan.add_crop(7022.7f, 882.1f, 79.8f, 367.4f, crop_name("MILLET"));
   const float ascs[] = {115.9f, 165.0f, 37.5f, 72.6f};
   const float diverted[] = {0, 5153.3f, 2514.7f, 7105.1f};
   for (std::size_t i = 0; i < 4; ++i) {

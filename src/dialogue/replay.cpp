@@ -55,7 +55,7 @@ const Replay& Replayer::run(std::string_view answers) {
   m.replay = Replay{};
   m.device.start(answers);
   m.console.emplace(m.device);
-  m.replay.status = run_dialogue(*m.console, &m);
+  m.replay.end = run_dialogue(*m.console, &m);
   return m.replay;
 }
 

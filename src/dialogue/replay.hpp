@@ -15,8 +15,8 @@
 namespace acrewise::dialogue {
 
 struct Replay {
-  ExitStatus status = ExitStatus::Success;  // how the run ended
-  bool computed = false;  // a computation was made; `plan` and `result` are of the last one
+  RunEnd end = RunEnd::Stopped;  // how the run ended
+  bool computed = false;         // a computation was made; `plan` and `result` are of the last one
   FarmPlan plan;
   RentBidResult result;
 };

@@ -2,32 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
+
+#include "tests/support/test_support.hpp"
 
 namespace acrewise::dialogue {
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-std::string lines(std::initializer_list<std::string_view> answers) {
-  std::string text;
-  for (std::string_view answer : answers) {
-    text += answer;
-    text += '\n';
-  }
-  return text;
-}
+using test_support::lines;
+using test_support::read_file;
 
 // The four-crop example up to the change of question 10, still in the change menu.
 const std::string four_crops_changed = lines({"N",
@@ -59,17 +44,14 @@ double cents(double value) {
 }
 
 TEST(Replay, EndsEveryTranscriptAsThePipedRunDoes) {
-  std::vector<std::filesystem::path> inputs;
-  for (const auto& entry : std::filesystem::directory_iterator(ACREWISE_TRANSCRIPTS))
-    if (entry.path().extension() == ".in") inputs.push_back(entry.path());
-  std::sort(inputs.begin(), inputs.end());
+  const auto inputs = test_support::files_in(ACREWISE_TRANSCRIPTS, ".in");
   ASSERT_FALSE(inputs.empty());
   Replayer replayer;
   for (auto path : inputs) {
     SCOPED_TRACE(path.filename().string());
     const Replay& replay = replayer.run(read_file(path));
-    EXPECT_EQ(static_cast<int>(replay.status),
-              std::stoi(read_file(path.replace_extension(".status"))));
+    EXPECT_EQ(replay.end, test_support::run_end_of_status(
+                              std::stoi(read_file(path.replace_extension(".status")))));
   }
 }
 
@@ -97,7 +79,7 @@ TEST(Replay, TakesThePlanAndFiguresOfTheLastComputation) {
     SCOPED_TRACE(c.name);
     const Replay& replay = replayer.run(c.answers);
     ASSERT_TRUE(replay.computed);
-    EXPECT_EQ(replay.status, ExitStatus::Success);
+    EXPECT_EQ(replay.end, RunEnd::Stopped);
     EXPECT_EQ(cents(replay.result.max_rent_bid), c.bid);
     EXPECT_EQ(cents(replay.result.max_rent_bid_per_acre), c.bid_per_acre);
     EXPECT_EQ(replay.plan.interest_rate, c.interest_rate);
@@ -108,17 +90,17 @@ TEST(Replay, RunsWithoutAComputation) {
   struct Case {
     const char* name;
     std::string answers;
-    ExitStatus status;
+    RunEnd end;
   };
   const Case cases[] = {
-      {"empty", "", ExitStatus::Success},
-      {"stopped at question 2", lines({"N", "160", "STOP"}), ExitStatus::Success},
-      {"ended at the description's pause", lines({"Y"}), ExitStatus::PauseEndOfInput},
+      {"empty", "", RunEnd::Stopped},
+      {"stopped at question 2", lines({"N", "160", "STOP"}), RunEnd::Stopped},
+      {"ended at the description's pause", lines({"Y"}), RunEnd::InputEndedAtPause},
       {"not an answer file",
        std::string("\x7f"
                    "ELF\x02\x01\x01\0\0\0\n\n\xff\xfe",
                    14),
-       ExitStatus::Success},
+       RunEnd::Stopped},
   };
   Replayer replayer;
   const std::string worked =
@@ -129,7 +111,7 @@ TEST(Replay, RunsWithoutAComputation) {
     ASSERT_TRUE(replayer.run(worked).computed);
     const Replay& replay = replayer.run(c.answers);
     EXPECT_FALSE(replay.computed);
-    EXPECT_EQ(replay.status, c.status);
+    EXPECT_EQ(replay.end, c.end);
   }
 }
 

@@ -1,21 +1,23 @@
 #pragma once
-// The program's main routine: the introduction, the restart point, the first pass
-// through the questions, the computation and the command menu, until the run ends.
+// The program's main routine: the title, the description offer, the restart point, the
+// first pass through the questions, the computation and the command menu, until the
+// run ends; and how it ended.
 
 #include <cstdint>
 
 #include "console/console.hpp"
+#include "dialogue/dialogue_state.hpp"
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
 
 namespace acrewise::dialogue {
 
-enum class ExitStatus : std::uint8_t {
-  Success = 0,          // STOP, or end of input at a question
-  PauseEndOfInput = 1,  // the input ended at a pause
-  Usage = 2,            // an unknown command-line argument
-  OutputError = 3,      // the output could not be written
-  InputError = 4,       // the input could not be read
+// How a run ended. The end message has been written in every case the output allowed.
+enum class RunEnd : std::uint8_t {
+  Stopped,            // "End of ACREWISE": STOP, or the input ended at a question
+  InputEndedAtPause,  // the input ended during a "Press ENTER" pause
+  ReadFailed,         // a read failed; the run ended as at the end of its input there
+  OutputFailed,       // some output could not be written (a failed read may precede it)
 };
 
 // Told what a run does, for the tools that replay answer files; the interactive
@@ -27,8 +29,10 @@ class RunObserver {
   virtual void computed(const FarmPlan& plan, const RentBidResult& result) = 0;
 };
 
-// Runs one whole run of the program on `console`; the end message has been written
-// and all output sent when it returns.
-ExitStatus run_dialogue(console::Console& console, RunObserver* observer = nullptr);
+// Runs one whole run on `console`; all output has been sent when it returns.
+RunEnd run_dialogue(console::Console& console, RunObserver* observer = nullptr);
+
+// Moves from state to state, from `first` on, until the run ends, and ends it.
+RunEnd run_states(Dialogue& d, Step first);
 
 }  // namespace acrewise::dialogue

@@ -5,77 +5,58 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_device.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace acrewise::dialogue {
 namespace {
 
-struct RunResult {
-  std::string output;
-  ExitStatus status;
-};
-
-RunResult run_lines(const std::vector<std::string>& lines) {
-  std::string input;
-  for (const std::string& line : lines)
-    input += line + "\n";
-  console::MemoryDevice device(input);
-  console::Console console(device);
-  const ExitStatus status = run_dialogue(console);
-  return {device.output(), status};
-}
+using test_support::lines;
+using test_support::run_whole;
 
 // Where each kind of question leads on STOP and on keywords it does not offer: the
 // last screen of the run, exactly.
 struct FlowCase {
   const char* name;
-  std::vector<std::string> lines;
+  std::string input;
   std::string tail;
 };
 
 TEST(RunDialogue, StopAndRefusedKeywordsAtEachKindOfQuestion) {
   const std::string end = "End of ACREWISE\r\n";
-  const std::vector<std::string> wheat_plan = {"N", "100", "0", "10 30 3 40 WHEAT", "STOP"};
-  auto with = [](std::vector<std::string> lines, std::initializer_list<std::string> more) {
-    lines.insert(lines.end(), more);
-    return lines;
-  };
+  const std::string wheat_plan = lines({"N", "100", "0", "10 30 3 40 WHEAT", "STOP"});
   const FlowCase cases[] = {
-      {"STOP at question 2",
-       {"N", "100", "STOP"},
+      {"STOP at question 2", lines({"N", "100", "STOP"}),
        "Include acres to be 'setaside' for the 1987 farm program.\r\n." + end},
-      {"STOP closes an empty crop list",
-       {"N", "100", "0", "STOP", "STOP"},
-       "    (Enter STOP when all crops have been entered)\r\n.\r\n\nNotice:  You have not entered any crops."
-       "\r\n\nWill renting the land in question require you to purchase additional machinery\r\n"
+      {"STOP closes an empty crop list", lines({"N", "100", "0", "STOP", "STOP"}),
+       "    (Enter STOP when all crops have been entered)\r\n.\r\n\n"
+       "Notice:  You have not entered any crops.\r\n\n"
+       "Will renting the land in question require you to purchase additional machinery\r\n"
        "and/or hire additional labor?\r\n." +
            end},
-      {"STOP at the acreage confirmation",
-       {"N", "10", "0", "20 1 1 1 X", "STOP", "STOP"},
+      {"STOP at the acreage confirmation", lines({"N", "10", "0", "20 1 1 1 X", "STOP", "STOP"}),
        "..Your entered ACREAGE of    20.00 for crops and summerfallow is greater than\r\n"
        "  your total cropland ACREAGE of    10.00 .  Is this correct?\r\n." +
            end},
-      {"STOP at the wheat question", with(wheat_plan, {"STOP"}),
+      {"STOP at the wheat question", wheat_plan + lines({"STOP"}),
        "\r\n\nIf the land is in the 1987 Wheat Program, enter your ASCS wheat YIELD/ACRE.\r\n." +
            end},
-      {"REPEAT at the wheat question asks it again", with(wheat_plan, {"REPEAT", "STOP"}),
+      {"REPEAT at the wheat question asks it again", wheat_plan + lines({"REPEAT", "STOP"}),
        "YIELD/ACRE.\r\n.\r\n\nIf the land is in the 1987 Wheat Program, enter your ASCS wheat YIELD/ACRE.\r\n." +
            end},
-      {"STOP at the machinery amount", with(wheat_plan, {"30", "Y", "STOP"}),
+      {"STOP at the machinery amount", wheat_plan + lines({"30", "Y", "STOP"}),
        "to be purchased.\r\n." + end},
-      {"STOP at the hired labor", with(wheat_plan, {"30", "Y", "0", "STOP"}),
+      {"STOP at the hired labor", wheat_plan + lines({"30", "Y", "0", "STOP"}),
        "            (2)  COST per hour.\r\n." + end},
-      {"STOP at question 6", with(wheat_plan, {"30", "N", "STOP"}),
+      {"STOP at question 6", wheat_plan + lines({"30", "N", "STOP"}),
        "Enter your INTEREST RATE on borrowed operating capital.\r\n." + end},
-      {"RUN is offered nowhere",
-       {"N", "RUN", "STOP"},
-       "Enter total cropland ACRES to be rented.\r\n.That option is not available. Please enter data as "
-       "requested.\r\n." +
+      {"RUN is offered nowhere", lines({"N", "RUN", "STOP"}),
+       "Enter total cropland ACRES to be rented.\r\n."
+       "That option is not available. Please enter data as requested.\r\n." +
            end},
       {"RESTART at the machinery question writes the banner, not the title",
-       with(wheat_plan, {"30", "RESTART", "STOP"}),
-       "and/or hire additional labor?\r\n.\r\n\nACREWISE 1987 - This program is designed to assist farmers "
-       "determine\r\n"
+       wheat_plan + lines({"30", "RESTART", "STOP"}),
+       "and/or hire additional labor?\r\n.\r\n\n"
+       "ACREWISE 1987 - This program is designed to assist farmers determine\r\n"
        "what they can afford to pay for cash rent.  Answers generated from this\r\n"
        "program are based on 1987 government program payments and the farmer's\r\n"
        "estimate of yields, commodity prices and variable production costs.\r\n"
@@ -85,8 +66,8 @@ TEST(RunDialogue, StopAndRefusedKeywordsAtEachKindOfQuestion) {
   };
   for (const FlowCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const RunResult run = run_lines(c.lines);
-    EXPECT_EQ(run.status, ExitStatus::Success);
+    const test_support::WholeRun run = run_whole(c.input);
+    EXPECT_EQ(run.end, RunEnd::Stopped);
     ASSERT_GE(run.output.size(), c.tail.size());
     EXPECT_EQ(run.output.substr(run.output.size() - c.tail.size()), c.tail);
     EXPECT_EQ(run.output.find("ACREWISE - Estimates"), 0u);
@@ -95,13 +76,11 @@ TEST(RunDialogue, StopAndRefusedKeywordsAtEachKindOfQuestion) {
 }
 
 TEST(RunDialogue, InterestBelowOneIsAFraction) {
-  const std::vector<std::string> first_pass = {"N", "100", "0", "STOP", "N"};
+  const std::string first_pass = lines({"N", "100", "0", "STOP", "N"});
   for (const auto& [typed, shown] : {std::pair{"0.09", " 9.00 %"}, std::pair{"9", " 9.00 %"},
                                      std::pair{"1", " 1.00 %"}, std::pair{".105", "10.50 %"}}) {
     SCOPED_TRACE(typed);
-    auto lines = first_pass;
-    lines.insert(lines.end(), {typed, "LIST", "", "STOP"});
-    const RunResult run = run_lines(lines);
+    const test_support::WholeRun run = run_whole(first_pass + lines({typed, "LIST", "", "STOP"}));
     EXPECT_NE(run.output.find(std::string(" 6.   Interest Rate") + std::string(35, ' ') + shown),
               std::string::npos);
   }

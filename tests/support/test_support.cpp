@@ -1,0 +1,134 @@
+#include "tests/support/test_support.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <fstream>
+#include <sstream>
+
+namespace acrewise::test_support {
+
+std::string lines(std::initializer_list<std::string_view> typed) {
+  std::string all;
+  for (const std::string_view line : typed) {
+    all += line;
+    all += '\n';
+  }
+  return all;
+}
+
+std::string blanks(std::size_t count) {
+  return std::string(count, ' ');
+}
+
+answers::ReplyLine reply_line(std::string_view text, int column) {
+  assert(column >= 1 &&
+         static_cast<std::size_t>(column - 1) + text.size() <= answers::reply_columns);
+  answers::ReplyLine line;
+  line.fill(' ');
+  std::copy(text.begin(), text.end(), line.begin() + (column - 1));
+  return line;
+}
+
+dialogue::CropName crop_name(std::string_view text) {
+  dialogue::CropName name;
+  name.fill(' ');
+  std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
+  return name;
+}
+
+std::string visible(std::string_view bytes) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string shown;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\r':
+        shown += "\\r";
+        break;
+      case '\n':
+        shown += "\\n";
+        break;
+      case '\f':
+        shown += "\\f";
+        break;
+      case '\b':
+        shown += "\\b";
+        break;
+      case '\\':
+        shown += "\\\\";
+        break;
+      default:
+        if (byte < 0x20 || byte >= 0x7f) {
+          shown += "\\x";
+          shown += hex[byte >> 4];
+          shown += hex[byte & 15];
+        } else {
+          shown += c;
+        }
+    }
+  }
+  return shown;
+}
+
+std::string first_difference(std::string_view actual, std::string_view expected) {
+  if (actual == expected) return {};
+  const std::size_t common = std::min(actual.size(), expected.size());
+  const auto at = static_cast<std::size_t>(
+      std::mismatch(actual.begin(), actual.begin() + static_cast<std::ptrdiff_t>(common),
+                    expected.begin())
+          .first -
+      actual.begin());
+  const std::size_t from = at < 40 ? 0 : at - 40;
+  const auto around = [from](std::string_view text) {
+    return visible(text.substr(std::min(from, text.size()), 80));
+  };
+  return "first difference at byte " + std::to_string(at) + " of " + std::to_string(actual.size()) +
+         " (expected " + std::to_string(expected.size()) + ")\n  actual:   " + around(actual) +
+         "\n  expected: " + around(expected);
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::filesystem::path> files_in(const std::filesystem::path& directory,
+                                            std::string_view extension) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (entry.path().extension() == extension) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+WholeRun run_whole(std::string_view input, const RunSetup& setup) {
+  console::MemoryConsole screen(input);
+  screen.device.set_read_size(setup.read_size);
+  screen.device.set_answers_prompts(setup.answers_prompts);
+  screen.device.fail_after(setup.fail_writes_after);
+  screen.device.fail_reads_from(setup.fail_reads_from);
+  if (setup.record_reads) screen.device.record_reads();
+  const dialogue::RunEnd end = dialogue::run_dialogue(screen.console);
+  return {screen.device.output(), end, screen.device.read_calls(), screen.device.read_marks()};
+}
+
+dialogue::RunEnd run_end_of_status(int status) {
+  switch (status) {
+    case 0:
+      return dialogue::RunEnd::Stopped;
+    case 1:
+      return dialogue::RunEnd::InputEndedAtPause;
+    case 3:
+      return dialogue::RunEnd::OutputFailed;
+    case 4:
+      return dialogue::RunEnd::ReadFailed;
+    default:
+      assert(false && "no run ends with this status");
+      return dialogue::RunEnd::OutputFailed;
+  }
+}
+
+}  // namespace acrewise::test_support

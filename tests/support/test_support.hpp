@@ -1,0 +1,68 @@
+#pragma once
+// What the unit tests, the transcript tests, the fuzz checks and the benchmarks share:
+// builders of typed lines and reply lines, file reading, an escaper that shows the
+// control bytes of output, and a harness that runs the whole program in memory.
+
+#include <cstddef>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "answers/reply_line.hpp"
+#include "console/memory_device.hpp"
+#include "dialogue/farm_plan.hpp"
+#include "dialogue/run_dialogue.hpp"
+
+namespace acrewise::test_support {
+
+// Each line followed by a line feed, as typed.
+std::string lines(std::initializer_list<std::string_view> typed);
+
+std::string blanks(std::size_t count);
+
+// A reply line with `text` from `column` (1-based) on and blanks elsewhere.
+// REQUIRES: the text ends by column 80.
+answers::ReplyLine reply_line(std::string_view text, int column = 1);
+
+// A crop name as the crop line stores it: `text`, then blanks to 80 characters.
+dialogue::CropName crop_name(std::string_view text);
+
+// The bytes with CR, LF, FF, BS and the other control bytes shown as \r, \n, \f, \b
+// and \xNN, so that a failure message shows what the screen got.
+std::string visible(std::string_view bytes);
+
+// Empty when equal; otherwise where two long outputs first part, with the bytes
+// around it on both sides, made visible.
+std::string first_difference(std::string_view actual, std::string_view expected);
+
+std::string read_file(const std::filesystem::path& path);
+
+// The files of `directory` whose names end in `extension` (".in"), sorted.
+std::vector<std::filesystem::path> files_in(const std::filesystem::path& directory,
+                                            std::string_view extension);
+
+// How the in-memory device behaves during a whole run.
+struct RunSetup {
+  std::size_t read_size = static_cast<std::size_t>(-1);  // most bytes a read hands out
+  bool answers_prompts = true;
+  std::size_t fail_writes_after = static_cast<std::size_t>(-1);  // bytes
+  std::size_t fail_reads_from = static_cast<std::size_t>(-1);    // input offset
+  bool record_reads = false;
+};
+
+struct WholeRun {
+  std::string output;
+  dialogue::RunEnd end;
+  std::size_t read_calls;
+  std::vector<console::MemoryDevice::ReadMark> marks;  // with RunSetup::record_reads
+};
+
+// Runs the program's dialogue on `input` in memory.
+WholeRun run_whole(std::string_view input, const RunSetup& setup = {});
+
+// How a run ended that exits with `status` (a transcript's .status file).
+dialogue::RunEnd run_end_of_status(int status);
+
+}  // namespace acrewise::test_support
