@@ -9,7 +9,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 PREFIX ?= /usr/local
 
-.PHONY: all deps deps-build deps-test build build-quiet run test test-plain test-asan web web-for-tests install uninstall bench fuzz fuzz-build format clean
+.PHONY: all deps deps-build deps-test build build-quiet run test test-plain test-asan web web-for-tests install uninstall bench fuzz fuzz-build fuzz-coverage format clean
 
 all: build
 
@@ -92,16 +92,21 @@ bench:
 	./$(BENCH_DIR)/bench/acrewise_bench
 	bench/compare.sh $(BENCH_DIR)/acrewise
 
-# `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the libFuzzer target (clang++), seeded with
-# the transcripts' inputs and the kept regression inputs; stops on the first crash,
-# sanitizer report, leak, timeout (10 s for one input) or memory limit.
+# `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the libFuzzer target (clang++), with the
+# program's assertions on and an output buffer of FUZZ_OUTPUT_BUFFER bytes (so that
+# runs fill it), seeded with the transcripts' inputs and the kept regression inputs;
+# stops on the first crash, sanitizer report, leak, timeout (10 s for one input) or
+# memory limit.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
+FUZZ_OUTPUT_BUFFER ?= 200
 FUZZ_FLAGS ?= -timeout=10 -rss_limit_mb=2048 -max_len=8192 -ignore_timeouts=0 -ignore_ooms=0
+FUZZ_CMAKE = CXX=clang++ $(CMAKE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_FUZZ=ON \
+  -DACREWISE_TESTS=OFF -DACREWISE_OUTPUT_BUFFER_SIZE=$(FUZZ_OUTPUT_BUFFER)
 fuzz-build:
 	@scripts/install-deps test
-	CXX=clang++ $(CMAKE) -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_FUZZ=ON -DACREWISE_TESTS=OFF
+	$(FUZZ_CMAKE) -S . -B $(FUZZ_DIR)
 	$(CMAKE) --build $(FUZZ_DIR) -j $(JOBS) --target run_fuzz
 
 fuzz: fuzz-build
@@ -111,6 +116,24 @@ fuzz: fuzz-build
 	  ./$(FUZZ_DIR)/fuzz/run_fuzz $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
 	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -dict=fuzz/acrewise.dict -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_DIR)/artifacts/ $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
+
+# `make fuzz-coverage` after `make fuzz`: the fuzz target, built for llvm-cov, runs
+# every input of the corpus and the seeds once; prints the line coverage of src/.
+FUZZ_COVERAGE_DIR ?= build-fuzz-coverage
+LLVM_PROFDATA ?= llvm-profdata
+LLVM_COV ?= llvm-cov
+fuzz-coverage:
+	@scripts/install-deps test
+	$(FUZZ_CMAKE) -S . -B $(FUZZ_COVERAGE_DIR) \
+	  -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" \
+	  -DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate
+	$(CMAKE) --build $(FUZZ_COVERAGE_DIR) -j $(JOBS) --target run_fuzz
+	rm -f $(FUZZ_COVERAGE_DIR)/run.profraw
+	LLVM_PROFILE_FILE=$(FUZZ_COVERAGE_DIR)/run.profraw ASAN_OPTIONS=detect_leaks=0 \
+	  ./$(FUZZ_COVERAGE_DIR)/fuzz/run_fuzz -runs=0 $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
+	$(LLVM_PROFDATA) merge -sparse $(FUZZ_COVERAGE_DIR)/run.profraw -o $(FUZZ_COVERAGE_DIR)/run.profdata
+	$(LLVM_COV) report $(FUZZ_COVERAGE_DIR)/fuzz/run_fuzz -instr-profile=$(FUZZ_COVERAGE_DIR)/run.profdata \
+	  -ignore-filename-regex='_test\.cpp$$' $(CURDIR)/src
 
 # Formats every C++ source; `make test` checks that this leaves nothing to change.
 FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.hpp' 2>/dev/null)

@@ -170,6 +170,7 @@ TEST(RunChecks, HoldForTranscriptsAndKeptRegressions) {
   inputs.insert(inputs.end(), regressions.begin(), regressions.end());
   for (const auto& path : inputs) {
     EXPECT_EQ(fuzz::check_whole_run(read_file(path)), "") << path;
+    EXPECT_EQ(fuzz::check_records(read_file(path)), "") << path;
   }
 }
 

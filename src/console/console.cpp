@@ -121,6 +121,7 @@ void Console::show_piece(std::size_t extent) {
 void Console::end_record() {
   // An empty record is written as a single blank.
   show_piece(continuation_ ? extent_ : std::max<std::size_t>(extent_, 1));
+  state_.line_complete = true;  // a line left open is ended by the next record of its statement
   position_ = 1;
   extent_ = 0;
   continuation_ = false;

@@ -14,6 +14,12 @@
 
 #include "console/format_text.hpp"
 
+// The size of the output buffer, a build-time setting: the fuzz target is built with
+// a small one, so that its runs fill it.
+#ifndef ACREWISE_OUTPUT_BUFFER_SIZE
+#define ACREWISE_OUTPUT_BUFFER_SIZE 65536
+#endif
+
 namespace acrewise::console {
 
 // What one read of the device gave.
@@ -82,6 +88,9 @@ class Console {
   static constexpr std::size_t max_record = 128;
   // Widest F or I field (the format scanner's bound).
   static constexpr std::size_t max_field_width = 64;
+  // What goes out in one write when nobody answers the prompts.
+  static constexpr std::size_t output_buffer_size = ACREWISE_OUTPUT_BUFFER_SIZE;
+  static_assert(output_buffer_size >= 1);
 
   explicit Console(ConsoleDevice& device);
   Console(const Console&) = delete;
@@ -151,7 +160,7 @@ class Console {
 
   std::array<char, max_line> line_{};
 
-  std::array<char, 1 << 16> out_{};
+  std::array<char, output_buffer_size> out_{};
   std::size_t out_used_ = 0;
 
   std::array<char, 1 << 16> in_{};

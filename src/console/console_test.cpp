@@ -25,6 +25,7 @@ constexpr auto fmt_a1 = format_text<"(A1)">;
 constexpr auto fmt_integer = format_text<"(' Limits for variable ', I2, ': ', F16.4)">;
 constexpr auto fmt_wide_item = format_text<"(1X,A6,'|')">;
 constexpr auto fmt_controls = format_text<"('1page'/'+over'/'xother')">;
+constexpr auto fmt_after_open = format_text<"(' a',/,'0b',/,' c')">;
 
 using Session = MemoryConsole;
 
@@ -52,6 +53,16 @@ TEST(ConsoleWrite, OtherControlCharacters) {
   Session run;
   write_format(run.console, fmt_controls);
   EXPECT_EQ(run.output(), "\r\n\f\b \rpage\rover\r\nother");
+}
+
+// Only the first record of a statement continues a line left open; the next one has
+// its control character again.
+TEST(ConsoleWrite, OpenLineEndsAtTheNextRecord) {
+  Session run;
+  write_format(run.console, fmt_prompt, prompt_text);
+  write_format(run.console, fmt_after_open);
+  EXPECT_TRUE(run.console.state().line_complete);
+  EXPECT_EQ(run.output(), ". a\r\n\nb\r\nc");
 }
 
 TEST(ConsoleWrite, TabsPutFieldsInTheirColumns) {

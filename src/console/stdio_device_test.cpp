@@ -95,5 +95,62 @@ TEST(StdioDevice, WaitsForRoomOnANonBlockingDescriptor) {
   EXPECT_TRUE(drained.ends_with("End\r\n"));
 }
 
+// A pipe of one page takes only part of a large write: the device goes on with the
+// rest (waiting for room in between) until every byte is out, in order.
+TEST(StdioDevice, ContinuesShortWrites) {
+  NonBlockingPipe output(STDOUT_FILENO);
+  ASSERT_EQ(::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 4096), 4096);
+  std::string block(200000, ' ');
+  for (std::size_t i = 0; i < block.size(); ++i)
+    block[i] = static_cast<char>('a' + i * 7 % 26);
+  std::string drained;
+  std::thread reader([&output, &drained] {
+    char buffer[1000];  // less than the pipe holds, so that the writer keeps finding it full
+    for (;;) {
+      const ssize_t got = ::read(output.other(), buffer, sizeof buffer);
+      if (got <= 0) break;
+      drained.append(buffer, static_cast<std::size_t>(got));
+    }
+  });
+  StdioDevice device;
+  const bool written = device.write(block.data(), block.size());
+  output.restore();
+  reader.join();
+  EXPECT_TRUE(written);
+  EXPECT_EQ(device.write_failure(), "");
+  EXPECT_TRUE(drained == block) << drained.size() << " bytes arrived of " << block.size();
+}
+
+// A read that fails is reported with its cause, not taken as the end of the input.
+TEST(StdioDevice, FailedReadNamesItsCause) {
+  const int saved = ::dup(STDIN_FILENO);
+  ::close(STDIN_FILENO);
+  StdioDevice device;
+  char buffer[16];
+  const DeviceRead got = device.read(buffer, sizeof buffer);
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  EXPECT_EQ(got.status, DeviceReadStatus::Failed);
+  EXPECT_EQ(device.read_failure(), "Bad file descriptor");
+  EXPECT_EQ(device.write_failure(), "");
+}
+
+// The end of the input is an end, not a failure.
+TEST(StdioDevice, EndOfInputIsNoFailure) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const int saved = ::dup(STDIN_FILENO);
+  ::dup2(ends[0], STDIN_FILENO);
+  ::close(ends[0]);
+  ::close(ends[1]);
+  StdioDevice device;
+  char buffer[16];
+  const DeviceRead got = device.read(buffer, sizeof buffer);
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  EXPECT_EQ(got.status, DeviceReadStatus::EndOfInput);
+  EXPECT_EQ(device.read_failure(), "");
+}
+
 }  // namespace
 }  // namespace acrewise::console

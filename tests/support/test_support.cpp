@@ -112,7 +112,9 @@ WholeRun run_whole(std::string_view input, const RunSetup& setup) {
   screen.device.fail_reads_from(setup.fail_reads_from);
   if (setup.record_reads) screen.device.record_reads();
   const dialogue::RunEnd end = dialogue::run_dialogue(screen.console);
-  return {screen.device.output(), end, screen.device.read_calls(), screen.device.read_marks()};
+  return {screen.device.output(),       end,
+          screen.device.read_calls(),   screen.device.read_marks(),
+          screen.device.read_failure(), screen.device.write_failure()};
 }
 
 dialogue::RunEnd run_end_of_status(int status) {

@@ -57,6 +57,8 @@ struct WholeRun {
   dialogue::RunEnd end;
   std::size_t read_calls;
   std::vector<console::MemoryDevice::ReadMark> marks;  // with RunSetup::record_reads
+  std::string_view read_failure;                       // the device's causes, empty if none
+  std::string_view write_failure;
 };
 
 // Runs the program's dialogue on `input` in memory.
