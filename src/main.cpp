@@ -1,5 +1,6 @@
 // ACREWISE: estimates the most cash rent a farm operator can afford to bid for a
 // tract of cropland, from answers typed at the console or piped in from a file.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -52,13 +53,23 @@ constexpr std::string_view help_text =
     "cropland. The program asks its questions on the console and reads one answer\n"
     "per line; an answer file can be piped in: acrewise < answers.txt\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the program's version and exit\n"
+    "  -h, --help  show this text and exit\n"
+    "  --version   show the program's version and exit\n"
     "\n"
     "Exit status: 0 after the end message, 1 when the input ends at a pause,\n"
     "2 for a usage error, 3 when the output cannot be written, 4 when the input\n"
     "cannot be read.\n"
     "The manual page acrewise(1) describes the questions and the commands.\n";
+
+// An answer file given as an argument instead of on standard input.
+bool names_readable_file(const char* path) {
+  struct stat status {};
+  return ::stat(path, &status) == 0 && !S_ISDIR(status.st_mode) && ::access(path, R_OK) == 0;
+}
+
+bool is_help(std::string_view argument) {
+  return argument == "--help" || argument == "-h";
+}
 
 }  // namespace
 
@@ -70,14 +81,20 @@ int main(int argc, char** argv) {
 
   if (argc > 1) {
     const std::string_view argument = argv[1];
-    if (argc == 2 && argument == "--help") return static_cast<int>(show(device, help_text));
+    if (argc == 2 && is_help(argument)) return static_cast<int>(show(device, help_text));
     if (argc == 2 && argument == "--version")
       return static_cast<int>(show(device, "acrewise " ACREWISE_VERSION "\n"));
     // Name the first argument that is not accepted: with --help or --version
     // first, that is the extra one after it.
-    const bool known = argument == "--help" || argument == "--version";
-    report({"unexpected argument '", known ? argv[2] : argv[1],
-            "' (usage: acrewise [--help | --version])"});
+    const bool known = is_help(argument) || argument == "--version";
+    const char* unexpected = known ? argv[2] : argv[1];
+    if (names_readable_file(unexpected)) {
+      report({"unexpected argument '", unexpected,
+              "' (usage: acrewise [--help | --version]; to answer from a file: acrewise < ",
+              unexpected, ")"});
+    } else {
+      report({"unexpected argument '", unexpected, "' (usage: acrewise [--help | --version])"});
+    }
     return static_cast<int>(ExitStatus::Usage);
   }
 

@@ -37,8 +37,10 @@ done <<TABLE
 --help;0;$usage;0
 --version;0;acrewise $version;0
 --bogus;2;;1
--h;2;;1
+-h;0;$usage;0
+-h|extra;2;;1
 --HELP;2;;1
+-help;2;;1
 --help|--version;2;;1
 --version|extra;2;;1
 <empty>;2;;1
@@ -46,7 +48,29 @@ TABLE
 
 # --version is one line and nothing more; --help is the whole text, not only its first line.
 [ "$("$program" --version | wc -l)" = 1 ] || { echo "--version: more than one line"; failed=1; }
-grep -q -- '--version  show' <("$program" --help) || { echo "--help: options not listed"; failed=1; }
+grep -q -- '--version   show' <("$program" --help) || { echo "--help: options not listed"; failed=1; }
+grep -q -- '-h, --help  show' <("$program" --help) || { echo "--help: -h not listed"; failed=1; }
+
+# An answer file named as an argument: the usage line says how to pipe it in; any
+# other argument, a directory or a missing file included, gets the usage line alone.
+answers=$(mktemp)
+trap 'rm -f "$out" "$err" "$answers"' EXIT
+printf 'N\nSTOP\n' > "$answers"
+plain="' (usage: acrewise [--help | --version])"
+while IFS=';' read -r argument wanted; do
+  printf '' | "$program" "$argument" > "$out" 2> "$err"
+  status=$?
+  if [ $status != 2 ] || [ "$(cat "$err")" != "$wanted" ] || [ -s "$out" ]; then
+    echo "acrewise $argument: status $status (expected 2), stderr:"
+    cat "$err"
+    echo "expected: $wanted"
+    failed=1
+  fi
+done <<CASES
+$answers;acrewise: unexpected argument '$answers' (usage: acrewise [--help | --version]; to answer from a file: acrewise < $answers)
+$(dirname "$answers");acrewise: unexpected argument '$(dirname "$answers")$plain
+$answers.missing;acrewise: unexpected argument '$answers.missing$plain
+CASES
 # They fail like every other output: one line on stderr, status 3.
 for option in --help --version; do
   "$program" "$option" > /dev/full 2> "$err"
