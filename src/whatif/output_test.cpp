@@ -4,13 +4,12 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dialogue/replay.hpp"
+#include "tests/support/test_support.hpp"
 #include "whatif/number_text.hpp"
 #include "whatif/what_if.hpp"
 
@@ -21,11 +20,8 @@ std::vector<TractAnalysis> analyses(const std::vector<std::string>& files, const
   std::vector<TractAnalysis> tracts;
   dialogue::Replayer replayer;
   for (const std::string& name : files) {
-    std::ifstream file(std::filesystem::path(ACREWISE_TRANSCRIPTS) / "example_worked.in",
-                       std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const dialogue::Replay& replay = replayer.run(bytes.str());
+    const dialogue::Replay& replay = replayer.run(
+        test_support::read_file(std::filesystem::path(ACREWISE_TRANSCRIPTS) / "example_worked.in"));
     tracts.push_back(analyse_tract(name, replay.plan, replay.result, what_if));
   }
   return tracts;

@@ -4,17 +4,14 @@
 #include <cstdint>
 #include <utility>
 
+#include "console/ascii.hpp"
+
 namespace acrewise::whatif {
 namespace {
 
 using dialogue::Crop;
 using dialogue::FarmPlan;
 using dialogue::RentBidResult;
-
-// ASCII only: names are compared the same whatever the locale.
-char to_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The break-even search covers -100 to +1000 percent in tenths.
 constexpr std::int32_t lowest_tenth = -1000;
@@ -42,7 +39,7 @@ float change_factor(double change) {
 bool name_begins_with(const Crop& crop, std::string_view word) {
   if (word.size() > crop.name.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i)
-    if (to_upper(crop.name[i]) != to_upper(word[i])) return false;
+    if (ascii::to_upper(crop.name[i]) != ascii::to_upper(word[i])) return false;
   return true;
 }
 

@@ -4,11 +4,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "dialogue/replay.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -22,11 +21,9 @@ struct Tract {
 };
 
 Tract replayed(const char* transcript) {
-  std::ifstream file(std::filesystem::path(ACREWISE_TRANSCRIPTS) / transcript, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
   dialogue::Replayer replayer;
-  const dialogue::Replay& replay = replayer.run(bytes.str());
+  const dialogue::Replay& replay = replayer.run(
+      test_support::read_file(std::filesystem::path(ACREWISE_TRANSCRIPTS) / transcript));
   EXPECT_TRUE(replay.computed) << transcript;
   return {replay.plan, replay.result};
 }
