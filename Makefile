@@ -9,7 +9,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 PREFIX ?= /usr/local
 
-.PHONY: all deps deps-build deps-test build build-quiet run test test-plain test-asan web web-for-tests install uninstall bench fuzz fuzz-build fuzz-coverage format clean
+.PHONY: all deps deps-build deps-test build build-quiet run test test-plain test-asan web web-for-tests serve screenshot install uninstall bench fuzz fuzz-build fuzz-coverage format clean
 
 all: build
 
@@ -51,13 +51,29 @@ test-asan:
 	  $(CTEST) --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
 # The WebAssembly build with Debian's emscripten: build-web/acrewise.js (+ .wasm), the
-# program for node (`node build-web/acrewise.js < answers.txt`). emscripten's optimizer
-# finds its acorn under /usr/share/nodejs.
+# program for node (`node build-web/acrewise.js < answers.txt`), and build-web/site/, the
+# page as static files. emscripten's optimizer finds its acorn under /usr/share/nodejs.
 EMCMAKE ?= emcmake
 WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
-web:
+web: node_modules/.package-lock.json
 	$(WEB_ENV) $(EMCMAKE) $(CMAKE) -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
 	$(WEB_ENV) $(CMAKE) --build $(WEB_DIR) -j $(JOBS)
+
+# The page's npm packages (xterm.js; playwright-core for the tests), exactly as the lock
+# file has them, whenever node_modules is missing or older than the lock file.
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --no-audit --no-fund
+
+# The page on http://127.0.0.1:$(PORT)/ (any static web server will do).
+PORT ?= 8000
+serve: web
+	@echo "ACREWISE page: http://127.0.0.1:$(PORT)/  (Ctrl-C stops the server)"
+	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_DIR)/site
+
+# doc/page.png, the README's picture of the page: the worked example typed in
+# headless Chromium. Not part of `make test`, which changes no file of the tree.
+screenshot: web build
+	node web/screenshot.js $(WEB_DIR)/site examples/worked.txt doc/page.png
 
 # The plain build's tests hold the WebAssembly build too: built here where emscripten
 # is installed, and always under CI, where its absence is a failure.
