@@ -1,0 +1,257 @@
+#include "whatif/sheet.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "whatif/chart_paint.hpp"
+#include "whatif/money.hpp"
+#include "whatif/picture_test_tools.hpp"
+#include "whatif/tract_fixtures.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+using fixtures::analysed;
+using fixtures::steps;
+using fixtures::worked_plan;
+using testing::command_output;
+using testing::ScratchDirectory;
+
+const FontSet& fonts() {
+  static const FontSet set;
+  return set;
+}
+
+// Twenty crops of every kind with long names, and assumptions changed: the fullest plan.
+dialogue::FarmPlan twenty_crops() {
+  dialogue::FarmPlan plan;
+  plan.set_defaults();
+  plan.total_acres = 9000;
+  plan.fallow_acres = 400;
+  plan.begin_crop_list();
+  const char* names[] = {"WHEAT HARD RED WINTER",
+                         "BARLEY",
+                         "OATS",
+                         "CORN FOR GRAIN AND SILAGE ON THE IRRIGATED LAND NORTH OF THE RIVER",
+                         "SUNFLOWERS",
+                         "FLAX",
+                         "SOYBEANS",
+                         "DURUM",
+                         "CANOLA",
+                         "PEAS",
+                         "LENTILS",
+                         "MILLET",
+                         "RYE",
+                         "SORGHUM",
+                         "CORN 2",
+                         "WHEAT 2",
+                         "OATS 2",
+                         "BARLEY 2",
+                         "ALFALFA",
+                         "HAY"};
+  for (int i = 0; i < 20; ++i) {
+    const auto f = static_cast<float>(i);
+    plan.add_crop(400 + f, 30 + f, 2.5f + 0.25f * f, 40 + f, fixtures::crop_name(names[i]));
+  }
+  plan.crops[0].ascs_yield = 33;
+  plan.crops[3].ascs_yield = 105;
+  plan.crops[3].diversion_acres = 250;
+  plan.machinery_cost = 85000;
+  plan.hired_labor_hours = 1200;
+  plan.hired_labor_wage = 9.5f;
+  plan.interest_rate = 9.75f;
+  plan.operator_labor_rate = 20;
+  plan.labor_hours_per_acre[dialogue::CropKind::Corn] = 3.1f;
+  plan.deficiency_rate[dialogue::CropKind::Corn] = 1.5f;
+  return plan;
+}
+
+bool has_text(const SheetLayout& layout, const std::string& text) {
+  return std::any_of(layout.texts.begin(), layout.texts.end(),
+                     [&](const Text& t) { return t.text == text; });
+}
+
+// Inside the page's margins, no text over another, the chart below the texts above it.
+void expect_readable(const SheetLayout& layout, const std::string& name) {
+  const Box inside{30, 30, layout.page.width - 60, layout.page.height - 60};
+  std::vector<const Text*> texts;
+  for (const Text& text : layout.texts)
+    texts.push_back(&text);
+  if (layout.chart) {
+    EXPECT_TRUE(inside.contains(layout.chart->area)) << name;
+    for (const Text* text : chart_texts(*layout.chart)) {
+      EXPECT_TRUE(layout.chart->area.contains(text->box)) << name << ": \"" << text->text << "\"";
+      texts.push_back(text);
+    }
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_TRUE(inside.contains(texts[i]->box))
+        << name << ": \"" << texts[i]->text << "\" off the page";
+    EXPECT_EQ(texts[i]->text.find('*'), std::string::npos) << name << ": " << texts[i]->text;
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      EXPECT_FALSE(texts[i]->box.overlaps(texts[j]->box))
+          << name << ": \"" << texts[i]->text << "\" over \"" << texts[j]->text << "\"";
+    }
+  }
+}
+
+TEST(SheetLayout, ThePlanTheFourteenFiguresAndTheGrid) {
+  const TractAnalysis tract = analysed("examples/worked.txt", worked_plan(), steps(-30, 30, 10),
+                                       steps(-30, 30, 10), 100.0, 10.0);
+  const SheetLayout layout = layout_sheet(tract, Paper::Letter, "2024-05-01", fonts());
+  EXPECT_TRUE(has_text(layout, "Cash rent bid: examples/worked.txt"));
+  EXPECT_TRUE(has_text(layout, "2024-05-01"));
+  EXPECT_TRUE(has_text(layout, "acrewise-whatif " ACREWISE_VERSION));
+  EXPECT_TRUE(has_text(layout,
+                       "Total cropland 160.00 acres, of which 10.00 acres summerfallow and "
+                       "setaside and 150.00 acres in crops."));
+  for (const char* figure : {"WHEAT", "100.00", "30.00", "3.50", "40.00", "32.00", "NA", "BARLEY",
+                             "50.00", "2.00", "35.00", "45.00", "10.00"})
+    EXPECT_TRUE(has_text(layout, figure)) << figure;
+  EXPECT_TRUE(has_text(layout,
+                       "Additional machinery $5,000.00; hired labor 20.00 hours at $5.00 an "
+                       "hour;"));
+  EXPECT_TRUE(has_text(layout, "Every assumption at its default."));
+  // The worked example's fourteen figures, as the long report shows them.
+  for (const char* figure :
+       {"15,500.00", "9,217.50", "720.00", "25,437.50", "5,750.00", "100.00", "357.00", "6,307.00",
+        "900.00", "4,432.50", "11,639.50", "13,798.00", "86.24"})
+    EXPECT_TRUE(has_text(layout, figure)) << figure;
+  for (const char* label :
+       {"Return from government payments:", "Gross returns", "Less:", "Total cash costs",
+        "Total costs other than rent", "Maximum cash rent bid per acre"})
+    EXPECT_TRUE(has_text(layout, label)) << label;
+  // Every cell of the grid, and its heads.
+  EXPECT_EQ(layout.prices_shown.size(), 7u);
+  EXPECT_EQ(layout.yields_shown.size(), 7u);
+  for (const GridCell& cell : tract.grid.cells)
+    EXPECT_TRUE(has_text(layout, money_text(cell.max_rent_bid_per_acre)))
+        << cell.max_rent_bid_per_acre;
+  for (const char* head : {"-30%", "0%", "+30%"})
+    EXPECT_TRUE(has_text(layout, head)) << head;
+  for (const char* line :
+       {"Asking rent $100.00 an acre", "Margin -$13.76 an acre", "Break-even price change +14.3%",
+        "Break-even yield change +14.3%",
+        "With a cushion of 10% of the gross returns:", "    bid $11,254.25, $70.34 an acre"})
+    EXPECT_TRUE(has_text(layout, line)) << line;
+  ASSERT_TRUE(layout.chart);
+  EXPECT_EQ(layout.chart->series.size(), 7u);
+  EXPECT_TRUE(layout.chart->title.text.empty());
+  EXPECT_GE(layout.body_size, 9);
+  expect_readable(layout, "worked");
+}
+
+TEST(SheetLayout, OnePageHoweverFullThePlanAndTheGrid) {
+  struct Case {
+    const char* name;
+    TractAnalysis tract;
+    Paper paper;
+    double smallest_type;
+  };
+  const Case cases[] = {
+      {"twenty crops", analysed("twenty.txt", twenty_crops()), Paper::Letter, 7},
+      {"twenty crops on A4",
+       analysed("twenty.txt", twenty_crops(), steps(-30, 30, 10), steps(-30, 30, 10), 150.0, 15.0),
+       Paper::A4, 7},
+      {"a 13 by 13 grid",
+       analysed("twenty.txt", twenty_crops(), steps(-30, 30, 5), steps(-30, 30, 5), 250.0),
+       Paper::Letter, 6},
+      {"a 51 by 31 grid",
+       analysed("twenty.txt", twenty_crops(), steps(-50, 50, 2), steps(-30, 30, 2)), Paper::Letter,
+       6},
+      {"a long name", analysed(std::string(400, 'n'), worked_plan()), Paper::Letter, 9},
+  };
+  for (const Case& c : cases) {
+    const SheetLayout layout = layout_sheet(c.tract, c.paper, "2024-05-01", fonts());
+    EXPECT_GE(layout.body_size, c.smallest_type) << c.name;
+    ASSERT_TRUE(layout.chart) << c.name;
+    expect_readable(layout, c.name);
+    // A grid too big for the page keeps its ends and no change.
+    const Grid& grid = c.tract.grid;
+    const auto keeps = [](const std::vector<std::size_t>& shown,
+                          const std::vector<double>& changes) {
+      return shown.front() == 0 && shown.back() == changes.size() - 1 &&
+             std::any_of(shown.begin(), shown.end(),
+                         [&](std::size_t i) { return changes[i] == 0; });
+    };
+    EXPECT_TRUE(keeps(layout.prices_shown, grid.price_changes)) << c.name;
+    EXPECT_TRUE(keeps(layout.yields_shown, grid.yield_changes)) << c.name;
+  }
+}
+
+TEST(SheetLayout, FiguresTooWideForTheReportAreWrittenInFull) {
+  dialogue::FarmPlan plan;
+  plan.set_defaults();
+  plan.total_acres = 10000;
+  plan.begin_crop_list();
+  plan.add_crop(10000, 10000, 999, 0, fixtures::crop_name("CORN"));
+  const TractAnalysis tract = analysed("big.txt", plan);
+  const SheetLayout layout = layout_sheet(tract, Paper::Letter, "2024-05-01", fonts());
+  // About 99.9 billion dollars: 14 digits before the point, where F10.2 holds 7.
+  const std::string sales = money_text(tract.result.crop_sales_return);
+  EXPECT_EQ(sales.size(), std::string("99,900,000,000.00").size()) << sales;
+  EXPECT_TRUE(has_text(layout, sales)) << sales;
+  expect_readable(layout, "big figures");  // no asterisks anywhere
+}
+
+TEST(SheetDate, TheUtcDateOfSourceDateEpochWhereSet) {
+  setenv("SOURCE_DATE_EPOCH", "31536000", 1);  // 365 days after 1970-01-01
+  EXPECT_EQ(sheet_date(), "1971-01-01");
+  setenv("SOURCE_DATE_EPOCH", "1714521599", 1);
+  EXPECT_EQ(sheet_date(), "2024-04-30");
+  unsetenv("SOURCE_DATE_EPOCH");
+  const std::string today = sheet_date();
+  EXPECT_EQ(today.size(), 10u);
+  EXPECT_EQ(today[4], '-');
+}
+
+TEST(WriteSheet, OnePagePerFileWithItsTextReal) {
+  const ScratchDirectory dir;
+  dialogue::FarmPlan dearer = worked_plan();
+  dearer.crops[0].sale_price = 4.10f;
+  const std::vector<TractAnalysis> tracts{
+      analysed("examples/worked.txt", worked_plan(), steps(-30, 30, 10), steps(-30, 30, 10), 100.0),
+      analysed("twenty.txt", twenty_crops()),
+      analysed("dearer.txt", dearer),
+  };
+  for (const Paper paper : {Paper::Letter, Paper::A4}) {
+    const std::string path = dir.path("sheet.pdf");
+    std::string error;
+    ASSERT_TRUE(write_sheet(path, tracts, paper, "2024-05-01", error)) << error;
+    const std::string info = command_output("pdfinfo '" + path + "'").output;
+    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+    EXPECT_NE(
+        info.find(paper == Paper::Letter ? "612 x 792 pts (letter)" : "595.276 x 841.89 pts (A4)"),
+        std::string::npos)
+        << info;
+    for (std::size_t page = 0; page < tracts.size(); ++page) {
+      const std::string number = std::to_string(page + 1);
+      const std::string text =
+          command_output("pdftotext -layout -f " + number + " -l " + number + " '" + path + "' -")
+              .output;
+      EXPECT_NE(text.find("Cash rent bid: " + tracts[page].file), std::string::npos) << text;
+      EXPECT_NE(text.find("2024-05-01"), std::string::npos);
+      EXPECT_NE(text.find(money_text(tracts[page].result.max_rent_bid)), std::string::npos) << text;
+      for (const GridCell& cell : tracts[page].grid.cells) {
+        EXPECT_NE(text.find(money_text(cell.max_rent_bid_per_acre)), std::string::npos)
+            << cell.max_rent_bid_per_acre << " on page " << number;
+      }
+    }
+  }
+}
+
+TEST(WriteSheet, AFileThatCannotBeWrittenIsNamed) {
+  const ScratchDirectory dir;
+  const std::string path = dir.path("none/sheet.pdf");
+  std::string error;
+  const std::vector<TractAnalysis> tracts{analysed("worked.txt", worked_plan())};
+  EXPECT_FALSE(write_sheet(path, tracts, Paper::Letter, "2024-05-01", error));
+  EXPECT_EQ(error, path + ": No such file or directory");
+}
+
+}  // namespace
+}  // namespace acrewise::whatif
