@@ -448,7 +448,7 @@ ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, cons
 
   // The vertical axis first: its labels' width sets where the plot begins.
   const int y_target =
-      std::max(2, static_cast<int>(std::lround((plot_bottom - plot_top) / (style.tick * 3.4))));
+      std::max(2, static_cast<int>(std::lround((plot_bottom - plot_top) / (style.tick * 5))));
   // A little room past the figures, so that no line runs along the plot's edge.
   const double headroom = (ys.high - ys.low) * 0.02;
   const TickRange y_range =
