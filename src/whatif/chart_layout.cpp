@@ -5,7 +5,7 @@
 #include <limits>
 #include <numeric>
 
-#include "whatif/money.hpp"
+#include "whatif/number_text.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -432,7 +432,8 @@ ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, cons
     for (double change : grid.yield_changes)
       widest = std::max(
           widest,
-          measure.measure(change_text(change) + (change == 0 ? " (base)" : ""), entry_style).width);
+          measure.measure(percent_text(change) + (change == 0 ? " (base)" : ""), entry_style)
+              .width);
     row_height = measure.measure("0", entry_style).height * 1.35;
     sample_length = entry_style.size * 2.2;
     entry_width = sample_length + entry_style.size * 0.5 + widest;
@@ -538,7 +539,7 @@ ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, cons
       rent_note = "; no price change up to +1000% reaches it";
     } else if (*asking->price_change < x_range.low || *asking->price_change > x_range.high) {
       rent_note =
-          "; break-even price change " + change_text(*asking->price_change) + ", off the chart";
+          "; break-even price change " + percent_text(*asking->price_change) + ", off the chart";
     } else {
       break_even_at = Point{x(*asking->price_change), rent_y};
       layout.markers.push_back({Marker::Shape::Diamond, *break_even_at, big * 1.2, rent_green});
@@ -593,7 +594,7 @@ ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, cons
   add_leader(layout, base_at, base_label.box, base_gap * 1.5, ink);
   layout.labels.push_back(std::move(base_label));
   if (break_even_at) {
-    Text label = make_text("Break-even price change " + change_text(*asking->price_change),
+    Text label = make_text("Break-even price change " + percent_text(*asking->price_change),
                            label_style, measure, rent_green);
     const double gap = big * 1.2 + margin * 2;
     label.box = placer.place(around(*break_even_at, {label.box.width, label.box.height}, gap));
@@ -615,7 +616,7 @@ ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, cons
         {column_x, middle}, {column_x + sample_length, middle}, series.colour, series.width};
     const double change = series.yield_change;
     entry.label =
-        make_text(change_text(change) + (change == 0 ? " (base)" : ""), entry_style, measure);
+        make_text(percent_text(change) + (change == 0 ? " (base)" : ""), entry_style, measure);
     place(entry.label, column_x + sample_length + entry_style.size * 0.5, middle, 0, 0.5);
     layout.legend.push_back(std::move(entry));
   }
@@ -634,7 +635,7 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
   const std::optional<AskingRent>& asking = tracts.empty() ? std::nullopt : tracts[0].asking_rent;
   const std::optional<Cushion>& cushion = tracts.empty() ? std::nullopt : tracts[0].cushion;
   const std::string after_cushion =
-      cushion ? " less a " + change_text(cushion->percent).substr(cushion->percent > 0 ? 1 : 0) +
+      cushion ? " less a " + percent_text(cushion->percent).substr(cushion->percent > 0 ? 1 : 0) +
                     " cushion"
               : "";
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "whatif/chart_paint.hpp"
-#include "whatif/money.hpp"
+#include "whatif/number_text.hpp"
 #include "whatif/tract_fixtures.hpp"
 
 namespace acrewise::whatif {
@@ -228,7 +228,7 @@ TEST(TractChart, ABreakEvenOffTheChartOrNoneIsSaidInTheRentLabel) {
   ASSERT_NE(label_starting(off, "Asking rent"), nullptr);
   EXPECT_EQ(label_starting(off, "Asking rent")->text,
             "Asking rent $250.00; break-even price change " +
-                change_text(*far.asking_rent->price_change) + ", off the chart");
+                percent_text(*far.asking_rent->price_change) + ", off the chart");
 
   TractAnalysis never = far;
   never.asking_rent->price_change.reset();

@@ -13,7 +13,18 @@ std::string money_text(double value);
 // "+10", "-2.5", "0": a change in percent, signed unless 0.
 std::string change_text(double change);
 
+// "+10%", "-2.5%", "0%": a change with its percent sign.
+std::string percent_text(double change);
+
 // The shortest text that reads back as exactly `value` ("95.925", "-30", "1e+21").
 std::string exact_text(double value);
+
+// A single-precision value of the plan (acres, yields, prices) to two decimals from
+// its seven significant digits, as the program's listing shows it: "3.50", "0.90".
+std::string plan_value_text(float value);
+
+// A number to `decimals` places for the ticks of an axis, "+" before a positive one
+// where `signed_plus`, never "-0".
+std::string tick_text(double value, int decimals, bool signed_plus = false);
 
 }  // namespace acrewise::whatif

@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "whatif/chart_paint.hpp"
-#include "whatif/money.hpp"
+#include "whatif/number_text.hpp"
 #include "whatif/output_file.hpp"
 
 namespace acrewise::whatif {
@@ -326,10 +326,10 @@ std::vector<Row> grid_rows(const TractAnalysis& tract, const std::vector<std::si
   const Grid& grid = tract.grid;
   Row head{{"Price", true}};
   for (std::size_t y : yields)
-    head.push_back({change_text(grid.yield_changes[y]), true});
+    head.push_back({percent_text(grid.yield_changes[y]), true});
   std::vector<Row> rows{std::move(head)};
   for (std::size_t p : prices) {
-    Row row{{change_text(grid.price_changes[p]), true}};
+    Row row{{percent_text(grid.price_changes[p]), true}};
     for (std::size_t y : yields) {
       const GridCell& cell = grid.at(p, y);
       const bool base = cell.price_change == 0 && cell.yield_change == 0;
@@ -347,7 +347,7 @@ std::vector<std::string> rent_lines(const TractAnalysis& tract) {
   std::vector<std::string> lines;
   if (const auto& asking = tract.asking_rent) {
     const auto change = [](const std::optional<double>& at) {
-      return at ? change_text(*at) : std::string("none from -100% to +1000%");
+      return at ? percent_text(*at) : std::string("none from -100% to +1000%");
     };
     lines.push_back("Asking rent " + dollars(asking->rent_per_acre) + " an acre");
     lines.push_back("Margin " + dollars(asking->margin_per_acre) + " an acre");

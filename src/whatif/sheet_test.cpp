@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "whatif/chart_paint.hpp"
-#include "whatif/money.hpp"
+#include "whatif/number_text.hpp"
 #include "whatif/picture_test_tools.hpp"
 #include "whatif/tract_fixtures.hpp"
 
@@ -113,13 +113,13 @@ TEST(SheetLayout, ThePlanTheFourteenFiguresAndTheGrid) {
                              "50.00", "2.00", "35.00", "45.00", "10.00"})
     EXPECT_TRUE(has_text(layout, figure)) << figure;
   EXPECT_TRUE(has_text(layout,
-                       "Additional machinery $5,000.00; hired labor 20.00 hours at $5.00 an "
+                       "Additional machinery $5000.00; hired labor 20.00 hours at $5.00 an "
                        "hour;"));
   EXPECT_TRUE(has_text(layout, "Every assumption at its default."));
   // The worked example's fourteen figures, as the long report shows them.
   for (const char* figure :
-       {"15,500.00", "9,217.50", "720.00", "25,437.50", "5,750.00", "100.00", "357.00", "6,307.00",
-        "900.00", "4,432.50", "11,639.50", "13,798.00", "86.24"})
+       {"15500.00", "9217.50", "720.00", "25437.50", "5750.00", "100.00", "357.00", "6307.00",
+        "900.00", "4432.50", "11639.50", "13798.00", "86.24"})
     EXPECT_TRUE(has_text(layout, figure)) << figure;
   for (const char* label :
        {"Return from government payments:", "Gross returns", "Less:", "Total cash costs",
@@ -136,7 +136,7 @@ TEST(SheetLayout, ThePlanTheFourteenFiguresAndTheGrid) {
   for (const char* line :
        {"Asking rent $100.00 an acre", "Margin -$13.76 an acre", "Break-even price change +14.3%",
         "Break-even yield change +14.3%",
-        "With a cushion of 10% of the gross returns:", "    bid $11,254.25, $70.34 an acre"})
+        "With a cushion of 10% of the gross returns:", "    bid $11254.25, $70.34 an acre"})
     EXPECT_TRUE(has_text(layout, line)) << line;
   ASSERT_TRUE(layout.chart);
   EXPECT_EQ(layout.chart->series.size(), 7u);
@@ -193,7 +193,7 @@ TEST(SheetLayout, FiguresTooWideForTheReportAreWrittenInFull) {
   const SheetLayout layout = layout_sheet(tract, Paper::Letter, "2024-05-01", fonts());
   // About 99.9 billion dollars: 14 digits before the point, where F10.2 holds 7.
   const std::string sales = money_text(tract.result.crop_sales_return);
-  EXPECT_EQ(sales.size(), std::string("99,900,000,000.00").size()) << sales;
+  EXPECT_EQ(sales.size(), std::string("99900000000.00").size()) << sales;
   EXPECT_TRUE(has_text(layout, sales)) << sales;
   expect_readable(layout, "big figures");  // no asterisks anywhere
 }

@@ -42,10 +42,6 @@ class Table {
   std::vector<std::vector<std::string>> rows_;
 };
 
-std::string percent_text(double change) {
-  return change_text(change) + "%";
-}
-
 std::string break_even_text(const std::optional<double>& change) {
   return change ? percent_text(*change) : "none";
 }

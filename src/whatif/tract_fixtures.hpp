@@ -1,8 +1,6 @@
 #pragma once
 // Tracts for the tests of the pictures: plans built through the farm plan's own
-// interface and analysed the way the what-if command does (each change a factor
-// single(1 + p/100) on every crop's price or yield, the product single; the break-even
-// change the smallest multiple of 0.1 percent that reaches the rent).
+// interface, analysed as the what-if command analyses them.
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
 #include "whatif/analysis.hpp"
+#include "whatif/what_if.hpp"
 
 namespace acrewise::whatif::fixtures {
 
@@ -50,17 +49,6 @@ inline dialogue::RentBidResult computed(const dialogue::FarmPlan& plan) {
   return result;
 }
 
-inline dialogue::RentBidResult changed(dialogue::FarmPlan plan, double price, double yield) {
-  const float price_factor = static_cast<float>(1 + price / 100);
-  const float yield_factor = static_cast<float>(1 + yield / 100);
-  for (std::int16_t i = 0; i < plan.crop_count; ++i) {
-    dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
-    crop.sale_price = crop.sale_price * price_factor;
-    crop.yield_per_acre = crop.yield_per_acre * yield_factor;
-  }
-  return computed(plan);
-}
-
 inline std::vector<double> steps(double from, double to, double step) {
   std::vector<double> values;
   for (long k = 0; from + static_cast<double>(k) * step <= to + 1e-9; ++k)
@@ -68,46 +56,18 @@ inline std::vector<double> steps(double from, double to, double step) {
   return values;
 }
 
-inline std::optional<double> break_even(const dialogue::FarmPlan& plan, double rent, bool price) {
-  for (long tenths = -1000; tenths <= 10000; ++tenths) {
-    const double change = static_cast<double>(tenths) / 10;
-    if (changed(plan, price ? change : 0, price ? 0 : change).max_rent_bid_per_acre >= rent)
-      return change;
-  }
-  return std::nullopt;
-}
-
+// The analysis that the command makes of `plan` (as computed by RUN) with these changes.
 inline TractAnalysis analysed(std::string file, const dialogue::FarmPlan& plan,
                               std::vector<double> prices = steps(-30, 30, 10),
                               std::vector<double> yields = steps(-30, 30, 10),
                               std::optional<double> rent = std::nullopt,
                               std::optional<double> cushion = std::nullopt) {
-  TractAnalysis tract;
-  tract.file = std::move(file);
-  tract.plan = plan;
-  tract.result = computed(plan);
-  tract.grid.price_changes = std::move(prices);
-  tract.grid.yield_changes = std::move(yields);
-  for (double p : tract.grid.price_changes) {
-    for (double y : tract.grid.yield_changes) {
-      const dialogue::RentBidResult cell = changed(plan, p, y);
-      tract.grid.cells.push_back({p, y, cell.max_rent_bid, cell.max_rent_bid_per_acre});
-    }
-  }
-  if (rent) {
-    AskingRent asking;
-    asking.rent_per_acre = *rent;
-    asking.margin_per_acre = tract.result.max_rent_bid_per_acre - *rent;
-    asking.price_change = break_even(plan, *rent, true);
-    asking.yield_change = break_even(plan, *rent, false);
-    tract.asking_rent = asking;
-  }
-  if (cushion) {
-    const double total = tract.result.max_rent_bid - *cushion / 100 * tract.result.gross_returns;
-    tract.cushion = Cushion{
-        *cushion, total, plan.total_acres == 0 ? 0 : total / static_cast<double>(plan.total_acres)};
-  }
-  return tract;
+  WhatIf what_if;
+  what_if.price_changes = std::move(prices);
+  what_if.yield_changes = std::move(yields);
+  what_if.asking_rent = rent;
+  what_if.cushion_percent = cushion;
+  return analyse_tract(std::move(file), plan, computed(plan), what_if);
 }
 
 }  // namespace acrewise::whatif::fixtures
