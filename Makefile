@@ -4,12 +4,16 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BENCH_DIR ?= build-bench
 WEB_DIR ?= build-web
+WINDOWS_DIR ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
+CPACK ?= cpack
 PREFIX ?= /usr/local
 
-.PHONY: all deps deps-build deps-test build build-quiet run test test-plain test-asan web web-for-tests serve screenshot install uninstall bench fuzz fuzz-build fuzz-coverage format clean
+.PHONY: all deps deps-build deps-test build build-quiet run test test-plain test-asan web \
+	web-for-tests serve screenshot windows windows-zip install uninstall bench fuzz fuzz-build \
+	fuzz-coverage format clean
 
 all: build
 
@@ -22,8 +26,11 @@ deps-build:
 deps-test:
 	@scripts/install-deps test
 
+# The plain build's tests use the WebAssembly build of `make web`, and cross-build
+# acrewise.exe where `make windows` does.
 build:
-	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_WEB_DIR=$(abspath $(WEB_DIR))
+	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_WEB_DIR=$(abspath $(WEB_DIR)) \
+	  -DACREWISE_WINDOWS_DIR=$(abspath $(WINDOWS_DIR))
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 
 # The build's output only when it fails, so that the program's title is the first
@@ -42,7 +49,7 @@ test: deps-test
 	@$(MAKE) --no-print-directory test-plain test-asan
 
 test-plain: build web-for-tests
-	$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) $(CTEST) --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-asan:
 	$(CMAKE) -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DACREWISE_SANITIZE=ON
@@ -99,6 +106,16 @@ uninstall:
 	sed -n 's|\(.*/doc/acrewise\)/examples/.*|\1|p' "$$manifest" | sort -u | \
 	  while IFS= read -r dir; do rmdir -- "$$dir/examples" "$$dir" 2>/dev/null || true; done; \
 	rm -f -- "$$manifest"
+
+# acrewise.exe for 64-bit Windows, cross-built with MinGW-w64 and linked statically, and
+# the zip for Windows users: the program, its manual as text, the example answer files.
+windows:
+	$(CMAKE) -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build $(WINDOWS_DIR) -j $(JOBS)
+
+windows-zip: windows
+	$(CPACK) --config $(WINDOWS_DIR)/CPackConfig.cmake
 
 # Not part of `make test`: the benchmarks in Release, then the whole-process figures.
 bench:

@@ -3,18 +3,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
 #include "console/console.hpp"
-#include "console/stdio_device.hpp"
 #include "dialogue/run_dialogue.hpp"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include "console/windows_device.hpp"
+#else
+#include <csignal>
+
+#include "console/stdio_device.hpp"
+#endif
 
 namespace {
 
-using acrewise::console::StdioDevice;
 using acrewise::dialogue::RunEnd;
 
 enum class ExitStatus : std::uint8_t {
@@ -24,6 +32,25 @@ enum class ExitStatus : std::uint8_t {
   OutputError = 3,      // the output could not be written
   InputError = 4,       // the input could not be read
 };
+
+#ifdef _WIN32
+using PlatformDevice = acrewise::console::WindowsDevice;
+
+// The C runtime's text mode would turn each LF of the messages on standard error into
+// CR LF; the console device itself bypasses the runtime.
+void set_up_platform() {
+  _setmode(STDIN_FILENO, _O_BINARY);
+  _setmode(STDOUT_FILENO, _O_BINARY);
+  _setmode(STDERR_FILENO, _O_BINARY);
+}
+#else
+using PlatformDevice = acrewise::console::StdioDevice;
+
+// A closed pipe must become a failed write that ends the run with a message.
+void set_up_platform() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
+#endif
 
 // One line on standard error, "acrewise: " and the parts; there is nowhere to
 // report it if that fails too.
@@ -41,7 +68,7 @@ void report(std::initializer_list<std::string_view> parts) {
   put("\n");
 }
 
-ExitStatus show(StdioDevice& device, std::string_view text) {
+ExitStatus show(PlatformDevice& device, std::string_view text) {
   if (device.write(text.data(), text.size())) return ExitStatus::Success;
   report({"cannot write the output: ", device.write_failure()});
   return ExitStatus::OutputError;
@@ -74,10 +101,9 @@ bool is_help(std::string_view argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A closed pipe must become a failed write that ends the run with a message.
-  std::signal(SIGPIPE, SIG_IGN);
+  set_up_platform();
   // In static storage: the console's buffers are larger than a small stack.
-  static StdioDevice device;
+  static PlatformDevice device;
 
   if (argc > 1) {
     const std::string_view argument = argv[1];
