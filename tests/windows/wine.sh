@@ -1,0 +1,45 @@
+#!/bin/sh
+# Wine for the tests, quiet and kept to one prefix under the build directory:
+#   wine.sh WINE WINESERVER PREFIX create    a fresh prefix and its server
+#   wine.sh WINE WINESERVER PREFIX remove    the server stopped, the prefix deleted
+#   wine.sh WINE WINESERVER PREFIX run PROGRAM.exe [ARGUMENT...]
+set -eu
+wine=$1
+wineserver=$2
+prefix=$3
+action=$4
+shift 4
+export WINEPREFIX="$prefix" WINEDEBUG=-all
+# No Mono or Gecko installers, and no menu entries or file types in the home directory.
+export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+
+stop_server() {
+  if [ -d "$prefix" ]; then "$wineserver" -k 2>/dev/null || true; fi
+}
+
+case $action in
+  create)
+    stop_server  # one left by an interrupted run
+    rm -rf "$prefix" "$prefix.log"
+    mkdir -p "$prefix"
+    # One server for every program of the run, so that each starts in a fraction of a
+    # second, with Wine's own services started once by wineboot; they end with the
+    # prefix's removal, or by themselves ten minutes after an interrupted run. Their
+    # output goes to the log: the test's would be held open as long as they run.
+    if ! { "$wineserver" -p600 && "$wine" wineboot --init; } < /dev/null > "$prefix.log" 2>&1; then
+      cat "$prefix.log"
+      exit 1
+    fi
+    ;;
+  remove)
+    stop_server
+    rm -rf "$prefix" "$prefix.log"
+    ;;
+  run)
+    exec "$wine" "$@"
+    ;;
+  *)
+    echo "wine.sh: unknown action '$action'" >&2
+    exit 2
+    ;;
+esac
