@@ -64,9 +64,11 @@ check_unreadable() {
     failed=1
   fi
 }
+# Wine hands a closed or directory input to the program as a handle whose reads fail
+# with "Invalid function": the Windows tests say so in ACREWISE_UNREADABLE_CAUSE.
 timeout $limit "$program" <&- > "$work/out" 2> "$work/err"
-check_unreadable "stdin closed" $? "Bad file descriptor"
+check_unreadable "stdin closed" $? "${ACREWISE_UNREADABLE_CAUSE:-Bad file descriptor}"
 timeout $limit "$program" < / > "$work/out" 2> "$work/err"
-check_unreadable "stdin a directory" $? "Is a directory"
+check_unreadable "stdin a directory" $? "${ACREWISE_UNREADABLE_CAUSE:-Is a directory}"
 
 exit $failed

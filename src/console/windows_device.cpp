@@ -52,7 +52,8 @@ std::string_view describe(DWORD error, std::span<char> room) {
   if (length > 0) return {room.data(), length};
   constexpr std::string_view unnamed = "Windows error ";
   std::copy(unnamed.begin(), unnamed.end(), room.begin());
-  const auto end = std::to_chars(room.data() + unnamed.size(), room.data() + room.size(), error).ptr;
+  const auto end =
+      std::to_chars(room.data() + unnamed.size(), room.data() + room.size(), error).ptr;
   return {room.data(), static_cast<std::size_t>(end - room.data())};
 }
 
@@ -67,39 +68,53 @@ WindowsDevice::WindowsDevice()
       // in large blocks; a console, a pipe or a device may be answering.
       answers_prompts_(GetFileType(input_) != FILE_TYPE_DISK) {}
 
-std::size_t WindowsDevice::read(char* buffer, std::size_t size) {
+DeviceRead WindowsDevice::read(char* buffer, std::size_t size) {
   if (input_is_console_) return read_console(buffer, size);
   const DWORD wanted = static_cast<DWORD>(std::min(size, largest_piece));
   for (;;) {
     DWORD got = 0;
-    // A file or a pipe at its end reads nothing, or fails with ERROR_HANDLE_EOF or
-    // ERROR_BROKEN_PIPE.
-    if (ReadFile(input_, buffer, wanted, &got, nullptr)) return got;
-    switch (GetLastError()) {
+    if (ReadFile(input_, buffer, wanted, &got, nullptr)) {
+      // A file or a pipe at its end reads nothing (a pipe under Wine too).
+      if (got == 0) return {DeviceReadStatus::EndOfInput, 0};
+      return {DeviceReadStatus::Bytes, got};
+    }
+    const DWORD error = GetLastError();
+    switch (error) {
+      case ERROR_HANDLE_EOF:
+      case ERROR_BROKEN_PIPE:  // the writing end is closed
+        return {DeviceReadStatus::EndOfInput, 0};
       case ERROR_OPERATION_ABORTED:  // Ctrl+C; its handler ends the process
         continue;
       case ERROR_NO_DATA:  // a pipe in the old no-wait mode, empty for now
         Sleep(1);
         continue;
       default:
-        return 0;  // any other read error counts as end of input
+        return fail_read(error);
     }
   }
 }
 
-std::size_t WindowsDevice::read_console(char* buffer, std::size_t size) {
+DeviceRead WindowsDevice::fail_read(unsigned long error) {
+  read_failure_ = describe(error, read_failure_text_);
+  return {DeviceReadStatus::Failed, 0};
+}
+
+DeviceRead WindowsDevice::read_console(char* buffer, std::size_t size) {
   while (decoded_begin_ == decoded_end_) {
-    if (!read_typed()) return 0;
+    const DeviceReadStatus status = read_typed();
+    if (status != DeviceReadStatus::Bytes) return {status, 0};
   }
   const std::size_t count = std::min(size, decoded_end_ - decoded_begin_);
   std::memcpy(buffer, decoded_.data() + decoded_begin_, count);
   decoded_begin_ += count;
-  return count;
+  return {DeviceReadStatus::Bytes, count};
 }
 
-// The console is read as UTF-16 and turned into its input code page here: read as
-// bytes, it loses every character beyond ASCII in the UTF-8 code page.
-bool WindowsDevice::read_typed() {
+// Read as bytes, a console in the UTF-8 code page loses every typed character beyond
+// ASCII; as UTF-16 and turned into the input code page here, it gives what it shows.
+// Ctrl-Z arrives as the byte 26 at the start of its line, where the console's line
+// rules take it for the end of the input.
+DeviceReadStatus WindowsDevice::read_typed() {
   std::size_t units = 0;
   if (held_surrogate_ != 0) {
     typed_[units++] = held_surrogate_;
@@ -108,20 +123,21 @@ bool WindowsDevice::read_typed() {
   DWORD got = 0;
   while (!ReadConsoleW(input_, typed_.data() + units, static_cast<DWORD>(typed_.size() - units),
                        &got, nullptr)) {
-    if (GetLastError() != ERROR_OPERATION_ABORTED) return false;
+    const DWORD error = GetLastError();
+    if (error != ERROR_OPERATION_ABORTED) return fail_read(error).status;
   }
-  if (got == 0) return false;
+  if (got == 0) return DeviceReadStatus::EndOfInput;
   units += got;
   if (IS_HIGH_SURROGATE(typed_[units - 1])) held_surrogate_ = typed_[--units];
   decoded_begin_ = 0;
   decoded_end_ = 0;
-  if (units == 0) return true;
-  const int made = WideCharToMultiByte(GetConsoleCP(), 0, typed_.data(), static_cast<int>(units),
-                                       decoded_.data(), static_cast<int>(decoded_.size()), nullptr,
-                                       nullptr);
-  if (made <= 0) return false;
+  if (units == 0) return DeviceReadStatus::Bytes;  // only the first half of a character
+  const int made =
+      WideCharToMultiByte(GetConsoleCP(), 0, typed_.data(), static_cast<int>(units),
+                          decoded_.data(), static_cast<int>(decoded_.size()), nullptr, nullptr);
+  if (made <= 0) return fail_read(GetLastError()).status;
   decoded_end_ = static_cast<std::size_t>(made);
-  return true;
+  return DeviceReadStatus::Bytes;
 }
 
 bool WindowsDevice::write(const char* data, std::size_t size) {

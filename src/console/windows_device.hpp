@@ -16,29 +16,35 @@ class WindowsDevice final : public ConsoleDevice {
  public:
   WindowsDevice();
 
-  std::size_t read(char* buffer, std::size_t size) override;
+  DeviceRead read(char* buffer, std::size_t size) override;
   bool write(const char* data, std::size_t size) override;
   bool answers_prompts() const override { return answers_prompts_; }
-  // The cause of the write that failed, as one short line; empty while none failed.
-  std::string_view write_failure() const { return write_failure_; }
+  std::string_view read_failure() const override { return read_failure_; }
+  std::string_view write_failure() const override { return write_failure_; }
 
  private:
-  std::size_t read_console(char* buffer, std::size_t size);
-  bool read_typed();
+  DeviceRead read_console(char* buffer, std::size_t size);
+  DeviceReadStatus read_typed();
+  DeviceRead fail_read(unsigned long error);
 
   void* input_;   // HANDLE
   void* output_;  // HANDLE
   bool input_is_console_;
   bool output_is_console_;
   bool answers_prompts_;
-  // A typed character beyond the basic plane whose second half comes with the next read.
-  wchar_t held_surrogate_ = 0;
+  // A console is read as UTF-16: what was typed, then the same in the console's input
+  // code page (at most three bytes a unit), handed out from decoded_begin_. A typed
+  // character beyond the basic plane whose second half comes with the next read is
+  // held back.
   std::array<wchar_t, 4096> typed_{};
-  // What was typed, in the console's input code page: at most three bytes a unit.
+  wchar_t held_surrogate_ = 0;
   std::array<char, 3 * 4096> decoded_{};
   std::size_t decoded_begin_ = 0;
   std::size_t decoded_end_ = 0;
+  // The causes of a failed read and write, in their own room.
+  std::string_view read_failure_;
   std::string_view write_failure_;
+  std::array<char, 160> read_failure_text_{};
   std::array<char, 160> write_failure_text_{};
 };
 
