@@ -78,6 +78,12 @@ out=$("$program" --compare - worked.txt < worked.txt 2> err)
 [ $? = 3 ] && [ "$(cat err)" = 'acrewise-whatif: cannot write the output: No space left on device' ] ||
   { echo "/dev/full: $(cat err)"; failed=1; }
 
+for option in --help --version; do
+  "$program" $option > /dev/full 2> err
+  [ $? = 3 ] && [ "$(cat err)" = 'acrewise-whatif: cannot write the output: No space left on device' ] ||
+    { echo "$option > /dev/full: $(cat err)"; failed=1; }
+done
+
 # The same figures whichever way the options are written.
 a=$("$program" --format=csv --prices=-20,-10,0,10 --yields=0 worked.txt)
 b=$("$program" --format csv --prices -20:10:10 --yields 0 --prices= worked.txt 2>/dev/null)

@@ -44,6 +44,32 @@ bool retry(int fd, short events, int& error) {
 
 }  // namespace
 
+long read_descriptor(int fd, char* buffer, std::size_t size, int& error) {
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, size);
+    if (got >= 0) return static_cast<long>(got);
+    int cause = errno;
+    if (retry(fd, POLLIN, cause)) continue;
+    error = cause;
+    return -1;
+  }
+}
+
+bool write_descriptor(int fd, const char* data, std::size_t size, int& error) {
+  while (size > 0) {
+    const ssize_t done = ::write(fd, data, size);
+    if (done < 0) {
+      int cause = errno;
+      if (retry(fd, POLLOUT, cause)) continue;
+      error = cause;
+      return false;
+    }
+    data += done;
+    size -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
 StdioDevice::StdioDevice() : answers_prompts_(!input_is_regular_file()) {}
 
 std::string_view StdioDevice::cause(int error) {
@@ -51,30 +77,14 @@ std::string_view StdioDevice::cause(int error) {
 }
 
 DeviceRead StdioDevice::read(char* buffer, std::size_t size) {
-  for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, buffer, size);
-    if (got > 0) return {DeviceReadStatus::Bytes, static_cast<std::size_t>(got)};
-    if (got == 0) return {DeviceReadStatus::EndOfInput, 0};
-    int error = errno;
-    if (retry(STDIN_FILENO, POLLIN, error)) continue;
-    read_error_ = error;
-    return {DeviceReadStatus::Failed, 0};
-  }
+  const long got = read_descriptor(STDIN_FILENO, buffer, size, read_error_);
+  if (got > 0) return {DeviceReadStatus::Bytes, static_cast<std::size_t>(got)};
+  if (got == 0) return {DeviceReadStatus::EndOfInput, 0};
+  return {DeviceReadStatus::Failed, 0};
 }
 
 bool StdioDevice::write(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t done = ::write(STDOUT_FILENO, data, size);
-    if (done < 0) {
-      int error = errno;
-      if (retry(STDOUT_FILENO, POLLOUT, error)) continue;
-      write_error_ = error;
-      return false;
-    }
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
+  return write_descriptor(STDOUT_FILENO, data, size, write_error_);
 }
 
 }  // namespace acrewise::console

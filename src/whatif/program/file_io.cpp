@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/stdio_device.hpp"
+
 namespace acrewise::whatif {
 namespace {
 
@@ -19,28 +21,16 @@ bool read_all(int fd, std::string& bytes, std::string& error) {
     }
     const std::size_t used = bytes.size();
     bytes.resize(used + chunk);
-    const ssize_t got = ::read(fd, bytes.data() + used, chunk);
+    int cause = 0;
+    const long got = console::read_descriptor(fd, bytes.data() + used, chunk, cause);
     if (got < 0) {
       bytes.resize(used);
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
+      error = std::strerror(cause);
       return false;
     }
     bytes.resize(used + static_cast<std::size_t>(got));
     if (got == 0) return true;
   }
-}
-
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t done = ::write(fd, text.data(), text.size());
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return true;
 }
 
 }  // namespace
@@ -61,13 +51,15 @@ bool read_answer_file(const std::string& path, std::string& bytes, std::string& 
 }
 
 bool write_standard_output(std::string_view text, std::string& error) {
-  if (write_all(STDOUT_FILENO, text)) return true;
-  error = std::strerror(errno);
+  int cause = 0;
+  if (console::write_descriptor(STDOUT_FILENO, text.data(), text.size(), cause)) return true;
+  error = std::strerror(cause);
   return false;
 }
 
 void write_standard_error(std::string_view line) {
-  write_all(STDERR_FILENO, line);
+  int cause = 0;
+  console::write_descriptor(STDERR_FILENO, line.data(), line.size(), cause);
 }
 
 }  // namespace acrewise::whatif

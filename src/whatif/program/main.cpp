@@ -23,6 +23,14 @@ void report(const std::string& file, std::string_view problem) {
   write_standard_error("acrewise-whatif: " + file + ": " + std::string(problem) + "\n");
 }
 
+// Writes the whole output; one line on standard error when that fails.
+Status show(std::string_view output) {
+  std::string error;
+  if (write_standard_output(output, error)) return Status::Success;
+  write_standard_error("acrewise-whatif: cannot write the output: " + error + "\n");
+  return Status::OutputError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,8 +42,7 @@ int main(int argc, char** argv) {
     case CommandLine::Run:
       break;
     case CommandLine::Shown:
-      return static_cast<int>(write_standard_output(text, text) ? Status::Success
-                                                                : Status::OutputError);
+      return static_cast<int>(show(text));
     case CommandLine::Refused:
       write_standard_error(text);
       return static_cast<int>(Status::Usage);
@@ -66,10 +73,6 @@ int main(int argc, char** argv) {
 
   std::string output;
   write_output(options.format, tracts, options.shape, output);
-  std::string error;
-  if (!write_standard_output(output, error)) {
-    write_standard_error("acrewise-whatif: cannot write the output: " + error + "\n");
-    return static_cast<int>(Status::OutputError);
-  }
+  if (show(output) == Status::OutputError) return static_cast<int>(Status::OutputError);
   return static_cast<int>(status);
 }
