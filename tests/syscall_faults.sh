@@ -1,7 +1,7 @@
 #!/bin/bash
 # Faults injected into the program's own system calls with strace: read, write and
 # poll failing with EINTR, EAGAIN, EIO (and poll with ENOMEM) at the first, a middle
-# and the last call on standard input or output. Each case states the exact stdout
+# and the last call on standard input or output; and short writes. Each case states the exact stdout
 # (a transcript's output, a start of it, or that of the run without faults), the
 # one stderr line and the exit status.
 #
@@ -147,6 +147,10 @@ for n in 1 2 last; do
 done
 # Every write interrupted once: each block is written again in full.
 check "every write: EINTR" "$in" "$full" 0 "" -e inject=write:error=EINTR:when=1+2
+
+# Short writes into a pipe that holds one page: each block goes out in pieces, and
+# the bytes are those of the run into a file.
+python3 "$(dirname "$0")/short_writes.py" "$in" "$full" "$program" || failed=1
 
 # --help and --version write once, and fail like every other output.
 for option in --help --version; do
