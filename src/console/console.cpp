@@ -46,214 +46,80 @@ void Console::flush() {
   out_used_ = 0;
 }
 
-// The bytes that stand for the control character of a record starting a line.
-std::string_view Console::control_bytes(char control) const {
-  switch (control) {
-    case '0':
-      return "\r\n\n";
-    case '1':
-      return "\r\n\f\b \r";
-    case '+':
-      return "\r";
-    case ' ':
-      return state_.last_action == ConsoleAction::Output ? new_line : std::string_view();
-    default:
-      return new_line;
+char* Console::copy_image(const FormatView& format) {
+  assert(format.laid_out);
+  const std::string_view image = format.image;
+  // The control bytes are copied in their fixed slot.
+  if (out_.size() - out_used_ < ControlBytes{}.bytes.size() + image.size()) return nullptr;
+  char* to = out_.data() + out_used_;
+  if (state_.line_complete) {
+    const ControlBytes& control =
+        format.opening[state_.last_action == ConsoleAction::Output ? 1 : 0];
+    std::memcpy(to, control.bytes.data(), control.bytes.size());
+    to += control.size;
+  } else {
+    *to++ = format.first_control;  // the open line goes on with all of the record
   }
+  std::memcpy(to, image.data(), image.size());
+  out_used_ = static_cast<std::size_t>(to - out_.data()) + image.size();
+  state_.last_action = ConsoleAction::Output;
+  state_.line_complete = !format.held;
+  return to;
 }
 
-// Chooses where the next piece is put together: in the output buffer itself, just
-// where it will be shown, when there is room for the longest piece and its control
-// bytes; otherwise in record_. In the output buffer the control bytes are guessed
-// to be those of a blank control character (the usual one) and the piece moves over
-// when they are not. Either place is blank beyond the extent.
-void Console::start_piece() {
-  control_first_ = !continuation_ && state_.line_complete;
-  if (out_.size() - out_used_ >= direct_room) {
-    direct_ = true;
-    const std::size_t slot = !control_first_                               ? 0
-                             : state_.last_action == ConsoleAction::Output ? new_line.size()
-                                                                           : 1;
-    piece_ = out_.data() + out_used_ + slot - (control_first_ ? 1 : 0);
-  } else {
-    direct_ = false;
-    piece_ = record_.data();
-  }
-  std::memset(piece_, ' ', max_record + 1);
-}
-
-// Shows positions 1..extent of the piece: the first piece of a record on a complete
-// line starts with its control character, which becomes control bytes.
-void Console::show_piece(std::size_t extent) {
-  if (direct_ && control_first_ && piece_[0] == ' ' &&
-      state_.last_action == ConsoleAction::Output) {
-    // The usual record, a blank control character after output: the piece stands
-    // just after the new line guessed for it.
-    assert(piece_ + 1 == out_.data() + out_used_ + new_line.size());
-    std::memcpy(out_.data() + out_used_, new_line.data(), new_line.size());
-    out_used_ += new_line.size() + (extent > 1 ? extent - 1 : 0);
-    return;
-  }
-  const std::string_view control = control_first_ ? control_bytes(piece_[0]) : std::string_view();
-  const std::size_t first = control_first_ ? 1 : 0;
-  const std::size_t size = extent > first ? extent - first : 0;
-  if (direct_) {
-    char* const to = out_.data() + out_used_;
-    if (piece_ + first != to + control.size())
-      std::memmove(to + control.size(), piece_ + first, size);
-    for (std::size_t i = 0; i < control.size(); ++i)
-      to[i] = control[i];
-    out_used_ += control.size() + size;
-  } else {
-    if (!control.empty()) put(control);
-    if (out_.size() - out_used_ >= max_record) {
-      // A copy of a fixed size compiles to a few vector moves; the bytes past the
-      // record in the buffer are overwritten next or never sent.
-      std::memcpy(out_.data() + out_used_, record_.data() + first, max_record);
-      out_used_ += size;
-    } else {
-      put(record_.data() + first, size);
+void Console::write(const FormatView& format, std::span<const FormatItem> items) {
+  if (format.laid_out && items.size() == format.fields.size()) {
+    if (char* const image = copy_image(format)) {
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const FormatItem& item = items[i];
+        switch (item.kind) {
+          case ItemKind::Text:
+            edit_field(image, format.fields[i], item.text);
+            break;
+          case ItemKind::Single:
+            edit_field(image, format.fields[i], item.single);
+            break;
+          case ItemKind::Double:
+            edit_field(image, format.fields[i], item.real);
+            break;
+          case ItemKind::Integer:
+            edit_field(image, format.fields[i], item.integer);
+            break;
+        }
+      }
+      return;
     }
   }
-  state_.last_action = ConsoleAction::Output;
+  write_elements(format, items);
 }
 
-void Console::end_record() {
-  // An empty record is written as a single blank.
-  show_piece(continuation_ ? extent_ : std::max<std::size_t>(extent_, 1));
-  state_.line_complete = true;  // a line left open is ended by the next record of its statement
-  position_ = 1;
-  extent_ = 0;
-  continuation_ = false;
-  piece_base_ = 0;
-  start_piece();
-}
-
-void Console::place(const char* text, std::size_t size) {
-  if (position_ + size <= max_record + 1) [[likely]] {
-    std::memcpy(piece_ + position_ - 1, text, size);
-    position_ += size;
-    extent_ = std::max(extent_, position_ - 1);
-    return;
-  }
-  while (size > 0) {
-    if (position_ > max_record) spill();
-    const std::size_t room = std::min(size, max_record + 1 - position_);
-    std::memcpy(piece_ + position_ - 1, text, room);
-    position_ += room;
-    extent_ = std::max(extent_, position_ - 1);
-    text += room;
-    size -= room;
-  }
-}
-
-// Edits straight into the record where the field fits, through place() where it
-// runs past the end of a piece.
-template <class Edit>
-void Console::place_field(std::size_t width, Edit edit) {
-  if (position_ + width <= max_record + 1) {
-    edit(piece_ + position_ - 1);
-    position_ += width;
-    extent_ = std::max(extent_, position_ - 1);
-  } else {
-    char field[max_field_width];
-    edit(field);
-    place(field, width);
-  }
-}
-
-void Console::move_to(std::size_t position) {
-  // Positions passed become blanks: the buffer is kept blank beyond the extent.
-  position_ = position > piece_base_ ? position - piece_base_ : 1;
-  while (position_ > max_record + 1) {
-    extent_ = max_record;
-    spill();
-  }
-}
-
-// A record longer than max_record goes out in pieces without a line break.
-void Console::spill() {
-  show_piece(max_record);
-  position_ -= max_record;
-  extent_ = 0;
-  continuation_ = true;
-  piece_base_ += max_record;
-  start_piece();
-}
-
-void Console::write(FormatView format, std::span<const FormatItem> items) {
-  start_piece();  // the output buffer may have moved on since the last write
+void Console::write_elements(const FormatView& format, std::span<const FormatItem> items) {
   std::size_t next = 0;
   bool held = false;
   bool has_data = false;
   for (;;) {
-    for (const Op& op : format.operations()) {
+    for (const Op& op : format.ops) {
       if (is_data(op.code)) {
         has_data = true;
         if (next == items.size()) goto finished;
-        const FormatItem& item = items[next++];
-        switch (op.code) {
-          case OpCode::Real:
-            place_field(op.width, [&](char* field) {
-              edit_real(
-                  item.kind == ItemKind::Single ? static_cast<double>(item.single) : item.real,
-                  item.kind == ItemKind::Single, op.width, op.decimals, field);
-            });
-            break;
-          case OpCode::Integer:
-            place_field(op.width,
-                        [&](char* field) { edit_integer(item.integer, op.width, field); });
-            break;
-          case OpCode::Text:
-            if (op.width == 0 || op.width <= item.text.size()) {
-              place(item.text.data(), op.width == 0 ? item.text.size() : op.width);
-            } else {
-              move_to(piece_base_ + position_ + (op.width - item.text.size()));
-              extent_ = std::max(extent_, position_ - 1);
-              place(item.text.data(), item.text.size());
-            }
-            break;
-          case OpCode::Literal:
-          case OpCode::Skip:
-          case OpCode::Tab:
-          case OpCode::EndRecord:
-          case OpCode::Hold:
-          case OpCode::Template:
-            break;
-        }
+        place_item(op, items[next++]);
         held = false;
         continue;
       }
       switch (op.code) {
-        case OpCode::Template:
-          // Laid out at build time within the first piece of the record.
-          if (op.copy % template_chunk == 0) {
-            // In locals: the stores of chars could alias the members and the op.
-            char* const to = piece_ + op.at - 1;
-            const char* const from = format.pool + op.offset;
-            const std::size_t copy = op.copy;
-            for (std::size_t k = 0; k < copy; k += template_chunk)
-              std::memcpy(to + k, from + k, template_chunk);
-          } else {
-            std::memcpy(piece_ + op.at - 1, format.pool + op.offset, op.width);
-          }
-          position_ = op.next;
-          extent_ = std::max<std::size_t>(extent_, op.at + op.width - 1u);
-          break;
         case OpCode::Literal:
           place(format.pool + op.offset, op.width);
           break;
         case OpCode::Skip:
-          move_to(piece_base_ + position_ + op.width);
+          position_ += op.width;
           break;
         case OpCode::Tab:
-          move_to(op.width);
+          position_ = op.width;
           break;
         case OpCode::EndRecord:
           end_record();
           break;
         case OpCode::Hold:
-          break;
         case OpCode::Real:
         case OpCode::Integer:
         case OpCode::Text:
@@ -267,6 +133,84 @@ void Console::write(FormatView format, std::span<const FormatItem> items) {
 finished:
   end_record();
   state_.line_complete = !held;
+}
+
+void Console::place_item(const Op& op, const FormatItem& item) {
+  if (op.code == OpCode::Text && op.width == 0) {
+    place(item.text.data(), item.text.size());
+    return;
+  }
+  std::array<char, max_record> field;
+  switch (item.kind) {
+    case ItemKind::Text:
+      edit_text(item.text, op.width, field.data());
+      break;
+    case ItemKind::Single:
+      edit_real(static_cast<double>(item.single), true, op.width, op.decimals, field.data());
+      break;
+    case ItemKind::Double:
+      edit_real(item.real, false, op.width, op.decimals, field.data());
+      break;
+    case ItemKind::Integer:
+      edit_integer(item.integer, op.width, field.data());
+      break;
+  }
+  place(field.data(), op.width);
+}
+
+// Puts characters at the current position and moves it on. Positions passed by a
+// move become blanks, since the piece is kept blank beyond its extent; the piece
+// goes out whole when characters follow beyond it, and characters for positions of
+// a piece already shown (after a move back) are lost.
+void Console::place(const char* text, std::size_t size) {
+  std::size_t at = position_;
+  position_ += size;
+  if (at <= piece_base_) {
+    const std::size_t lost = std::min(size, piece_base_ + 1 - at);
+    text += lost;
+    size -= lost;
+    at += lost;
+  }
+  while (size > 0) {
+    if (at > piece_base_ + max_record) {
+      show_piece(max_record);
+      std::memset(record_.data(), ' ', extent_);
+      extent_ = 0;
+      piece_base_ += max_record;
+      continue;
+    }
+    const std::size_t offset = at - piece_base_ - 1;
+    const std::size_t count = std::min(size, max_record - offset);
+    std::memcpy(record_.data() + offset, text, count);
+    extent_ = std::max(extent_, offset + count);
+    text += count;
+    size -= count;
+    at += count;
+  }
+}
+
+// Shows positions 1..extent of the piece: the first piece of a record that starts a
+// line begins with its control character, which becomes control bytes.
+void Console::show_piece(std::size_t extent) {
+  std::size_t first = 0;
+  if (piece_base_ == 0 && state_.line_complete) {
+    const ControlBytes control =
+        control_bytes(record_[0], state_.last_action == ConsoleAction::Output);
+    put(control.bytes.data(), control.size);
+    first = 1;
+  }
+  if (extent > first) put(record_.data() + first, extent - first);
+  state_.last_action = ConsoleAction::Output;
+}
+
+void Console::end_record() {
+  // An empty record is written as a single blank.
+  show_piece(piece_base_ == 0 ? std::max<std::size_t>(extent_, 1) : extent_);
+  std::memset(record_.data(), ' ', extent_);
+  extent_ = 0;
+  position_ = 1;
+  piece_base_ = 0;
+  state_.line_complete = true;
 }
 
 Console::Line Console::take_line() {
@@ -322,7 +266,7 @@ bool Console::fill_input() {
   return false;
 }
 
-ReadOutcome Console::read(FormatView format, std::span<const std::span<char>> variables) {
+ReadOutcome Console::read(const FormatView& format, std::span<const std::span<char>> variables) {
   if (state_.last_action == ConsoleAction::Output && state_.line_complete) put(new_line);
   state_.last_action = ConsoleAction::Input;
   if (device_.answers_prompts()) flush();
@@ -345,7 +289,7 @@ ReadOutcome Console::read(FormatView format, std::span<const std::span<char>> va
 
   std::size_t at = 0;
   std::size_t next = 0;
-  for (const Op& op : format.operations()) {
+  for (const Op& op : format.ops) {
     if (op.code != OpCode::Text || next == variables.size()) continue;
     const std::span<char> variable = variables[next++];
     const std::size_t width = op.width;

@@ -12,13 +12,9 @@
 #include <span>
 #include <string_view>
 
+#include "console/console_limits.hpp"
+#include "console/editing.hpp"
 #include "console/format_text.hpp"
-
-// The size of the output buffer, a build-time setting: the fuzz target is built with
-// a small one, so that its runs fill it.
-#ifndef ACREWISE_OUTPUT_BUFFER_SIZE
-#define ACREWISE_OUTPUT_BUFFER_SIZE 65536
-#endif
 
 namespace acrewise::console {
 
@@ -82,24 +78,21 @@ enum class ReadOutcome : std::uint8_t { Done, EndOfInput, Failed };
 
 class Console {
  public:
-  // Longest line delivered by a read; the rest of a longer line is discarded.
-  static constexpr std::size_t max_line = 126;
-  // Longest record; a longer one goes out in pieces of this size.
-  static constexpr std::size_t max_record = 128;
-  // Widest F or I field (the format scanner's bound).
-  static constexpr std::size_t max_field_width = 64;
-  // What goes out in one write when nobody answers the prompts.
-  static constexpr std::size_t output_buffer_size = ACREWISE_OUTPUT_BUFFER_SIZE;
-  static_assert(output_buffer_size >= 1);
-
   explicit Console(ConsoleDevice& device);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   ~Console();
 
   // The engine behind write_format and read_format; the format is trusted to fit.
-  void write(FormatView format, std::span<const FormatItem> items);
-  ReadOutcome read(FormatView format, std::span<const std::span<char>> variables);
+  // A text laid out at build time, with one item per data element, is copied into
+  // the output buffer where there is room for it; anything else is written element
+  // by element.
+  void write(const FormatView& format, std::span<const FormatItem> items);
+  ReadOutcome read(const FormatView& format, std::span<const std::span<char>> variables);
+  // Copies the records of a laid-out text into the output buffer when there is room
+  // for them and returns where its image now stands, for the fields to be edited in
+  // place; nullptr otherwise (nothing is written then). REQUIRES: format.laid_out.
+  char* copy_image(const FormatView& format);
   // Writes `message` on a line of its own and sends out all output.
   void stop(std::string_view message);
   // Sends out what the buffer holds.
@@ -124,15 +117,11 @@ class Console {
   void put(const char* data, std::size_t size);
   void put(std::string_view bytes) { put(bytes.data(), bytes.size()); }
   void send(const char* data, std::size_t size);
+  void write_elements(const FormatView& format, std::span<const FormatItem> items);
   void place(const char* text, std::size_t size);
-  template <class Edit>
-  void place_field(std::size_t width, Edit edit);
-  void move_to(std::size_t position);
-  void spill();
-  void end_record();
-  void start_piece();
+  void place_item(const Op& op, const FormatItem& item);
   void show_piece(std::size_t extent);
-  std::string_view control_bytes(char control) const;
+  void end_record();
   Line take_line();
   bool fill_input();
 
@@ -143,20 +132,13 @@ class Console {
   bool input_failed_ = false;
   bool device_ended_ = false;
 
-  // The piece of the record under assembly: positions 1..max_record are
-  // piece_[0..max_record-1], in the output buffer (direct_) or in record_. One byte
-  // more, so that show_piece can copy a whole piece from record_ at a fixed size.
-  std::array<char, max_record + 1> record_{};
-  char* piece_ = record_.data();
-  bool direct_ = false;
-  bool control_first_ = true;  // position 1 of this piece is a control character
-  // Room in the output buffer for a piece put together there: the piece and the
-  // longest control bytes.
-  static constexpr std::size_t direct_room = max_record + 8;
-  std::size_t position_ = 1;    // current position
-  std::size_t extent_ = 0;      // furthest position written
-  bool continuation_ = false;   // this piece continues a record longer than max_record
-  std::size_t piece_base_ = 0;  // record positions already sent out in earlier pieces
+  // The record written element by element: record positions piece_base_ + 1 up to
+  // piece_base_ + max_record are record_[0, max_record), blank beyond extent_; the
+  // positions before them have been shown.
+  std::array<char, max_record> record_{};
+  std::size_t position_ = 1;    // the current record position
+  std::size_t extent_ = 0;      // the furthest position of this piece written
+  std::size_t piece_base_ = 0;  // record positions already shown in earlier pieces
 
   std::array<char, max_line> line_{};
 
@@ -168,13 +150,35 @@ class Console {
   std::size_t in_end_ = 0;
 };
 
+// Edits one item into its field of a laid-out text's image.
+inline void edit_field(char* image, const Field& field, float value) {
+  edit_real(static_cast<double>(value), true, field.width, field.decimals, image + field.offset);
+}
+inline void edit_field(char* image, const Field& field, double value) {
+  edit_real(value, false, field.width, field.decimals, image + field.offset);
+}
+inline void edit_field(char* image, const Field& field, std::int16_t value) {
+  edit_integer(value, field.width, image + field.offset);
+}
+inline void edit_field(char* image, const Field& field, std::string_view value) {
+  edit_text(value, field.width, image + field.offset);
+}
+
 // Writes `items` through `format`. The item types are checked against the format
 // text at build time.
 template <class... Items>
 void write_format(Console& console, CheckedFormat<std::type_identity_t<Items>...> format,
-                  const Items&... items) {
+                  Items... items) {
+  const FormatView& view = format.view();
+  if (format.laid_out()) {
+    if (char* const image = console.copy_image(view)) {
+      [[maybe_unused]] const Field* field = view.fields.data();
+      (edit_field(image, *field++, items), ...);
+      return;
+    }
+  }
   const std::array<FormatItem, sizeof...(Items)> list{FormatItem(items)...};
-  console.write(format.view(), list);
+  console.write(view, list);
 }
 
 // Writes a list of texts through a format text whose data elements are all A, the

@@ -8,7 +8,6 @@
 namespace acrewise::console {
 namespace {
 
-constexpr int max_field = 64;  // widths are bounded by the format scanner
 // A real is taken to this many significant digits before it is edited.
 constexpr int significant_digits = 16;
 
@@ -47,8 +46,8 @@ bool significand_exactly(double magnitude, Significand& result) {
   const int k = binary_exponent + 52;
   int exponent = ((k * 78913) >> 18) + 1;
   for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
-    const int p = significant_digits - exponent;  // v * 10^p has 16 digits before the point
-    if (p < 0 || p > 22) return false;            // 10^22 * M stays below 2^128
+    const int p = significant_digits - exponent;   // v * 10^p has 16 digits before the point
+    if (p < 0 || p > 22) return false;  // 10^22 * M stays below 2^128
     uint128 scaled = static_cast<uint128>(mantissa);
     scaled *= p > 19 ? pow10_table[p - 19] : 1;
     scaled *= pow10_table[p > 19 ? 19 : p];
@@ -115,77 +114,65 @@ constexpr char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Copies n <= 16 bytes in at most two overlapping moves of a fixed size: for a few
-// bytes a library call costs more than the copy.
-void copy_short(char* to, const char* from, unsigned n) {
-  if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else {
-    for (unsigned i = 0; i < n; ++i)
-      to[i] = from[i];
-  }
-}
-
-// The common case, a value below 10^9 in units of the last decimal (10^7 for a
-// single, which keeps 7 digits), edited without going through the 16 digits: the
-// value times 10^d exactly, in 128-bit integers, rounded half up. Taking the value to
-// 16 digits first moves it by less than half a unit of the 16th digit (at most
-// 5e-8 units of the last decimal here), which can change the result only by lifting
-// a fraction just below one half to exactly one half; those values are left to the
-// general route. Returns false for them and for everything outside the range.
-bool edit_common(double value, bool single_item, unsigned width, unsigned decimals, char* field) {
-  if (decimals > 4) return false;
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  const bool negative = (bits >> 63) != 0;
-  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-  std::uint64_t units = 0;  // the value in units of the last decimal, rounded half up
-  if (biased != 0 || (bits << 1) != 0) {
-    if (biased == 0) return false;    // subnormals
-    const int shift = 1075 - biased;  // value = mantissa / 2^shift
-    if (shift < 1 || shift > 120) return false;
-    const std::uint64_t mantissa =
-        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const std::uint64_t unit = pow10_table[decimals];
-    uint128 whole = 0;
-    uint128 fraction = 0;
-    if (shift <= 50) {
-      // From 4 up, in 64 bits: the whole part of the value times 10^d, and the bits
-      // below the point times 10^d (below 2^64).
-      const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
-      const std::uint64_t below = (mantissa & mask) * unit;
-      whole = (mantissa >> shift) * unit + (below >> shift);
-      fraction = below & mask;
-    } else {
-      const uint128 scaled = static_cast<uint128>(mantissa) * unit;  // below 2^67
-      whole = scaled >> shift;
-      fraction = scaled - (whole << shift);
-    }
-    if (whole >= (single_item ? 9999999u : 999999999u)) return false;
-    const uint128 half = static_cast<uint128>(1) << (shift - 1);
-    // Below one half by at most 2^-23 of a unit: the 16 digits may round it up to the half.
-    if (fraction < half && half - fraction <= (half >> 22)) return false;
-    units = static_cast<std::uint64_t>(whole) + (fraction >= half ? 1 : 0);
-  }
-  const bool shown_negative = negative && units != 0;  // zero has no sign
-  // The places the field leaves for the digits before the point; a value below 1 has none.
-  const int places =
-      static_cast<int>(width) - 1 - static_cast<int>(decimals) - (shown_negative ? 1 : 0);
-  const int all_places = places + static_cast<int>(decimals);  // units is below 10^9
-  if (places < 0 || (all_places < 9 && units >= pow10_table[all_places])) {
-    fill_overflow(width, field);
-    return true;
-  }
-  // Blanks first, then the characters right to left straight into the field: a field
-  // put together elsewhere and copied in stalls on reading back the bytes just stored.
-  if (width <= 16) {
-    copy_short(field, "                ", width);
+// Blanks a field; for the usual widths in two fixed moves, cheaper than a library call.
+void blank(char* field, unsigned width) {
+  constexpr char blanks[] = "        ";
+  if (width >= 8 && width <= 16) {
+    std::memcpy(field, blanks, 8);
+    std::memcpy(field + width - 8, blanks, 8);
+  } else if (width >= 4 && width < 8) {
+    std::memcpy(field, blanks, 4);
+    std::memcpy(field + width - 4, blanks, 4);
   } else {
     std::memset(field, ' ', width);
   }
+}
+
+// The usual field, up to 3 decimals: the value in units of its last decimal, below
+// 10^9 (10^7 for a single, which keeps 7 digits), worked out without the 16 digits:
+// the value is M / 2^shift with M below 2^53, so M times 10^d stays below 2^63 and
+// the value times 10^d is exact in 64-bit integers; it is rounded half up. Taking the
+// value to 16 digits first moves it by less than half a unit of the 16th digit (at
+// most 5e-8 units of the last decimal here), which can change the result only by
+// lifting a fraction just below one half to exactly one half; those values are left
+// to the long route. False for them, the subnormals and everything outside the range.
+bool units_exactly(double value, bool single_item, unsigned decimals, std::uint32_t& units) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  const std::uint64_t fraction_bits = bits & ((std::uint64_t{1} << 52) - 1);
+  if (decimals > 3) return false;
+  if (biased == 0) {
+    units = 0;
+    return fraction_bits == 0;
+  }
+  const int shift = 1075 - biased;
+  if (shift < 1) return false;  // 2^52 and more
+  if (shift >= 64) {            // below 2^-11: under half a unit of the third decimal
+    units = 0;
+    return true;
+  }
+  const std::uint64_t scaled = (fraction_bits | (std::uint64_t{1} << 52)) * pow10_table[decimals];
+  const std::uint64_t whole = scaled >> shift;
+  if (whole >= (single_item ? 9999999u : 999999999u)) return false;
+  const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  // Below one half by at most 2^-23 of a unit: the 16 digits may round it up to the half.
+  if (rest < half && half - rest <= (half >> 22)) return false;
+  units = static_cast<std::uint32_t>(whole) + (rest >= half ? 1 : 0);
+  return true;
+}
+
+// Writes `units` units of the last decimal into the field: the digits before the
+// point (none for a value below 1), the point, the decimals, a minus sign in front;
+// asterisks when they do not fit. Right to left, two digits at a time.
+void put_units(std::uint32_t units, bool negative, unsigned width, unsigned decimals, char* field) {
+  const int places = static_cast<int>(width) - 1 - static_cast<int>(decimals) - (negative ? 1 : 0);
+  const int all_places = places + static_cast<int>(decimals);  // units is below 10^10
+  if (places < 0 || (all_places < 10 && units >= pow10_table[all_places])) {
+    fill_overflow(width, field);
+    return;
+  }
+  blank(field, width);
   char* at = field + width;
   unsigned j = decimals;
   for (; j >= 2; j -= 2, units /= 100) {
@@ -202,14 +189,13 @@ bool edit_common(double value, bool single_item, unsigned width, unsigned decima
     std::memcpy(at, digit_pairs + 2 * (units % 100), 2);
   }
   if (units != 0) *--at = static_cast<char>('0' + units);
-  if (shown_negative) *--at = '-';
-  return true;
+  if (negative) *--at = '-';
 }
 
-}  // namespace
-
-void edit_real(double value, bool single_item, unsigned width, unsigned decimals, char* field) {
-  if (edit_common(value, single_item, width, decimals, field)) return;
+// Every other value: through its 16 significant digits. Kept out of line, so that the
+// usual route does not pay for its registers.
+[[gnu::noinline]] void edit_real_long(double value, bool single_item, unsigned width,
+                                      unsigned decimals, char* field) {
   if (!std::isfinite(value)) {
     fill_overflow(width, field);
     return;
@@ -248,7 +234,7 @@ void edit_real(double value, bool single_item, unsigned width, unsigned decimals
 
   const int integer_places = e > 0 ? e : 0;
   const int length = (negative && !zero ? 1 : 0) + integer_places + 1 + static_cast<int>(decimals);
-  if (length > static_cast<int>(width) || length > max_field) {
+  if (length > static_cast<int>(width)) {
     fill_overflow(width, field);
     return;
   }
@@ -273,6 +259,17 @@ void edit_real(double value, bool single_item, unsigned width, unsigned decimals
   std::memset(field, ' ', static_cast<std::size_t>(at - field));
 }
 
+}  // namespace
+
+void edit_real(double value, bool single_item, unsigned width, unsigned decimals, char* field) {
+  std::uint32_t units = 0;
+  if (units_exactly(value, single_item, decimals, units)) {
+    put_units(units, units != 0 && std::signbit(value), width, decimals, field);
+  } else {
+    edit_real_long(value, single_item, width, decimals, field);
+  }
+}
+
 void edit_integer(std::int16_t value, unsigned width, char* field) {
   char text[8];
   int at = sizeof text;
@@ -283,6 +280,16 @@ void edit_integer(std::int16_t value, unsigned width, char* field) {
   } while (magnitude != 0);
   if (value < 0) text[--at] = '-';
   right_justify(text + at, static_cast<unsigned>(sizeof text - at), width, field);
+}
+
+void edit_text(std::string_view text, unsigned width, char* field) {
+  if (text.size() >= width) {
+    std::memcpy(field, text.data(), width);
+    return;
+  }
+  const std::size_t blanks = width - text.size();
+  std::memset(field, ' ', blanks);
+  if (!text.empty()) std::memcpy(field + blanks, text.data(), text.size());
 }
 
 }  // namespace acrewise::console

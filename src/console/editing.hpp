@@ -1,8 +1,10 @@
 #pragma once
-// Editing of one data item into its field: F for reals, I for integers. Each writes
-// exactly `width` characters; a value that does not fit fills its field with asterisks.
+// Editing of one data item into its field: F for reals, I for integers, A for texts.
+// Each writes exactly `width` characters; a number that does not fit fills its field
+// with asterisks.
 
 #include <cstdint>
+#include <string_view>
 
 namespace acrewise::console {
 
@@ -13,5 +15,8 @@ void edit_real(double value, bool single_item, unsigned width, unsigned decimals
 
 // Iw.
 void edit_integer(std::int16_t value, unsigned width, char* field);
+
+// Aw: a shorter text after blanks, a longer one cut to its first `width` characters.
+void edit_text(std::string_view text, unsigned width, char* field);
 
 }  // namespace acrewise::console

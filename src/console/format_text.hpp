@@ -1,13 +1,15 @@
 #pragma once
 // Format texts: every screen layout of the program is a format text held as data,
-// e.g. "(1X,'Total',T20,F8.2,/)". One scanner reads the notation; it is run at build
-// time by `format_text<"...">`, which turns a text into a compact list of operations
-// (literals already unquoted), so a malformed text fails the build. Where the
-// positions of a record are known at build time, runs of literals and moves are laid
-// out there as one template of characters. `CheckedFormat`
-// then checks, also at build time, that the items handed to a text fit its data
-// elements (F takes a real, I an integer, A a text).
+// e.g. "(1X,'Total',T20,F8.2,/)". One scanner reads the notation; `format_text<"...">`
+// runs it at build time, so that a malformed text fails the build (the compiler's
+// note on the call of `Check::fail` shows the reason), and keeps the text in two
+// forms: its elements, literals unquoted, which the engine can carry out one by one;
+// and, where the layout of every record is known at build time, the image of its
+// records as they are written, with the places of the fields. `CheckedFormat` then
+// checks, also at build time, that the items handed to a text fit its data elements
+// (F takes a real, I an integer, A a text).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <string_view>
 
 #include "console/ascii.hpp"
+#include "console/console_limits.hpp"
 
 namespace acrewise::console {
 
@@ -30,39 +33,81 @@ enum class OpCode : std::uint8_t {
   Text,       // Aw; width 0 is the A without width: the item at its own length
   EndRecord,  // /
   Hold,       // backslash: leave the last record open
-  Template,   // pool[offset, offset + width) laid at position `at`, then the position is `next`
 };
-
-// Templates are copied in pieces of this size where blanks may follow them.
-inline constexpr std::size_t template_chunk = 16;
 
 struct Op {
   OpCode code = OpCode::Literal;
   std::uint8_t decimals = 0;
   std::uint16_t width = 0;
   std::uint16_t offset = 0;
-  std::uint16_t at = 0;
-  std::uint16_t next = 0;
-  // Template: the characters copied, `width` or, where the positions after it are
-  // blank and stay within the record buffer, `width` rounded up to a multiple of
-  // template_chunk with blanks in the pool, so that the copy has a fixed size.
-  std::uint16_t copy = 0;
 };
 
 constexpr bool is_data(OpCode code) {
   return code == OpCode::Real || code == OpCode::Integer || code == OpCode::Text;
 }
 
-// Positions of a record that a template may cover (the engine's record buffer).
-inline constexpr std::size_t template_positions = 128;
+// Where a field of a laid-out text goes: image[offset, offset + width).
+struct Field {
+  std::uint16_t offset = 0;
+  std::uint8_t width = 0;
+  std::uint8_t decimals = 0;
+};
 
-// A compiled format text as the engine walks it.
+// The bytes written for the control character of a record that starts a line (the
+// character itself is not shown), in a slot of a fixed size so that they are copied
+// in one move.
+struct ControlBytes {
+  std::array<char, 8> bytes{};
+  std::uint8_t size = 0;
+};
+constexpr ControlBytes control_bytes(char control, bool after_output) {
+  switch (control) {
+    case '0':
+      return {{'\r', '\n', '\n'}, 3};
+    case '1':
+      return {{'\r', '\n', '\f', '\b', ' ', '\r'}, 6};
+    case '+':
+      return {{'\r'}, 1};
+    case ' ':  // the first record of the run, or one after an answer, starts where the cursor is
+      return after_output ? ControlBytes{{'\r', '\n'}, 2} : ControlBytes{};
+    default:
+      return {{'\r', '\n'}, 2};
+  }
+}
+
+// A compiled format text as the engine uses it.
 struct FormatView {
-  const Op* ops = nullptr;
-  std::size_t op_count = 0;
+  std::span<const Op> ops;
   const char* pool = nullptr;
+  // The records laid out at build time. The first record's control character stands
+  // apart, since what is written for it depends on the console's state: `opening`
+  // holds its control bytes for a complete line at the start or after input [0] and
+  // after output [1]; on an open line the character itself is shown. `image` is
+  // everything after it, the control bytes between records included.
+  bool laid_out = false;
+  std::array<ControlBytes, 2> opening{};
+  char first_control = ' ';
+  std::string_view image;
+  std::span<const Field> fields;
+  bool held = false;  // the text ends with a backslash
+};
 
-  constexpr std::span<const Op> operations() const { return {ops, op_count}; }
+namespace detail {
+
+// Not constexpr: reached while a check runs at build time, it stops the build.
+inline void build_check_failed(const char* /*reason*/) {}
+
+}  // namespace detail
+
+// How a check answers: with what is wrong, or, at build time, by stopping the build;
+// each reason is written at the call of `fail`, so that the compiler's note on that
+// call shows it.
+struct Check {
+  bool stops_build = false;
+  constexpr const char* fail(const char* reason) const {
+    if (stops_build) detail::build_check_failed(reason);
+    return reason;
+  }
 };
 
 namespace detail {
@@ -71,11 +116,14 @@ constexpr bool is_blank(char c) {
   return c == ' ';
 }
 
+// The reasons below name the limits.
+static_assert(max_record == 128 && max_field_width == 64);
+
 // The one scanner of the notation. It calls handler.op(op) for each element and
 // handler.literal_char(c) for each character of a literal (between literal_begin and
 // the Literal op). Returns nullptr, or what is wrong with the text.
 template <class Handler>
-constexpr const char* scan_format(std::string_view text, Handler& handler) {
+constexpr const char* scan_format(std::string_view text, Handler& handler, Check check) {
   std::size_t pos = 0;
   const std::size_t end = text.size();
   auto skip_blanks = [&] {
@@ -96,22 +144,24 @@ constexpr const char* scan_format(std::string_view text, Handler& handler) {
     }
     return value;
   };
+  auto in_record = [](long n) { return n >= 1 && n <= static_cast<long>(max_record); };
+  auto field_width = [](long w) { return w >= 1 && w <= static_cast<long>(max_field_width); };
 
   skip_blanks();
-  if (pos >= end || text[pos] != '(') return "a format text begins with (";
+  if (pos >= end || text[pos] != '(') return check.fail("a format text begins with (");
   ++pos;
   bool held = false;
   for (;;) {
     skip_blanks();
-    if (pos >= end) return "a format text ends with )";
+    if (pos >= end) return check.fail("a format text ends with )");
     const char c = ascii::to_upper(text[pos]);
     if (c == ')') {
       ++pos;
       skip_blanks();
-      if (pos != end) return "nothing may follow the closing )";
+      if (pos != end) return check.fail("nothing may follow the closing )");
       return nullptr;
     }
-    if (held) return "a backslash must be the last element";
+    if (held) return check.fail("a backslash must be the last element");
     if (c == ',') {
       ++pos;
       continue;
@@ -121,7 +171,7 @@ constexpr const char* scan_format(std::string_view text, Handler& handler) {
       handler.literal_begin();
       std::size_t length = 0;
       for (;;) {
-        if (pos >= end) return "a literal is not closed";
+        if (pos >= end) return check.fail("a literal is not closed");
         if (text[pos] == '\'') {
           if (pos + 1 < end && text[pos + 1] == '\'') {
             handler.literal_char('\'');
@@ -136,8 +186,8 @@ constexpr const char* scan_format(std::string_view text, Handler& handler) {
         ++pos;
         ++length;
       }
-      if (length == 0) return "a literal is empty";
-      if (length > 128) return "a literal is longer than a record";
+      if (length == 0) return check.fail("a literal is empty");
+      if (length > max_record) return check.fail("a literal is longer than a record");
       handler.op(Op{OpCode::Literal, 0, static_cast<std::uint16_t>(length), 0});
       continue;
     }
@@ -154,12 +204,13 @@ constexpr const char* scan_format(std::string_view text, Handler& handler) {
     }
     if (ascii::is_digit(c)) {
       const long n = number();
-      if (pos >= end) return "a format text ends with )";
+      if (pos >= end) return check.fail("a format text ends with )");
       const char after = ascii::to_upper(text[pos]);
-      if (after == ',' || after == '/') return "a number stands before a comma or a slash";
-      if (after != 'X') return "a number must be followed by X";
+      if (after == ',' || after == '/')
+        return check.fail("a number stands before a comma or a slash");
+      if (after != 'X') return check.fail("a number must be followed by X");
       ++pos;
-      if (n < 1 || n > 128) return "nX wants n from 1 to 128";
+      if (!in_record(n)) return check.fail("nX wants n from 1 to 128");
       handler.op(Op{OpCode::Skip, 0, static_cast<std::uint16_t>(n), 0});
       continue;
     }
@@ -167,36 +218,36 @@ constexpr const char* scan_format(std::string_view text, Handler& handler) {
     switch (c) {
       case 'T': {
         const long n = number();
-        if (n < 1 || n > 128) return "Tn wants n from 1 to 128";
+        if (!in_record(n)) return check.fail("Tn wants n from 1 to 128");
         handler.op(Op{OpCode::Tab, 0, static_cast<std::uint16_t>(n), 0});
         continue;
       }
       case 'F': {
         const long w = number();
-        if (w < 1 || w > 64) return "Fw.d wants w from 1 to 64";
+        if (!field_width(w)) return check.fail("Fw.d wants w from 1 to 64");
         skip_blanks();
-        if (pos >= end || text[pos] != '.') return "Fw.d wants a point and decimals";
+        if (pos >= end || text[pos] != '.') return check.fail("Fw.d wants a point and decimals");
         ++pos;
         const long d = number();
-        if (d < 0 || d >= w) return "Fw.d wants d below w";
+        if (d < 0 || d >= w) return check.fail("Fw.d wants d below w");
         handler.op(
             Op{OpCode::Real, static_cast<std::uint8_t>(d), static_cast<std::uint16_t>(w), 0});
         continue;
       }
       case 'I': {
         const long w = number();
-        if (w < 1 || w > 64) return "Iw wants w from 1 to 64";
+        if (!field_width(w)) return check.fail("Iw wants w from 1 to 64");
         handler.op(Op{OpCode::Integer, 0, static_cast<std::uint16_t>(w), 0});
         continue;
       }
       case 'A': {
         const long w = number();
-        if (w == 0 || w > 128) return "Aw wants w from 1 to 128";
+        if (w != -1 && !in_record(w)) return check.fail("Aw wants w from 1 to 128");
         handler.op(Op{OpCode::Text, 0, static_cast<std::uint16_t>(w < 0 ? 0 : w), 0});
         continue;
       }
       default:
-        return "an element that the notation does not know";
+        return check.fail("an element that the notation does not know");
     }
   }
 }
@@ -209,10 +260,10 @@ struct FormatCounter {
   constexpr void op(Op) { ++ops; }
 };
 
-template <std::size_t OpCount, std::size_t PoolSize>
+// Fills arrays of the sizes that FormatCounter found.
 struct FormatBuilder {
-  std::array<Op, OpCount>& ops;
-  std::array<char, PoolSize>& pool;
+  Op* ops;
+  char* pool;
   std::size_t op_at = 0;
   std::size_t pool_at = 0;
   std::size_t literal_start = 0;
@@ -224,146 +275,117 @@ struct FormatBuilder {
   }
 };
 
-constexpr bool is_layout(OpCode code) {
-  return code == OpCode::Literal || code == OpCode::Skip || code == OpCode::Tab;
-}
-
-// The operations after laying out: at most as many as scanned; the pool holds the
-// literals left as they are and the templates (each at most a record long).
-template <std::size_t OpCount, std::size_t PoolSize>
-struct LaidOut {
-  std::array<Op, OpCount> ops{};
-  std::array<char, PoolSize + OpCount*(template_positions + template_chunk)> pool{};
-  std::size_t op_count = 0;
-  std::size_t pool_size = 0;
-
-  constexpr void add(Op op, const char* chars) {
-    if (op.code == OpCode::Literal) {
-      op.offset = static_cast<std::uint16_t>(pool_size);
-      for (std::size_t k = 0; k < op.width; ++k)
-        pool[pool_size++] = chars[k];
-    }
-    ops[op_count++] = op;
-  }
-};
-
-// Replaces each run of literals and moves whose positions are known at build time
-// with one Template (or, without a literal, one Tab). A record's positions are known
-// from its start (each write and each reuse of a text starts a new record) until an
-// A without width, or anything that reaches past the record buffer (a longer record
-// goes out in pieces, and the engine then places by piece). The rules stay exact:
-// positions passed by a move become blanks in the template only between characters
-// written, and only beyond the record's extent when the run began (below it they
-// hold what was written earlier, so such a run is left as it is); trailing moves
-// only set `next`, so they do not extend the record.
-template <std::size_t OpCount, std::size_t PoolSize>
-constexpr LaidOut<OpCount, PoolSize> lay_out(const std::array<Op, OpCount>& ops,
-                                             const std::array<char, PoolSize>& pool) {
-  LaidOut<OpCount, PoolSize> out;
-  constexpr std::size_t last = template_positions;
-  bool known = true;
+// Lays out the records of a text as they are written when each element is carried
+// out once, that is with as many items as data elements: for each record, after its
+// control character, the positions with the literals in place and blanks elsewhere
+// up to its extent (a single blank for an empty record), and where each field goes;
+// before each record after the first, its control bytes, which follow output. The
+// sink takes first_control(c), bytes(chars, n), size() and field(f).
+// Returns false where the layout is not known at build time or the copy would
+// differ from carrying out the elements: an A without width, a field at position 1
+// (its item would give the control character), a literal over a field written
+// before it (the field is edited after the copy), a position past max_record (a
+// longer record goes out in pieces), or more fields in a record than positions.
+template <class Sink>
+constexpr bool lay_out(std::span<const Op> ops, const char* pool, Sink& sink) {
+  std::array<char, max_record + 1> record{};  // positions 1..max_record
+  std::array<bool, max_record + 1> in_field{};
+  std::array<Field, max_record> fields{};  // their offsets are positions until the record ends
+  std::size_t field_count = 0;
   std::size_t position = 1;
   std::size_t extent = 0;
-  std::size_t i = 0;
-  while (i < OpCount) {
-    const Op op = ops[i];
-    if (known && is_layout(op.code)) {
-      // Positions 1..last of the run's characters; 0 marks a position it leaves alone.
-      std::array<char, last + 1> image{};
-      std::size_t p = position;
-      std::size_t low = last + 1;
-      std::size_t high = 0;
-      std::size_t j = i;
-      for (; j < OpCount && is_layout(ops[j].code); ++j) {
-        const Op& o = ops[j];
-        if (o.code == OpCode::Literal) {
-          if (p + o.width - 1 > last) break;
-          for (std::size_t k = 0; k < o.width; ++k)
-            image[p + k] = pool[o.offset + k];
-          low = p < low ? p : low;
-          high = p + o.width - 1 > high ? p + o.width - 1 : high;
-          p += o.width;
-        } else if (o.code == OpCode::Skip) {
-          if (p + o.width > last + 1) break;
-          p += o.width;
-        } else {
-          p = o.width;
-        }
-      }
-      if (j == i) {  // the first op already leaves the known positions
-        known = false;
-        out.add(op, pool.data() + op.offset);
-        ++i;
-        continue;
-      }
-      bool exact = true;
-      for (std::size_t q = low; q <= high; ++q)
-        exact = exact && (image[q] != 0 || q > extent);
-      if (!exact) {
-        for (std::size_t k = i; k < j; ++k)
-          out.add(ops[k], pool.data() + ops[k].offset);
-      } else if (high == 0) {
-        out.add(Op{OpCode::Tab, 0, static_cast<std::uint16_t>(p), 0, 0, 0, 0}, nullptr);
-      } else {
-        for (std::size_t q = low; q <= high; ++q)
-          image[q] = image[q] == 0 ? ' ' : image[q];
-        const std::size_t width = high - low + 1;
-        const std::size_t rounded = (width + template_chunk - 1) / template_chunk * template_chunk;
-        // Positions after the template are blank when it reaches the extent; the record
-        // buffer holds one position more than a record.
-        const bool padded = extent <= high && low - 1 + rounded <= last + 1;
-        const std::size_t copy = padded ? rounded : width;
-        Op laid{OpCode::Template,
-                0,
-                static_cast<std::uint16_t>(width),
-                static_cast<std::uint16_t>(out.pool_size),
-                static_cast<std::uint16_t>(low),
-                static_cast<std::uint16_t>(p),
-                static_cast<std::uint16_t>(copy)};
-        for (std::size_t q = low; q <= high; ++q)
-          out.pool[out.pool_size++] = image[q];
-        for (std::size_t q = width; q < copy; ++q)
-          out.pool[out.pool_size++] = ' ';
-        out.ops[out.op_count++] = laid;
-      }
-      position = p;
-      extent = high > extent ? high : extent;
-      i = j;
-      continue;
+  bool first = true;
+  record.fill(' ');
+  auto end_record = [&] {
+    if (first) {
+      sink.first_control(record[1]);
+    } else {
+      const ControlBytes control = control_bytes(record[1], true);
+      sink.bytes(control.bytes.data(), control.size);
     }
-    out.add(op, pool.data() + op.offset);
-    ++i;
+    const std::size_t second = sink.size();  // where position 2 goes
+    if (extent > 1) sink.bytes(record.data() + 2, extent - 1);
+    for (std::size_t k = 0; k < field_count; ++k) {
+      Field field = fields[k];
+      field.offset = static_cast<std::uint16_t>(second + field.offset - 2);
+      sink.field(field);
+    }
+    record.fill(' ');
+    in_field.fill(false);
+    field_count = 0;
+    position = 1;
+    extent = 0;
+    first = false;
+  };
+  for (const Op& op : ops) {
     switch (op.code) {
+      case OpCode::Literal:
+        if (position + op.width - 1 > max_record) return false;
+        for (std::size_t k = 0; k < op.width; ++k) {
+          if (in_field[position + k]) return false;
+          record[position + k] = pool[op.offset + k];
+        }
+        position += op.width;
+        extent = std::max(extent, position - 1);
+        break;
+      case OpCode::Skip:
+        position += op.width;
+        break;
+      case OpCode::Tab:
+        position = op.width;
+        break;
       case OpCode::Real:
       case OpCode::Integer:
       case OpCode::Text:
-        // A text item is laid in exactly w positions; without a width, in its own length.
-        if (op.width == 0 || position + op.width - 1 > last) {
-          known = false;
-        } else {
-          position += op.width;
-          extent = position - 1 > extent ? position - 1 : extent;
+        if (op.width == 0 || position == 1 || position + op.width - 1 > max_record ||
+            field_count == fields.size())
+          return false;
+        for (std::size_t k = 0; k < op.width; ++k) {
+          in_field[position + k] = true;
+          record[position + k] = ' ';
         }
+        fields[field_count++] = Field{static_cast<std::uint16_t>(position),
+                                      static_cast<std::uint8_t>(op.width), op.decimals};
+        position += op.width;
+        extent = std::max(extent, position - 1);
         break;
       case OpCode::EndRecord:
-        known = true;
-        position = 1;
-        extent = 0;
+        end_record();
         break;
-      case OpCode::Literal:
-      case OpCode::Skip:
-      case OpCode::Tab:
       case OpCode::Hold:
-      case OpCode::Template:
         break;
     }
   }
-  return out;
+  end_record();
+  return sink.size() <= 0xffff;  // field offsets are 16-bit
 }
 
-// Reached only when a check fails during constant evaluation: not being constexpr,
-// it makes the build fail, with the message in the compiler's note.
-inline void format_text_error(const char* /*what*/) {}
+// Sizes the image that lay_out makes.
+struct ImageCounter {
+  bool laid_out = false;
+  std::size_t bytes_ = 0;
+  std::size_t fields = 0;
+  constexpr void first_control(char) {}
+  constexpr void bytes(const char*, std::size_t n) { bytes_ += n; }
+  constexpr std::size_t size() const { return bytes_; }
+  constexpr void field(Field) { ++fields; }
+};
+
+// Fills arrays of the sizes that ImageCounter found.
+struct ImageBuilder {
+  char* image;
+  Field* fields;
+  char control = ' ';
+  std::size_t bytes_ = 0;
+  std::size_t field_count = 0;
+  constexpr void first_control(char c) { control = c; }
+  constexpr void bytes(const char* chars, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k)
+      image[bytes_++] = chars[k];
+  }
+  constexpr std::size_t size() const { return bytes_; }
+  constexpr void field(Field f) { fields[field_count++] = f; }
+};
 
 template <std::size_t N>
 struct FixedString {
@@ -375,82 +397,130 @@ struct FixedString {
   constexpr std::string_view view() const { return {chars, N - 1}; }
 };
 
+template <std::size_t OpCount, std::size_t PoolSize>
+struct Scanned {
+  std::array<Op, OpCount> ops{};
+  std::array<char, PoolSize> pool{};
+};
+
+}  // namespace detail
+
+namespace detail {
+
+struct FormatSizes {
+  std::size_t ops = 0;
+  std::size_t pool = 0;
+  std::size_t image = 0;
+  std::size_t fields = 0;
+};
+
+template <FormatSizes Sizes>
+struct FormatText {
+  std::array<Op, Sizes.ops> ops{};
+  std::array<char, Sizes.pool> pool{};
+  bool laid_out = false;
+  char first_control = ' ';
+  std::array<char, Sizes.image> image{};
+  std::array<Field, Sizes.fields> fields{};
+  bool held = false;
+};
+
+template <FixedString Text>
+consteval auto compile_format() {
+  constexpr std::string_view source = Text.view();
+  constexpr FormatCounter counts = [&] {
+    FormatCounter counter;
+    scan_format(source, counter, Check{true});
+    return counter;
+  }();
+  constexpr Scanned<counts.ops, counts.pool> scanned = [&] {
+    Scanned<counts.ops, counts.pool> s;
+    FormatBuilder builder{s.ops.data(), s.pool.data()};
+    scan_format(source, builder, Check{});
+    return s;
+  }();
+  constexpr ImageCounter image = [&] {
+    ImageCounter counter;
+    counter.laid_out = lay_out(scanned.ops, scanned.pool.data(), counter);
+    return counter;
+  }();
+  FormatText<FormatSizes{counts.ops, counts.pool, image.laid_out ? image.size() : 0,
+                         image.laid_out ? image.fields : 0}>
+      text;
+  text.ops = scanned.ops;
+  text.pool = scanned.pool;
+  text.held = counts.ops > 0 && scanned.ops[counts.ops - 1].code == OpCode::Hold;
+  if constexpr (image.laid_out) {
+    ImageBuilder builder{text.image.data(), text.fields.data()};
+    lay_out(scanned.ops, scanned.pool.data(), builder);
+    text.laid_out = true;
+    text.first_control = builder.control;
+  }
+  return text;
+}
+
+// A text's arrays, and the view of them that the engine and the checks use.
+template <FixedString Text>
+struct Compiled {
+  static constexpr auto text = compile_format<Text>();
+  static constexpr FormatView view{
+      text.ops,
+      text.pool.data(),
+      text.laid_out,
+      {control_bytes(text.first_control, false), control_bytes(text.first_control, true)},
+      text.first_control,
+      {text.image.data(), text.image.size()},
+      text.fields,
+      text.held};
+};
+
 }  // namespace detail
 
 // Returns nullptr for a well-formed format text, otherwise what is wrong with it.
-constexpr const char* check_format(std::string_view text) {
+constexpr const char* check_format(std::string_view text, Check check = {}) {
   detail::FormatCounter counter;
-  return detail::scan_format(text, counter);
-}
-
-template <std::size_t OpCount, std::size_t PoolSize>
-struct FormatText {
-  std::array<Op, OpCount> ops{};
-  std::array<char, PoolSize> pool{};
-
-  constexpr FormatView view() const { return {ops.data(), OpCount, pool.data()}; }
-};
-
-template <detail::FixedString Text>
-consteval auto compile_format() {
-  constexpr std::string_view source = Text.view();
-  constexpr detail::FormatCounter counts = [&] {
-    detail::FormatCounter counter;
-    if (const char* error = detail::scan_format(source, counter)) detail::format_text_error(error);
-    return counter;
-  }();
-  constexpr FormatText<counts.ops, counts.pool> scanned = [&] {
-    FormatText<counts.ops, counts.pool> text;
-    detail::FormatBuilder<counts.ops, counts.pool> builder{text.ops, text.pool};
-    detail::scan_format(source, builder);
-    return text;
-  }();
-  constexpr auto laid = detail::lay_out(scanned.ops, scanned.pool);
-  FormatText<laid.op_count, laid.pool_size> result;
-  for (std::size_t i = 0; i < laid.op_count; ++i)
-    result.ops[i] = laid.ops[i];
-  for (std::size_t i = 0; i < laid.pool_size; ++i)
-    result.pool[i] = laid.pool[i];
-  return result;
+  return detail::scan_format(text, counter, check);
 }
 
 // A format text of the program, compiled at build time:
 //   inline constexpr auto fmt_total = format_text<"(' Total',F8.2)">;
 template <detail::FixedString Text>
-inline constexpr auto format_text = compile_format<Text>();
+inline constexpr const FormatView& format_text = detail::Compiled<Text>::view;
 
 // Returns nullptr when `kinds` fit the data elements of `format` in order, the text
 // being used again from its beginning while items remain; otherwise what is wrong.
 // Every data element of the text must get an item.
-constexpr const char* check_items(FormatView format, std::span<const ItemKind> kinds) {
+constexpr const char* check_items(const FormatView& format, std::span<const ItemKind> kinds,
+                                  Check check = {}) {
   std::size_t data_count = 0;
-  for (const Op& op : format.operations())
+  for (const Op& op : format.ops)
     data_count += is_data(op.code) ? 1 : 0;
-  if (kinds.empty()) return data_count == 0 ? nullptr : "a data element of the text gets no item";
-  if (data_count == 0) return "items given to a text without data elements";
-  if (kinds.size() < data_count) return "a data element of the text gets no item";
+  if (kinds.empty() && data_count > 0) return check.fail("a data element of the text gets no item");
+  if (kinds.empty()) return nullptr;
+  if (data_count == 0) return check.fail("items given to a text without data elements");
+  if (kinds.size() < data_count) return check.fail("a data element of the text gets no item");
   std::size_t item = 0;
   while (item < kinds.size()) {
-    for (const Op& op : format.operations()) {
+    for (const Op& op : format.ops) {
       if (!is_data(op.code)) continue;
       if (item == kinds.size()) break;
       const ItemKind kind = kinds[item++];
       switch (op.code) {
         case OpCode::Real:
-          if (kind != ItemKind::Single && kind != ItemKind::Double) return "F takes a real item";
+          if (kind != ItemKind::Single && kind != ItemKind::Double)
+            return check.fail("F takes a real item");
           break;
         case OpCode::Integer:
-          if (kind != ItemKind::Integer) return "I takes an integer item";
+          if (kind != ItemKind::Integer) return check.fail("I takes an integer item");
           break;
         case OpCode::Text:
-          if (kind != ItemKind::Text) return "A takes a text item";
+          if (kind != ItemKind::Text) return check.fail("A takes a text item");
           break;
         case OpCode::Literal:
         case OpCode::Skip:
         case OpCode::Tab:
         case OpCode::EndRecord:
         case OpCode::Hold:
-        case OpCode::Template:
           break;
       }
     }
@@ -460,14 +530,14 @@ constexpr const char* check_items(FormatView format, std::span<const ItemKind> k
 
 // Returns nullptr when `format` can read one line into `count` text variables: its
 // elements are A with a width, one per variable, with nothing else but separators.
-constexpr const char* check_read(FormatView format, std::size_t count) {
+constexpr const char* check_read(const FormatView& format, std::size_t count, Check check = {}) {
   std::size_t data_count = 0;
-  for (const Op& op : format.operations()) {
-    if (op.code != OpCode::Text) return "a read format holds only Aw elements";
-    if (op.width == 0) return "a read format wants Aw with a width";
+  for (const Op& op : format.ops) {
+    if (op.code != OpCode::Text) return check.fail("a read format holds only Aw elements");
+    if (op.width == 0) return check.fail("a read format wants Aw with a width");
     ++data_count;
   }
-  return data_count == count ? nullptr : "a read format wants one Aw per variable";
+  return data_count == count ? nullptr : check.fail("a read format wants one Aw per variable");
 }
 
 template <class T>
@@ -490,36 +560,36 @@ struct ItemKindOf<std::string_view> {
 };
 
 // A format text together with the proof, made at build time, that the item types
-// `Items` fit it.
+// `Items` fit it. A text used again for further items is written element by element.
 template <class... Items>
 class CheckedFormat {
  public:
-  template <std::size_t OpCount, std::size_t PoolSize>
-  consteval CheckedFormat(const FormatText<OpCount, PoolSize>& text)  // NOLINT: implicit on purpose
-      : view_(text.view()) {
+  consteval CheckedFormat(const FormatView& format)  // NOLINT: implicit on purpose
+      : format_(&format), laid_out_(format.laid_out && format.fields.size() == sizeof...(Items)) {
     constexpr std::array<ItemKind, sizeof...(Items)> kinds{ItemKindOf<Items>::value...};
-    if (const char* error = check_items(view_, kinds)) detail::format_text_error(error);
+    check_items(format, kinds, Check{true});
   }
-  constexpr FormatView view() const { return view_; }
+  const FormatView& view() const { return *format_; }
+  // The text's records are copied from its image.
+  bool laid_out() const { return laid_out_; }
 
  private:
-  FormatView view_;
+  const FormatView* format_;
+  bool laid_out_;
 };
 
 // A format text that reads one line into `Count` text variables, checked at build time.
 template <std::size_t Count>
 class CheckedReadFormat {
  public:
-  template <std::size_t OpCount, std::size_t PoolSize>
-  consteval CheckedReadFormat(
-      const FormatText<OpCount, PoolSize>& text)  // NOLINT: implicit on purpose
-      : view_(text.view()) {
-    if (const char* error = check_read(view_, Count)) detail::format_text_error(error);
+  consteval CheckedReadFormat(const FormatView& format)  // NOLINT: implicit on purpose
+      : format_(&format) {
+    check_read(format, Count, Check{true});
   }
-  constexpr FormatView view() const { return view_; }
+  const FormatView& view() const { return *format_; }
 
  private:
-  FormatView view_;
+  const FormatView* format_;
 };
 
 }  // namespace acrewise::console
