@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "console/memory_device.hpp"
 
@@ -102,19 +107,87 @@ TEST(ConsoleWrite, ShortTextIsRightAlignedInItsField) {
   EXPECT_EQ(run.output(), "    LI|\r\nLimits for variable  1:       10000.0000");
 }
 
-TEST(ConsoleWrite, MovesBackKeepWhatWasWritten) {
-  // Laid out at build time or not, a move back leaves what is there unless written over,
-  // and a trailing move does not lengthen the record.
-  static constexpr auto fmt_within_run = format_text<"('1abcdef',T3,2X,'z',T20)">;
-  static constexpr auto fmt_over_field = format_text<"(1X,F5.2,T3,'x',2X,'y',T20)">;
-  static constexpr auto fmt_after_gap = format_text<"(1X,F5.2,T10,'x',3X,'y',5X)">;
-  static constexpr auto fmt_after_text = format_text<"(1X,A,T3,'x',2X,'y',T20)">;
-  Session run;
-  write_format(run.console, fmt_within_run);
-  write_format(run.console, fmt_over_field, 12.25f);
-  write_format(run.console, fmt_after_gap, 12.25f);
-  write_format(run.console, fmt_after_text, std::string_view("abcdef"));
-  EXPECT_EQ(run.output(), "\r\n\f\b \rabczef\r\n1x.2y\r\n12.25   x   y\r\naxcdyf");
+// The same text written element by element.
+FormatView element_by_element(const FormatView& text) {
+  FormatView plain = text;
+  plain.laid_out = false;
+  return plain;
+}
+
+struct LayoutCase {
+  const char* name;
+  const FormatView& text;
+  bool laid_out;
+  std::vector<FormatItem> items;
+  std::string expected;  // as the first output of the run
+};
+
+TEST(ConsoleWrite, LayoutEdgesBothWays) {
+  static constexpr auto literal_over_field = format_text<"(1X,F8.2,T3,'ab')">;
+  static constexpr auto back_over_field = format_text<"(1X,F5.2,T3,'x',2X,'y',T20)">;
+  static constexpr auto field_over_literal = format_text<"(' abcdef',T3,I2)">;
+  static constexpr auto field_over_field = format_text<"(1X,F8.2,T3,I2)">;
+  static constexpr auto past_extent = format_text<"(1X,F5.2,T10,'x',3X,'y',5X)">;
+  static constexpr auto over_literals = format_text<"('1abcdef',T3,2X,'z',T20)">;
+  static constexpr auto after_text = format_text<"(1X,A,T3,'x',2X,'y',T20)">;
+  static constexpr auto short_text_over = format_text<"(' abcdef',T2,A4)">;
+  static constexpr auto to_the_end = format_text<"(126X,'ab',3X/' c')">;
+  static constexpr auto beyond = format_text<"(1X,'a',T128,'b',5X,'c')">;
+  static constexpr auto beyond_blank = format_text<"(1X,'a',T128,10X/' b')">;
+  static constexpr auto back_into_shown = format_text<"(1X,'a',T128,'bcd',T5,'x',T128,7X,'y')">;
+  static constexpr auto field_beyond = format_text<"(1X,T127,F6.2)">;
+  static constexpr auto long_record =
+      format_text<"('0',100X,'abcdefghijklmnopqrstuvwxyz0123456789',2X,'end'/' next')">;
+  const std::string blanks_3_to_127(125, ' ');
+  const LayoutCase cases[] = {
+      {"a literal over a field", literal_over_field, false, {12345.25f}, "1ab45.25"},
+      {"a move back over a field", back_over_field, false, {12.25f}, "1x.2y"},
+      {"a field over a literal", field_over_literal, true, {std::int16_t{7}}, "a 7def"},
+      {"a field over a field", field_over_field, true, {12345.25f, std::int16_t{42}}, "14245.25"},
+      {"a move past the extent", past_extent, true, {12.25f}, "12.25   x   y"},
+      {"literals over literals", over_literals, true, {}, "\r\n\f\b \rabczef"},
+      {"a text at its own length", after_text, false, {std::string_view("abcdef")}, "axcdyf"},
+      {"a short text over a literal", short_text_over, true, {std::string_view("x")}, "   xef"},
+      {"to the last position", to_the_end, true, {}, blanks_3_to_127 + "ab\r\nc"},
+      {"a move beyond 128", beyond, false, {}, "a" + blanks_3_to_127 + "b     c"},
+      {"a move beyond 128 alone", beyond_blank, true, {}, "a\r\nb"},
+      {"back into a piece shown", back_into_shown, false, {}, "a" + blanks_3_to_127 + "bcd    y"},
+      {"a field beyond 128", field_beyond, false, {1.5f}, blanks_3_to_127 + "  1.50"},
+      {"a record in pieces",
+       long_record,
+       false,
+       {},
+       "\r\n\n" + std::string(100, ' ') + "abcdefghijklmnopqrstuvwxyz0123456789  end\r\nnext"},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.text.laid_out, c.laid_out);
+    Session laid;
+    laid.console.write(c.text, c.items);
+    EXPECT_EQ(laid.output(), c.expected);
+    Session plain;
+    plain.console.write(element_by_element(c.text), c.items);
+    EXPECT_EQ(plain.output(), c.expected);
+  }
+  Session typed;  // through the items' own types
+  write_format(typed.console, literal_over_field, 12345.25f);
+  write_format(typed.console, field_over_field, 12345.25f, std::int16_t{42});
+  EXPECT_EQ(typed.output(), "1ab45.25\r\n14245.25");
+}
+
+TEST(ConsoleWrite, EveryRecordOfAWriteOnAnOpenLineStartsALine) {
+  static constexpr auto fmt_open = format_text<"(' x'\\)">;
+  static constexpr auto fmt_three = format_text<"(' a'/' b'/'0c')">;
+  for (const bool laid_out : {true, false}) {
+    SCOPED_TRACE(laid_out ? "laid out" : "element by element");
+    Session run;
+    write_format(run.console, fmt_title);
+    run.console.write(laid_out ? fmt_open : element_by_element(fmt_open), {});
+    EXPECT_FALSE(run.console.state().line_complete);
+    run.console.write(laid_out ? fmt_three : element_by_element(fmt_three), {});
+    EXPECT_TRUE(run.console.state().line_complete);
+    EXPECT_EQ(run.output(), "ACREWISE - Estimates afford\r\nx a\r\nb\r\n\nc");
+  }
 }
 
 TEST(ConsoleWrite, RecordsAcrossTheEndOfTheOutputBuffer) {
@@ -139,18 +212,178 @@ TEST(ConsoleWrite, RecordsAcrossTheEndOfTheOutputBuffer) {
     }
   }
   const std::string output = run.output();
-  ASSERT_GT(output.size(), std::size_t{3} << 16);
+  ASSERT_GT(output.size(), 3 * output_buffer_size);
   EXPECT_EQ(output, expected);
 }
 
-TEST(ConsoleWrite, RecordLongerThan128GoesOutInPieces) {
-  static constexpr auto fmt_long =
-      format_text<"('0',100X,'abcdefghijklmnopqrstuvwxyz0123456789',2X,'end'/' next')">;
-  Session run;
-  write_format(run.console, fmt_long);
-  EXPECT_EQ(run.output(), "\r\n\n" + std::string(100, ' ') +
-                              "abcdefghijklmnopqrstuvwxyz0123456789" + std::string(2, ' ') +
-                              "end\r\nnext");
+TEST(ConsoleWrite, FieldsAcrossTheEndOfTheOutputBuffer) {
+  // A text with fields in two records, with no room, some room or all the room it needs
+  // left in the output buffer.
+  static constexpr auto fmt_fill = format_text<"(1X,A)">;
+  static constexpr auto fmt_fields = format_text<"(1X,F8.2,T12,I3/'0',A5,'|')">;
+  static_assert(fmt_fields.laid_out);
+  const std::string expected = "\r\n 1234.50   -7\r\n\n   ab|";
+  for (std::size_t room = 0; room <= std::min(expected.size() + 8, output_buffer_size); ++room) {
+    SCOPED_TRACE(testing::Message() << room << " bytes of room");
+    const std::string filler(output_buffer_size - room, '.');
+    Session run;
+    write_format(run.console, fmt_fill, std::string_view(filler));
+    write_format(run.console, fmt_fields, 1234.5f, std::int16_t{-7}, std::string_view("ab"));
+    EXPECT_EQ(run.output(), filler + expected);
+  }
+}
+
+// A format text compiled while the test runs, as format_text<"..."> does at build time.
+struct RunTimeFormat {
+  std::vector<Op> ops;
+  std::string pool;
+  std::string image;
+  std::vector<Field> fields;
+  FormatView view;
+};
+
+struct ImageSink {
+  std::string& image;
+  std::vector<Field>& fields;
+  char control = ' ';
+  void first_control(char c) { control = c; }
+  void bytes(const char* chars, std::size_t n) { image.append(chars, n); }
+  std::size_t size() const { return image.size(); }
+  void field(Field f) { fields.push_back(f); }
+};
+
+bool compile_at_run_time(std::string_view text, RunTimeFormat& format) {
+  detail::FormatCounter counts;
+  if (detail::scan_format(text, counts, Check{}) != nullptr) return false;
+  format.ops.resize(counts.ops);
+  format.pool.resize(counts.pool);
+  detail::FormatBuilder builder{format.ops.data(), format.pool.data()};
+  detail::scan_format(text, builder, Check{});
+  ImageSink sink{format.image, format.fields};
+  const bool laid_out = detail::lay_out(format.ops, format.pool.data(), sink);
+  format.view = FormatView{
+      format.ops,    format.pool.data(),
+      laid_out,      {control_bytes(sink.control, false), control_bytes(sink.control, true)},
+      sink.control,  format.image,
+      format.fields, !format.ops.empty() && format.ops.back().code == OpCode::Hold};
+  return true;
+}
+
+// Many generated texts and items, each written from its image and element by element
+// after one of the states a write can meet: the same bytes either way.
+TEST(ConsoleWrite, ImagesAgreeWithElementByElement) {
+  std::mt19937 random(20240607);
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  auto chance = [&](int percent) { return pick(1, 100) <= percent; };
+  const std::string letters = "abXZ01+ .'";
+  std::size_t laid_out = 0;
+  const int texts = 4000;
+  for (int n = 0; n < texts; ++n) {
+    std::string text = "(";
+    std::vector<ItemKind> kinds;
+    const int elements = pick(1, 12);
+    for (int e = 0; e < elements; ++e) {
+      if (e > 0) text += ',';
+      const int what = pick(1, 100);
+      if (what <= 30) {
+        text += '\'';
+        for (int k = pick(1, 8); k > 0; --k) {
+          const char c = letters[static_cast<std::size_t>(pick(0, 9))];
+          text += c == '\'' ? std::string("''") : std::string(1, c);
+        }
+        text += '\'';
+      } else if (what <= 42) {
+        text += std::to_string(chance(5) ? pick(100, 128) : pick(1, 20)) + "X";
+      } else if (what <= 54) {
+        text += "T" + std::to_string(chance(5) ? pick(100, 128) : pick(1, 40));
+      } else if (what <= 66) {
+        const int width = pick(1, 12);
+        text += "F" + std::to_string(width) + "." + std::to_string(pick(0, std::min(width - 1, 5)));
+        kinds.push_back(chance(50) ? ItemKind::Single : ItemKind::Double);
+      } else if (what <= 72) {
+        text += "I" + std::to_string(pick(1, 6));
+        kinds.push_back(ItemKind::Integer);
+      } else if (what <= 84) {
+        text += chance(10) ? "A" : "A" + std::to_string(pick(1, 10));
+        kinds.push_back(ItemKind::Text);
+      } else {
+        text += '/';
+      }
+    }
+    if (chance(10)) text += ",\\";
+    text += ')';
+    RunTimeFormat format;
+    ASSERT_TRUE(compile_at_run_time(text, format)) << text;
+    laid_out += format.view.laid_out ? 1 : 0;
+
+    std::vector<std::string> texts_of_items;
+    texts_of_items.reserve(kinds.size());
+    std::vector<FormatItem> items;
+    for (const ItemKind kind : kinds) {
+      const double magnitude = std::ldexp(pick(0, 1 << 20), pick(-30, 24));
+      const double value = chance(10) ? 0 : (chance(30) ? -magnitude : magnitude);
+      switch (kind) {
+        case ItemKind::Single:
+          items.emplace_back(static_cast<float>(value));
+          break;
+        case ItemKind::Double:
+          items.emplace_back(chance(50) ? pick(-100000, 100000) / 100.0 : value);
+          break;
+        case ItemKind::Integer:
+          items.emplace_back(static_cast<std::int16_t>(pick(-32768, 32767) >> pick(0, 15)));
+          break;
+        case ItemKind::Text:
+          texts_of_items.emplace_back(static_cast<std::size_t>(pick(0, 12)),
+                                      static_cast<char>('a' + pick(0, 25)));
+          items.emplace_back(std::string_view(texts_of_items.back()));
+          break;
+      }
+    }
+
+    const int state = pick(0, 4);
+    const std::size_t room = static_cast<std::size_t>(pick(0, 300)) % output_buffer_size;
+    auto written = [&](const FormatView& view) {
+      static constexpr auto fmt_output = format_text<"(' x')">;
+      static constexpr auto fmt_open = format_text<"(' .'\\)">;
+      static constexpr auto fmt_fill = format_text<"(1X,A)">;
+      static constexpr auto fmt_a1 = format_text<"(A1)">;
+      static constexpr auto fmt_after = format_text<"('+y')">;
+      Session run("answer\n");
+      const std::string filler(output_buffer_size - room, '.');
+      std::array<char, 1> answer;
+      switch (state) {
+        case 0:  // the start of the run
+          break;
+        case 1:
+          write_format(run.console, fmt_output);
+          break;
+        case 2:
+          write_format(run.console, fmt_open);
+          break;
+        case 3:
+          read_format(run.console, fmt_a1, answer);
+          break;
+        case 4:  // little room left in the output buffer
+          write_format(run.console, fmt_fill, std::string_view(filler));
+          break;
+      }
+      run.console.write(view, items);
+      write_format(run.console, fmt_after);  // shows whether the line was left open
+      return run.output();
+    };
+    const std::string from_image = written(format.view);
+    const std::string by_element = written(element_by_element(format.view));
+    if (from_image != by_element) {
+      ADD_FAILURE() << text << " after state " << state << ":\n  from the image    [" << from_image
+                    << "]\n  element by element [" << by_element << "]";
+      return;
+    }
+  }
+  // The generated texts reach both sides of every condition of the layout.
+  EXPECT_GT(laid_out, static_cast<std::size_t>(texts / 5));
+  EXPECT_LT(laid_out, static_cast<std::size_t>(texts * 4 / 5));
 }
 
 struct ReadCase {

@@ -114,17 +114,22 @@ constexpr char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Blanks a field; for the usual widths in two fixed moves, cheaper than a library call.
+// Blanks a field in fixed moves that overlap at need: for a few bytes a library
+// call costs more than the stores, and the usual route then needs no registers kept
+// across a call.
 void blank(char* field, unsigned width) {
   constexpr char blanks[] = "        ";
-  if (width >= 8 && width <= 16) {
+  if (width >= 8) {
     std::memcpy(field, blanks, 8);
+    for (unsigned at = 8; at + 8 < width; at += 8)
+      std::memcpy(field + at, blanks, 8);
     std::memcpy(field + width - 8, blanks, 8);
-  } else if (width >= 4 && width < 8) {
+  } else if (width >= 4) {
     std::memcpy(field, blanks, 4);
     std::memcpy(field + width - 4, blanks, 4);
   } else {
-    std::memset(field, ' ', width);
+    for (unsigned at = 0; at < width; ++at)
+      field[at] = ' ';
   }
 }
 
