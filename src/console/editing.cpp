@@ -46,8 +46,8 @@ bool significand_exactly(double magnitude, Significand& result) {
   const int k = binary_exponent + 52;
   int exponent = ((k * 78913) >> 18) + 1;
   for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
-    const int p = significant_digits - exponent;   // v * 10^p has 16 digits before the point
-    if (p < 0 || p > 22) return false;  // 10^22 * M stays below 2^128
+    const int p = significant_digits - exponent;  // v * 10^p has 16 digits before the point
+    if (p < 0 || p > 22) return false;            // 10^22 * M stays below 2^128
     uint128 scaled = static_cast<uint128>(mantissa);
     scaled *= p > 19 ? pow10_table[p - 19] : 1;
     scaled *= pow10_table[p > 19 ? 19 : p];
