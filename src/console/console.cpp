@@ -159,33 +159,32 @@ void Console::place_item(const Op& op, const FormatItem& item) {
 }
 
 // Puts characters at the current position and moves it on. Positions passed by a
-// move become blanks, since the piece is kept blank beyond its extent; the piece
-// goes out whole when characters follow beyond it, and characters for positions of
-// a piece already shown (after a move back) are lost.
+// move become blanks, since the piece is kept blank beyond its extent, also before
+// an empty item; a piece goes out whole when what is placed lies beyond it, and
+// characters for positions of a piece already shown (after a move back) are lost.
 void Console::place(const char* text, std::size_t size) {
   std::size_t at = position_;
-  position_ += size;
+  const std::size_t end = position_ + size;
+  position_ = end;
+  if (end <= piece_base_) return;  // all of it falls in pieces already shown
   if (at <= piece_base_) {
-    const std::size_t lost = std::min(size, piece_base_ + 1 - at);
-    text += lost;
-    size -= lost;
-    at += lost;
+    text += piece_base_ + 1 - at;
+    at = piece_base_ + 1;
   }
-  while (size > 0) {
-    if (at > piece_base_ + max_record) {
-      show_piece(max_record);
-      std::memset(record_.data(), ' ', extent_);
-      extent_ = 0;
-      piece_base_ += max_record;
-      continue;
+  for (;;) {
+    const std::size_t piece_end = piece_base_ + max_record + 1;  // the next piece's first position
+    if (at < piece_end) {
+      const std::size_t count = std::min(end, piece_end) - at;
+      if (count > 0) std::memcpy(record_.data() + (at - piece_base_ - 1), text, count);
+      text += count;
+      at += count;
+      extent_ = std::max(extent_, at - piece_base_ - 1);
+      if (at == end) return;
     }
-    const std::size_t offset = at - piece_base_ - 1;
-    const std::size_t count = std::min(size, max_record - offset);
-    std::memcpy(record_.data() + offset, text, count);
-    extent_ = std::max(extent_, offset + count);
-    text += count;
-    size -= count;
-    at += count;
+    show_piece(max_record);
+    std::memset(record_.data(), ' ', extent_);
+    extent_ = 0;
+    piece_base_ += max_record;
   }
 }
 

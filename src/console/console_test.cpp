@@ -136,6 +136,8 @@ TEST(ConsoleWrite, LayoutEdgesBothWays) {
   static constexpr auto beyond_blank = format_text<"(1X,'a',T128,10X/' b')">;
   static constexpr auto back_into_shown = format_text<"(1X,'a',T128,'bcd',T5,'x',T128,7X,'y')">;
   static constexpr auto field_beyond = format_text<"(1X,T127,F6.2)">;
+  static constexpr auto empty_at_the_end = format_text<"(T128,A)">;
+  static constexpr auto empty_beyond = format_text<"(T128,2X,A)">;
   static constexpr auto long_record =
       format_text<"('0',100X,'abcdefghijklmnopqrstuvwxyz0123456789',2X,'end'/' next')">;
   const std::string blanks_3_to_127(125, ' ');
@@ -153,6 +155,17 @@ TEST(ConsoleWrite, LayoutEdgesBothWays) {
       {"a move beyond 128 alone", beyond_blank, true, {}, "a\r\nb"},
       {"back into a piece shown", back_into_shown, false, {}, "a" + blanks_3_to_127 + "bcd    y"},
       {"a field beyond 128", field_beyond, false, {1.5f}, blanks_3_to_127 + "  1.50"},
+      // An empty text still makes the positions before it blanks.
+      {"an empty text at 128",
+       empty_at_the_end,
+       false,
+       {std::string_view()},
+       std::string(126, ' ')},
+      {"an empty text beyond 128",
+       empty_beyond,
+       false,
+       {std::string_view()},
+       std::string(128, ' ')},
       {"a record in pieces",
        long_record,
        false,
