@@ -74,12 +74,15 @@ function withoutTrailingEmptyLines(lines) {
 }
 
 async function terminalLines(page) {
-  return withoutTrailingEmptyLines(await page.evaluate(() => {
-    const buffer = acrewisePage.terminal.buffer.active;
-    const lines = [];
-    for (let i = 0; i < buffer.length; ++i) lines.push(buffer.getLine(i).translateToString(true));
-    return lines;
-  }));
+  return withoutTrailingEmptyLines(await page.evaluate(() => new Promise((resolve) => {
+    // xterm.js parses what was written later: an empty write's callback comes after it.
+    acrewisePage.terminal.write('', () => {
+      const buffer = acrewisePage.terminal.buffer.active;
+      const lines = [];
+      for (let i = 0; i < buffer.length; ++i) lines.push(buffer.getLine(i).translateToString(true));
+      resolve(lines);
+    });
+  })));
 }
 
 // `bytes` as a terminal of the page's size shows them (xterm.js, as the page's terminal).
