@@ -61,4 +61,22 @@ for example in "$folder"/examples/*.txt; do
     failed=1
   fi
 done
+
+# The README's command lines, in the unpacked folder under Wine's cmd, and a run that
+# ends at a pause, whose status cmd hands on too: "TRANSCRIPT COMMAND LINE".
+tr -d '\r' < "$source/tests/transcripts/listing_eof_pause.in" | sed 's/$/\r/' > "$folder/pause.txt"
+while read -r transcript line; do
+  rm -f "$folder/report.txt"
+  (cd "$folder" && "$run_wine" cmd /c "$line") < /dev/null 2> "$work/err"
+  status=$?
+  transcript=$source/tests/transcripts/$transcript
+  if ! cmp -s "$folder/report.txt" "$transcript.out" || [ "$status" != "$(cat "$transcript.status")" ]; then
+    echo "cmd /c \"$line\": report.txt or exit status $status differs from $transcript"
+    failed=1
+  fi
+done <<'LINES'
+example_worked      acrewise.exe < examples\worked.txt > report.txt
+example_four_crops  type examples\four_crops.txt | acrewise.exe > report.txt
+listing_eof_pause   acrewise.exe < pause.txt > report.txt
+LINES
 exit $failed
