@@ -269,7 +269,7 @@ std::string money_label(double value) {
 
 }  // namespace
 
-TickRange round_ticks(double low, double high, int target_count) {
+TickRange round_ticks(double low, double high, int target_count, int most) {
   if (!(high > low)) {
     const double spread = std::max(std::abs(low) * 0.1, 1.0);
     low -= spread;
@@ -291,7 +291,9 @@ TickRange round_ticks(double low, double high, int target_count) {
       const double count = last_step - first;
       if (count < 1 || count > 4 * target + 2) continue;
       const double waste = (last_step - first) * step / (high - low) - 1;
-      const double score = 4 * waste + std::abs(std::log(count / target));
+      // Too many steps for the room counts against a step before anything else.
+      const double score =
+          4 * waste + std::abs(std::log(count / target)) + (count > most ? 1000 : 0);
       if (score < best_score) {
         best_score = score;
         best = {first * step, last_step * step, step};
@@ -448,12 +450,14 @@ ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, cons
   }
 
   // The vertical axis first: its labels' width sets where the plot begins.
-  const int y_target =
-      std::max(2, static_cast<int>(std::lround((plot_bottom - plot_top) / (style.tick * 5))));
+  // About a step for every four tick heights, and labels never closer than two.
+  const double y_room = plot_bottom - plot_top;
+  const int y_target = std::max(2, static_cast<int>(std::lround(y_room / (tick_height * 4))));
+  const int y_most = std::max(1, static_cast<int>(y_room / (tick_height * 2)));
   // A little room past the figures, so that no line runs along the plot's edge.
   const double headroom = (ys.high - ys.low) * 0.02;
   const TickRange y_range =
-      round_ticks(ys.low < 0 ? ys.low - headroom : ys.low, ys.high + headroom, y_target);
+      round_ticks(ys.low < 0 ? ys.low - headroom : ys.low, ys.high + headroom, y_target, y_most);
   const Scale y{y_range.low, y_range.high, plot_bottom, plot_top};
   layout.y_axis.title = make_upright("Bid per acre ($)", axis_style, measure);
   const double y_title_right = area.x + pad + layout.y_axis.title.box.width;
@@ -728,6 +732,8 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
       {{x(0), plot_top}, {x(0), plot_bottom}, axis_grey, std::max(1.0, style.tick * 0.08)});
 
   const double thickness = std::min(pitch * 0.62, style.label * 2.2);
+  const double rent_width = std::max(1.0, style.tick * 0.14);
+  const double rent_x = asking ? x(asking->rent_per_acre) : 0;
   for (std::size_t i = 0; i < tracts.size(); ++i) {
     Bar bar;
     bar.file = tracts[i].file;
@@ -741,18 +747,36 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
       bar.name = std::move(names[i]);
       place(bar.name, area.x + pad + widest_name, middle, 1, 0.5);
       bar.label = std::move(figures[i]);
-      if (values[i] < 0) {
+      const bool negative = values[i] < 0;
+      if (negative) {
         place(bar.label, bar.box.x - gap, middle, 1, 0.5);
       } else {
         place(bar.label, bar.box.right() + gap, middle, 0, 0.5);
+      }
+      // A figure that the asking rent's line would cross goes inside the end of its bar
+      // where it fits, or else past the line.
+      const Box& box = bar.label.box;
+      if (asking && box.x < rent_x + rent_width + gap / 2 &&
+          rent_x - rent_width - gap / 2 < box.right()) {
+        if (bar.box.width >= box.width + 2 * gap) {
+          bar.label.colour = white;
+          if (negative) {
+            place(bar.label, bar.box.x + gap, middle, 0, 0.5);
+          } else {
+            place(bar.label, bar.box.right() - gap, middle, 1, 0.5);
+          }
+        } else if (negative) {
+          place(bar.label, rent_x - rent_width - gap, middle, 1, 0.5);
+        } else {
+          place(bar.label, rent_x + rent_width + gap, middle, 0, 0.5);
+        }
       }
     }
     layout.bars.push_back(std::move(bar));
   }
   if (asking) {
-    const double at = x(asking->rent_per_acre);
-    layout.rules.push_back(
-        {{at, plot_top}, {at, plot_bottom}, rent_green, std::max(1.0, style.tick * 0.14), true});
+    const double at = rent_x;
+    layout.rules.push_back({{at, plot_top}, {at, plot_bottom}, rent_green, rent_width, true});
     place(rent_label, at, plot_top - 0.3 * pad, 0.5, 1);
     rent_label.box.x =
         std::clamp(rent_label.box.x, area.x + pad, area.right() - pad - rent_label.box.width);

@@ -14,13 +14,14 @@
 namespace acrewise::whatif {
 
 // Round steps for an axis: the range [low, high] widened to whole steps, the step
-// 1, 2, 2.5 or 5 times a power of ten, about `target_count` steps in all.
+// 1, 2, 2.5 or 5 times a power of ten, about `target_count` steps in all and never
+// more than `most` (where the labels would crowd), unless no round step allows it.
 struct TickRange {
   double low = 0;
   double high = 0;
   double step = 0;
 };
-TickRange round_ticks(double low, double high, int target_count);
+TickRange round_ticks(double low, double high, int target_count, int most = 1000);
 
 struct Tick {
   double value = 0;

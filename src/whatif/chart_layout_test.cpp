@@ -46,6 +46,14 @@ void expect_readable(const ChartLayout& layout, const std::string& name,
           << name << ": \"" << texts[i]->text << "\" over \"" << texts[j]->text << "\"";
     }
   }
+  // Up the side, a label's height at least between one label and the next.
+  for (std::size_t i = 1; i < layout.y_axis.ticks.size(); ++i) {
+    const Box& lower = layout.y_axis.ticks[i - 1].label.box;
+    const Box& upper = layout.y_axis.ticks[i].label.box;
+    EXPECT_GE(lower.y - upper.bottom(), upper.height)
+        << name << ": ticks " << layout.y_axis.ticks[i - 1].label.text << " and "
+        << layout.y_axis.ticks[i].label.text << " crowd";
+  }
   for (std::size_t i = 0; i < layout.labels.size() && labels_in_plot; ++i) {
     const Text& label = layout.labels[i];
     const double m = label.style.size * backing_margin;
@@ -313,6 +321,47 @@ TEST(CompareChart, OneBarPerFileInTheOrderGivenCushionedWhereAsked) {
   EXPECT_EQ(rent->from.x, rent->to.x);
   EXPECT_NEAR(value_at(layout.x_axis, rent->from.x), 80, 1e-9);
   expect_readable(layout, "three tracts", false);
+}
+
+TEST(CompareChart, NoFigureLiesUnderTheAskingRentsLine) {
+  dialogue::FarmPlan losing = worked_plan();
+  losing.crops[0].cash_cost_per_acre = 160;  // -9.39 an acre
+  // The worked plan bids 86.24 an acre: a rent just past its end, or just short of it,
+  // would run through the figure beside the bar; far off, it meets nothing.
+  struct Case {
+    const char* name;
+    double rent;
+    dialogue::FarmPlan plan;
+  };
+  const Case cases[] = {
+      {"just past the end", 88, worked_plan()},
+      {"just short of the end", 85, worked_plan()},
+      {"far off", 10, worked_plan()},
+      {"a short bar", 4, worked_plan()},
+      {"below zero", -11, losing},
+  };
+  for (const Case& c : cases) {
+    // A short bar: little enough rent income that the figure cannot go inside.
+    dialogue::FarmPlan small = worked_plan();
+    small.crops[0].sale_price = 2.2f;
+    const std::vector<TractAnalysis> tracts{
+        analysed("one.txt", c.plan, {0}, {0}, c.rent),
+        analysed("small.txt", small, {0}, {0}, c.rent),
+    };
+    const ChartLayout layout = compare_chart(tracts);
+    const auto rent = std::find_if(layout.rules.begin(), layout.rules.end(),
+                                   [](const Rule& rule) { return rule.dashed; });
+    ASSERT_NE(rent, layout.rules.end());
+    for (const Bar& bar : layout.bars) {
+      EXPECT_FALSE(bar.label.box.x < rent->from.x + rent->width &&
+                   rent->from.x - rent->width < bar.label.box.right())
+          << c.name << ": " << bar.label.text << " under the rent's line";
+      // A figure inside its bar stands in white, out of it in the ink of the text.
+      const bool inside = bar.box.contains(bar.label.box);
+      EXPECT_EQ(bar.label.colour.red == 1, inside) << c.name << ": " << bar.label.text;
+    }
+    expect_readable(layout, c.name, false);
+  }
 }
 
 TEST(CompareChart, TooManyTractsToNameAreDrawnUnnamed) {
