@@ -63,6 +63,21 @@ worked.txt;0;worked.txt;
 --format|xml|worked.txt;2;;acrewise-whatif: --format: 'xml' is not text, csv or json (try acrewise-whatif --help)
 --prices|1|--prices|2|worked.txt;2;;acrewise-whatif: --prices: At Most 1 required but received 2 (try acrewise-whatif --help)
 --version;0;acrewise-whatif $version;
+--chart|bid.gif|worked.txt;2;;acrewise-whatif: --chart: 'bid.gif' does not end in .svg, .png or .pdf (try acrewise-whatif --help)
+--chart=png|worked.txt;2;;acrewise-whatif: --chart: 'png' does not end in .svg, .png or .pdf (try acrewise-whatif --help)
+--chart|bid.png|worked.txt|four.txt;2;;acrewise-whatif: --chart: one file's chart, or with --compare the chart of several (try acrewise-whatif --help)
+--size|640x400|worked.txt;2;;acrewise-whatif: --size needs --chart (try acrewise-whatif --help)
+--chart|bid.png|--size|640|worked.txt;2;;acrewise-whatif: --size: '640' is not WIDTHxHEIGHT (try acrewise-whatif --help)
+--chart|bid.png|--size=640x-400|worked.txt;2;;acrewise-whatif: --size: '640x-400' is not WIDTHxHEIGHT (try acrewise-whatif --help)
+--chart|bid.png|--size|199x400|worked.txt;2;;acrewise-whatif: --size: '199x400': each side from 200 to 8000 (try acrewise-whatif --help)
+--chart|bid.png|--size|640x8001|worked.txt;2;;acrewise-whatif: --size: '640x8001': each side from 200 to 8000 (try acrewise-whatif --help)
+--sheet|sheet.svg|worked.txt;2;;acrewise-whatif: --sheet: 'sheet.svg' does not end in .pdf (try acrewise-whatif --help)
+--paper|a4|worked.txt;2;;acrewise-whatif: --paper needs --sheet (try acrewise-whatif --help)
+--sheet|sheet.pdf|--paper|legal|worked.txt;2;;acrewise-whatif: --paper: 'legal' is not letter or a4 (try acrewise-whatif --help)
+--chart|both.pdf|--sheet|both.pdf|worked.txt;2;;acrewise-whatif: --chart and --sheet both name 'both.pdf' (try acrewise-whatif --help)
+--chart|bid.png|missing.txt;1;;acrewise-whatif: missing.txt: cannot read: No such file or directory
+--chart|no/such/bid.png|worked.txt;3;worked.txt;acrewise-whatif: cannot write no/such/bid.png: No such file or directory
+--sheet|folder;2;;acrewise-whatif: --sheet: 'folder' does not end in .pdf (try acrewise-whatif --help)
 TABLE
 
 # Standard input as "-", and as more than one file: the second "-" finds it ended.
@@ -84,6 +99,80 @@ for option in --help --version; do
     { echo "$option > /dev/full: $(cat err)"; failed=1; }
 done
 
+# No usage error above made a picture, and no failed one left a file behind.
+left=$(find . -name '*.png' -o -name '*.svg' -o -name '*.pdf' -o -name '*.part*')
+[ -z "$left" ] || { echo "files left by runs that failed: $left"; failed=1; }
+
+# The pictures: each written whole, standard output as without them.
+png_size() {  # the width and height in a PNG's header
+  od -An -tu1 -j16 -N8 "$1" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}'
+}
+plain=$("$program" --asking-rent 100 worked.txt)
+with=$("$program" --asking-rent 100 --chart bid.svg worked.txt 2> err)
+[ $? = 0 ] && [ "$with" = "$plain" ] && [ ! -s err ] ||
+  { echo "--chart bid.svg: standard output or status differ: $(cat err)"; failed=1; }
+xmllint --noout bid.svg 2> err || { echo "bid.svg is not well-formed: $(head -3 err)"; failed=1; }
+"$program" --chart bid.png worked.txt > /dev/null &&
+  "$program" --chart small.PNG --size 640x400 worked.txt > /dev/null &&
+  "$program" --chart big.png --size=2400X1500 worked.txt > /dev/null ||
+  { echo "--chart PNG: not status 0"; failed=1; }
+for pair in bid.png:1200x750 small.PNG:640x400 big.png:2400x1500; do
+  size=$(png_size "${pair%%:*}")
+  [ "$size" = "${pair#*:}" ] || { echo "${pair%%:*}: $size, expected ${pair#*:}"; failed=1; }
+done
+# A chart as PDF: one page of the size asked, its labels real text.
+"$program" --asking-rent 100 --chart bid.pdf --size 900x600 worked.txt > /dev/null
+pdfinfo bid.pdf | grep -q '^Page size: *900 x 600 pts' || { echo "bid.pdf: not 900 x 600"; failed=1; }
+pdftotext bid.pdf - | grep -q 'Break-even price change +14.3%' ||
+  { echo "bid.pdf: no break-even label"; failed=1; }
+
+# The comparison of the example files, cushioned, against an asking rent.
+"$program" --compare --cushion 5 --asking-rent 90 --chart compare.pdf worked.txt four.txt > /dev/null
+text=$(pdftotext compare.pdf -)
+# 5% of the gross returns off each bid: 86.24 - 1271.875/160 = 78.29 an acre, and
+# 93.88 - 5966.875/640 = 84.56.
+for expected in worked.txt four.txt '\$78.29' '\$84.56' 'Asking rent \$90.00' 'less a 5% cushion'; do
+  grep -q "$expected" <<< "$text" || { echo "compare.pdf: no '$expected'"; failed=1; }
+done
+
+# The sheet: one page per file, the figures and the grid as the text output prints them.
+"$program" --asking-rent 90 --sheet sheet.pdf worked.txt four.txt > out 2> err
+[ $? = 0 ] && [ ! -s err ] || { echo "--sheet: $(cat err)"; failed=1; }
+pdfinfo sheet.pdf | grep -q '^Pages: *2$' || { echo "sheet.pdf: not 2 pages"; failed=1; }
+pdfinfo sheet.pdf | grep -q 'Page size: *612 x 792 pts (letter)' || { echo "sheet.pdf: not letter"; failed=1; }
+for page in 1 2; do
+  file=$(sed -n 's/^\([a-z_]*\.txt\)$/\1/p' out | sed -n "${page}p")
+  sheet=$(pdftotext -layout -f $page -l $page sheet.pdf -)
+  grep -q "Cash rent bid: $file" <<< "$sheet" || { echo "sheet page $page: not $file"; failed=1; }
+  # The figures of the file's block of the text output: its summary and grid.
+  block=$(awk -v f="$file" '$0 == f {on = 1; next} /^[a-z_]+\.txt$/ {on = 0} on' out |
+    sed -n '/per acre, by change/,/^$/p' | tail -n +3)
+  [ "$(wc -l <<< "$block")" = 7 ] || { echo "text output of $file: no grid of 7 rows"; failed=1; }
+  for figure in $(awk '{for (i = 2; i <= NF; ++i) print $i}' <<< "$block"); do
+    grep -q -- "$figure" <<< "$sheet" || { echo "sheet page $page: no $figure"; failed=1; break; }
+  done
+done
+# The worked example's figures, by hand: 160 acres, 25437.50 gross, 13798.00 in all.
+sheet=$(pdftotext -f 1 -l 1 sheet.pdf -)
+for expected in 'Total cropland 160.00 acres' 25437.50 13798.00 86.24 'Margin -\$3.76'; do
+  grep -q -- "$expected" <<< "$sheet" || { echo "sheet page 1: no '$expected'"; failed=1; }
+done
+"$program" --sheet a4.pdf --paper a4 worked.txt > /dev/null
+pdfinfo a4.pdf | grep -q 'Page size: *595.276 x 841.89 pts (A4)' || { echo "a4.pdf: not A4"; failed=1; }
+
+# Files that cannot be written: status 3 and the cause, standard output still whole,
+# nothing left behind; a file there before stands unchanged.
+mkdir taken.pdf
+"$program" --sheet taken.pdf worked.txt > out 2> err
+[ $? = 3 ] && [ "$(cat err)" = 'acrewise-whatif: cannot write taken.pdf: Is a directory' ] &&
+  [ "$(head -n 1 out)" = worked.txt ] ||
+  { echo "--sheet taken.pdf: $(cat err)"; failed=1; }
+echo old > kept.png
+"$program" --chart kept.png --size 640x400 missing.txt > /dev/null 2>&1
+[ "$(cat kept.png)" = old ] || { echo "kept.png overwritten by a run that drew nothing"; failed=1; }
+left=$(find . -name '.*.part*')
+[ -z "$left" ] || { echo "temporary files left: $left"; failed=1; }
+
 # The same figures whichever way the options are written.
 a=$("$program" --format=csv --prices=-20,-10,0,10 --yields=0 worked.txt)
 b=$("$program" --format csv --prices -20:10:10 --yields 0 --prices= worked.txt 2>/dev/null)
@@ -94,7 +183,8 @@ c=$("$program" --format csv --prices '-20, -10 ,0,10' --yields -0 worked.txt)
 # --help: the usage, every option, the exit statuses.
 help=$("$program" --help)
 [ $? = 0 ] || { echo "--help: not status 0"; failed=1; }
-for option in --prices --yields --crop --asking-rent --cushion --compare --format --help --version 'Exit status'; do
+for option in --prices --yields --crop --asking-rent --cushion --compare --format --chart --size \
+  --sheet --paper --help --version 'Exit status'; do
   grep -q -- "$option" <<< "$help" || { echo "--help does not mention $option"; failed=1; }
 done
 exit $failed

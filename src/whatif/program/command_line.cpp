@@ -1,6 +1,7 @@
 #include "whatif/program/command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <map>
 
 #include "whatif/changes.hpp"
@@ -55,12 +56,70 @@ bool valid_word(const std::string& text, std::string& error) {
   return false;
 }
 
+bool valid_chart_path(const std::string& text, std::string& error) {
+  if (chart_format_for(text)) return true;
+  error = "'" + text + "' does not end in .svg, .png or .pdf";
+  return false;
+}
+
+bool valid_sheet_path(const std::string& text, std::string& error) {
+  if (chart_format_for(text) == ChartFormat::Pdf) return true;
+  error = "'" + text + "' does not end in .pdf";
+  return false;
+}
+
+// Pictures smaller than this cannot hold their labels; larger ones only cost memory.
+constexpr int min_picture_side = 200;
+constexpr int max_picture_side = 8000;
+
+// "WIDTHxHEIGHT", each a whole number of pixels (points for SVG and PDF).
+bool parse_size(std::string_view text, ChartSize& size, std::string& error) {
+  const auto side = [](std::string_view digits, int& value) {
+    if (digits.empty() || digits.size() > 9) return false;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+    }
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return true;
+  };
+  const std::size_t by = text.find_first_of("xX");
+  if (by == std::string_view::npos || !side(text.substr(0, by), size.width) ||
+      !side(text.substr(by + 1), size.height)) {
+    error = "'" + std::string(text) + "' is not WIDTHxHEIGHT";
+    return false;
+  }
+  for (int value : {size.width, size.height}) {
+    if (value < min_picture_side || value > max_picture_side) {
+      error = "'" + std::string(text) + "': each side from " + std::to_string(min_picture_side) +
+              " to " + std::to_string(max_picture_side);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool valid_size(const std::string& text, std::string& error) {
+  ChartSize size;
+  return parse_size(text, size, error);
+}
+
+const std::map<std::string, Paper, std::less<>> papers{{"letter", Paper::Letter},
+                                                       {"a4", Paper::A4}};
+
+bool valid_paper(const std::string& text, std::string& error) {
+  if (papers.contains(text)) return true;
+  error = "'" + text + "' is not letter or a4";
+  return false;
+}
+
 struct Texts {
   std::string prices = "-30:30:10";
   std::string yields = "-30:30:10";
   std::string asking_rent;
   std::string cushion;
   std::string format = "text";
+  std::string size = "1200x750";
+  std::string paper = "letter";
 };
 
 }  // namespace
@@ -97,6 +156,25 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
   app.add_option("--format", texts.format, "text (the default), csv or json")
       ->type_name("FORMAT")
       ->check(checked_by(valid_format));
+  app.add_option("--chart", options.chart,
+                 "Draw the bid per acre against the price change, one line per yield change\n"
+                 "(with --compare, a bar per file) into FILE: .svg, .png or .pdf")
+      ->type_name("FILE")
+      ->check(checked_by(valid_chart_path));
+  CLI::Option* size =
+      app.add_option("--size", texts.size, "The chart's size: pixels for PNG, points for SVG, PDF")
+          ->type_name("WxH")
+          ->check(checked_by(valid_size))
+          ->capture_default_str();
+  app.add_option("--sheet", options.sheet,
+                 "Print a page per file into FILE.pdf: the plan, the figures, the grid and\n"
+                 "the chart, for the landowner and the lender")
+      ->type_name("FILE.pdf")
+      ->check(checked_by(valid_sheet_path));
+  CLI::Option* paper = app.add_option("--paper", texts.paper, "The sheet's paper: letter or a4")
+                           ->type_name("PAPER")
+                           ->check(checked_by(valid_paper))
+                           ->capture_default_str();
   app.add_option("FILE", options.files, "Answer files, as piped into acrewise; - is standard input")
       ->type_name("")
       ->required();
@@ -105,9 +183,12 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
       "the plan can bid at the last computation of that run, over a grid of price and\n"
       "yield changes, against an asking rent, and with a cushion.\n"
       "\n"
+      "The chart and the sheet go first to a new file beside the one named, which takes\n"
+      "its name only when complete; standard output still carries the --format output.\n"
+      "\n"
       "Exit status: 0 when every file was used, 1 when some could not be, 2 for a usage\n"
-      "error, 3 when the output cannot be written. The manual page acrewise-whatif(1)\n"
-      "describes the figures.");
+      "error, 3 when the output, the chart or the sheet cannot be written. The manual\n"
+      "page acrewise-whatif(1) describes the figures and the pictures.");
   app.get_formatter()->column_width(24);
   app.get_formatter()->label("REQUIRED", "");
 
@@ -135,6 +216,19 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
   if (!texts.cushion.empty() && parse_decimal(texts.cushion, value, unused))
     options.what_if.cushion_percent = value;
   options.format = formats.find(texts.format)->second;
+  parse_size(texts.size, options.chart_size, unused);
+  if (!options.chart.empty()) options.chart_format = *chart_format_for(options.chart);
+  options.paper = papers.find(texts.paper)->second;
+  const auto refuse = [&text](const std::string& message) {
+    text = std::string(program_name) + ": " + message + " (try " + program_name + " --help)\n";
+    return CommandLine::Refused;
+  };
+  if (size->count() > 0 && options.chart.empty()) return refuse("--size needs --chart");
+  if (paper->count() > 0 && options.sheet.empty()) return refuse("--paper needs --sheet");
+  if (!options.chart.empty() && !compare && options.files.size() > 1)
+    return refuse("--chart: one file's chart, or with --compare the chart of several");
+  if (!options.chart.empty() && options.chart == options.sheet)
+    return refuse("--chart and --sheet both name '" + options.chart + "'");
   options.shape = {compare ? Layout::Compare : Layout::Grids,
                    options.what_if.asking_rent.has_value(),
                    options.what_if.cushion_percent.has_value()};

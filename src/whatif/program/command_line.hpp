@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "whatif/chart_paint.hpp"
 #include "whatif/output.hpp"
+#include "whatif/sheet.hpp"
 #include "whatif/what_if.hpp"
 
 namespace acrewise::whatif {
@@ -16,6 +18,12 @@ struct Options {
   WhatIf what_if;
   OutputFormat format = OutputFormat::Text;
   OutputShape shape;
+  // The pictures asked for; an empty path asks for none.
+  std::string chart;
+  ChartFormat chart_format = ChartFormat::Png;
+  ChartSize chart_size;
+  std::string sheet;
+  Paper paper = Paper::Letter;
 };
 
 enum class CommandLine : std::uint8_t {

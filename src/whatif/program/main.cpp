@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "dialogue/replay.hpp"
+#include "whatif/chart_paint.hpp"
 #include "whatif/program/command_line.hpp"
 #include "whatif/program/file_io.hpp"
+#include "whatif/sheet.hpp"
 
 namespace {
 
@@ -73,6 +75,19 @@ int main(int argc, char** argv) {
 
   std::string output;
   write_output(options.format, tracts, options.shape, output);
-  if (show(output) == Status::OutputError) return static_cast<int>(Status::OutputError);
+  if (show(output) == Status::OutputError) status = Status::OutputError;
+  // No picture of nothing: the files that could not be used have been named.
+  std::string error;
+  if (!options.chart.empty() && !tracts.empty() &&
+      !write_chart(options.chart, options.chart_format, options.chart_size, tracts,
+                   options.shape.layout == Layout::Compare, error)) {
+    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
+    status = Status::OutputError;
+  }
+  if (!options.sheet.empty() && !tracts.empty() &&
+      !write_sheet(options.sheet, tracts, options.paper, sheet_date(), error)) {
+    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
+    status = Status::OutputError;
+  }
   return static_cast<int>(status);
 }
