@@ -1,12 +1,16 @@
 #pragma once
 // What the libc++ of Debian's emscripten lacks of the C++20 library that the program
-// uses: std::bit_cast and the floating-point std::to_chars with a format and a
-// precision. The WebAssembly build includes this header before every source; where
-// the library has them (every other build), it adds nothing.
+// uses: std::bit_cast, the floating-point std::to_chars (with a format and a precision,
+// and in its shortest form) and std::from_chars for a double. The WebAssembly build includes this
+// header before every source; where the library has them (every other build), it adds nothing.
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <version>
 
@@ -48,6 +52,76 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
   for (int i = 0; i < length; ++i)
     first[i] = text[i];
   return {first + length, errc{}};
+}
+
+// The shortest form: the fewest significant digits that read back as `value` (the
+// correctly rounded ones, which are then the nearest), written in fixed or in
+// scientific notation, whichever is shorter, fixed on a tie.
+inline to_chars_result to_chars(char* first, char* last, double value) {
+  char scientific[32];
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, value);
+    if (std::strtod(scientific, nullptr) == value) break;
+  }
+  std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, value);
+  if (!(value - value == 0)) {  // infinite or not a number: printf's text is the form
+    const std::size_t length = std::strlen(scientific);
+    if (static_cast<std::ptrdiff_t>(length) > last - first) return {last, errc::value_too_large};
+    std::memcpy(first, scientific, length);
+    return {first + length, errc{}};
+  }
+  // scientific: [-]d[.ddd]e±XX
+  const char* mantissa = scientific[0] == '-' ? scientific + 1 : scientific;
+  const char* exponent_mark = std::strchr(mantissa, 'e');
+  const int exponent = std::atoi(exponent_mark + 1);
+  char significant[17];
+  int count = 0;
+  for (const char* c = mantissa; c < exponent_mark; ++c)
+    if (*c != '.') significant[count++] = *c;
+
+  char fixed[400];
+  int length = 0;
+  if (scientific[0] == '-') fixed[length++] = '-';
+  if (exponent < 0) {
+    fixed[length++] = '0';
+    fixed[length++] = '.';
+    for (int i = 0; i < -exponent - 1; ++i)
+      fixed[length++] = '0';
+    for (int i = 0; i < count; ++i)
+      fixed[length++] = significant[i];
+  } else {
+    for (int i = 0; i < count || i <= exponent; ++i) {
+      if (i == exponent + 1) fixed[length++] = '.';
+      fixed[length++] = i < count ? significant[i] : '0';
+    }
+  }
+  const int scientific_length = static_cast<int>(std::strlen(scientific));
+  const char* form = length <= scientific_length ? fixed : scientific;
+  const int form_length = length <= scientific_length ? length : scientific_length;
+  if (form_length > last - first) return {last, errc::value_too_large};
+  std::memcpy(first, form, static_cast<std::size_t>(form_length));
+  return {first + form_length, errc{}};
+}
+
+// Through strtod, whose decimal point is '.' here whatever the locale, on the longest
+// number that the characters begin with (no blanks or '+' before it, as from_chars).
+inline from_chars_result from_chars(const char* first, const char* last, double& value,
+                                    chars_format = chars_format::general) {
+  char text[400];
+  const std::size_t length =
+      std::min<std::size_t>(static_cast<std::size_t>(last - first), sizeof text - 1);
+  std::memcpy(text, first, length);
+  text[length] = '\0';
+  if (length == 0 || text[0] == '+' || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r'))
+    return {first, errc::invalid_argument};
+  char* end = nullptr;
+  errno = 0;
+  const double read = std::strtod(text, &end);
+  if (end == text) return {first, errc::invalid_argument};
+  if (errno == ERANGE) return {first + (end - text), errc::result_out_of_range};
+  value = read;
+  return {first + (end - text), errc{}};
 }
 }  // namespace std
 #endif

@@ -1,22 +1,69 @@
-// The page's program: the dialogue of ACREWISE on the page's terminal. The page starts
-// a fresh instance of the module for every run and learns how the run ended from
-// Module.acrewiseEnded.
+// The page's program: the dialogue of ACREWISE on the page's terminal, and the what-if
+// panel's figures for the answers given so far. The page starts a fresh instance of the
+// module for every run and learns how the run ended from Module.acrewiseEnded.
 #include <emscripten.h>
+
+#include <string>
 
 #include "console/browser_device.hpp"
 #include "console/console.hpp"
 #include "dialogue/run_dialogue.hpp"
+#include "page/whatif_panel.hpp"
 
 namespace {
 
+using acrewise::console::DeviceRead;
+using acrewise::console::DeviceReadStatus;
+
 EM_JS(void, page_ended, (int status), { Module["acrewiseEnded"](status); });
+
+// The page's device, keeping every byte that the run has read: replayed, they bring the
+// dialogue to where the run is, which is what the what-if panel asks its questions of.
+class KeptInputDevice final : public acrewise::console::ConsoleDevice {
+ public:
+  DeviceRead read(char* buffer, std::size_t size) override {
+    const DeviceRead got = device_.read(buffer, size);
+    if (got.status == DeviceReadStatus::Bytes) input_.append(buffer, got.size);
+    return got;
+  }
+  bool write(const char* data, std::size_t size) override { return device_.write(data, size); }
+  bool answers_prompts() const override { return device_.answers_prompts(); }
+  std::string_view read_failure() const override { return device_.read_failure(); }
+  std::string_view write_failure() const override { return device_.write_failure(); }
+
+  const std::string& input() const { return input_; }
+
+ private:
+  acrewise::console::BrowserDevice device_;
+  std::string input_;
+};
+
+KeptInputDevice& device() {
+  // In static storage: the console's buffers are larger than a small stack.
+  static KeptInputDevice kept;
+  return kept;
+}
 
 }  // namespace
 
+// For the page's script, between reads: the panel's output (0: the view, 1: CSV, 2:
+// JSON) for the fields as typed, the analysis named `file`. Null where CSV or JSON
+// cannot be made (a field does not read, or nothing has been computed yet). The text
+// stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_whatif(const char* prices, const char* yields,
+                                                        const char* asking_rent,
+                                                        const char* cushion, const char* file,
+                                                        int output) {
+  static std::string out;
+  const acrewise::page::PanelFields fields{prices, yields, asking_rent, cushion};
+  if (!acrewise::page::panel_output(device().input(), fields, file,
+                                    static_cast<acrewise::page::PanelOutput>(output), out))
+    return nullptr;
+  return out.c_str();
+}
+
 int main() {
-  // In static storage: the console's buffers are larger than a small stack.
-  static acrewise::console::BrowserDevice device;
-  static acrewise::console::Console console(device);
+  static acrewise::console::Console console(device());
   const auto status = acrewise::dialogue::run_dialogue(console);
   console.flush();
   page_ended(static_cast<int>(status));

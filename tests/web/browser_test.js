@@ -1,11 +1,12 @@
 // The page in headless Chromium, driven by playwright-core, served from a local server:
 //
-//   node browser_test.js SITE SOURCE_DIR ACREWISE
+//   node browser_test.js SITE SOURCE_DIR ACREWISE ACREWISE_WHATIF
 //
-// SITE is build-web/site, ACREWISE the native program, against which the page is held:
-// the screen of the worked example typed key by key against what a terminal shows for
-// the same keys typed into `acrewise`, and the exit status. Every request the page makes
-// must be for one of its own files. Exits with 77 (skipped) where chromium is not
+// SITE is build-web/site; the native programs are what the page is held to: the screen
+// of the worked example typed key by key against what a terminal shows for the same
+// keys typed into `acrewise`, and the exit status; the what-if panel's figures and its
+// downloads against `acrewise-whatif` on the same answer file. Every request the page
+// makes must be for one of its own files. Exits with 77 (skipped) where chromium is not
 // installed, except under CI.
 'use strict';
 const {test, before, after} = require('node:test');
@@ -15,7 +16,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
-const [site, source, acrewise] = process.argv.slice(2);
+const [site, source, acrewise, whatif] = process.argv.slice(2);
 const transcripts = path.join(source, 'tests', 'transcripts');
 const driver = require(path.join(source, 'web', 'page_driver.js'));
 const {waitForEnd, typeLines, answerLines} = driver;
@@ -169,10 +170,110 @@ test('an answer file loaded or dropped on the page is replayed as if typed', asy
   assert.equal(await exitStatus(page), transcriptStatus('listing_eof_pause'));
 });
 
+// acrewise-whatif's output for an answer file of the transcripts, named as the page
+// names a loaded file: by its base name.
+function whatifOutput(name, options) {
+  return execFileSync(whatif, [...options, name], {cwd: transcripts, maxBuffer: 1 << 26});
+}
+
+// The panel's grid as shown: the change labels and the cells' texts.
+const shownGrid = (page) => page.evaluate(() => {
+  const table = document.getElementById('whatif-grid');
+  const texts = (cells) => Array.from(cells, (cell) => cell.textContent);
+  return {
+    yields: texts(table.tHead.rows[0].cells).slice(1),
+    rows: Array.from(table.tBodies[0].rows, (row) => texts(row.cells)),
+  };
+});
+
+// A change as the panel labels it, from acrewise-whatif's exact value.
+const changeLabel = (value) => (value > 0 ? `+${value}` : `${value}`);
+
+async function downloaded(page, button) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+  return {name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path())};
+}
+
+test('the what-if panel shows the figures of acrewise-whatif and downloads its outputs', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  assert.equal(await page.isHidden('#whatif-figures'), true, 'no figures before a computation');
+  const name = 'example_worked.in';
+  await page.setInputFiles('#load-answers', path.join(transcripts, name));
+  await waitForEnd(page);
+
+  // The defaults: -30 to +30 percent in steps of 10, for prices and for yields. Each
+  // cell is the command's exact figure to two decimals.
+  const json = JSON.parse(whatifOutput(name, ['--format', 'json']))[0];
+  const grid = await shownGrid(page);
+  const yields = [...new Set(json.grid.map((cell) => cell.yield_change))];
+  const prices = [...new Set(json.grid.map((cell) => cell.price_change))];
+  assert.deepEqual(prices, [-30, -20, -10, 0, 10, 20, 30]);
+  assert.deepEqual(grid.yields, yields.map(changeLabel));
+  assert.deepEqual(grid.rows, prices.map((price) => [changeLabel(price), ...yields.map((y) =>
+      json.grid.find((cell) => cell.price_change === price && cell.yield_change === y)
+          .max_rent_bid_per_acre.toFixed(2))]));
+  // The base case is the report's own figure.
+  assert.equal(grid.rows[3][4], '86.24');
+  assert.match(await page.textContent('#whatif-findings'), /Bid per acre at the last computation\s*86\.24/);
+
+  // Other changes, an asking rent above the bid and a cushion: the findings, the chart's
+  // lines, and the downloads byte for byte as the command writes them.
+  const options = ['--prices=-20,0,2.5', '--yields=-10:10:10', '--asking-rent=95', '--cushion=10'];
+  await page.fill('#whatif-prices', '-20,0,2.5');
+  await page.fill('#whatif-yields', '-10:10:10');
+  await page.fill('#whatif-asking-rent', '95');
+  await page.fill('#whatif-cushion', '10');
+  const asked = JSON.parse(whatifOutput(name, [...options, '--format', 'json']))[0];
+  assert.deepEqual((await shownGrid(page)).yields, ['-10', '0', '+10']);
+  const findings = await page.textContent('#whatif-findings');
+  for (const figure of [asked.asking_rent.margin_per_acre.toFixed(2), `+${asked.asking_rent.price_change}%`,
+                        `+${asked.asking_rent.yield_change}%`, asked.cushion.max_rent_bid.toFixed(2),
+                        asked.cushion.max_rent_bid_per_acre.toFixed(2)]) {
+    assert.ok(findings.includes(figure), `${figure} in ${findings}`);
+  }
+  assert.ok(asked.asking_rent.margin_per_acre < 0 && findings.includes('-8.76'), findings);
+  assert.equal(await page.locator('#whatif .chart polyline').count(), 3);
+  assert.equal(await page.locator('#whatif .chart .break-even').count(), 0,
+               'the break-even price change lies outside the prices drawn');
+
+  const csv = await downloaded(page, '#download-csv');
+  assert.equal(csv.name, 'acrewise-whatif.csv');
+  assert.deepEqual(csv.bytes, whatifOutput(name, [...options, '--format', 'csv']));
+  const saved = await downloaded(page, '#download-json');
+  assert.equal(saved.name, 'acrewise-whatif.json');
+  assert.deepEqual(saved.bytes, whatifOutput(name, [...options, '--format', 'json']));
+
+  // A field that does not read: its message, no downloads, until it is put right.
+  await page.fill('#whatif-prices', '-20,abc');
+  assert.notEqual(await page.textContent('#whatif-prices-error'), '');
+  assert.equal(await page.isDisabled('#download-csv'), true);
+  await page.fill('#whatif-prices', '-20,0');
+  assert.equal(await page.textContent('#whatif-prices-error'), '');
+  assert.equal(await page.isDisabled('#download-csv'), false);
+  assert.equal((await shownGrid(page)).rows.length, 2);
+});
+
+test('opened from its files, with no server, the page runs the same', async (t) => {
+  const context = await browser.newContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.goto(new URL(`file://${path.resolve(site, 'index.html')}`).href);
+  await driver.waitForRead(page, 0);
+  const answers = path.join(transcripts, 'example_worked.in');
+  await page.setInputFiles('#load-answers', answers);
+  await waitForEnd(page);
+  assert.deepEqual(await terminalLines(page), await terminalScreen(t, page, answerLines(answers)));
+  assert.equal((await shownGrid(page)).rows[3][4], '86.24');
+  assert.deepEqual(problems, []);
+});
+
 test('the page asks for nothing but its own files', () => {
   const own = new Set(fs.readdirSync(site));
   const foreign = requests.filter((url) => {
-    if (url.startsWith('data:')) return false;
+    if (url.startsWith('data:') || url.startsWith('blob:')) return false;
     const address = new URL(url);
     return address.origin !== server.origin || !own.has(address.pathname.slice(1));
   });

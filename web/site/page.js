@@ -24,6 +24,7 @@
   }
 
   const {LineDiscipline, AnswerFile} = globalThis.acrewiseInput;
+  const panel = new globalThis.acrewiseWhatIf.WhatIfPanel(document.getElementById('whatif'), download);
   const terminal = new Terminal({
     cols: 80,
     rows: 24,
@@ -35,7 +36,7 @@
   });
   terminal.open(terminalElement);
   // For pages that embed this one, and for the tests: the terminal (xterm.js).
-  globalThis.acrewisePage = {terminal};
+  globalThis.acrewisePage = {terminal, panel};
   // Tab moves the focus on through the page, so that the keyboard alone can leave the
   // terminal for the buttons and the panel; no answer needs a tab.
   terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
@@ -79,7 +80,7 @@
 
   // Starts a fresh run on `input` (a LineDiscipline or an AnswerFile); a run still
   // going on in the terminal is left behind, its read never answered.
-  function startRun(input, description) {
+  function startRun(input, description, fileName) {
     const thisRun = {input, description, linesRead: 0, ended: false};
     run = thisRun;
     terminal.reset();
@@ -88,7 +89,7 @@
     setState('loading');
     say(description);
     const current = () => run === thisRun;
-    createAcrewisePage({
+    const module = {
       instantiateWasm(imports, done) {
         compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => done(instance, module)))
             .catch(fail);
@@ -96,6 +97,8 @@
       },
       acrewiseRead(size) {
         if (!current()) return new Promise(() => {});
+        // Everything read so far has been answered: the panel follows the run.
+        panel.update();
         if (input.waiting || !(input instanceof AnswerFile)) setState('reading');
         return input.read(size).then((bytes) => {
           if (!current()) return new Promise(() => {});
@@ -110,6 +113,7 @@
       acrewiseEnded(status) {
         if (!current()) return;
         thisRun.ended = true;
+        panel.update();
         terminalElement.dataset.exitStatus = String(status);
         setState('ended');
         say(`${description}: the run has ended${status === 0 ? '' : ` (exit status ${status})`}. ` +
@@ -117,7 +121,9 @@
       },
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
-    }).catch(fail);
+    };
+    panel.attach(module, fileName);
+    createAcrewisePage(module).catch(fail);
   }
 
   function fail(error) {
@@ -127,13 +133,13 @@
   }
 
   function typedRun() {
-    startRun(new LineDiscipline(echo), 'Typed answers');
+    startRun(new LineDiscipline(echo), 'Typed answers', 'acrewise-answers.txt');
     terminal.focus();
   }
 
   function replay(file) {
     file.arrayBuffer().then((content) => {
-      startRun(new AnswerFile(new Uint8Array(content), echo), `Replay of ${file.name}`);
+      startRun(new AnswerFile(new Uint8Array(content), echo), `Replay of ${file.name}`, file.name);
       terminal.focus();
     }, (error) => say(`${file.name} could not be read: ${error.message}`));
   }
@@ -146,6 +152,17 @@
       run.input.type(data);
     }
   });
+
+  // Saves `text` as a file named `name`, as a browser saves a download.
+  function download(name, type, text) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], {type}));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }
 
   newRunButton.addEventListener('click', typedRun);
 

@@ -1,0 +1,291 @@
+// The what-if panel: the grid of the bid per acre for price and yield changes, the
+// margin against an asking rent with its break-even changes, a cushioned bid and a
+// chart, for the answers given so far in the terminal's run. Every figure and every
+// text of a figure comes from the what-if layer compiled into the page's module
+// (page_whatif), the same computation as acrewise-whatif's; the chart is SVG built
+// through the DOM from those figures.
+'use strict';
+(function (exports) {
+  const svgSpace = 'http://www.w3.org/2000/svg';
+  // Told apart without colour vision too: a dash pattern beside each colour.
+  const seriesStyles = [
+    ['#1b6ca8', ''], ['#d1495b', '6 3'], ['#2a9d4b', '2 3'], ['#8d5a97', '9 3 2 3'],
+    ['#c77d02', '4 4'], ['#4f4f4f', '1 2'], ['#0f8b8d', '10 4'],
+  ];
+
+  function element(name, attributes = {}, text = null) {
+    const node = document.createElementNS(svgSpace, name);
+    for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, String(value));
+    if (text !== null) node.textContent = text;
+    return node;
+  }
+
+  // Round ticks covering [low, high]: steps of 1, 2 or 5 times a power of ten, about
+  // `count` of them.
+  function ticks(low, high, count) {
+    if (high <= low) {
+      const pad = Math.max(1, Math.abs(low) * 0.1);
+      low -= pad;
+      high += pad;
+    }
+    const rough = (high - low) / count;
+    const power = 10 ** Math.floor(Math.log10(rough));
+    const step = [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough);
+    const first = Math.floor(low / step) * step;
+    const last = Math.ceil(high / step) * step;
+    const values = [];
+    for (let i = 0; first + i * step <= last + step / 1e6; ++i) values.push(first + i * step);
+    return {values, step, low: first, high: last};
+  }
+
+  function tickText(value, step) {
+    const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
+    const text = value.toFixed(decimals);
+    return /^-0(\.0*)?$/.test(text) ? text.slice(1) : text;
+  }
+
+  // The bid per acre against the price change, one line per yield change; the base
+  // case marked with its figure; the asking rent and its break-even price change; the
+  // answers' file name in the title.
+  function chart(view, fileName) {
+    const width = 600;
+    const height = 360;
+    const margin = {left: 64, right: 16, top: 34, bottom: 48};
+    const plotWidth = width - margin.left - margin.right;
+    const plotHeight = height - margin.top - margin.bottom;
+    const prices = view.prices.map((p) => p.value);
+    const bids = view.grid.flat().map((cell) => cell.value);
+    if (view.asking_rent) bids.push(view.asking_rent.rent_per_acre.value);
+    const xs = ticks(Math.min(...prices), Math.max(...prices), 6);
+    const ys = ticks(Math.min(...bids), Math.max(...bids), 6);
+    const x = (value) => margin.left + (value - xs.low) / (xs.high - xs.low) * plotWidth;
+    const y = (value) => margin.top + (ys.high - value) / (ys.high - ys.low) * plotHeight;
+
+    const svg = element('svg', {viewBox: `0 0 ${width} ${height}`, width, height, role: 'img',
+                                'aria-labelledby': 'whatif-chart-title'});
+    svg.append(element('title', {id: 'whatif-chart-title'},
+                       'Bid per acre against the price change, one line per yield change'));
+    svg.append(element('text', {x: margin.left, y: 20, class: 'chart-title'},
+                       `Bid per acre, ${fileName}`));
+    const axes = element('g', {class: 'axes'});
+    for (const value of ys.values) {
+      axes.append(element('line', {x1: margin.left, x2: width - margin.right, y1: y(value), y2: y(value),
+                                   class: value === 0 ? 'zero' : 'grid-line'}));
+      axes.append(element('text', {x: margin.left - 6, y: y(value) + 4, 'text-anchor': 'end'},
+                          tickText(value, ys.step)));
+    }
+    for (const value of xs.values) {
+      axes.append(element('line', {x1: x(value), x2: x(value), y1: height - margin.bottom,
+                                   y2: height - margin.bottom + 5}));
+      axes.append(element('text', {x: x(value), y: height - margin.bottom + 18, 'text-anchor': 'middle'},
+                          tickText(value, xs.step)));
+    }
+    axes.append(element('rect', {x: margin.left, y: margin.top, width: plotWidth, height: plotHeight,
+                                 class: 'frame'}));
+    axes.append(element('text', {x: margin.left + plotWidth / 2, y: height - 8, 'text-anchor': 'middle',
+                                 class: 'axis-label'}, 'Price change (%)'));
+    axes.append(element('text', {x: 14, y: margin.top + plotHeight / 2, 'text-anchor': 'middle',
+                                 transform: `rotate(-90 14 ${margin.top + plotHeight / 2})`,
+                                 class: 'axis-label'}, 'Bid per acre ($)'));
+    svg.append(axes);
+
+    const rent = view.asking_rent;
+    if (rent) {
+      const at = y(rent.rent_per_acre.value);
+      svg.append(element('line', {x1: margin.left, x2: width - margin.right, y1: at, y2: at,
+                                  class: 'asking-rent'}));
+      svg.append(element('text', {x: width - margin.right - 4, y: at - 5, 'text-anchor': 'end',
+                                  class: 'asking-rent-label'},
+                         `Asking rent ${rent.rent_per_acre.text}`));
+    }
+
+    const series = element('g', {class: 'series'});
+    view.yields.forEach((change, column) => {
+      const [colour, dashes] = seriesStyles[column % seriesStyles.length];
+      const points = view.prices.map((price, row) => `${x(price.value)},${y(view.grid[row][column].value)}`);
+      series.append(element('polyline', {points: points.join(' '), stroke: colour,
+                                         'stroke-dasharray': dashes, 'data-yield-change': change.text}));
+    });
+    svg.append(series);
+
+    // The base case: no price and no yield change.
+    const baseRow = view.prices.findIndex((p) => p.value === 0);
+    const baseColumn = view.yields.findIndex((c) => c.value === 0);
+    if (baseRow >= 0 && baseColumn >= 0) {
+      const cell = view.grid[baseRow][baseColumn];
+      svg.append(element('circle', {cx: x(0), cy: y(cell.value), r: 5, class: 'base'}));
+      svg.append(element('text', {x: x(0) + 8, y: y(cell.value) - 8, class: 'base-label'},
+                         `Base ${cell.text}`));
+    }
+    if (rent && rent.price_change && baseColumn >= 0) {
+      const change = rent.price_change.value;
+      if (change >= xs.low && change <= xs.high) {
+        svg.append(element('path', {d: `M ${x(change)} ${y(rent.rent_per_acre.value) - 7} l 6 7 l -6 7 l -6 -7 z`,
+                                    class: 'break-even'}));
+        svg.append(element('text', {x: x(change), y: y(rent.rent_per_acre.value) + 22,
+                                    'text-anchor': 'middle', class: 'break-even-label'},
+                           `break-even ${rent.price_change.text}%`));
+      }
+    }
+    return svg;
+  }
+
+  function legend(view) {
+    const list = document.createElement('ul');
+    list.className = 'legend';
+    view.yields.forEach((change, column) => {
+      const [colour, dashes] = seriesStyles[column % seriesStyles.length];
+      const item = document.createElement('li');
+      const sample = element('svg', {width: 28, height: 10, 'aria-hidden': 'true'});
+      sample.append(element('line', {x1: 0, x2: 28, y1: 5, y2: 5, stroke: colour, 'stroke-dasharray': dashes}));
+      item.append(sample, ` yield ${change.text}%`);
+      list.append(item);
+    });
+    return list;
+  }
+
+  function gridTable(view) {
+    const table = document.createElement('table');
+    table.id = 'whatif-grid';
+    const caption = table.createCaption();
+    caption.textContent = 'Bid per acre ($): price change down the side, yield change across (%)';
+    const head = table.createTHead().insertRow();
+    const corner = document.createElement('th');
+    corner.textContent = 'price / yield';
+    head.append(corner);
+    for (const change of view.yields) {
+      const cell = document.createElement('th');
+      cell.scope = 'col';
+      cell.textContent = change.text;
+      head.append(cell);
+    }
+    const body = table.createTBody();
+    view.prices.forEach((change, row) => {
+      const line = body.insertRow();
+      const label = document.createElement('th');
+      label.scope = 'row';
+      label.textContent = change.text;
+      line.append(label);
+      view.grid[row].forEach((figure, column) => {
+        const cell = line.insertCell();
+        cell.textContent = figure.text;
+        if (figure.value < 0) cell.className = 'negative';
+        if (change.value === 0 && view.yields[column].value === 0) cell.classList.add('base');
+      });
+    });
+    return table;
+  }
+
+  // The margin, the break-even changes and the cushion, where asked.
+  function findings(view) {
+    const list = document.createElement('dl');
+    list.id = 'whatif-findings';
+    const add = (term, text) => {
+      const name = document.createElement('dt');
+      name.textContent = term;
+      const value = document.createElement('dd');
+      value.textContent = text;
+      list.append(name, value);
+    };
+    add('Bid per acre at the last computation', view.bid_per_acre.text);
+    const rent = view.asking_rent;
+    if (rent) {
+      add('Margin per acre over the asking rent', rent.margin_per_acre.text);
+      add('Break-even price change', rent.price_change ? `${rent.price_change.text}%` : 'none up to +1000%');
+      add('Break-even yield change', rent.yield_change ? `${rent.yield_change.text}%` : 'none up to +1000%');
+    }
+    const cushion = view.cushion;
+    if (cushion) {
+      add(`Bid with a cushion of ${cushion.percent}% of gross returns`, cushion.max_rent_bid.text);
+      add('Cushioned bid per acre', cushion.max_rent_bid_per_acre.text);
+    }
+    return list;
+  }
+
+  class WhatIfPanel {
+    // `root` is #whatif; `download(name, type, text)` saves a file.
+    constructor(root, download) {
+      this.root = root;
+      this.download = download;
+      this.module = null;  // the module of the run in the terminal
+      this.fileName = 'acrewise-answers.txt';
+      this.fields = {
+        prices: root.querySelector('#whatif-prices'),
+        yields: root.querySelector('#whatif-yields'),
+        asking_rent: root.querySelector('#whatif-asking-rent'),
+        cushion: root.querySelector('#whatif-cushion'),
+      };
+      this.placeholder = root.querySelector('.placeholder');
+      this.figures = root.querySelector('#whatif-figures');
+      this.csvButton = root.querySelector('#download-csv');
+      this.jsonButton = root.querySelector('#download-json');
+      for (const field of Object.values(this.fields)) field.addEventListener('input', () => this.update());
+      root.querySelector('form').addEventListener('submit', (event) => event.preventDefault());
+      this.csvButton.addEventListener('click', () => this.save(1, 'acrewise-whatif.csv', 'text/csv'));
+      this.jsonButton.addEventListener('click', () => this.save(2, 'acrewise-whatif.json', 'application/json'));
+    }
+
+    // A new run: its module, and the name its answers go by in the analysis.
+    attach(module, fileName) {
+      this.module = module;
+      this.fileName = fileName;
+    }
+
+    // page_whatif's text for the fields as they are; null where it makes none.
+    ask(output) {
+      const module = this.module;
+      if (module === null || !module.asm) return null;  // not instantiated yet
+      const encoder = new TextEncoder();
+      const texts = [this.fields.prices.value, this.fields.yields.value, this.fields.asking_rent.value,
+                     this.fields.cushion.value, this.fileName];
+      const pointers = texts.map((text) => {
+        const bytes = encoder.encode(text);
+        const pointer = module._malloc(bytes.length + 1);
+        module.HEAPU8.set(bytes, pointer);
+        module.HEAPU8[pointer + bytes.length] = 0;
+        return pointer;
+      });
+      try {
+        const result = module._page_whatif(...pointers, output);
+        return result === 0 ? null : module.UTF8ToString(result);
+      } finally {
+        for (const pointer of pointers) module._free(pointer);
+      }
+    }
+
+    update() {
+      const text = this.ask(0);
+      if (text === null) return;
+      const view = JSON.parse(text);
+      for (const [name, field] of Object.entries(this.fields)) {
+        const message = view.errors[name];
+        const shown = this.root.querySelector(`#${field.id}-error`);
+        shown.textContent = message ? message : '';
+        field.setAttribute('aria-invalid', message ? 'true' : 'false');
+      }
+      const usable = view.computed && Object.keys(view.errors).length === 0;
+      this.placeholder.hidden = view.computed;
+      this.csvButton.disabled = !usable;
+      this.jsonButton.disabled = !usable;
+      this.root.dataset.computed = String(view.computed);
+      if (!usable) {
+        // Figures of fields that no longer read would mislead: they go until put right.
+        if (!view.computed) this.figures.hidden = true;
+        this.figures.classList.toggle('stale', view.computed);
+        return;
+      }
+      this.figures.classList.remove('stale');
+      this.figures.hidden = false;
+      this.figures.querySelector('.figures').replaceChildren(findings(view), gridTable(view));
+      this.figures.querySelector('.chart').replaceChildren(chart(view, this.fileName), legend(view));
+    }
+
+    save(output, name, type) {
+      const text = this.ask(output);
+      if (text !== null) this.download(name, type, text);
+    }
+  }
+
+  exports.WhatIfPanel = WhatIfPanel;
+  exports.ticks = ticks;
+})(typeof module === 'object' ? module.exports : (globalThis.acrewiseWhatIf = {}));
