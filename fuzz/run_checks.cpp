@@ -47,6 +47,32 @@ std::size_t failure_point(std::string_view input, std::size_t last, std::uint8_t
   return static_cast<std::size_t>(hash % (last + 1));
 }
 
+// What the process would exit with, and write on standard error, at the end of `r`.
+struct Exit {
+  dialogue::ExitStatus status;
+  std::string standard_error;
+  bool operator==(const Exit&) const = default;
+};
+Exit exit_of(const Run& r) {
+  const dialogue::EndReport report = dialogue::end_report(r.end, r.read_failure, r.write_failure);
+  Exit e{report.status, ""};
+  for (std::size_t i = 0; i < report.line_count; ++i) {
+    e.standard_error += "acrewise: ";
+    e.standard_error += report.lines[i].text;
+    e.standard_error += report.lines[i].cause;
+    e.standard_error += '\n';
+  }
+  return e;
+}
+
+const Exit stopped{dialogue::ExitStatus::Success, ""};
+const Exit ended_at_pause{dialogue::ExitStatus::PauseEndOfInput,
+                          "acrewise: the input ended during a pause\n"};
+const Exit write_failed_exit{dialogue::ExitStatus::OutputError,
+                             "acrewise: cannot write the output: No space left on device\n"};
+const Exit read_failed_exit{dialogue::ExitStatus::InputError,
+                            "acrewise: cannot read the input: Input/output error\n"};
+
 std::string describe(const char* what, const Run& r) {
   const std::size_t tail = std::min<std::size_t>(r.output.size(), 60);
   return std::string(what) + " (run end " + std::to_string(static_cast<int>(r.end)) + ", " +
@@ -62,10 +88,13 @@ std::string check_whole_run(std::string_view input) {
     case RunEnd::Stopped:
       if (!whole.output.ends_with(end_message))
         return describe("stopped without the end message", whole);
+      if (exit_of(whole) != stopped) return describe("stopped, but not with status 0", whole);
       break;
     case RunEnd::InputEndedAtPause:
       if (!whole.output.ends_with(pause_message))
         return describe("ended at a pause without the pause report", whole);
+      if (exit_of(whole) != ended_at_pause)
+        return describe("ended at a pause, but not with status 1 and its line", whole);
       break;
     case RunEnd::ReadFailed:
       return describe("a read failed on a device that never fails", whole);
@@ -112,10 +141,12 @@ std::string check_whole_run(std::string_view input) {
     return describe("a failed write without its cause", faulty);
   if (!faulty.read_failure.empty())
     return describe("a read failed that the device did not fail", faulty);
+  if (exit_of(faulty) != (write_failed ? write_failed_exit : exit_of(whole)))
+    return describe("a failed write not reported with status 3 and its line", faulty);
 
   // Input that cannot be read from some point on: the run is the one whose input
   // ends there, and when it got that far the run ends as a failed read, with its
-  // cause (the process then exits with 4).
+  // cause, and the process exits with 4.
   const std::size_t cut_at = failure_point(input, input.size(), 1);
   const Run unreadable = run(input, {.read_size = 3, .fail_reads_from = cut_at});
   const Run cut = run(input.substr(0, cut_at), {});
@@ -130,6 +161,8 @@ std::string check_whole_run(std::string_view input) {
     return describe("a failed read without its cause", unreadable);
   if (!unreadable.write_failure.empty() || !cut.read_failure.empty())
     return describe("a failure that the device did not cause", unreadable);
+  if (exit_of(unreadable) != (reached ? read_failed_exit : exit_of(cut)))
+    return describe("a failed read not reported with status 4 and its line", unreadable);
   for (const Run* r : {&whole, &bytewise, &unattended}) {
     if (!r->read_failure.empty() || !r->write_failure.empty())
       return describe("a failure that the device did not cause", *r);

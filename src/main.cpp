@@ -23,15 +23,7 @@
 
 namespace {
 
-using acrewise::dialogue::RunEnd;
-
-enum class ExitStatus : std::uint8_t {
-  Success = 0,          // the end message: STOP, or the input ended at a question
-  PauseEndOfInput = 1,  // the input ended during a pause
-  Usage = 2,            // an unknown command-line argument
-  OutputError = 3,      // the output could not be written
-  InputError = 4,       // the input could not be read
-};
+using acrewise::dialogue::ExitStatus;
 
 #ifdef _WIN32
 using PlatformDevice = acrewise::console::WindowsDevice;
@@ -125,22 +117,11 @@ int main(int argc, char** argv) {
   }
 
   static acrewise::console::Console console(device);
-  // A failed read ends the run as the end of input does, but it is not one, and a
-  // script must see the difference.
-  switch (acrewise::dialogue::run_dialogue(console)) {
-    case RunEnd::Stopped:
-      return static_cast<int>(ExitStatus::Success);
-    case RunEnd::InputEndedAtPause:
-      report({"the input ended during a pause"});
-      return static_cast<int>(ExitStatus::PauseEndOfInput);
-    case RunEnd::ReadFailed:
-      report({"cannot read the input: ", device.read_failure()});
-      return static_cast<int>(ExitStatus::InputError);
-    case RunEnd::OutputFailed:
-      if (!device.read_failure().empty())
-        report({"cannot read the input: ", device.read_failure()});
-      report({"cannot write the output: ", device.write_failure()});
-      return static_cast<int>(ExitStatus::OutputError);
-  }
-  return static_cast<int>(ExitStatus::OutputError);
+  const acrewise::dialogue::RunEnd run_end = acrewise::dialogue::run_dialogue(console);
+  // The device names the causes once the run has ended.
+  const acrewise::dialogue::EndReport end =
+      acrewise::dialogue::end_report(run_end, device.read_failure(), device.write_failure());
+  for (std::size_t i = 0; i < end.line_count; ++i)
+    report({end.lines[i].text, end.lines[i].cause});
+  return static_cast<int>(end.status);
 }
