@@ -112,6 +112,10 @@ with=$("$program" --asking-rent 100 --chart bid.svg worked.txt 2> err)
 [ $? = 0 ] && [ "$with" = "$plain" ] && [ ! -s err ] ||
   { echo "--chart bid.svg: standard output or status differ: $(cat err)"; failed=1; }
 xmllint --noout bid.svg 2> err || { echo "bid.svg is not well-formed: $(head -3 err)"; failed=1; }
+# An SVG in pixels, as a PNG: a browser shows it at the size asked.
+"$program" --chart small.svg --size 640x400 worked.txt > /dev/null
+size=$(xmllint --xpath 'concat(/*[local-name()="svg"]/@width, " ", /*[local-name()="svg"]/@height)' small.svg)
+[ "$size" = '640px 400px' ] || { echo "small.svg: $size, expected 640px 400px"; failed=1; }
 "$program" --chart bid.png worked.txt > /dev/null &&
   "$program" --chart small.PNG --size 640x400 worked.txt > /dev/null &&
   "$program" --chart big.png --size=2400X1500 worked.txt > /dev/null ||

@@ -211,6 +211,8 @@ bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
   switch (format) {
     case ChartFormat::Svg:
       surface = cairo_svg_surface_create_for_stream(write_to, &out, width, height);
+      // Pixels, as for a PNG: a browser shows the picture at the size asked.
+      cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
       break;
     case ChartFormat::Pdf:
       surface = cairo_pdf_surface_create_for_stream(write_to, &out, width, height);

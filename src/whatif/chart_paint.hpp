@@ -50,7 +50,7 @@ struct ChartSize {
 };
 
 // Writes the chart of one tract, or with `compare` the bars of all of them, to `path`
-// in `format`: pixels for a PNG, points for an SVG or a PDF. False with `error`
+// in `format`: pixels for a PNG or an SVG, points for a PDF. False with `error`
 // ("PATH: cause") when the file cannot be written; then no file is left at `path`.
 bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
                  std::span<const TractAnalysis> tracts, bool compare, std::string& error);

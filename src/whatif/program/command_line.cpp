@@ -72,7 +72,7 @@ bool valid_sheet_path(const std::string& text, std::string& error) {
 constexpr int min_picture_side = 200;
 constexpr int max_picture_side = 8000;
 
-// "WIDTHxHEIGHT", each a whole number of pixels (points for SVG and PDF).
+// "WIDTHxHEIGHT", each a whole number of pixels (points for a PDF).
 bool parse_size(std::string_view text, ChartSize& size, std::string& error) {
   const auto side = [](std::string_view digits, int& value) {
     if (digits.empty() || digits.size() > 9) return false;
@@ -161,11 +161,11 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
                  "(with --compare, a bar per file) into FILE: .svg, .png or .pdf")
       ->type_name("FILE")
       ->check(checked_by(valid_chart_path));
-  CLI::Option* size =
-      app.add_option("--size", texts.size, "The chart's size: pixels for PNG, points for SVG, PDF")
-          ->type_name("WxH")
-          ->check(checked_by(valid_size))
-          ->capture_default_str();
+  CLI::Option* size = app.add_option("--size", texts.size,
+                                     "The chart's size: pixels for PNG and SVG, points for PDF")
+                          ->type_name("WxH")
+                          ->check(checked_by(valid_size))
+                          ->capture_default_str();
   app.add_option("--sheet", options.sheet,
                  "Print a page per file into FILE.pdf: the plan, the figures, the grid and\n"
                  "the chart, for the landowner and the lender")
