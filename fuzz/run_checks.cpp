@@ -173,6 +173,7 @@ std::string check_whole_run(std::string_view input) {
 namespace {
 
 using console::format_text;
+using console::FormatItem;
 
 constexpr auto fmt_text = format_text<"(A)">;
 constexpr auto fmt_blank_text = format_text<"(1X,A)">;
@@ -278,7 +279,13 @@ std::string check_records(std::string_view input) {
         screen.record({blanks(127), text});
         break;
       case 3:
-        write_format(run.console, fmt_text_a8, text);
+        // Also as a list of texts, which goes through the engine's own copy of the image.
+        if (text.size() % 2 == 0) {
+          write_format(run.console, fmt_text_a8, text);
+        } else {
+          const FormatItem item[] = {text};
+          write_format_texts(run.console, fmt_text_a8, item);
+        }
         // A8: the first 8 characters, or all of them right-aligned.
         screen.record({" ", blanks(8 - std::min<std::size_t>(text.size(), 8)), text.substr(0, 8)});
         break;
@@ -301,8 +308,11 @@ std::string check_records(std::string_view input) {
       case 7: {
         double value = 0;
         std::memcpy(&value, text.data(), std::min(text.size(), sizeof value));
-        if (!std::isfinite(value)) break;
-        if (text.size() % 2 == 0) {
+        if (!std::isfinite(value)) {
+          // No digits to show: the field is full of asterisks.
+          write_format(run.console, fmt_real_across, value);
+          screen.record({blanks(119), "****************"});
+        } else if (text.size() % 2 == 0) {
           write_format(run.console, fmt_real_across, value);
           screen.record({blanks(119), field_alone(fmt_real, value)});
         } else if (std::abs(value) <= std::numeric_limits<float>::max()) {
