@@ -1,6 +1,6 @@
 // The README's picture of the page: the answers of an answer file typed key by key into
 // the page in headless Chromium, up to its last line (the run is left waiting there),
-// and the whole page saved as a PNG.
+// an asking rent and a cushion in the what-if panel, and the whole page saved as a PNG.
 //
 //   node web/screenshot.js SITE ANSWERS OUT.png
 'use strict';
@@ -14,12 +14,17 @@ async function main() {
   const server = await driver.serve(site);
   const browser = await driver.launch(chromiumPath);
   try {
-    const page = await browser.newPage({viewport: {width: 1360, height: 860}});
+    const page = await browser.newPage({viewport: {width: 1440, height: 900}});
     await page.goto(`${server.origin}/index.html`);
     const lines = driver.answerLines(answers);
     lines.pop();
     await driver.typeLines(page, lines);
     await driver.waitForRead(page, lines.length);
+    await page.fill('#whatif-asking-rent', '80');
+    await page.fill('#whatif-cushion', '10');
+    // Once xterm.js has drawn everything written.
+    await page.evaluate(() => new Promise((resolve) => acrewisePage.terminal.write('', resolve)));
+    await page.waitForTimeout(200);
     await page.screenshot({path: path.resolve(out), fullPage: true});
   } finally {
     await browser.close();
