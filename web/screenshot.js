@@ -22,6 +22,7 @@ async function main() {
     await driver.waitForRead(page, lines.length);
     await page.fill('#whatif-asking-rent', '80');
     await page.fill('#whatif-cushion', '10');
+    await page.evaluate(() => acrewisePage.terminal.focus());  // the cursor where the answer goes
     // Once xterm.js has drawn everything written.
     await page.evaluate(() => new Promise((resolve) => acrewisePage.terminal.write('', resolve)));
     await page.waitForTimeout(200);

@@ -125,6 +125,11 @@ async function terminalScreen(t, page, keys) {
 const exitStatus = (page) => page.evaluate(() => document.getElementById('terminal').dataset.exitStatus);
 const transcriptStatus = (name) => fs.readFileSync(path.join(transcripts, `${name}.status`), 'utf8').trim();
 
+async function downloaded(page, button) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+  return {name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path())};
+}
+
 test('the worked example typed key by key shows what a terminal shows', async (t) => {
   const page = await openPage(t);
   // The answers of the worked example, two of them mistyped and put right.
@@ -188,11 +193,6 @@ const shownGrid = (page) => page.evaluate(() => {
 
 // A change as the panel labels it, from acrewise-whatif's exact value.
 const changeLabel = (value) => (value > 0 ? `+${value}` : `${value}`);
-
-async function downloaded(page, button) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
-  return {name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path())};
-}
 
 test('the what-if panel shows the figures of acrewise-whatif and downloads its outputs', async (t) => {
   const page = await openPage(t);
@@ -268,6 +268,17 @@ test('opened from its files, with no server, the page runs the same', async (t) 
   assert.deepEqual(await terminalLines(page), await terminalScreen(t, page, answerLines(answers)));
   assert.equal((await shownGrid(page)).rows[3][4], '86.24');
   assert.deepEqual(problems, []);
+});
+
+test('a browser without WebAssembly gets a message saying so', async (t) => {
+  const context = await browser.newContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.addInitScript(() => delete globalThis.WebAssembly);
+  await page.goto(`${server.origin}/index.html`);
+  await page.waitForFunction(() => document.getElementById('terminal').dataset.state === 'failed');
+  assert.equal(await page.isVisible('#no-webassembly'), true);
+  assert.match(await page.textContent('#no-webassembly'), /no WebAssembly/);
 });
 
 test('the page asks for nothing but its own files', () => {
