@@ -11,7 +11,9 @@ action=$4
 shift 4
 export WINEPREFIX="$prefix" WINEDEBUG=-all
 # No Mono or Gecko installers, and no menu entries or file types in the home directory.
-export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+# No desktop either: without a display it fails to start, and every console program
+# started after that waited ten seconds for it.
+export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;explorer.exe=d'
 
 stop_server() {
   if [ -d "$prefix" ]; then "$wineserver" -k 2>/dev/null || true; fi
