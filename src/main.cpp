@@ -28,6 +28,11 @@ using acrewise::dialogue::ExitStatus;
 #ifdef _WIN32
 using PlatformDevice = acrewise::console::WindowsDevice;
 
+// The zip has the manual as text beside the program.
+#define ACREWISE_MANUAL_LINE                                                    \
+  "The manual, acrewise.txt beside acrewise.exe, describes the questions and\n" \
+  "the commands.\n"
+
 // The C runtime's text mode would turn each LF of the messages on standard error into
 // CR LF; the console device itself bypasses the runtime.
 void set_up_platform() {
@@ -37,6 +42,9 @@ void set_up_platform() {
 }
 #else
 using PlatformDevice = acrewise::console::StdioDevice;
+
+#define ACREWISE_MANUAL_LINE \
+  "The manual page acrewise(1) describes the questions and the commands.\n"
 
 // A closed pipe must become a failed write that ends the run with a message.
 void set_up_platform() {
@@ -77,8 +85,7 @@ constexpr std::string_view help_text =
     "\n"
     "Exit status: 0 after the end message, 1 when the input ends at a pause,\n"
     "2 for a usage error, 3 when the output cannot be written, 4 when the input\n"
-    "cannot be read.\n"
-    "The manual page acrewise(1) describes the questions and the commands.\n";
+    "cannot be read.\n" ACREWISE_MANUAL_LINE;
 
 // An answer file given as an argument instead of on standard input.
 bool names_readable_file(const char* path) {

@@ -45,6 +45,10 @@ if ! grep -q '^EXIT STATUS' "$manual" || ! grep -q -- '--version' "$manual"; the
   echo "acrewise.txt is not the manual rendered as text"
   failed=1
 fi
+# --help names the manual that the zip holds.
+"$run_wine" "$folder/acrewise.exe" --help > "$work/help" 2>&1
+grep -q 'acrewise\.txt beside acrewise\.exe' "$work/help" ||
+  { echo "acrewise.exe --help does not name acrewise.txt:"; cat "$work/help"; failed=1; }
 ends_in_crlf "$manual" || { echo "acrewise.txt has a line that does not end with CR LF"; failed=1; }
 
 for example in "$folder"/examples/*.txt; do
