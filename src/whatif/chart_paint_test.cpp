@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.hpp"
 #include "whatif/output_file.hpp"
 #include "whatif/picture_test_tools.hpp"
 #include "whatif/tract_fixtures.hpp"
@@ -21,8 +22,8 @@ namespace fs = std::filesystem;
 using fixtures::analysed;
 using fixtures::steps;
 using fixtures::worked_plan;
+using test_support::read_file;
 using testing::command_output;
-using testing::file_bytes;
 using testing::ScratchDirectory;
 
 std::vector<TractAnalysis> worked(std::optional<double> rent = 100.0) {
@@ -61,7 +62,7 @@ TEST(WriteChart, AnSvgThatIsWellFormedXml) {
   ASSERT_TRUE(write_chart(path, ChartFormat::Svg, {}, worked(), false, error)) << error;
   const testing::CommandResult lint = command_output("xmllint --noout '" + path + "' 2>&1");
   EXPECT_EQ(lint.status, 0) << lint.output;
-  EXPECT_NE(file_bytes(path).find("<svg"), std::string::npos);
+  EXPECT_NE(read_file(path).find("<svg"), std::string::npos);
 }
 
 TEST(WriteChart, APdfOfOnePageWithRealText) {
@@ -124,9 +125,9 @@ TEST(OutputFile, TheTargetChangesOnlyWhenCommitted) {
     OutputFile out;
     ASSERT_TRUE(out.open(path, error)) << error;
     EXPECT_TRUE(out.write("new", 3));
-    EXPECT_EQ(file_bytes(path), "old");
+    EXPECT_EQ(read_file(path), "old");
   }  // dropped without commit: the old file stands and nothing else is left
-  EXPECT_EQ(file_bytes(path), "old");
+  EXPECT_EQ(read_file(path), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path("")), fs::directory_iterator()), 1);
   {
     OutputFile out;
@@ -137,7 +138,7 @@ TEST(OutputFile, TheTargetChangesOnlyWhenCommitted) {
     EXPECT_TRUE(out.write("new", 3));
     EXPECT_TRUE(out.commit(error)) << error;
   }
-  EXPECT_EQ(file_bytes(path), "new");
+  EXPECT_EQ(read_file(path), "new");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path("")), fs::directory_iterator()), 1);
 }
 

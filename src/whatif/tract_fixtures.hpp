@@ -2,7 +2,6 @@
 // Tracts for the tests of the pictures: plans built through the farm plan's own
 // interface, analysed as the what-if command analyses them.
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -11,17 +10,13 @@
 
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
+#include "tests/support/test_support.hpp"
 #include "whatif/analysis.hpp"
 #include "whatif/what_if.hpp"
 
 namespace acrewise::whatif::fixtures {
 
-inline dialogue::CropName crop_name(std::string_view text) {
-  dialogue::CropName name;
-  name.fill(' ');
-  std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
-  return name;
-}
+using test_support::crop_name;
 
 // examples/worked.txt: 160 acres, wheat and barley in the farm programs, machinery and
 // hired labor; its bid is $13798.00, $86.24 per acre.
