@@ -10,6 +10,7 @@ namespace {
 // The page's script: Module.acrewiseRead resolves with the bytes of the next line (at
 // most `size` of them), or with null at the end of the input; Module.acrewiseWrite
 // takes a copy of the bytes for the terminal.
+// clang-format off
 EM_ASYNC_JS(int, page_read, (char* buffer, int size), {
   const bytes = await Module["acrewiseRead"](size);
   if (!bytes) return 0;
@@ -17,8 +18,10 @@ EM_ASYNC_JS(int, page_read, (char* buffer, int size), {
   return bytes.length;
 });
 
-EM_JS(void, page_write, (const char* data, int size),
-      { Module["acrewiseWrite"](HEAPU8.slice(data, data + size)); });
+EM_JS(void, page_write, (const char* data, int size), {
+  Module["acrewiseWrite"](HEAPU8.slice(data, data + size));
+});
+// clang-format on
 
 // Pieces small enough for the int of the script's side.
 constexpr std::size_t largest = 1 << 30;
