@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/ascii.hpp"
 #include "console/memory_device.hpp"
 #include "dialogue/rent_bid.hpp"
 #include "tests/support/test_support.hpp"
@@ -105,7 +106,8 @@ void PrintTo(const Transition& t, std::ostream* out) {
 std::string test_name(const testing::TestParamInfo<Transition>& info) {
   std::string name = row_name(info.param);
   for (char& c : name) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    const char upper = ascii::to_upper(c);
+    const bool plain = (upper >= 'A' && upper <= 'Z') || ascii::is_digit(c);
     if (!plain) c = '_';
   }
   return name;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "console/ascii.hpp"
+
 namespace acrewise::whatif {
 namespace {
 
@@ -56,7 +58,7 @@ bool read_decimal(std::string_view text, Decimal& decimal, std::string& error) {
     const char c = text[at];
     if (c == '.' && !point) {
       point = true;
-    } else if (c >= '0' && c <= '9') {
+    } else if (ascii::is_digit(c)) {
       if (++digits > max_digits) {
         error = quoted(text) + " has more than 15 digits";
         return false;
