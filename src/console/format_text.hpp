@@ -1,8 +1,8 @@
 #pragma once
 // Format texts: every screen layout of the program is a format text held as data,
 // e.g. "(1X,'Total',T20,F8.2,/)". One scanner reads the notation; `format_text<"...">`
-// runs it at build time, so that a malformed text fails the build (the compiler's
-// note on the call of `Check::fail` shows the reason), and keeps the text in two
+// runs it at build time, so that a malformed text fails the build with the reason in
+// the compiler's output (see `Check`), and keeps the text in two
 // forms: its elements, literals unquoted, which the engine can carry out one by one;
 // and, where the layout of every record is known at build time, the image of its
 // records as they are written, with the places of the fields. `CheckedFormat` then
@@ -99,9 +99,11 @@ inline void build_check_failed(const char* /*reason*/) {}
 
 }  // namespace detail
 
-// How a check answers: with what is wrong, or, at build time, by stopping the build;
-// each reason is written at the call of `fail`, so that the compiler's note on that
-// call shows it.
+// How a check answers: with what is wrong, or, at build time, by stopping the build.
+// The reason is the argument of the call of `fail` that stops it, and so appears in
+// the notes that trace the failed evaluation: g++ prints "in 'constexpr' expansion of
+// check.fail("...")", clang++ "in call to '&check->fail(&"..."[0])'"
+// (tests/build_checks holds both to it).
 struct Check {
   bool stops_build = false;
   constexpr const char* fail(const char* reason) const {
