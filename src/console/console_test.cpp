@@ -135,6 +135,7 @@ TEST(ConsoleWrite, LayoutEdgesBothWays) {
   static constexpr auto beyond = format_text<"(1X,'a',T128,'b',5X,'c')">;
   static constexpr auto beyond_blank = format_text<"(1X,'a',T128,10X/' b')">;
   static constexpr auto back_into_shown = format_text<"(1X,'a',T128,'bcd',T5,'x',T128,7X,'y')">;
+  static constexpr auto back_to_the_piece_end = format_text<"(1X,'a',T128,'bc',T127,'x',' y')">;
   static constexpr auto field_beyond = format_text<"(1X,T127,F6.2)">;
   static constexpr auto empty_at_the_end = format_text<"(T128,A)">;
   static constexpr auto empty_beyond = format_text<"(T128,2X,A)">;
@@ -154,6 +155,12 @@ TEST(ConsoleWrite, LayoutEdgesBothWays) {
       {"a move beyond 128", beyond, false, {}, "a" + blanks_3_to_127 + "b     c"},
       {"a move beyond 128 alone", beyond_blank, true, {}, "a\r\nb"},
       {"back into a piece shown", back_into_shown, false, {}, "a" + blanks_3_to_127 + "bcd    y"},
+      // 'x' falls on the piece shown up to its last position, ' y' partly.
+      {"back up to the end of a piece shown",
+       back_to_the_piece_end,
+       false,
+       {},
+       "a" + blanks_3_to_127 + "by"},
       {"a field beyond 128", field_beyond, false, {1.5f}, blanks_3_to_127 + "  1.50"},
       // An empty text still makes the positions before it blanks.
       {"an empty text at 128",
@@ -185,7 +192,10 @@ TEST(ConsoleWrite, LayoutEdgesBothWays) {
   Session typed;  // through the items' own types
   write_format(typed.console, literal_over_field, 12345.25f);
   write_format(typed.console, field_over_field, 12345.25f, std::int16_t{42});
-  EXPECT_EQ(typed.output(), "1ab45.25\r\n14245.25");
+  static constexpr auto reused = format_text<"(1X,I2)">;
+  static_assert(reused.laid_out);
+  write_format(typed.console, reused, std::int16_t{1}, std::int16_t{2});  // a record each
+  EXPECT_EQ(typed.output(), "1ab45.25\r\n14245.25\r\n 1\r\n 2");
 }
 
 TEST(ConsoleWrite, EveryRecordOfAWriteOnAnOpenLineStartsALine) {
