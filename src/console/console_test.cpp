@@ -136,6 +136,7 @@ TEST(ConsoleWrite, LayoutEdgesBothWays) {
   static constexpr auto beyond_blank = format_text<"(1X,'a',T128,10X/' b')">;
   static constexpr auto back_into_shown = format_text<"(1X,'a',T128,'bcd',T5,'x',T128,7X,'y')">;
   static constexpr auto back_to_the_piece_end = format_text<"(1X,'a',T128,'bc',T127,'x',' y')">;
+  static constexpr auto field_to_the_end = format_text<"(1X,T127,I2)">;
   static constexpr auto field_beyond = format_text<"(1X,T127,F6.2)">;
   static constexpr auto empty_at_the_end = format_text<"(T128,A)">;
   static constexpr auto empty_beyond = format_text<"(T128,2X,A)">;
@@ -161,6 +162,11 @@ TEST(ConsoleWrite, LayoutEdgesBothWays) {
        false,
        {},
        "a" + blanks_3_to_127 + "by"},
+      {"a field to the last position",
+       field_to_the_end,
+       true,
+       {std::int16_t{42}},
+       std::string(125, ' ') + "42"},
       {"a field beyond 128", field_beyond, false, {1.5f}, blanks_3_to_127 + "  1.50"},
       // An empty text still makes the positions before it blanks.
       {"an empty text at 128",
