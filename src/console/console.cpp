@@ -140,7 +140,8 @@ void Console::place_item(const Op& op, const FormatItem& item) {
     place(item.text.data(), item.text.size());
     return;
   }
-  std::array<char, max_record> field;
+  std::array<char, max_record> field;  // Aw the widest: max_field_width <= max_record
+  assert(op.width <= field.size());
   switch (item.kind) {
     case ItemKind::Text:
       edit_text(item.text, op.width, field.data());

@@ -145,7 +145,7 @@ class Console {
   std::array<char, output_buffer_size> out_{};
   std::size_t out_used_ = 0;
 
-  std::array<char, 1 << 16> in_{};
+  std::array<char, input_buffer_size> in_{};
   std::size_t in_begin_ = 0;
   std::size_t in_end_ = 0;
 };

@@ -22,9 +22,10 @@ inline constexpr std::size_t max_line = 126;
 // The output buffer, sent out before a read (when somebody answers), when full and at
 // the end.
 inline constexpr std::size_t output_buffer_size = ACREWISE_OUTPUT_BUFFER_SIZE;
+// What one read of the device may deliver; lines are taken from it.
+inline constexpr std::size_t input_buffer_size = std::size_t{1} << 16;
 
 static_assert(max_field_width <= max_record, "an F or I field fits in a record");
-static_assert(max_record <= 255, "a field's width is kept in 8 bits");
 static_assert(output_buffer_size > 0, "the output buffer holds at least one byte");
 
 }  // namespace acrewise::console

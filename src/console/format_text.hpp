@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -52,6 +53,10 @@ struct Field {
   std::uint8_t width = 0;
   std::uint8_t decimals = 0;
 };
+static_assert(max_record <= std::numeric_limits<decltype(Field::width)>::max(),
+              "the widest field, an Aw, fits in Field::width");
+// The image a field can be placed in.
+inline constexpr std::size_t max_image = std::numeric_limits<decltype(Field::offset)>::max();
 
 // The bytes written for the control character of a record that starts a line (the
 // character itself is not shown), in a slot of a fixed size so that they are copied
@@ -359,7 +364,7 @@ constexpr bool lay_out(std::span<const Op> ops, const char* pool, Sink& sink) {
     }
   }
   end_record();
-  return sink.size() <= 0xffff;  // field offsets are 16-bit
+  return sink.size() <= max_image;
 }
 
 // Sizes the image that lay_out makes.
@@ -435,6 +440,8 @@ consteval auto compile_format() {
     scan_format(source, counter, Check{true});
     return counter;
   }();
+  static_assert(counts.pool <= std::numeric_limits<decltype(Op::offset)>::max(),
+                "the literals of a text are found by 16-bit offsets");
   constexpr Scanned<counts.ops, counts.pool> scanned = [&] {
     Scanned<counts.ops, counts.pool> s;
     FormatBuilder builder{s.ops.data(), s.pool.data()};
