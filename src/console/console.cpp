@@ -12,6 +12,23 @@ namespace {
 constexpr char end_of_file_char = 26;  // Ctrl-Z
 constexpr std::string_view new_line = "\r\n";
 
+void edit_item(const FormatItem& item, unsigned width, unsigned decimals, char* field) {
+  switch (item.kind) {
+    case ItemKind::Text:
+      edit_text(item.text, width, field);
+      break;
+    case ItemKind::Single:
+      edit_real(static_cast<double>(item.single), true, width, decimals, field);
+      break;
+    case ItemKind::Double:
+      edit_real(item.real, false, width, decimals, field);
+      break;
+    case ItemKind::Integer:
+      edit_integer(item.integer, width, field);
+      break;
+  }
+}
+
 }  // namespace
 
 Console::Console(ConsoleDevice& device) : device_(device) {
@@ -71,21 +88,8 @@ void Console::write(const FormatView& format, std::span<const FormatItem> items)
   if (format.laid_out && items.size() == format.fields.size()) {
     if (char* const image = copy_image(format)) {
       for (std::size_t i = 0; i < items.size(); ++i) {
-        const FormatItem& item = items[i];
-        switch (item.kind) {
-          case ItemKind::Text:
-            edit_field(image, format.fields[i], item.text);
-            break;
-          case ItemKind::Single:
-            edit_field(image, format.fields[i], item.single);
-            break;
-          case ItemKind::Double:
-            edit_field(image, format.fields[i], item.real);
-            break;
-          case ItemKind::Integer:
-            edit_field(image, format.fields[i], item.integer);
-            break;
-        }
+        const Field& field = format.fields[i];
+        edit_item(items[i], field.width, field.decimals, image + field.offset);
       }
       return;
     }
@@ -142,20 +146,7 @@ void Console::place_item(const Op& op, const FormatItem& item) {
   }
   std::array<char, max_record> field;  // Aw the widest: max_field_width <= max_record
   assert(op.width <= field.size());
-  switch (item.kind) {
-    case ItemKind::Text:
-      edit_text(item.text, op.width, field.data());
-      break;
-    case ItemKind::Single:
-      edit_real(static_cast<double>(item.single), true, op.width, op.decimals, field.data());
-      break;
-    case ItemKind::Double:
-      edit_real(item.real, false, op.width, op.decimals, field.data());
-      break;
-    case ItemKind::Integer:
-      edit_integer(item.integer, op.width, field.data());
-      break;
-  }
+  edit_item(item, op.width, op.decimals, field.data());
   place(field.data(), op.width);
 }
 

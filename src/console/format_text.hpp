@@ -367,31 +367,25 @@ constexpr bool lay_out(std::span<const Op> ops, const char* pool, Sink& sink) {
   return sink.size() <= max_image;
 }
 
-// Sizes the image that lay_out makes.
-struct ImageCounter {
-  bool laid_out = false;
-  std::size_t bytes_ = 0;
-  std::size_t fields = 0;
-  constexpr void first_control(char) {}
-  constexpr void bytes(const char*, std::size_t n) { bytes_ += n; }
-  constexpr std::size_t size() const { return bytes_; }
-  constexpr void field(Field) { ++fields; }
-};
-
-// Fills arrays of the sizes that ImageCounter found.
-struct ImageBuilder {
-  char* image;
-  Field* fields;
+// Takes the image that lay_out makes: into arrays of the sizes that it counted in a
+// first pass without them.
+struct ImageSink {
+  char* image = nullptr;
+  Field* fields = nullptr;
+  bool laid_out = false;  // what the first pass found
   char control = ' ';
   std::size_t bytes_ = 0;
   std::size_t field_count = 0;
   constexpr void first_control(char c) { control = c; }
   constexpr void bytes(const char* chars, std::size_t n) {
-    for (std::size_t k = 0; k < n; ++k)
-      image[bytes_++] = chars[k];
+    for (std::size_t k = 0; k < n; ++k, ++bytes_)
+      if (image != nullptr) image[bytes_] = chars[k];
   }
   constexpr std::size_t size() const { return bytes_; }
-  constexpr void field(Field f) { fields[field_count++] = f; }
+  constexpr void field(Field f) {
+    if (fields != nullptr) fields[field_count] = f;
+    ++field_count;
+  }
 };
 
 template <std::size_t N>
@@ -409,10 +403,6 @@ struct Scanned {
   std::array<Op, OpCount> ops{};
   std::array<char, PoolSize> pool{};
 };
-
-}  // namespace detail
-
-namespace detail {
 
 struct FormatSizes {
   std::size_t ops = 0;
@@ -448,19 +438,19 @@ consteval auto compile_format() {
     scan_format(source, builder, Check{});
     return s;
   }();
-  constexpr ImageCounter image = [&] {
-    ImageCounter counter;
+  constexpr ImageSink image = [&] {
+    ImageSink counter;
     counter.laid_out = lay_out(scanned.ops, scanned.pool.data(), counter);
     return counter;
   }();
   FormatText<FormatSizes{counts.ops, counts.pool, image.laid_out ? image.size() : 0,
-                         image.laid_out ? image.fields : 0}>
+                         image.laid_out ? image.field_count : 0}>
       text;
   text.ops = scanned.ops;
   text.pool = scanned.pool;
   text.held = counts.ops > 0 && scanned.ops[counts.ops - 1].code == OpCode::Hold;
   if constexpr (image.laid_out) {
-    ImageBuilder builder{text.image.data(), text.fields.data()};
+    ImageSink builder{text.image.data(), text.fields.data()};
     lay_out(scanned.ops, scanned.pool.data(), builder);
     text.laid_out = true;
     text.first_control = builder.control;
