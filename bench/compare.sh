@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process figures of a built acrewise, against the lower bound of copying its
-# output bytes: time (wall and CPU) of a long prepared answer file, linearity, peak
-# memory, write calls per line read, heap allocations, and start-up.
+# output bytes: time (wall and CPU) of a long prepared answer file, linearity,
+# instructions per cycle, peak memory, write calls per line read, heap allocations,
+# and start-up.
 #   bench/compare.sh [path/to/acrewise]      (make bench builds it and runs this)
 # Times are medians of several batches; each batch times a few runs in a loop so that
 # the shell's millisecond clock is fine enough for short runs.
@@ -81,6 +82,23 @@ if cmp -s "$work/c10000.out" <(cat "$work/c10000.in" | "$program"); then
   echo "  the output bytes are the same with standard input a pipe"
 else
   echo "  THE OUTPUT DIFFERS WITH STANDARD INPUT A PIPE"
+fi
+
+echo
+echo "== Instructions per cycle (callgrind; the same on a loaded machine)"
+if command -v valgrind > /dev/null; then
+  answers 200 > "$work/c200.in"
+  answers 1200 > "$work/c1200.in"
+  instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" < "$1" 2>&1 >/dev/null |
+      sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  }
+  i200=$(instructions "$work/c200.in")
+  i1200=$(instructions "$work/c1200.in")
+  awk -v a="$i200" -v b="$i1200" \
+    'BEGIN { printf "  200 cycles %d, 1,200 cycles %d: %.0f instructions per cycle (target at most 13,500)\n", a, b, (b - a) / 1000 }'
+else
+  missing valgrind valgrind
 fi
 
 echo
