@@ -15,7 +15,11 @@ namespace {
 using acrewise::console::DeviceRead;
 using acrewise::console::DeviceReadStatus;
 
-EM_JS(void, page_ended, (int status), { Module["acrewiseEnded"](status); });
+// clang-format off
+EM_JS(void, page_ended, (int status), {
+  Module["acrewiseEnded"](status);
+});
+// clang-format on
 
 // The page's device, keeping every byte that the run has read: replayed, they bring the
 // dialogue to where the run is, which is what the what-if panel asks its questions of.
