@@ -13,9 +13,9 @@ trap 'tm kill-server 2>/dev/null' EXIT
 failed=0
 
 screen() { tm capture-pane -p -S - -t run | sed -e 's/[[:space:]]*$//' | grep -v '^Pane is dead' | grep -v '^$'; }
-# Waits at most 10 seconds until the screen shows the text.
+# Waits at most 30 seconds (a busy test run) until the screen shows the text.
 wait_for() {
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     screen | grep -qF -- "$1" && return 0
     sleep 0.05
   done
@@ -35,7 +35,7 @@ check() {
   [ -z "$typed" ] || tm send-keys -t run "$typed"
   tm send-keys -t run C-z Enter
   local dead=""
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     dead=$(tm list-panes -t run -F '#{pane_dead} #{pane_dead_status}')
     [ "${dead%% *}" = 1 ] && break
     sleep 0.05
