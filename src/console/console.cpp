@@ -63,25 +63,33 @@ void Console::flush() {
   out_used_ = 0;
 }
 
-char* Console::copy_image(const FormatView& format) {
-  assert(format.laid_out);
-  const std::string_view image = format.image;
+// Puts records written whole into the output buffer when there is room for them: the
+// first record's control character `control`, whose bytes are `opening` on a complete
+// line, and `rest`, the records' other bytes. Returns where `rest` now stands;
+// nullptr, with nothing written, when there is no room.
+char* Console::put_whole(char control, const ControlBytes& opening, std::string_view rest,
+                         bool held) {
   // The control bytes are copied in their fixed slot.
-  if (out_.size() - out_used_ < ControlBytes{}.bytes.size() + image.size()) return nullptr;
+  if (out_.size() - out_used_ < ControlBytes{}.bytes.size() + rest.size()) return nullptr;
   char* to = out_.data() + out_used_;
   if (state_.line_complete) {
-    const ControlBytes& control =
-        format.opening[state_.last_action == ConsoleAction::Output ? 1 : 0];
-    std::memcpy(to, control.bytes.data(), control.bytes.size());
-    to += control.size;
+    std::memcpy(to, opening.bytes.data(), opening.bytes.size());
+    to += opening.size;
   } else {
-    *to++ = format.first_control;  // the open line goes on with all of the record
+    *to++ = control;  // the open line goes on with all of the record
   }
-  std::memcpy(to, image.data(), image.size());
-  out_used_ = static_cast<std::size_t>(to - out_.data()) + image.size();
+  std::memcpy(to, rest.data(), rest.size());
+  out_used_ = static_cast<std::size_t>(to - out_.data()) + rest.size();
   state_.last_action = ConsoleAction::Output;
-  state_.line_complete = !format.held;
+  state_.line_complete = !held;
   return to;
+}
+
+char* Console::copy_image(const FormatView& format) {
+  assert(format.laid_out);
+  const bool after_output = state_.last_action == ConsoleAction::Output;
+  return put_whole(format.first_control, format.opening[after_output ? 1 : 0], format.image,
+                   format.held);
 }
 
 void Console::write(const FormatView& format, std::span<const FormatItem> items) {
@@ -93,6 +101,13 @@ void Console::write(const FormatView& format, std::span<const FormatItem> items)
       }
       return;
     }
+  }
+  if (format.item_is_record && items.size() == 1) {
+    const std::string_view text = items[0].text;
+    if (!text.empty() && text.size() <= max_record &&
+        put_whole(text[0], control_bytes(text[0], state_.last_action == ConsoleAction::Output),
+                  text.substr(1), format.held) != nullptr)
+      return;
   }
   write_elements(format, items);
 }

@@ -114,6 +114,7 @@ class Console {
     bool end_of_input = false;
   };
 
+  char* put_whole(char control, const ControlBytes& opening, std::string_view rest, bool held);
   void put(const char* data, std::size_t size);
   void put(std::string_view bytes) { put(bytes.data(), bytes.size()); }
   void send(const char* data, std::size_t size);

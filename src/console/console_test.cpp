@@ -111,6 +111,7 @@ TEST(ConsoleWrite, ShortTextIsRightAlignedInItsField) {
 FormatView element_by_element(const FormatView& text) {
   FormatView plain = text;
   plain.laid_out = false;
+  plain.item_is_record = false;
   return plain;
 }
 
@@ -138,11 +139,13 @@ TEST(ConsoleWrite, LayoutEdgesBothWays) {
   static constexpr auto back_to_the_piece_end = format_text<"(1X,'a',T128,'bc',T127,'x',' y')">;
   static constexpr auto field_to_the_end = format_text<"(1X,T127,I2)">;
   static constexpr auto field_beyond = format_text<"(1X,T127,F6.2)">;
+  static constexpr auto item_alone = format_text<"(A)">;
   static constexpr auto empty_at_the_end = format_text<"(T128,A)">;
   static constexpr auto empty_beyond = format_text<"(T128,2X,A)">;
   static constexpr auto long_record =
       format_text<"('0',100X,'abcdefghijklmnopqrstuvwxyz0123456789',2X,'end'/' next')">;
   const std::string blanks_3_to_127(125, ' ');
+  const std::string long_item = " " + std::string(127, 'a') + "b";
   const LayoutCase cases[] = {
       {"a literal over a field", literal_over_field, false, {12345.25f}, "1ab45.25"},
       {"a move back over a field", back_over_field, false, {12.25f}, "1x.2y"},
@@ -168,6 +171,19 @@ TEST(ConsoleWrite, LayoutEdgesBothWays) {
        {std::int16_t{42}},
        std::string(125, ' ') + "42"},
       {"a field beyond 128", field_beyond, false, {1.5f}, blanks_3_to_127 + "  1.50"},
+      // The item is the record, its first character the control character.
+      {"a prompt", fmt_prompt, false, {prompt_text}, "."},
+      {"an item with its control character",
+       item_alone,
+       false,
+       {std::string_view("0x")},
+       "\r\n\nx"},
+      {"an empty item", item_alone, false, {std::string_view()}, ""},
+      {"an item of 129 characters",
+       item_alone,
+       false,
+       {std::string_view(long_item)},
+       long_item.substr(1)},
       // An empty text still makes the positions before it blanks.
       {"an empty text at 128",
        empty_at_the_end,
@@ -290,11 +306,15 @@ bool compile_at_run_time(std::string_view text, RunTimeFormat& format) {
   detail::scan_format(text, builder, Check{});
   ImageSink sink{format.image, format.fields};
   const bool laid_out = detail::lay_out(format.ops, format.pool.data(), sink);
-  format.view = FormatView{
-      format.ops,    format.pool.data(),
-      laid_out,      {control_bytes(sink.control, false), control_bytes(sink.control, true)},
-      sink.control,  format.image,
-      format.fields, !format.ops.empty() && format.ops.back().code == OpCode::Hold};
+  format.view = FormatView{format.ops,
+                           format.pool.data(),
+                           laid_out,
+                           {control_bytes(sink.control, false), control_bytes(sink.control, true)},
+                           sink.control,
+                           format.image,
+                           format.fields,
+                           !format.ops.empty() && format.ops.back().code == OpCode::Hold,
+                           detail::item_is_record(format.ops)};
   return true;
 }
 
@@ -341,6 +361,10 @@ TEST(ConsoleWrite, ImagesAgreeWithElementByElement) {
         text += '/';
       }
     }
+    if (chance(3)) {  // a text whose item is its record
+      text = "(A";
+      kinds = {ItemKind::Text};
+    }
     if (chance(10)) text += ",\\";
     text += ')';
     RunTimeFormat format;
@@ -366,6 +390,8 @@ TEST(ConsoleWrite, ImagesAgreeWithElementByElement) {
         case ItemKind::Text:
           texts_of_items.emplace_back(static_cast<std::size_t>(pick(0, 12)),
                                       static_cast<char>('a' + pick(0, 25)));
+          if (!texts_of_items.back().empty() && chance(30))
+            texts_of_items.back()[0] = " 01+"[pick(0, 3)];  // a control character
           items.emplace_back(std::string_view(texts_of_items.back()));
           break;
       }

@@ -95,6 +95,8 @@ struct FormatView {
   std::string_view image;
   std::span<const Field> fields;
   bool held = false;  // the text ends with a backslash
+  // The text is one A without width, perhaps held, as "(A\\)": its item is the record.
+  bool item_is_record = false;
 };
 
 namespace detail {
@@ -458,6 +460,11 @@ consteval auto compile_format() {
   return text;
 }
 
+constexpr bool item_is_record(std::span<const Op> ops) {
+  return !ops.empty() && ops.size() <= 2 && ops[0].code == OpCode::Text && ops[0].width == 0 &&
+         (ops.size() == 1 || ops[1].code == OpCode::Hold);
+}
+
 // A text's arrays, and the view of them that the engine and the checks use.
 template <FixedString Text>
 struct Compiled {
@@ -470,7 +477,8 @@ struct Compiled {
       text.first_control,
       {text.image.data(), text.image.size()},
       text.fields,
-      text.held};
+      text.held,
+      item_is_record(text.ops)};
 };
 
 }  // namespace detail

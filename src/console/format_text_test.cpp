@@ -103,6 +103,10 @@ static_assert(!format_text<"(120X,'abcdefghijkl')">.laid_out);  // past max_reco
 static_assert(!format_text<"(T128,I2)">.laid_out);              // a field past max_record
 static_assert(format_text<"(T127,I2)">.laid_out);
 static_assert(format_text<"(1X,F8.2,T3,'ab')">.ops.size() == 4);
+// The item is the record.
+static_assert(format_text<"(A\\)">.item_is_record && format_text<"(A)">.item_is_record);
+static_assert(!format_text<"(A10)">.item_is_record && !format_text<"(A,A)">.item_is_record &&
+              !format_text<"(1X,A)">.item_is_record && !format_text<"(A/)">.item_is_record);
 
 // Items against data elements.
 constexpr auto real_and_text = format_text<"(F8.2,A10)">;
