@@ -38,7 +38,12 @@ std::string_view trim(std::string_view text) {
 }
 
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  // Appended in turn: g++ 12 at -O3 takes "'" + std::string for an overlapping copy
+  // (-Wrestrict) and stops the Release build.
+  std::string result = "'";
+  result += text;
+  result += '\'';
+  return result;
 }
 
 bool read_decimal(std::string_view text, Decimal& decimal, std::string& error) {
