@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "answers/answer_observer.hpp"
 #include "answers/answer_texts.hpp"
 #include "answers/keywords.hpp"
 #include "answers/limits.hpp"
@@ -40,17 +41,83 @@ bool first_columns_blank(const ReplyLine& line) {
   return std::all_of(line.begin(), line.begin() + 5, [](char c) { return c == ' '; });
 }
 
+// What take_line tells the observer about the line at hand, when there is one.
+class LineNotes {
+ public:
+  LineNotes(AnswerObserver* observer, std::span<const float> values,
+            std::span<const float> lower_limits, std::span<const float> upper_limits,
+            std::int16_t text_length)
+      : observer_(observer) {
+    if (observer_ == nullptr) return;
+    seen_.lower_limits = lower_limits;
+    seen_.upper_limits = upper_limits;
+    seen_.values = values.first(0);
+    all_values_ = values;
+    seen_.text_length = text_length;
+  }
+
+  void number(int first, int end, std::int16_t count) {
+    if (observer_ == nullptr) return;
+    observer_->number_taken(first, end);
+    seen_.values = all_values_.first(static_cast<std::size_t>(count));
+  }
+  void text(int column) {
+    if (observer_ != nullptr) seen_.text_column = column;
+  }
+  void outside(std::int16_t count) {
+    if (observer_ == nullptr) return;
+    for (std::int16_t i = 0; i < count && i < 32; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      if (!within_limits(seen_.lower_limits[k], all_values_[k], seen_.upper_limits[k]))
+        seen_.outside |= std::uint32_t{1} << i;
+    }
+  }
+
+  std::optional<ReplyCode> reply(ReplyCode code) { return tell(LineUse::Reply, code); }
+  std::optional<ReplyCode> accepted() { return tell(LineUse::Accepted, ReplyCode::Accepted); }
+  std::optional<ReplyCode> refused(Refusal refusal) {
+    seen_.refusal = refusal;
+    return tell(LineUse::Refused, ReplyCode::EmptyLine);
+  }
+  std::optional<ReplyCode> retried(RetryCause cause) {
+    switch (cause) {
+      case RetryCause::Listing:
+        return tell(LineUse::Listing, ReplyCode::EmptyLine);
+      case RetryCause::Unavailable:
+        return refused(Refusal::OptionNotAvailable);
+      case RetryCause::NoKeyword:
+        return refused(Refusal::IncorrectData);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<ReplyCode> tell(LineUse use, ReplyCode code) {
+    std::optional<ReplyCode> result;
+    if (use == LineUse::Accepted || use == LineUse::Reply) result = code;
+    if (observer_ == nullptr) return result;
+    seen_.use = use;
+    seen_.reply = code;
+    observer_->values_line(seen_);
+    return result;
+  }
+
+  AnswerObserver* observer_;
+  ValuesLine seen_;
+  std::span<const float> all_values_;
+};
+
 // Examines one reply line; no value means the line was refused (its message written)
 // and a new one must be read.
 std::optional<ReplyCode> take_line(console::Console& console, ReplyLine& line,
                                    std::int16_t value_count, std::span<const float> lower_limits,
                                    std::span<float> values, std::span<const float> upper_limits,
                                    std::int16_t text_length, std::span<char> text,
-                                   std::int32_t availability) {
+                                   std::int32_t availability, LineNotes& notes) {
   // Whatever stands further right, a line starting with five blanks is no answer.
   if (first_columns_blank(line)) {
     if (value_count == 0) console::write_format(console, fmt_not_enough_values);
-    return ReplyCode::EmptyLine;
+    return notes.reply(ReplyCode::EmptyLine);
   }
 
   int column = 1;
@@ -59,31 +126,34 @@ std::optional<ReplyCode> take_line(console::Console& console, ReplyLine& line,
     skip_separators(line, column);
     if (column > reply_columns) {
       console::write_format(console, fmt_invalid_entry);
-      return std::nullopt;
+      return notes.refused(Refusal::InvalidEntry);
     }
     if (starts_number(column_char(line, column))) {
+      const int first = column;
       const ParsedNumber number = parse_number(line, column);
       values[static_cast<std::size_t>(count)] = number.value;
       ++count;
+      notes.number(first, column, count);
       // A zero that ran into column 80 may be the start of a number cut off there.
       if (number.value == 0.0f && number.reached_end) {
         console::write_format(console, fmt_invalid_entry);
-        return std::nullopt;
+        return notes.refused(Refusal::InvalidEntry);
       }
       continue;
     }
     if (count > 0) {
       console::write_format(console, fmt_not_enough_values_after_number);
-      return std::nullopt;
+      return notes.refused(Refusal::NotEnoughValues);
     }
     const KeywordOutcome outcome = match_keyword(console, line, column, true, value_count,
                                                  lower_limits, upper_limits, availability);
     switch (outcome.kind) {
       case KeywordKind::Matched:
-        return outcome.reply;
+        return notes.reply(outcome.reply);
       case KeywordKind::Retry:
+        return notes.retried(outcome.cause);
       case KeywordKind::NotKeyword:  // not given while numbers are wanted
-        return std::nullopt;
+        return notes.refused(Refusal::IncorrectData);
     }
   }
 
@@ -94,29 +164,31 @@ std::optional<ReplyCode> take_line(console::Console& console, ReplyLine& line,
     if (value_count == 0) {
       if (column > reply_columns) {
         console::write_format(console, fmt_invalid_entry);
-        return std::nullopt;
+        return notes.refused(Refusal::InvalidEntry);
       }
       const KeywordOutcome outcome = match_keyword(console, line, column, false, value_count,
                                                    lower_limits, upper_limits, availability);
       switch (outcome.kind) {
         case KeywordKind::Matched:
-          return outcome.reply;
+          return notes.reply(outcome.reply);
         case KeywordKind::Retry:
-          return std::nullopt;
+          return notes.retried(outcome.cause);
         case KeywordKind::NotKeyword:
           break;
       }
     }
     if (column <= reply_columns) copy_line_tail(line, column, tail);
+    notes.text(column);
   }
 
   // Limits are checked only once the whole line has been taken.
   if (value_count > 0 && check_limits(console, value_count, lower_limits, values, upper_limits) ==
                              LimitsResult::SomeOutside) {
-    return std::nullopt;
+    notes.outside(value_count);
+    return notes.refused(Refusal::OutsideLimits);
   }
   std::copy_n(tail.begin(), text_length, text.begin());
-  return ReplyCode::Accepted;
+  return notes.accepted();
 }
 
 }  // namespace
@@ -172,7 +244,7 @@ void copy_line_tail(const ReplyLine& line, int column, TextBuffer& buffer) {
 ReplyCode ask_values(console::Console& console, std::int16_t value_count,
                      std::span<const float> lower_limits, std::span<float> values,
                      std::span<const float> upper_limits, std::int16_t text_length,
-                     std::span<char> text, std::int32_t option_mask) {
+                     std::span<char> text, std::int32_t option_mask, AnswerObserver* observer) {
   assert(value_count >= 0 && text_length >= 0 && text_length <= reply_columns);
   assert(lower_limits.size() >= static_cast<std::size_t>(value_count) &&
          values.size() >= static_cast<std::size_t>(value_count) &&
@@ -187,9 +259,10 @@ ReplyCode ask_values(console::Console& console, std::int16_t value_count,
     if (console::read_format(console, fmt_reply_line, line) == console::ReadOutcome::EndOfInput) {
       return ReplyCode::EmptyLine;
     }
+    LineNotes notes(observer, values, lower_limits, upper_limits, text_length);
     if (const std::optional<ReplyCode> reply =
             take_line(console, line, value_count, lower_limits, values, upper_limits, text_length,
-                      text, availability)) {
+                      text, availability, notes)) {
       return *reply;
     }
   }

@@ -16,17 +16,21 @@
 
 namespace acrewise::answers {
 
+class AnswerObserver;
+
 // Prompts with " ." (the caller has written the question) and reads lines until one
 // gives a reply code. On ReplyCode::Accepted the first `value_count` elements of
 // `values` hold the numbers and the first `text_length` characters of `text` the text
 // after them; after any other code neither is meaningful. `option_mask` offers the
-// optional keywords (see availability_mask).
+// optional keywords (see availability_mask). `observer`, when given, is told what was
+// done with every line read.
 // REQUIRES: the limit spans and `values` hold at least `value_count` elements, `text`
 // at least `text_length` characters, 0 <= text_length <= 80.
 ReplyCode ask_values(console::Console& console, std::int16_t value_count,
                      std::span<const float> lower_limits, std::span<float> values,
                      std::span<const float> upper_limits, std::int16_t text_length,
-                     std::span<char> text, std::int32_t option_mask);
+                     std::span<char> text, std::int32_t option_mask,
+                     AnswerObserver* observer = nullptr);
 
 struct ParsedNumber {
   float value;

@@ -46,7 +46,7 @@ KeywordOutcome option_available(console::Console& console, ReplyOption option,
                                 std::int32_t availability) {
   if (option_digit(availability, option) > 0) return KeywordOutcome::matched(reply_code_of(option));
   console::write_format(console, fmt_option_not_available);
-  return KeywordOutcome::retry();
+  return KeywordOutcome::retry(RetryCause::Unavailable);
 }
 
 KeywordOutcome match_keyword(console::Console& console, ReplyLine& line, int column,
@@ -70,16 +70,16 @@ KeywordOutcome match_keyword(console::Console& console, ReplyLine& line, int col
   if (starts_with(window, options_keyword)) {
     list_options(console, availability);
     console::write_format(console, fmt_continue_entering);
-    return KeywordOutcome::retry();
+    return KeywordOutcome::retry(RetryCause::Listing);
   }
   if (starts_with(window, limits_keyword)) {
     list_limits(console, value_count, lower_limits, upper_limits);
     console::write_format(console, fmt_continue_entering);
-    return KeywordOutcome::retry();
+    return KeywordOutcome::retry(RetryCause::Listing);
   }
   if (!numbers_wanted) return KeywordOutcome::not_keyword();
   console::write_format(console, fmt_incorrect_data);
-  return KeywordOutcome::retry();
+  return KeywordOutcome::retry(RetryCause::NoKeyword);
 }
 
 }  // namespace acrewise::answers

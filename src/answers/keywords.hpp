@@ -63,12 +63,22 @@ enum class KeywordKind : std::uint8_t {
   NotKeyword,  // no keyword, and no numbers are wanted: the word may be taken as text
 };
 
+// Why a new line is wanted, for the tools that check answer files.
+enum class RetryCause : std::uint8_t {
+  Listing,      // OPTIONS or LIMITS
+  Unavailable,  // "That option is not available."
+  NoKeyword,    // "Incorrect or invalid data."
+};
+
 struct KeywordOutcome {
   KeywordKind kind;
-  ReplyCode reply;  // meaningful only when `kind` is Matched
+  ReplyCode reply;                           // meaningful only when `kind` is Matched
+  RetryCause cause = RetryCause::NoKeyword;  // meaningful only when `kind` is Retry
 
   static constexpr KeywordOutcome matched(ReplyCode code) { return {KeywordKind::Matched, code}; }
-  static constexpr KeywordOutcome retry() { return {KeywordKind::Retry, ReplyCode::EmptyLine}; }
+  static constexpr KeywordOutcome retry(RetryCause cause) {
+    return {KeywordKind::Retry, ReplyCode::EmptyLine, cause};
+  }
   static constexpr KeywordOutcome not_keyword() {
     return {KeywordKind::NotKeyword, ReplyCode::EmptyLine};
   }

@@ -18,7 +18,7 @@ LimitsResult check_limits(console::Console& console, std::int16_t value_count,
   for (std::int16_t i = 1; i <= value_count; ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
     // Every number is tested, so that the user sees all that are wrong at once.
-    if (lower_limits[k] > values[k] || values[k] > upper_limits[k]) {
+    if (!within_limits(lower_limits[k], values[k], upper_limits[k])) {
       console::write_format(console, fmt_limits_for_variable, i, lower_limits[k], upper_limits[k]);
       result = LimitsResult::SomeOutside;
     }

@@ -14,6 +14,11 @@ enum class LimitsResult : std::uint8_t {
   SomeOutside,  // a line per number out of limits and the re-enter line were written
 };
 
+// The one test of a number against its inclusive limits, in single precision.
+constexpr bool within_limits(float lower, float value, float upper) {
+  return !(lower > value || value > upper);
+}
+
 // Holds each of the first `value_count` values against its inclusive limits, in single
 // precision, and writes a line for every one outside them.
 // REQUIRES: the three spans hold at least `value_count` elements.

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 
+#include "answers/answer_observer.hpp"
 #include "answers/answer_texts.hpp"
 #include "answers/prompt.hpp"
 #include "answers/reply_line.hpp"
@@ -40,7 +41,8 @@ void list_words(console::Console& console, std::int16_t word_count, std::string_
 }  // namespace
 
 std::int16_t ask_menu_word(console::Console& console, std::int16_t word_count,
-                           std::string_view words, std::int16_t letter_count) {
+                           std::string_view words, std::int16_t letter_count,
+                           AnswerObserver* observer) {
   assert(word_count >= 0 && words.size() >= static_cast<std::size_t>(word_count) * menu_word_size);
   const std::int16_t no_word = static_cast<std::int16_t>(word_count + 1);
   const int magnitude = letter_count < 0 ? -letter_count : letter_count;
@@ -56,7 +58,15 @@ std::int16_t ask_menu_word(console::Console& console, std::int16_t word_count,
 
     const auto first =
         std::find_if(line.begin(), line.begin() + answer_columns, [](char c) { return c != ' '; });
-    if (first == line.begin() + answer_columns) return no_word;
+    const int first_column =
+        first == line.begin() + answer_columns ? 0 : static_cast<int>(first - line.begin()) + 1;
+    auto told = [&](std::int16_t position) {
+      if (observer != nullptr)
+        observer->menu_word_line(
+            {first_column, static_cast<std::int16_t>(letters), position, word_count});
+      return position;
+    };
+    if (first_column == 0) return told(no_word);
 
     // Starting in column 5 at the latest, the letters stay within the line.
     std::array<char, 7> answer{};
@@ -66,9 +76,10 @@ std::int16_t ask_menu_word(console::Console& console, std::int16_t word_count,
 
     for (std::int16_t position = 1; position <= word_count; ++position) {
       const auto at = static_cast<std::size_t>(position - 1) * menu_word_size;
-      if (words.substr(at, letters) == typed) return position;
+      if (words.substr(at, letters) == typed) return told(position);
     }
-    if (options_word.substr(0, letters) != typed) return no_word;
+    if (options_word.substr(0, letters) != typed) return told(no_word);
+    told(0);
     list_words(console, word_count, words);
   }
 }

@@ -1,8 +1,10 @@
 #include "answers/yes_no.hpp"
 
 #include <cassert>
+#include <optional>
 #include <string_view>
 
+#include "answers/answer_observer.hpp"
 #include "answers/prompt.hpp"
 #include "console/ascii.hpp"
 
@@ -40,10 +42,10 @@ void list_yes_no_options(console::Console& console, YesNoReply limit) {
 }
 
 // Folds `line` to upper case from `first` on and classifies it; OPTIONS writes the
-// listing of the keywords below `limit`. Returns `limit` for an answer it does not
-// know (the caller caps a higher code at `limit`).
-YesNoReply classify_yes_no(console::Console& console, YesNoReply limit, std::array<char, 20>& line,
-                           std::size_t first) {
+// listing of the keywords below `limit`. None for an answer it does not know (the
+// caller gives `limit` then, and caps a higher code at `limit`).
+std::optional<YesNoReply> classify_yes_no(console::Console& console, YesNoReply limit,
+                                          std::array<char, 20>& line, std::size_t first) {
   for (std::size_t i = first; i < line.size(); ++i) {
     line[i] = ascii::to_upper(line[i]);
   }
@@ -61,12 +63,19 @@ YesNoReply classify_yes_no(console::Console& console, YesNoReply limit, std::arr
     if (keyword.reply == YesNoReply::Options) list_yes_no_options(console, limit);
     return keyword.reply;
   }
-  return limit;
+  return std::nullopt;
+}
+
+YesNoReply told(AnswerObserver* observer, std::size_t first, std::optional<YesNoReply> recognised,
+                YesNoReply reply, YesNoReply limit) {
+  if (observer != nullptr)
+    observer->yes_no_line({static_cast<int>(first), recognised, reply, limit});
+  return reply;
 }
 
 }  // namespace
 
-YesNoReply ask_yes_no(console::Console& console, YesNoReply limit) {
+YesNoReply ask_yes_no(console::Console& console, YesNoReply limit, AnswerObserver* observer) {
   assert(limit >= YesNoReply::Yes && limit <= YesNoReply::Options);
   static constexpr auto fmt_read = format_text<"(A20)">;
   write_prompt(console);
@@ -76,19 +85,21 @@ YesNoReply ask_yes_no(console::Console& console, YesNoReply limit) {
   std::size_t first = 0;
   while (first < line.size() && (line[first] == ' ' || line[first] == ','))
     ++first;
-  if (first == line.size()) return limit;
-  const YesNoReply reply = classify_yes_no(console, limit, line, first);
-  return reply > limit ? limit : reply;
+  if (first == line.size()) return told(observer, 0, std::nullopt, limit, limit);
+  const std::optional<YesNoReply> recognised = classify_yes_no(console, limit, line, first);
+  const YesNoReply reply = recognised.value_or(limit);
+  return told(observer, first + 1, recognised, reply > limit ? limit : reply, limit);
 }
 
-PauseOutcome pause_for_enter(console::Console& console) {
+PauseOutcome pause_for_enter(console::Console& console, AnswerObserver* observer) {
   static constexpr auto fmt_pause = format_text<"(' ',47X,'Press ENTER key to continue ...')">;
   static constexpr auto fmt_read = format_text<"(A1)">;
   write_format(console, fmt_pause);
   std::array<char, 4> scratch;
-  return read_format(console, fmt_read, scratch) == console::ReadOutcome::EndOfInput
-             ? PauseOutcome::EndOfInput
-             : PauseOutcome::Continued;
+  if (read_format(console, fmt_read, scratch) == console::ReadOutcome::EndOfInput)
+    return PauseOutcome::EndOfInput;
+  if (observer != nullptr) observer->pause_line();
+  return PauseOutcome::Continued;
 }
 
 }  // namespace acrewise::answers

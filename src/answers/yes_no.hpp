@@ -11,6 +11,8 @@
 
 namespace acrewise::answers {
 
+class AnswerObserver;
+
 enum class YesNoReply : std::int16_t {
   Yes = 1,
   No,
@@ -25,12 +27,14 @@ enum class YesNoReply : std::int16_t {
 
 // Writes the prompt and reads one line. Never returns a code above `limit`: a higher
 // one arrives as `limit`, and so do an empty answer, an unknown one and end of input.
+// `observer`, when given, is told what the line was taken as.
 // REQUIRES: 1 <= limit <= 9.
-YesNoReply ask_yes_no(console::Console& console, YesNoReply limit);
+YesNoReply ask_yes_no(console::Console& console, YesNoReply limit,
+                      AnswerObserver* observer = nullptr);
 
 enum class PauseOutcome : std::uint8_t { Continued, EndOfInput };
 
 // Shows "Press ENTER key to continue ..." and reads one line, whatever it holds.
-PauseOutcome pause_for_enter(console::Console& console);
+PauseOutcome pause_for_enter(console::Console& console, AnswerObserver* observer = nullptr);
 
 }  // namespace acrewise::answers

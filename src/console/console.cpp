@@ -248,6 +248,8 @@ Console::Line Console::take_line() {
       if (line.length < max_line) {
         line_[line.length++] = c;
         last_kept_cr = c == '\r';
+      } else if (c != ' ' && c != '\r') {
+        line.cut = true;  // blanks lose nothing; a CR there may be the line end's
       }
     }
   }
@@ -292,6 +294,8 @@ ReadOutcome Console::read(const FormatView& format, std::span<const std::span<ch
   if (!line.ended_by_line_feed) put(new_line);
   last_read_ended_ = false;
   state_.line_complete = true;
+  if (input_observer_ != nullptr)
+    input_observer_->line_read(std::string_view(line_.data(), line.length), line.cut);
 
   std::size_t at = 0;
   std::size_t next = 0;

@@ -76,6 +76,17 @@ struct ConsoleState {
 
 enum class ReadOutcome : std::uint8_t { Done, EndOfInput, Failed };
 
+// Told of every line a read delivers, for the tools that check answer files; the
+// program itself watches nothing, and a read then only tests a pointer.
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  // `line` holds the delivered characters (at most max_line, without the line end);
+  // `cut` says that the typed line went on beyond them with more than blanks, which
+  // were dropped.
+  virtual void line_read(std::string_view line, bool cut) = 0;
+};
+
 class Console {
  public:
   explicit Console(ConsoleDevice& device);
@@ -97,6 +108,8 @@ class Console {
   void stop(std::string_view message);
   // Sends out what the buffer holds.
   void flush();
+  // Tells `observer` (none: nobody) of every line read from here on.
+  void observe_input(InputObserver* observer) { input_observer_ = observer; }
 
   const ConsoleState& state() const { return state_; }
   // The most recent read met end of input: the dialogue ends the run then.
@@ -112,6 +125,7 @@ class Console {
     std::size_t length = 0;
     bool ended_by_line_feed = false;
     bool end_of_input = false;
+    bool cut = false;  // more than blanks beyond max_line
   };
 
   char* put_whole(char control, const ControlBytes& opening, std::string_view rest, bool held);
@@ -127,6 +141,7 @@ class Console {
   bool fill_input();
 
   ConsoleDevice& device_;
+  InputObserver* input_observer_ = nullptr;
   ConsoleState state_;
   bool last_read_ended_ = false;
   bool output_failed_ = false;

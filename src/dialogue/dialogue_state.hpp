@@ -11,6 +11,10 @@
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
 
+namespace acrewise::answers {
+class AnswerObserver;
+}  // namespace acrewise::answers
+
 namespace acrewise::dialogue {
 
 class RunObserver;
@@ -65,7 +69,10 @@ struct Dialogue {
   Dialogue& operator=(const Dialogue&) = delete;
 
   console::Console& console;
-  RunObserver* observer = nullptr;  // told of each computation; none in the program itself
+  // Told of each step and computation, and of what the readers took from each line,
+  // by the tools that replay answer files; none in the program itself.
+  RunObserver* observer = nullptr;
+  answers::AnswerObserver* answers_observer = nullptr;
   FarmPlan plan;
   RentBidResult result;
   // 0 in the first pass after a start or a RESTART, 1 once the change menu has been

@@ -69,9 +69,9 @@ Step ask_numeric(Dialogue& d, const NumericQuestion<Count, Items...>& row, Step 
   }
   write_format(d.console, row.text, items...);
   Numbers<Count> numbers{};
-  const answers::ReplyCode reply =
-      answers::ask_values(d.console, static_cast<std::int16_t>(Count), row.lower, numbers,
-                          row.upper, 0, std::span<char>(d.spare_text), row.option_mask);
+  const answers::ReplyCode reply = answers::ask_values(
+      d.console, static_cast<std::int16_t>(Count), row.lower, numbers, row.upper, 0,
+      std::span<char>(d.spare_text), row.option_mask, d.answers_observer);
   switch (reply) {
     case answers::ReplyCode::Accepted:
       return row.on_accepted(d, numbers);

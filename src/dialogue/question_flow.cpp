@@ -43,11 +43,12 @@ Step after_acreage_answer(Dialogue& d, State next_in_first_pass) {
 
 Step ask_description_offer(Dialogue& d) {
   write_format(d.console, fmt_offer);
-  switch (answers::ask_yes_no(d.console, YesNoReply::Help)) {
+  switch (answers::ask_yes_no(d.console, YesNoReply::Help, d.answers_observer)) {
     case YesNoReply::Yes:
       write_format(d.console, fmt_description_value);
       write_format(d.console, fmt_description_rent);
-      if (answers::pause_for_enter(d.console) == answers::PauseOutcome::EndOfInput)
+      if (answers::pause_for_enter(d.console, d.answers_observer) ==
+          answers::PauseOutcome::EndOfInput)
         return {State::PauseEnded};
       write_format(d.console, fmt_description_rates);
       write_format(d.console, fmt_credits);
@@ -130,9 +131,10 @@ Step ask_crop_list(Dialogue& d, Entry entry) {
     d.plan.begin_crop_list();
   }
   Numbers<4> line{};
-  const ReplyCode reply = answers::ask_values(
-      d.console, 4, crop_line_lower, line, crop_line_upper, crop_name_typed,
-      std::span<char>(d.name_text.data(), crop_name_typed), offer_repeat_and_back);
+  const ReplyCode reply =
+      answers::ask_values(d.console, 4, crop_line_lower, line, crop_line_upper, crop_name_typed,
+                          std::span<char>(d.name_text.data(), crop_name_typed),
+                          offer_repeat_and_back, d.answers_observer);
   const Step next_line{State::CropList, Entry::Resume};
   switch (reply) {
     case ReplyCode::Accepted:
@@ -165,7 +167,7 @@ Step ask_crop_list(Dialogue& d, Entry entry) {
 // After the crop list, when the crops and the fallow exceed the total acres.
 Step confirm_acreage(Dialogue& d) {
   write_format(d.console, fmt_acreage_confirmation, acreage_sum(d.plan), d.plan.total_acres);
-  switch (answers::ask_yes_no(d.console, YesNoReply::Help)) {
+  switch (answers::ask_yes_no(d.console, YesNoReply::Help, d.answers_observer)) {
     case YesNoReply::Yes:
       return after_answer(d, State::FarmPrograms);
     case YesNoReply::No:
@@ -277,7 +279,7 @@ Step ask_machinery_or_labor(Dialogue& d, Entry entry) {
     d.plan.hired_labor_wage = 0;
   }
   write_format(d.console, fmt_q5);
-  switch (answers::ask_yes_no(d.console, YesNoReply::Run)) {
+  switch (answers::ask_yes_no(d.console, YesNoReply::Run, d.answers_observer)) {
     case YesNoReply::Yes:
       return {State::MachineryAmount};
     case YesNoReply::No:
@@ -365,9 +367,11 @@ static_assert(command_words.size() ==
 Step ask_command(Dialogue& d, Entry entry) {
   if (entry == Entry::Help) write_format(d.console, fmt_command_help);
   write_format(d.console, fmt_command_menu);
-  switch (static_cast<Command>(answers::ask_menu_word(d.console, 6, command_words, -2))) {
+  switch (static_cast<Command>(
+      answers::ask_menu_word(d.console, 6, command_words, -2, d.answers_observer))) {
     case Command::List:
-      if (write_summary_listing(d.console, d.plan) == ListingOutcome::PauseEnded)
+      if (write_summary_listing(d.console, d.plan, d.answers_observer) ==
+          ListingOutcome::PauseEnded)
         return {State::PauseEnded};
       return {State::CommandMenu};
     case Command::Change:
@@ -395,7 +399,8 @@ static_assert(report_words.size() ==
 // RUN reports the most recent computation; it computes nothing.
 Step ask_report_form(Dialogue& d) {
   write_format(d.console, fmt_report_choice);
-  switch (static_cast<ReportForm>(answers::ask_menu_word(d.console, 2, report_words, -1))) {
+  switch (static_cast<ReportForm>(
+      answers::ask_menu_word(d.console, 2, report_words, -1, d.answers_observer))) {
     case ReportForm::Long:
       write_long_report(d.console, d.result);
       return {State::CommandMenu};

@@ -38,24 +38,31 @@ struct Replayer::Machine final : RunObserver {
     replay.computed = true;
     replay.plan = plan;
     replay.result = result;
+    if (watcher != nullptr) watcher->computed(plan, result);
+  }
+  void moving_to(Step step, const FarmPlan& plan) override {
+    if (watcher != nullptr) watcher->moving_to(step, plan);
   }
 
   AnswerBytes device;
   // Made afresh in place for every run: a run starts from the console's first state.
   std::optional<console::Console> console;
   Replay replay;
+  ReplayWatcher* watcher = nullptr;
 };
 
 Replayer::Replayer() : machine_(std::make_unique<Machine>()) {}
 
 Replayer::~Replayer() = default;
 
-const Replay& Replayer::run(std::string_view answers) {
+const Replay& Replayer::run(std::string_view answers, ReplayWatcher* watcher) {
   Machine& m = *machine_;
   m.replay = Replay{};
+  m.watcher = watcher;
   m.device.start(answers);
   m.console.emplace(m.device);
-  m.replay.end = run_dialogue(*m.console, &m);
+  m.console->observe_input(watcher);
+  m.replay.end = run_dialogue(*m.console, &m, watcher);
   return m.replay;
 }
 

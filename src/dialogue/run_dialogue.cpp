@@ -20,22 +20,28 @@ RunEnd end_with(console::Console& console, std::string_view message, RunEnd end)
 RunEnd run_states(Dialogue& d, Step first) {
   Step step = first;
   for (;;) {
+    if (d.observer != nullptr) d.observer->moving_to(step, d.plan);
     step = enter(d, step);
     if (step.state == State::PauseEnded) {
+      if (d.observer != nullptr) d.observer->moving_to(step, d.plan);
       return end_with(d.console, "End of input during a pause - ACREWISE stopped",
                       RunEnd::InputEndedAtPause);
     }
     // The one rule for the end of input: once it has ended, no question is asked
     // again, and the run ends as STOP ends it.
-    if (step.state == State::End || d.console.last_read_ended())
+    if (step.state == State::End || d.console.last_read_ended()) {
+      if (d.observer != nullptr) d.observer->moving_to({State::End}, d.plan);
       return end_with(d.console, "End of ACREWISE", RunEnd::Stopped);
+    }
   }
 }
 
-RunEnd run_dialogue(console::Console& console, RunObserver* observer) {
+RunEnd run_dialogue(console::Console& console, RunObserver* observer,
+                    answers::AnswerObserver* answers_observer) {
   write_format(console, fmt_title);
   Dialogue d(console);
   d.observer = observer;
+  d.answers_observer = answers_observer;
   return run_states(d, {State::DescriptionOffer});
 }
 

@@ -53,10 +53,15 @@ class RunObserver {
   virtual ~RunObserver() = default;
   // A rent-bid computation has just been made: from here on RUN reports `result`.
   virtual void computed(const FarmPlan& plan, const RentBidResult& result) = 0;
+  // The run goes on to `step`, with the plan as it stands; the last step of a run is
+  // End or PauseEnded.
+  virtual void moving_to(Step step, const FarmPlan& plan) = 0;
 };
 
 // Runs one whole run on `console`; all output has been sent when it returns.
-RunEnd run_dialogue(console::Console& console, RunObserver* observer = nullptr);
+// `answers_observer` is handed to every reader.
+RunEnd run_dialogue(console::Console& console, RunObserver* observer = nullptr,
+                    answers::AnswerObserver* answers_observer = nullptr);
 
 // Moves from state to state, from `first` on, until the run ends, and ends it.
 RunEnd run_states(Dialogue& d, Step first);

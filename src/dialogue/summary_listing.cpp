@@ -46,7 +46,8 @@ constexpr auto fmt_summary_deficiency_note = format_text<
 
 }  // namespace
 
-ListingOutcome write_summary_listing(console::Console& console, const FarmPlan& plan) {
+ListingOutcome write_summary_listing(console::Console& console, const FarmPlan& plan,
+                                     answers::AnswerObserver* pause_observer) {
   write_format(console, fmt_summary_head, plan.total_acres, plan.fallow_acres);
   const auto crops = std::span(plan.crops).first(static_cast<std::size_t>(plan.crop_count));
   for (const Crop& crop : crops) {
@@ -76,7 +77,7 @@ ListingOutcome write_summary_listing(console::Console& console, const FarmPlan& 
   }
   write_format(console, fmt_summary_costs, plan.machinery_cost, plan.hired_labor_hours,
                plan.hired_labor_wage, plan.interest_rate);
-  if (answers::pause_for_enter(console) == answers::PauseOutcome::EndOfInput)
+  if (answers::pause_for_enter(console, pause_observer) == answers::PauseOutcome::EndOfInput)
     return ListingOutcome::PauseEnded;
   write_format(console, fmt_summary_assumptions, plan.operator_labor_rate,
                plan.fallow_cost_per_acre, plan.machinery_fixed_cost_pct);

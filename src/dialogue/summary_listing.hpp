@@ -8,10 +8,16 @@
 #include "console/console.hpp"
 #include "dialogue/farm_plan.hpp"
 
+namespace acrewise::answers {
+class AnswerObserver;
+}  // namespace acrewise::answers
+
 namespace acrewise::dialogue {
 
 enum class ListingOutcome : std::uint8_t { Done, PauseEnded };
 
-ListingOutcome write_summary_listing(console::Console& console, const FarmPlan& plan);
+// `pause_observer` is handed to the reader of its pause.
+ListingOutcome write_summary_listing(console::Console& console, const FarmPlan& plan,
+                                     answers::AnswerObserver* pause_observer = nullptr);
 
 }  // namespace acrewise::dialogue
