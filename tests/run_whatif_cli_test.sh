@@ -13,6 +13,9 @@ cd "$work" || exit 1
 cp "$examples/worked.txt" worked.txt
 cp "$examples/four_crops.txt" four.txt
 printf 'N\n160\n10\nSTOP\n' > stopped.txt
+# The wheat price typed as 3,50: price 3, costs 50, the name "40 WHEAT" (other crops),
+# and barley's question then refuses the line 32 that was meant for wheat.
+sed '4s/.*/100 30 3,50 40 WHEAT/' worked.txt > price.txt
 printf '\177ELF\2\1\1\0\0\0\0\0\0\0\0\0\3\0>\0' > binary.txt
 mkdir folder
 : > empty.txt
@@ -78,6 +81,19 @@ worked.txt;0;worked.txt;
 --chart|bid.png|missing.txt;1;;acrewise-whatif: missing.txt: cannot read: No such file or directory
 --chart|no/such/bid.png|worked.txt;3;worked.txt;acrewise-whatif: cannot write no/such/bid.png: No such file or directory
 --sheet|folder;2;;acrewise-whatif: --sheet: 'folder' does not end in .pdf (try acrewise-whatif --help)
+--check|worked.txt|four.txt;0;;
+--check|worked.txt|price.txt;1;price.txt:4: comma: '3,50' was read as 3 and 50;
+--check|--format=json|worked.txt;0;[];
+--check|--format|csv|price.txt;1;file,line,kind,message;
+--check|missing.txt|worked.txt;1;;acrewise-whatif: missing.txt: cannot read: No such file or directory
+--check|stopped.txt;1;;acrewise-whatif: stopped.txt: the answers never reach a computation of the rent bid
+--check|--prices=0|worked.txt;2;;acrewise-whatif: --check asks no what-if question: --prices has no place beside it (try acrewise-whatif --help)
+--compare|--check|worked.txt;2;;acrewise-whatif: --check asks no what-if question: --compare has no place beside it (try acrewise-whatif --help)
+--check;2;;acrewise-whatif: FILE is required (try acrewise-whatif --help)
+price.txt;0;price.txt;acrewise-whatif: 3 findings in 1 file (see --check)
+--compare|worked.txt|price.txt|four.txt;0;$compare_head;acrewise-whatif: 3 findings in 1 file (see --check)
+--format=csv|price.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre;
+--check|--chart|bid.png|worked.txt;2;;acrewise-whatif: --check asks no what-if question: --chart has no place beside it (try acrewise-whatif --help)
 TABLE
 
 # Standard input as "-", and as more than one file: the second "-" finds it ended.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "whatif/analysis.hpp"
+#include "whatif/check.hpp"
 
 namespace acrewise::whatif {
 
@@ -29,6 +30,10 @@ void write_text(std::span<const TractAnalysis> tracts, const OutputShape& shape,
 void write_csv(std::span<const TractAnalysis> tracts, const OutputShape& shape, std::string& out);
 // An array with one object per file, whatever the layout; numbers as exact doubles.
 void write_json(std::span<const TractAnalysis> tracts, std::string& out);
+
+// The findings of --check, in the files' order and then by line: as a compiler writes
+// them (FILE:LINE: KIND: message), as CSV rows, or as a JSON array of objects.
+void write_findings(OutputFormat format, std::span<const FileFindings> files, std::string& out);
 
 // The writer of `format`.
 void write_output(OutputFormat format, std::span<const TractAnalysis> tracts,

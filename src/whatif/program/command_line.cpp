@@ -1,6 +1,7 @@
 #include "whatif/program/command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <charconv>
 #include <map>
 
@@ -129,66 +130,87 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
   CLI::App app("", program_name);
   app.set_version_flag("--version", std::string(program_name) + " " ACREWISE_VERSION);
   Texts texts;
-  app.add_option("--prices", texts.prices,
-                 "Price changes, percent: A,B,... or FROM:TO:STEP, in (-100, 1000]")
-      ->type_name("LIST")
-      ->check(checked_by(valid_changes))
-      ->capture_default_str();
-  app.add_option("--yields", texts.yields, "Yield changes in percent, as --prices")
-      ->type_name("LIST")
-      ->check(checked_by(valid_changes))
-      ->capture_default_str();
-  app.add_option("--crop", options.what_if.crops,
-                 "Change only the crops whose names begin with WORD (any case); repeatable")
-      ->type_name("WORD")
-      ->allow_extra_args(false)
-      ->check(checked_by(valid_word));
-  app.add_option("--asking-rent", texts.asking_rent,
-                 "The rent asked, dollars per acre: the margin and the break-even changes")
-      ->type_name("R")
-      ->check(checked_by(valid_number));
-  app.add_option("--cushion", texts.cushion,
-                 "The bid less P percent of the gross returns (P from 0 to 100)")
-      ->type_name("P")
-      ->check(checked_by(valid_percent));
+  app.add_flag("--check", options.check,
+               "Instead: a line per answer that the dialogue took otherwise than meant");
+  CLI::Option* const prices =
+      app.add_option("--prices", texts.prices,
+                     "Price changes, percent: A,B,... or FROM:TO:STEP, in (-100, 1000]")
+          ->type_name("LIST")
+          ->check(checked_by(valid_changes))
+          ->capture_default_str();
+  CLI::Option* const yields =
+      app.add_option("--yields", texts.yields, "Yield changes in percent, as --prices")
+          ->type_name("LIST")
+          ->check(checked_by(valid_changes))
+          ->capture_default_str();
+  CLI::Option* const crop =
+      app.add_option("--crop", options.what_if.crops,
+                     "Change only the crops whose names begin with WORD (any case); repeatable")
+          ->type_name("WORD")
+          ->allow_extra_args(false)
+          ->check(checked_by(valid_word));
+  CLI::Option* const asking_rent =
+      app.add_option("--asking-rent", texts.asking_rent,
+                     "The rent asked, dollars per acre: the margin and the break-even changes")
+          ->type_name("R")
+          ->check(checked_by(valid_number));
+  CLI::Option* const cushion =
+      app.add_option("--cushion", texts.cushion,
+                     "The bid less P percent of the gross returns (P from 0 to 100)")
+          ->type_name("P")
+          ->check(checked_by(valid_percent));
   bool compare = false;
-  app.add_flag("--compare", compare, "One row per file instead of one grid per file");
+  CLI::Option* const compare_flag =
+      app.add_flag("--compare", compare, "One row per file instead of one grid per file");
   app.add_option("--format", texts.format, "text (the default), csv or json")
       ->type_name("FORMAT")
       ->check(checked_by(valid_format));
-  app.add_option("--chart", options.chart,
-                 "Draw the bid per acre against the price change, one line per yield change\n"
-                 "(with --compare, a bar per file) into FILE: .svg, .png or .pdf")
-      ->type_name("FILE")
-      ->check(checked_by(valid_chart_path));
+  CLI::Option* const chart =
+      app.add_option("--chart", options.chart,
+                     "Draw the bid per acre against the price change, one line per yield change\n"
+                     "(with --compare, a bar per file) into FILE: .svg, .png or .pdf")
+          ->type_name("FILE")
+          ->check(checked_by(valid_chart_path));
   CLI::Option* size = app.add_option("--size", texts.size,
                                      "The chart's size: pixels for PNG and SVG, points for PDF")
                           ->type_name("WxH")
                           ->check(checked_by(valid_size))
                           ->capture_default_str();
-  app.add_option("--sheet", options.sheet,
-                 "Print a page per file into FILE.pdf: the plan, the figures, the grid and\n"
-                 "the chart, for the landowner and the lender")
-      ->type_name("FILE.pdf")
-      ->check(checked_by(valid_sheet_path));
+  CLI::Option* const sheet =
+      app.add_option("--sheet", options.sheet,
+                     "Print a page per file into FILE.pdf: the plan, the figures, the grid and\n"
+                     "the chart, for the landowner and the lender")
+          ->type_name("FILE.pdf")
+          ->check(checked_by(valid_sheet_path));
   CLI::Option* paper = app.add_option("--paper", texts.paper, "The sheet's paper: letter or a4")
                            ->type_name("PAPER")
                            ->check(checked_by(valid_paper))
                            ->capture_default_str();
+  // The check replays the files and looks at their lines; it asks no what-if question.
+  const std::array<CLI::Option*, 10> what_if_options{
+      prices, yields, crop, asking_rent, cushion, compare_flag, chart, size, sheet, paper};
   app.add_option("FILE", options.files, "Answer files, as piped into acrewise; - is standard input")
       ->type_name("")
       ->required();
   app.footer(
       "Replays each answer file through the ACREWISE dialogue and shows the most cash rent\n"
       "the plan can bid at the last computation of that run, over a grid of price and\n"
-      "yield changes, against an asking rent, and with a cushion.\n"
+      "yield changes, against an asking rent, and with a cushion. With --format text the\n"
+      "count of findings follows on standard error when --check would report any.\n"
       "\n"
       "The chart and the sheet go first to a new file beside the one named, which takes\n"
       "its name only when complete; standard output still carries the --format output.\n"
       "\n"
-      "Exit status: 0 when every file was used, 1 when some could not be, 2 for a usage\n"
-      "error, 3 when the output, the chart or the sheet cannot be written. The manual\n"
-      "page acrewise-whatif(1) describes the figures and the pictures.");
+      "--check writes instead one line per finding, FILE:LINE: KIND: message, KIND being\n"
+      "refused (the line was refused), ignored (characters after what was taken, or lines\n"
+      "never read), comma (a comma between digits read as two numbers), crop-kind (a crop\n"
+      "name taken as another kind), control (a tab, escape or other control character),\n"
+      "uncomputed (an answer after the last computation, missing from the figures).\n"
+      "\n"
+      "Exit status: 0 when every file was used (with --check: and none has a finding),\n"
+      "1 when some could not be (or has a finding), 2 for a usage error, 3 when the\n"
+      "output, the chart or the sheet cannot be written. The manual page\n"
+      "acrewise-whatif(1) describes the figures and the pictures.");
   app.get_formatter()->column_width(24);
   app.get_formatter()->label("REQUIRED", "");
 
@@ -204,6 +226,15 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
   } catch (const CLI::ParseError& error) {
     text = std::string(program_name) + ": " + error.what() + " (try " + program_name + " --help)\n";
     return CommandLine::Refused;
+  }
+
+  for (CLI::Option* const what_if : what_if_options) {
+    if (options.check && what_if->count() > 0) {
+      text = std::string(program_name) +
+             ": --check asks no what-if question: " + what_if->get_name() +
+             " has no place beside it (try " + program_name + " --help)\n";
+      return CommandLine::Refused;
+    }
   }
 
   // The texts have passed their checks, so they read without fail here.

@@ -24,6 +24,7 @@ struct Options {
   ChartSize chart_size;
   std::string sheet;
   Paper paper = Paper::Letter;
+  bool check = false;  // --check: the findings of each file instead of the analysis
 };
 
 enum class CommandLine : std::uint8_t {

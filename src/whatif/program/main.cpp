@@ -6,6 +6,7 @@
 
 #include "dialogue/replay.hpp"
 #include "whatif/chart_paint.hpp"
+#include "whatif/check.hpp"
 #include "whatif/program/command_line.hpp"
 #include "whatif/program/file_io.hpp"
 #include "whatif/sheet.hpp"
@@ -25,6 +26,8 @@ void report(const std::string& file, std::string_view problem) {
   write_standard_error("acrewise-whatif: " + file + ": " + std::string(problem) + "\n");
 }
 
+constexpr std::string_view never_computed = "the answers never reach a computation of the rent bid";
+
 // Writes the whole output; one line on standard error when that fails.
 Status show(std::string_view output) {
   std::string error;
@@ -33,28 +36,15 @@ Status show(std::string_view output) {
   return Status::OutputError;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // A closed pipe must become a failed write with a message and its exit status.
-  std::signal(SIGPIPE, SIG_IGN);
-  Options options;
-  std::string text;
-  switch (parse_command_line(argc, argv, options, text)) {
-    case CommandLine::Run:
-      break;
-    case CommandLine::Shown:
-      return static_cast<int>(show(text));
-    case CommandLine::Refused:
-      write_standard_error(text);
-      return static_cast<int>(Status::Usage);
-  }
-
+// --check: the findings of every file that could be read; a file that reaches no
+// computation is reported as the analysis reports it, and its findings are shown too,
+// since they often say why.
+int check_files(const Options& options) {
   Status status = Status::Success;
   acrewise::dialogue::Replayer replayer;
   std::string bytes;
-  std::vector<TractAnalysis> tracts;
-  tracts.reserve(options.files.size());
+  std::vector<FileFindings> files;
+  files.reserve(options.files.size());
   for (const std::string& file : options.files) {
     std::string error;
     if (!read_answer_file(file, bytes, error)) {
@@ -62,12 +52,49 @@ int main(int argc, char** argv) {
       status = Status::FileUnused;
       continue;
     }
-    const acrewise::dialogue::Replay& replay = replayer.run(bytes);
-    if (!replay.computed) {
-      report(file, "the answers never reach a computation of the rent bid");
+    FileFindings checked{file, {}};
+    if (!check_answers(replayer, bytes, checked.findings).computed) {
+      report(file, never_computed);
+      status = Status::FileUnused;
+    }
+    if (!checked.findings.empty()) status = Status::FileUnused;
+    files.push_back(std::move(checked));
+  }
+  std::string output;
+  write_findings(options.format, files, output);
+  const Status written = show(output);
+  return static_cast<int>(written == Status::Success ? status : written);
+}
+
+std::string count_text(std::size_t count, std::string_view one) {
+  return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
+}
+
+int analyse_files(const Options& options) {
+  Status status = Status::Success;
+  acrewise::dialogue::Replayer replayer;
+  std::string bytes;
+  std::vector<TractAnalysis> tracts;
+  tracts.reserve(options.files.size());
+  std::vector<Finding> findings;
+  std::size_t files_with_findings = 0;
+  for (const std::string& file : options.files) {
+    std::string error;
+    if (!read_answer_file(file, bytes, error)) {
+      report(file, "cannot read: " + error);
       status = Status::FileUnused;
       continue;
     }
+    const std::size_t before = findings.size();
+    const acrewise::dialogue::Replay& replay = check_answers(replayer, bytes, findings);
+    if (!replay.computed) {
+      // Its own line says that it deserves a look; the count is of the figures shown.
+      findings.resize(before);
+      report(file, never_computed);
+      status = Status::FileUnused;
+      continue;
+    }
+    if (findings.size() > before) ++files_with_findings;
     if (!chooses_any_crop(replay.plan, options.what_if.crops))
       report(file, "no crop name begins with a --crop word: the changes alter nothing");
     tracts.push_back(analyse_tract(file, replay.plan, replay.result, options.what_if));
@@ -89,5 +116,29 @@ int main(int argc, char** argv) {
     write_standard_error("acrewise-whatif: cannot write " + error + "\n");
     status = Status::OutputError;
   }
+  // After the tables, where a person at the terminal sees it last.
+  if (options.format == OutputFormat::Text && !findings.empty())
+    write_standard_error("acrewise-whatif: " + count_text(findings.size(), "finding") + " in " +
+                         count_text(files_with_findings, "file") + " (see --check)\n");
   return static_cast<int>(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A closed pipe must become a failed write with a message and its exit status.
+  std::signal(SIGPIPE, SIG_IGN);
+  Options options;
+  std::string text;
+  switch (parse_command_line(argc, argv, options, text)) {
+    case CommandLine::Run:
+      break;
+    case CommandLine::Shown:
+      return static_cast<int>(show(text));
+    case CommandLine::Refused:
+      write_standard_error(text);
+      return static_cast<int>(Status::Usage);
+  }
+
+  return options.check ? check_files(options) : analyse_files(options);
 }

@@ -1,0 +1,44 @@
+#pragma once
+// Checking an answer file: the file replayed through the real dialogue, as the
+// what-if command replays it, with a watcher that notes every line the dialogue took
+// otherwise than its writer may have meant: a line refused, characters ignored, a
+// comma read as a separator inside a number, a crop name taken as another kind, a
+// control character, an answer stored after the last computation. Plain data, no I/O.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/replay.hpp"
+
+namespace acrewise::whatif {
+
+enum class FindingKind : std::uint8_t { Refused, Ignored, Comma, CropKind, Control, Uncomputed };
+
+// The kind as the findings name it: "refused", "ignored", "comma", "crop-kind",
+// "control", "uncomputed".
+std::string_view kind_name(FindingKind kind);
+
+struct Finding {
+  std::size_t line = 0;  // the file's line, from 1, as the console read them
+  FindingKind kind = FindingKind::Refused;
+  std::string message;
+
+  friend bool operator==(const Finding&, const Finding&) = default;
+};
+
+// Replays `answers` through `replayer` and appends the findings to `findings`,
+// ordered by line (and on one line in the order of FindingKind). Returns the replay,
+// valid until `replayer` runs again.
+const dialogue::Replay& check_answers(dialogue::Replayer& replayer, std::string_view answers,
+                                      std::vector<Finding>& findings);
+
+// The findings of one answer file, for the writers.
+struct FileFindings {
+  std::string file;  // as given on the command line
+  std::vector<Finding> findings;
+};
+
+}  // namespace acrewise::whatif
