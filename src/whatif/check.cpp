@@ -70,13 +70,18 @@ std::string quoted(std::string_view text) {
 std::string number_text(float value) {
   std::array<char, console::max_field_width> field{};
   console::edit_real(static_cast<double>(value), true, field.size(), 7, field.data());
-  std::string text(trim(std::string_view(field.data(), field.size())));
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  const std::size_t point = text.find('.');
-  if (point == 0 || (point == 1 && text[0] == '-')) text.insert(point, "0");
-  if (text.empty() || text == "-") text = "0";
-  return text;
+  std::string_view digits = trim(std::string_view(field.data(), field.size()));
+  digits = digits.substr(0, digits.find_last_not_of('0') + 1);
+  if (!digits.empty() && digits.back() == '.') digits.remove_suffix(1);
+  std::string text;
+  if (!digits.empty() && digits.front() == '-') {
+    text += '-';
+    digits.remove_prefix(1);
+  }
+  // F editing shows no digit before the point of a value below 1.
+  if (digits.empty() || digits.front() == '.') text += '0';
+  text += digits;
+  return text == "-0" ? std::string("0") : text;
 }
 
 // "5", "45 and 10", "100, 30, 3 and 50".
