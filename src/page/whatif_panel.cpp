@@ -7,6 +7,7 @@
 
 #include "dialogue/replay.hpp"
 #include "whatif/changes.hpp"
+#include "whatif/check.hpp"
 #include "whatif/number_text.hpp"
 #include "whatif/output.hpp"
 #include "whatif/what_if.hpp"
@@ -90,6 +91,16 @@ Json view(const whatif::TractAnalysis& tract) {
   return object;
 }
 
+// The findings of acrewise-whatif --check for the answers so far.
+Json answer_check(const std::vector<whatif::Finding>& findings) {
+  Json list = Json::array();
+  for (const whatif::Finding& finding : findings)
+    list.push_back({{"line", finding.line},
+                    {"kind", whatif::kind_name(finding.kind)},
+                    {"message", finding.message}});
+  return list;
+}
+
 }  // namespace
 
 bool panel_output(std::string_view answers, const PanelFields& fields, std::string_view file,
@@ -99,12 +110,17 @@ bool panel_output(std::string_view answers, const PanelFields& fields, std::stri
   const whatif::WhatIf what_if = read_fields(fields, errors);
   // One replayer for the page's life: a replay allocates nothing of its own.
   static dialogue::Replayer replayer;
-  const dialogue::Replay& replay = replayer.run(answers);
+  // Checked as they are replayed: the panel shows the findings of --check as well.
+  std::vector<whatif::Finding> findings;
+  const dialogue::Replay& replay = whatif::check_answers(replayer, answers, findings);
   const bool usable = errors.empty() && replay.computed;
   if (output != PanelOutput::View && !usable) return false;
 
   if (!usable) {
-    out = Json{{"errors", std::move(errors)}, {"computed", replay.computed}}.dump();
+    out = Json{{"errors", std::move(errors)},
+               {"computed", replay.computed},
+               {"answer_check", answer_check(findings)}}
+              .dump();
     return true;
   }
   const std::array tracts{
@@ -112,9 +128,12 @@ bool panel_output(std::string_view answers, const PanelFields& fields, std::stri
   const whatif::OutputShape shape{whatif::Layout::Grids, what_if.asking_rent.has_value(),
                                   what_if.cushion_percent.has_value()};
   switch (output) {
-    case PanelOutput::View:
-      out = view(tracts[0]).dump();
+    case PanelOutput::View: {
+      Json shown = view(tracts[0]);
+      shown["answer_check"] = answer_check(findings);
+      out = shown.dump();
       break;
+    }
     case PanelOutput::Csv:
       whatif::write_csv(tracts, shape, out);
       break;

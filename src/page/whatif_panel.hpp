@@ -31,7 +31,9 @@ enum class PanelOutput {
 // price change of {"per_acre", "text"}, a cell per yield change), "bid_per_acre",
 // "asking_rent" and "cushion" (where asked), each figure beside its text: two decimals,
 // rounded half up as the report rounds them, '-' before a negative one. CSV and JSON are
-// written only when every field reads and a computation was made; false otherwise.
+// written only when every field reads and a computation was made; false otherwise. The
+// view holds in every case "answer_check": the findings of acrewise-whatif --check for
+// the answers so far, each {"line", "kind", "message"}.
 bool panel_output(std::string_view answers, const PanelFields& fields, std::string_view file,
                   PanelOutput output, std::string& out);
 

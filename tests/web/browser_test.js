@@ -11,7 +11,7 @@
 'use strict';
 const {test, before, after} = require('node:test');
 const assert = require('node:assert/strict');
-const {execFileSync} = require('node:child_process');
+const {execFileSync, spawnSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -252,6 +252,34 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
   assert.equal(await page.textContent('#whatif-prices-error'), '');
   assert.equal(await page.isDisabled('#download-csv'), false);
   assert.equal((await shownGrid(page)).rows.length, 2);
+});
+
+// acrewise-whatif --check's findings for an answer file, as the panel words them.
+function checkFindings(name) {
+  const lines = spawnSync(whatif, ['--check', name], {cwd: transcripts}).stdout.toString();
+  return lines.split('\n').filter((line) => line !== '').map((line) => {
+    const [, number, kind, message] = /^[^:]*:(\d+): ([a-z-]+): (.*)$/.exec(line);
+    return `Line ${number}, ${kind}: ${message}`;
+  });
+}
+
+const shownChecks = (page) => page.$$eval('#answer-check li', (items) => items.map((item) => item.textContent));
+
+test('the panel shows the findings of acrewise-whatif --check as lines are answered', async (t) => {
+  const page = await openPage(t);
+  assert.equal(await page.isHidden('#answer-check-box'), true, 'nothing to show before an answer');
+  // 1,000 acres typed with a comma: the total acres are 1, before any computation.
+  await typeLines(page, ['N', '1,000']);
+  await driver.waitForRead(page, 2);
+  assert.deepEqual(await shownChecks(page), ["Line 2, ignored: '1,000' was read as 1; ',000' was ignored"]);
+
+  // A whole file: the same findings as the command's, in its order.
+  const name = 'change_back_vs_stop.in';
+  await page.setInputFiles('#load-answers', path.join(transcripts, name));
+  await waitForEnd(page);
+  const expected = checkFindings(name);
+  assert.ok(expected.length > 0);
+  assert.deepEqual(await shownChecks(page), expected);
 });
 
 test('opened from its files, with no server, the page runs the same', async (t) => {

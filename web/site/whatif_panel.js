@@ -216,6 +216,8 @@
         cushion: root.querySelector('#whatif-cushion'),
       };
       this.placeholder = root.querySelector('.placeholder');
+      this.checkBox = root.querySelector('#answer-check-box');
+      this.checkList = root.querySelector('#answer-check');
       this.figures = root.querySelector('#whatif-figures');
       this.csvButton = root.querySelector('#download-csv');
       this.jsonButton = root.querySelector('#download-json');
@@ -257,6 +259,7 @@
       const text = this.ask(0);
       if (text === null) return;
       const view = JSON.parse(text);
+      this.showChecks(view.answer_check);
       for (const [name, field] of Object.entries(this.fields)) {
         const message = view.errors[name];
         const shown = this.root.querySelector(`#${field.id}-error`);
@@ -278,6 +281,18 @@
       this.figures.hidden = false;
       this.figures.querySelector('.figures').replaceChildren(findings(view), gridTable(view));
       this.figures.querySelector('.chart').replaceChildren(chart(view, this.fileName), legend(view));
+    }
+
+    // One item per finding, as acrewise-whatif --check writes it without the file name.
+    showChecks(checks) {
+      const items = checks.map((finding) => {
+        const item = document.createElement('li');
+        item.dataset.kind = finding.kind;
+        item.textContent = `Line ${finding.line}, ${finding.kind}: ${finding.message}`;
+        return item;
+      });
+      this.checkList.replaceChildren(...items);
+      this.checkBox.hidden = items.length === 0;
     }
 
     save(output, name, type) {
