@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "console/line_recording.hpp"
 #include "dialogue/run_dialogue.hpp"
 
 #ifdef _WIN32
@@ -23,7 +24,9 @@
 
 namespace {
 
+using acrewise::console::LineRecording;
 using acrewise::dialogue::ExitStatus;
+using acrewise::dialogue::RunEnd;
 
 #ifdef _WIN32
 using PlatformDevice = acrewise::console::WindowsDevice;
@@ -74,14 +77,19 @@ ExitStatus show(PlatformDevice& device, std::string_view text) {
   return ExitStatus::OutputError;
 }
 
+#define ACREWISE_USAGE "acrewise [--help | --version | --record FILE]"
+
 constexpr std::string_view help_text =
-    "Usage: acrewise [--help | --version]\n"
+    "Usage: " ACREWISE_USAGE
+    "\n"
     "Estimates the maximum cash rent that you can afford to pay for a tract of\n"
     "cropland. The program asks its questions on the console and reads one answer\n"
     "per line; an answer file can be piped in: acrewise < answers.txt\n"
     "\n"
-    "  -h, --help  show this text and exit\n"
-    "  --version   show the program's version and exit\n"
+    "  -h, --help      show this text and exit\n"
+    "  --version       show the program's version and exit\n"
+    "  --record FILE   write every line read to FILE as it is read, so that\n"
+    "                  acrewise < FILE gives the same run again\n"
     "\n"
     "Exit status: 0 after the end message, 1 when the input ends at a pause,\n"
     "2 for a usage error, 3 when the output cannot be written, 4 when the input\n"
@@ -97,6 +105,40 @@ bool is_help(std::string_view argument) {
   return argument == "--help" || argument == "-h";
 }
 
+// What the command line asks for.
+struct Arguments {
+  enum class Action : std::uint8_t { Run, Help, Version, Refused } action = Action::Run;
+  const char* record = nullptr;  // --record FILE or --record=FILE
+};
+
+Arguments parse_arguments(int argc, char** argv) {
+  using Action = Arguments::Action;
+  if (argc == 1) return {};
+  const std::string_view argument = argv[1];
+  if (argc == 2 && is_help(argument)) return {Action::Help};
+  if (argc == 2 && argument == "--version") return {Action::Version};
+  if (argc == 3 && argument == "--record") return {Action::Run, argv[2]};
+  if (argc == 2 && argument.starts_with("--record=")) return {Action::Run, argv[1] + 9};
+  if (argc == 2 && argument == "--record") {
+    report({"option '--record' needs a file name (usage: " ACREWISE_USAGE ")"});
+    return {Action::Refused};
+  }
+  // Name the first argument that is not accepted: after an option that is, that is
+  // the extra one after it (and its file).
+  const int known = is_help(argument) || argument == "--version" ? 1
+                    : argument == "--record"                     ? 2
+                    : argument.starts_with("--record=")          ? 1
+                                                                 : 0;
+  const char* unexpected = argv[1 + known];
+  if (names_readable_file(unexpected)) {
+    report({"unexpected argument '", unexpected,
+            "' (usage: " ACREWISE_USAGE "; to answer from a file: acrewise < ", unexpected, ")"});
+  } else {
+    report({"unexpected argument '", unexpected, "' (usage: " ACREWISE_USAGE ")"});
+  }
+  return {Action::Refused};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,31 +146,38 @@ int main(int argc, char** argv) {
   // In static storage: the console's buffers are larger than a small stack.
   static PlatformDevice device;
 
-  if (argc > 1) {
-    const std::string_view argument = argv[1];
-    if (argc == 2 && is_help(argument)) return static_cast<int>(show(device, help_text));
-    if (argc == 2 && argument == "--version")
+  const Arguments arguments = parse_arguments(argc, argv);
+  switch (arguments.action) {
+    case Arguments::Action::Run:
+      break;
+    case Arguments::Action::Help:
+      return static_cast<int>(show(device, help_text));
+    case Arguments::Action::Version:
       return static_cast<int>(show(device, "acrewise " ACREWISE_VERSION "\n"));
-    // Name the first argument that is not accepted: with --help or --version
-    // first, that is the extra one after it.
-    const bool known = is_help(argument) || argument == "--version";
-    const char* unexpected = known ? argv[2] : argv[1];
-    if (names_readable_file(unexpected)) {
-      report({"unexpected argument '", unexpected,
-              "' (usage: acrewise [--help | --version]; to answer from a file: acrewise < ",
-              unexpected, ")"});
-    } else {
-      report({"unexpected argument '", unexpected, "' (usage: acrewise [--help | --version])"});
-    }
-    return static_cast<int>(ExitStatus::Usage);
+    case Arguments::Action::Refused:
+      return static_cast<int>(ExitStatus::Usage);
   }
 
+  static LineRecording recording;
+  if (arguments.record != nullptr && !recording.open(arguments.record)) {
+    report({"cannot record into '", arguments.record, "': ", recording.failure()});
+    return static_cast<int>(ExitStatus::Usage);
+  }
   static acrewise::console::Console console(device);
-  const acrewise::dialogue::RunEnd run_end = acrewise::dialogue::run_dialogue(console);
+  if (arguments.record != nullptr) console.set_line_listener(&recording);
+  const RunEnd run_end = acrewise::dialogue::run_dialogue(console);
   // The device names the causes once the run has ended.
   const acrewise::dialogue::EndReport end =
       acrewise::dialogue::end_report(run_end, device.read_failure(), device.write_failure());
-  for (std::size_t i = 0; i < end.line_count; ++i)
-    report({end.lines[i].text, end.lines[i].cause});
+  // A recording that cannot be written ends the run as output that cannot; its line
+  // names the recording instead.
+  const bool recording_failed = run_end == RunEnd::OutputFailed && recording.failed();
+  for (std::size_t i = 0; i < end.line_count; ++i) {
+    if (recording_failed && i + 1 == end.line_count) {
+      report({"cannot write the recording '", arguments.record, "': ", recording.failure()});
+    } else {
+      report({end.lines[i].text, end.lines[i].cause});
+    }
+  }
   return static_cast<int>(end.status);
 }

@@ -5,7 +5,7 @@
 set -u
 program=$1
 version=$2
-usage='Usage: acrewise [--help | --version]'
+usage='Usage: acrewise [--help | --version | --record FILE]'
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
@@ -44,19 +44,22 @@ done <<TABLE
 --help|--version;2;;1
 --version|extra;2;;1
 <empty>;2;;1
+--record;2;;1
+--help|--record;2;;1
+--RECORD=x;2;;1
 TABLE
 
 # --version is one line and nothing more; --help is the whole text, not only its first line.
 [ "$("$program" --version | wc -l)" = 1 ] || { echo "--version: more than one line"; failed=1; }
-grep -q -- '--version   show' <("$program" --help) || { echo "--help: options not listed"; failed=1; }
-grep -q -- '-h, --help  show' <("$program" --help) || { echo "--help: -h not listed"; failed=1; }
+grep -qE -- '--version +show' <("$program" --help) || { echo "--help: options not listed"; failed=1; }
+grep -qE -- '-h, --help +show' <("$program" --help) || { echo "--help: -h not listed"; failed=1; }
 
 # An answer file named as an argument: the usage line says how to pipe it in; any
 # other argument, a directory or a missing file included, gets the usage line alone.
 answers=$(mktemp)
 trap 'rm -f "$out" "$err" "$answers"' EXIT
 printf 'N\nSTOP\n' > "$answers"
-plain="' (usage: acrewise [--help | --version])"
+plain="' (usage: acrewise [--help | --version | --record FILE])"
 while IFS=';' read -r argument wanted; do
   printf '' | "$program" "$argument" > "$out" 2> "$err"
   status=$?
@@ -67,7 +70,7 @@ while IFS=';' read -r argument wanted; do
     failed=1
   fi
 done <<CASES
-$answers;acrewise: unexpected argument '$answers' (usage: acrewise [--help | --version]; to answer from a file: acrewise < $answers)
+$answers;acrewise: unexpected argument '$answers' (usage: acrewise [--help | --version | --record FILE]; to answer from a file: acrewise < $answers)
 $(dirname "$answers");acrewise: unexpected argument '$(dirname "$answers")$plain
 $answers.missing;acrewise: unexpected argument '$answers.missing$plain
 CASES

@@ -291,6 +291,9 @@ ReadOutcome Console::read(const FormatView& format, std::span<const std::span<ch
     put(new_line);  // stands in for the Enter that was never typed
     return ReadOutcome::EndOfInput;
   }
+  if (line_listener_ != nullptr &&
+      !line_listener_->line_delivered({line_.data(), line.length}, line.ended_by_line_feed))
+    output_failed_ = true;
   if (!line.ended_by_line_feed) put(new_line);
   last_read_ended_ = false;
   state_.line_complete = true;

@@ -49,6 +49,17 @@ class ConsoleDevice {
   virtual std::string_view write_failure() const = 0;
 };
 
+// Told of every line that a read delivers, as it is delivered: how a run is recorded.
+class LineListener {
+ public:
+  virtual ~LineListener() = default;
+  // `line` holds the line's bytes as the read delivered them; `ended_by_line_feed` is
+  // false for a line that the input ended, or a Ctrl-Z cut short, before a line
+  // feed. False when the line could not be kept: the run then ends as it does after
+  // an output failure.
+  virtual bool line_delivered(std::string_view line, bool ended_by_line_feed) = 0;
+};
+
 // One value handed to write_format, in the order of the data elements taking it.
 struct FormatItem {
   ItemKind kind;
@@ -110,6 +121,8 @@ class Console {
   void flush();
   // Tells `observer` (none: nobody) of every line read from here on.
   void observe_input(InputObserver* observer) { input_observer_ = observer; }
+  // Tells `listener` of every line delivered from here on (nullptr: nobody).
+  void set_line_listener(LineListener* listener) { line_listener_ = listener; }
 
   const ConsoleState& state() const { return state_; }
   // The most recent read met end of input: the dialogue ends the run then.
@@ -142,6 +155,7 @@ class Console {
 
   ConsoleDevice& device_;
   InputObserver* input_observer_ = nullptr;
+  LineListener* line_listener_ = nullptr;
   ConsoleState state_;
   bool last_read_ended_ = false;
   bool output_failed_ = false;

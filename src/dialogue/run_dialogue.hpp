@@ -27,8 +27,8 @@ enum class RunEnd : std::uint8_t {
 enum class ExitStatus : std::uint8_t {
   Success = 0,          // the end message: STOP, or the input ended at a question
   PauseEndOfInput = 1,  // the input ended during a pause
-  Usage = 2,            // an unknown command-line argument
-  OutputError = 3,      // the output could not be written
+  Usage = 2,            // an unknown command-line argument, a recording that cannot be opened
+  OutputError = 3,      // the output, or the recording, could not be written
   InputError = 4,       // the input could not be read
 };
 

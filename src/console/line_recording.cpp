@@ -1,0 +1,132 @@
+#include "console/line_recording.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace acrewise::console {
+namespace {
+
+#ifdef _WIN32
+// Windows has no inode numbers: a file is known by its volume and its file index.
+bool same_file(HANDLE a, HANDLE b) {
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  return GetFileInformationByHandle(a, &first) && GetFileInformationByHandle(b, &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+// A file open on the standard input that `path` names as well.
+bool is_standard_input(const char* path) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == INVALID_HANDLE_VALUE || GetFileType(input) != FILE_TYPE_DISK) return false;
+  const HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool same = same_file(input, file);
+  CloseHandle(file);
+  return same;
+}
+
+int open_for_writing(const char* path) {
+  return ::_open(path, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                 _S_IREAD | _S_IWRITE);
+}
+
+int write_some(int fd, const char* data, std::size_t size) {
+  return ::_write(fd, data, static_cast<unsigned>(size));
+}
+
+void close_file(int fd) {
+  ::_close(fd);
+}
+#else
+// A regular file open on the standard input that `path` names as well.
+bool is_standard_input(const char* path) {
+  struct stat input {};
+  struct stat file {};
+  return fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode) && stat(path, &file) == 0 &&
+         file.st_dev == input.st_dev && file.st_ino == input.st_ino;
+}
+
+int open_for_writing(const char* path) {
+  int fd = -1;
+  do {
+    fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+ssize_t write_some(int fd, const char* data, std::size_t size) {
+  return ::write(fd, data, size);
+}
+
+void close_file(int fd) {
+  ::close(fd);
+}
+#endif
+
+}  // namespace
+
+std::size_t recorded_line(std::string_view line, bool ended_by_line_feed, char* out) {
+  assert(line.size() <= max_line);
+  std::memcpy(out, line.data(), line.size());
+  std::size_t size = line.size();
+  if (!ended_by_line_feed) return size;
+  if (!line.empty() && line.back() == '\r') out[size++] = '\r';
+  out[size++] = '\n';
+  return size;
+}
+
+std::string_view LineRecording::failure() const {
+  if (into_input_) return "it is the standard input";
+  return error_ == 0 ? std::string_view() : std::string_view(std::strerror(error_));
+}
+
+LineRecording::~LineRecording() {
+  if (fd_ >= 0) close_file(fd_);
+}
+
+bool LineRecording::open(const char* path) {
+  if (is_standard_input(path)) {
+    into_input_ = true;
+    return false;
+  }
+  fd_ = open_for_writing(path);
+  if (fd_ < 0) error_ = errno;
+  return fd_ >= 0;
+}
+
+bool LineRecording::line_delivered(std::string_view line, bool ended_by_line_feed) {
+  if (fd_ < 0 || failed()) return false;
+  char bytes[max_recorded_line];
+  std::string_view rest(bytes, recorded_line(line, ended_by_line_feed, bytes));
+  while (!rest.empty()) {
+    const auto done = write_some(fd_, rest.data(), rest.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      error_ = done < 0 ? errno : EIO;
+      return false;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
+}  // namespace acrewise::console
