@@ -120,6 +120,23 @@ std::string check_whole_run(std::string_view input) {
     return describe("output differs when nobody answers", unattended);
   }
 
+  // Recorded as acrewise --record records it: the run is the same, the recording fed
+  // back in gives the same run, and recording that run gives the recording again.
+  test_support::StringRecording recording;
+  const Run recorded = run(input, {.read_size = 1, .listener = &recording});
+  if (recorded.output != whole.output || recorded.end != whole.end) {
+    return describe("output differs while the run is recorded", recorded);
+  }
+  test_support::StringRecording again;
+  const Run replayed = run(recording.bytes(), {.listener = &again});
+  if (replayed.output != whole.output || replayed.end != whole.end) {
+    return describe("the recording gives another run", replayed) + "; recorded \"" +
+           test_support::visible(recording.bytes().substr(0, 200)) + "\"";
+  }
+  if (again.bytes() != recording.bytes()) {
+    return describe("the recording's own run is recorded otherwise", replayed);
+  }
+
   // Output that stops being written: the run still ends, reads nothing more once a
   // write has failed, and what was written is the start of the full output.
   const std::size_t point = failure_point(input, whole.output.size(), 0);

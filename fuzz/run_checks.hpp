@@ -1,9 +1,10 @@
 #pragma once
 // The properties that every whole run must have, whatever its input: it ends with
 // the end message (or the pause report), its output does not depend on how the input
-// arrives or whether anybody answers, it writes a bounded amount per byte it reads,
-// a failed write ends it, and a failed read ends it as the end of the input there
-// would, but is reported. Shared by the fuzz target and the regression tests.
+// arrives or whether anybody answers, its recording gives the same run again, it
+// writes a bounded amount per byte it reads, a failed write ends it, and a failed read
+// ends it as the end of the input there would, but is reported. Shared by the fuzz
+// target and the regression tests.
 
 #include <cstddef>
 #include <string>

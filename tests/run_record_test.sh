@@ -3,8 +3,9 @@
 # of the run without it, and the recording piped back in gives them again. Checked on
 # every transcript, from a file and from a pipe, and on inputs with the edges a
 # recording must keep: CR LF, a CR before CR LF, Ctrl-Z, lines cut at their limit, no
-# line feed at the end. Then the recording's own bytes for some of them, a killed run,
-# and the failures to open or write it.
+# line feed at the end, the end of input or a Ctrl-Z at every byte, and inputs changed
+# at random. Then the recording's own bytes for some of them, a killed run, and the
+# failures to open or write it.
 set -u
 program=$1
 transcripts=$2
@@ -19,7 +20,7 @@ run() {
 
 check_round_trip() {
   local name=$1 input=$2 how status recorded_status replayed_status
-  for how in file pipe; do
+  for how in ${3:-file pipe}; do
     run "$input" "$how" "$program" > "$work/plain.out" 2> /dev/null
     status=$?
     run "$input" "$how" "$program" --record "$work/recording" > "$work/recorded.out" 2> /dev/null
@@ -81,6 +82,46 @@ TABLE
 # The worked example with the pause of LIST answered with Ctrl-Z: the run ends there.
 printf '%s\n' "$worked" | sed 's/^$/\x1a/' > "$work/input"
 check_round_trip "pause ended by Ctrl-Z" "$work/input"
+
+# The end of input, or a Ctrl-Z, at every byte of an answer file with CR LF line
+# ends, a line past its limit, a CR before CR LF and a refused answer; the pause of
+# LIST answered by an empty line. The recording of each gives its run again.
+{
+  printf 'N\r\n%s\r\n160\r\r\n' "$long"
+  sed -n '3,$p' "$transcripts/example_worked.in" | sed 's/$/\r/'
+} > "$work/edges"
+size=$(wc -c < "$work/edges")
+for ((cut = 0; cut <= size; ++cut)); do
+  head -c "$cut" "$work/edges" > "$work/input"
+  check_round_trip "edges, end after $cut bytes" "$work/input" file
+  { head -c "$cut" "$work/edges"; printf '\032'; tail -c +$((cut + 1)) "$work/edges"; } > "$work/input"
+  check_round_trip "edges, Ctrl-Z after $cut bytes" "$work/input" file
+done
+
+# Answer files changed at random (a fixed seed, so that a failure can be run again):
+# CRs, Ctrl-Z, long lines, any byte, lines dropped, the end anywhere.
+python3 - "$work/random" "$transcripts"/*.in <<'PYTHON'
+import random, sys
+out, sources = sys.argv[1], sys.argv[2:]
+rng = random.Random(20261222)
+for n in range(60):
+    data = bytearray(open(rng.choice(sources), 'rb').read())
+    for _ in range(rng.randint(1, 6)):
+        at = rng.randint(0, len(data))
+        kind = rng.randrange(6)
+        if kind == 0:
+            lf = data.find(b'\n', at)
+            if lf >= 0: data[lf:lf] = b'\r' * rng.randint(1, 2)
+        elif kind == 1: data[at:at] = b'\x1a'
+        elif kind == 2: data[at:at] = bytes([rng.choice(b'0123456789X ')]) * rng.randint(120, 140) + rng.choice([b'', b'\r', b'\x1a'])
+        elif kind == 3: del data[at:]
+        elif kind == 4: data[at:at] = bytes([rng.randrange(256)])
+        else: data[at:at] = b'\n'
+    open('%s.%02d' % (out, n), 'wb').write(data)
+PYTHON
+for input in "$work"/random.*; do
+  check_round_trip "random input ${input##*.}" "$input"
+done
 
 # Each line is in the file as soon as it is read: a run killed while it waits for
 # its third answer has recorded the first two.

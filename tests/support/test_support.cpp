@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/line_recording.hpp"
+
 namespace acrewise::test_support {
 
 std::string lines(std::initializer_list<std::string_view> typed) {
@@ -111,10 +113,17 @@ WholeRun run_whole(std::string_view input, const RunSetup& setup) {
   screen.device.fail_after(setup.fail_writes_after);
   screen.device.fail_reads_from(setup.fail_reads_from);
   if (setup.record_reads) screen.device.record_reads();
+  screen.console.set_line_listener(setup.listener);
   const dialogue::RunEnd end = dialogue::run_dialogue(screen.console);
   return {screen.device.output(),       end,
           screen.device.read_calls(),   screen.device.read_marks(),
           screen.device.read_failure(), screen.device.write_failure()};
+}
+
+bool StringRecording::line_delivered(std::string_view line, bool ended_by_line_feed) {
+  char recorded[console::max_recorded_line];
+  bytes_.append(recorded, console::recorded_line(line, ended_by_line_feed, recorded));
+  return true;
 }
 
 dialogue::RunEnd run_end_of_status(int status) {

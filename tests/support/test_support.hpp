@@ -50,6 +50,7 @@ struct RunSetup {
   std::size_t fail_writes_after = static_cast<std::size_t>(-1);  // bytes
   std::size_t fail_reads_from = static_cast<std::size_t>(-1);    // input offset
   bool record_reads = false;
+  console::LineListener* listener = nullptr;  // told of every line the console delivers
 };
 
 struct WholeRun {
@@ -63,6 +64,16 @@ struct WholeRun {
 
 // Runs the program's dialogue on `input` in memory.
 WholeRun run_whole(std::string_view input, const RunSetup& setup = {});
+
+// What acrewise --record writes, kept in memory: each delivered line's recorded bytes.
+class StringRecording final : public console::LineListener {
+ public:
+  bool line_delivered(std::string_view line, bool ended_by_line_feed) override;
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
 
 // How a run ended that exits with `status` (a transcript's .status file).
 dialogue::RunEnd run_end_of_status(int status);
