@@ -1,6 +1,6 @@
 #!/bin/bash
 # Installs the build into a scratch prefix with cmake --install, checks that exactly the
-# program, the manual page and the example answer files arrive, runs the installed
+# programs, their manual pages and the example answer files arrive, runs the installed
 # program on each installed example against its transcript, and removes it all again
 # with make uninstall. The build's own install_manifest.txt (from a real install) is
 # kept as it was.
@@ -24,7 +24,7 @@ if ! log=$(cmake --install "$build" --prefix "$prefix" 2>&1); then
 fi
 
 failed=0
-expected=(bin/acrewise bin/acrewise-whatif share/man/man1/acrewise.1)
+expected=(bin/acrewise bin/acrewise-whatif share/man/man1/acrewise.1 share/man/man1/acrewise-whatif.1)
 for example in "$source"/examples/*.txt; do
   expected+=("share/doc/acrewise/examples/$(basename "$example")")
 done
@@ -37,8 +37,10 @@ if [ "$actual" != "$wanted" ]; then
 fi
 
 [ -x "$prefix/bin/acrewise" ] || { echo "bin/acrewise is not executable"; failed=1; }
-cmp -s "$source/doc/acrewise.1" "$prefix/share/man/man1/acrewise.1" ||
-  { echo "share/man/man1/acrewise.1 differs from doc/acrewise.1"; failed=1; }
+for page in acrewise.1 acrewise-whatif.1; do
+  cmp -s "$source/doc/$page" "$prefix/share/man/man1/$page" ||
+    { echo "share/man/man1/$page differs from doc/$page"; failed=1; }
+done
 
 # The examples as a user runs them: the installed program on the installed file.
 for example in "$prefix"/share/doc/acrewise/examples/*.txt; do
@@ -52,6 +54,10 @@ for example in "$prefix"/share/doc/acrewise/examples/*.txt; do
   fi
   rm -f "$prefix/output"
 done
+# The installed companion on the installed worked example: its bid, as the README says.
+bid=$("$prefix/bin/acrewise-whatif" --compare --format csv --prices 0 --yields 0 \
+  "$prefix/share/doc/acrewise/examples/worked.txt" | sed -n 2p | cut -d, -f5)
+[[ $bid == 13797.99* ]] || { echo "installed acrewise-whatif: bid '$bid', not 13798.00"; failed=1; }
 
 if ! make -s -C "$source" uninstall BUILD_DIR="$build" > /dev/null; then
   echo "make uninstall failed"
