@@ -23,22 +23,39 @@ namespace {
 
 #ifdef _WIN32
 // Windows has no inode numbers: a file is known by its volume and its file index.
-bool same_file(HANDLE a, HANDLE b) {
+// Where the input's handle does not tell them (Wine's handles on files redirected from
+// the POSIX side), the times and the size stand in: two files that agree in all of them
+// are taken for one, so that at worst a recording is refused, never the answers lost.
+bool same_file(HANDLE input, HANDLE file) {
   BY_HANDLE_FILE_INFORMATION first{};
   BY_HANDLE_FILE_INFORMATION second{};
-  return GetFileInformationByHandle(a, &first) && GetFileInformationByHandle(b, &second) &&
-         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-         first.nFileIndexHigh == second.nFileIndexHigh &&
-         first.nFileIndexLow == second.nFileIndexLow;
+  if (GetFileInformationByHandle(input, &first) && GetFileInformationByHandle(file, &second)) {
+    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+  }
+  FILETIME created[2];
+  FILETIME written[2];
+  FILETIME unused;
+  LARGE_INTEGER size[2];
+  if (!GetFileTime(input, &created[0], &unused, &written[0]) ||
+      !GetFileTime(file, &created[1], &unused, &written[1]) || !GetFileSizeEx(input, &size[0]) ||
+      !GetFileSizeEx(file, &size[1])) {
+    return true;
+  }
+  return CompareFileTime(&created[0], &created[1]) == 0 &&
+         CompareFileTime(&written[0], &written[1]) == 0 && size[0].QuadPart == size[1].QuadPart;
 }
 
 // A file open on the standard input that `path` names as well.
 bool is_standard_input(const char* path) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (input == INVALID_HANDLE_VALUE || GetFileType(input) != FILE_TYPE_DISK) return false;
-  const HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (input == INVALID_HANDLE_VALUE || input == nullptr || GetFileType(input) != FILE_TYPE_DISK)
+    return false;
+  const HANDLE file = CreateFileA(path, FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;  // no such file yet: nothing to lose
   const bool same = same_file(input, file);
   CloseHandle(file);
   return same;
