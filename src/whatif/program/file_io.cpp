@@ -11,25 +11,24 @@
 namespace acrewise::whatif {
 namespace {
 
+// Read through one buffer and appended: growing the string by a whole chunk for each
+// read would clear 64 KiB for every file of a few hundred bytes.
 bool read_all(int fd, std::string& bytes, std::string& error) {
+  static char chunk[64 << 10];
   bytes.clear();
-  constexpr std::size_t chunk = 64 << 10;
   for (;;) {
     if (bytes.size() > max_answer_file) {
       error = "longer than 64 MiB, not an answer file";
       return false;
     }
-    const std::size_t used = bytes.size();
-    bytes.resize(used + chunk);
     int cause = 0;
-    const long got = console::read_descriptor(fd, bytes.data() + used, chunk, cause);
+    const long got = console::read_descriptor(fd, chunk, sizeof chunk, cause);
     if (got < 0) {
-      bytes.resize(used);
       error = std::strerror(cause);
       return false;
     }
-    bytes.resize(used + static_cast<std::size_t>(got));
     if (got == 0) return true;
+    bytes.append(chunk, static_cast<std::size_t>(got));
   }
 }
 
