@@ -123,7 +123,9 @@ bench:
 	$(CMAKE) -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DACREWISE_BENCH=ON -DACREWISE_TESTS=OFF
 	$(CMAKE) --build $(BENCH_DIR) -j $(JOBS)
 	./$(BENCH_DIR)/bench/acrewise_bench
+	./$(BENCH_DIR)/bench/whatif_bench
 	bench/compare.sh $(BENCH_DIR)/acrewise
+	bench/whatif.sh $(BENCH_DIR)
 
 # `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the libFuzzer target (clang++), with the
 # program's assertions on and an output buffer of FUZZ_OUTPUT_BUFFER bytes (so that

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The companion against the interactive program on many answer files: one
+# `acrewise-whatif --compare` run over 10,000 and over 2,000 files (each with the
+# default grid of 49 cells, an asking rent with its two break-even searches and a
+# cushion), against starting `acrewise` once for each of 200 of the same files.
+#   bench/whatif.sh [build-dir]      (make bench builds build-bench and runs this)
+# Times are wall-clock medians of several runs (hyperfine when installed).
+set -euo pipefail
+
+build=$(realpath "${1:-build-bench}")
+acrewise=$build/acrewise
+whatif=$build/acrewise-whatif
+for program in "$acrewise" "$whatif"; do
+  [ -x "$program" ] || { echo "whatif.sh: no program at $program (run make bench)" >&2; exit 2; }
+done
+here=$(cd "$(dirname "$0")/.." && pwd)
+runs=${RUNS:-7}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# 10,000 answer files: the two examples with the price of their first crop varied,
+# so that every file is a plan of its own.
+# The first 2,000 in files/a, the others in files/b.
+mkdir -p "$work/files/a" "$work/files/b"
+awk -v out="$work/files" '
+  FNR == 1 { ++source }
+  { line[source, FNR] = $0; count[source] = FNR }
+  END {
+    for (n = 0; n < 10000; ++n) {
+      s = n % 2 + 1
+      file = sprintf("%s/%s/%05d.txt", out, n < 2000 ? "a" : "b", n)
+      for (i = 1; i <= count[s]; ++i) {
+        text = line[s, i]
+        if (i == 4) {
+          split(text, f, " ")
+          text = sprintf("%s %s %.2f %s %s", f[1], f[2], 1 + int(n / 2) % 500 / 100, f[4], f[5])
+        }
+        print text > file
+      }
+      close(file)
+    }
+  }' "$here/examples/worked.txt" "$here/examples/four_crops.txt"
+printf '%s\n' "$work/files/a"/00[01]??.txt > "$work/200"  # 00000 to 00199
+
+# The commands as scripts, so that the timing tool sees short command lines; the
+# names are short and relative, so that 10,000 of them fit on one command line.
+questions='--compare --asking-rent 80 --cushion 10'
+printf '#!/bin/sh\ncd "%s" && exec "%s" %s a/*.txt b/*.txt > /dev/null\n' "$work/files" "$whatif" \
+  "$questions" > "$work/compare_10000"
+printf '#!/bin/sh\ncd "%s" && exec "%s" %s a/*.txt > /dev/null\n' "$work/files" "$whatif" \
+  "$questions" > "$work/compare_2000"
+printf '#!/bin/sh\nwhile read -r f; do "%s" < "$f" > /dev/null; done < "%s"\n' "$acrewise" \
+  "$work/200" > "$work/acrewise_200"
+chmod +x "$work"/compare_* "$work/acrewise_200"
+# Every file used, in one run.
+rows=$(cd "$work/files" && "$whatif" $questions --format csv a/*.txt b/*.txt | wc -l)
+[ "$rows" = 10001 ] || { echo "whatif.sh: $rows CSV lines for 10,000 files" >&2; exit 1; }
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# The median wall time of the script $1 in milliseconds.
+wall_ms() {
+  if command -v hyperfine > /dev/null; then
+    hyperfine -N --warmup 1 --runs "$runs" --export-csv "$work/t.csv" "$1" > /dev/null 2>&1
+    awk -F, 'NR == 2 { printf "%.1f\n", $4 * 1000 }' "$work/t.csv"
+  else
+    local i
+    for ((i = 0; i < runs; ++i)); do
+      local start end
+      start=$(date +%s%N)
+      "$1"
+      end=$(date +%s%N)
+      echo $(((end - start) / 1000))
+    done | median | awk '{ printf "%.1f\n", $1 / 1000 }'
+  fi
+}
+
+echo "== acrewise-whatif $questions (medians of $runs runs)"
+t10000=$(wall_ms "$work/compare_10000")
+t2000=$(wall_ms "$work/compare_2000")
+t200=$(wall_ms "$work/acrewise_200")
+awk -v a="$t10000" 'BEGIN { printf "  10,000 files in one run        %8.1f ms  (%.1f us a file)\n", a, a / 10 }'
+awk -v a="$t2000" 'BEGIN { printf "   2,000 files in one run        %8.1f ms\n", a }'
+awk -v a="$t200" 'BEGIN { printf "  acrewise started 200 times     %8.1f ms\n", a }'
+awk -v a="$t2000" -v b="$t200" \
+  'BEGIN { printf "  2,000 files / 200 starts: %.2f (required: below 1)\n", a / b }'
