@@ -5,13 +5,18 @@
 # recording must keep: CR LF, a CR before CR LF, Ctrl-Z, lines cut at their limit, no
 # line feed at the end, the end of input or a Ctrl-Z at every byte, and inputs changed
 # at random. Then the recording's own bytes for some of them, a killed run, and the
-# failures to open or write it.
+# failures to open or write it. With a third argument "round-trips" (another
+# platform's program under an emulator) only the round trips and the recordings'
+# bytes.
 set -u
-program=$1
-transcripts=$2
+program=$(realpath "$1")
+transcripts=$(realpath "$2")
+only_round_trips=$([ "${3:-}" = round-trips ] && echo 1 || echo 0)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
+# The recording is named from within the scratch directory, as any platform takes it.
+cd "$work" || exit 1
 
 # run INPUT HOW: with HOW "file" stdin is the file, with "pipe" it comes through cat.
 run() {
@@ -23,7 +28,7 @@ check_round_trip() {
   for how in ${3:-file pipe}; do
     run "$input" "$how" "$program" > "$work/plain.out" 2> /dev/null
     status=$?
-    run "$input" "$how" "$program" --record "$work/recording" > "$work/recorded.out" 2> /dev/null
+    run "$input" "$how" "$program" --record recording > "$work/recorded.out" 2> /dev/null
     recorded_status=$?
     "$program" < "$work/recording" > "$work/replayed.out" 2> /dev/null
     replayed_status=$?
@@ -52,7 +57,7 @@ cut_at_cr=$(printf 'y%.0s' $(seq 1 125))
 while IFS=';' read -r name input recording; do
   printf "$input" > "$work/input"
   check_round_trip "$name" "$work/input"
-  "$program" --record "$work/recording" < "$work/input" > /dev/null 2>&1
+  "$program" --record recording < "$work/input" > /dev/null 2>&1
   printf "$recording" > "$work/expected"
   if ! cmp -s "$work/recording" "$work/expected"; then
     echo "$name: recorded (od -c):"
@@ -82,6 +87,7 @@ TABLE
 # The worked example with the pause of LIST answered with Ctrl-Z: the run ends there.
 printf '%s\n' "$worked" | sed 's/^$/\x1a/' > "$work/input"
 check_round_trip "pause ended by Ctrl-Z" "$work/input"
+[ $only_round_trips = 1 ] && exit $failed
 
 # The end of input, or a Ctrl-Z, at every byte of an answer file with CR LF line
 # ends, a line past its limit, a CR before CR LF and a refused answer; the pause of
