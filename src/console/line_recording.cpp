@@ -22,10 +22,40 @@ namespace acrewise::console {
 namespace {
 
 #ifdef _WIN32
+// Whether the two files hold the same bytes. `input` is read from its start and left
+// where it was.
+bool same_bytes(HANDLE input, HANDLE file) {
+  LARGE_INTEGER size[2];
+  if (!GetFileSizeEx(input, &size[0]) || !GetFileSizeEx(file, &size[1])) return true;
+  if (size[0].QuadPart != size[1].QuadPart) return false;
+  const LARGE_INTEGER zero{};
+  LARGE_INTEGER position{};
+  if (!SetFilePointerEx(input, zero, &position, FILE_CURRENT) ||
+      !SetFilePointerEx(input, zero, nullptr, FILE_BEGIN)) {
+    return true;
+  }
+  static char ours[2][16 * 1024];
+  bool same = true;
+  for (;;) {
+    DWORD got[2] = {0, 0};
+    if (!ReadFile(input, ours[0], sizeof ours[0], &got[0], nullptr) ||
+        !ReadFile(file, ours[1], sizeof ours[1], &got[1], nullptr)) {
+      break;  // taken for the same: at worst the recording is refused
+    }
+    if (got[0] != got[1] || std::memcmp(ours[0], ours[1], got[0]) != 0) {
+      same = false;
+      break;
+    }
+    if (got[0] == 0) break;
+  }
+  SetFilePointerEx(input, position, nullptr, FILE_BEGIN);
+  return same;
+}
+
 // Windows has no inode numbers: a file is known by its volume and its file index.
 // Where the input's handle does not tell them (Wine's handles on files redirected from
-// the POSIX side), the times and the size stand in: two files that agree in all of them
-// are taken for one, so that at worst a recording is refused, never the answers lost.
+// the POSIX side), two files are taken for one when they hold the same bytes: one
+// file always does, and refusing to record into a copy of the answers loses nothing.
 bool same_file(HANDLE input, HANDLE file) {
   BY_HANDLE_FILE_INFORMATION first{};
   BY_HANDLE_FILE_INFORMATION second{};
@@ -34,17 +64,7 @@ bool same_file(HANDLE input, HANDLE file) {
            first.nFileIndexHigh == second.nFileIndexHigh &&
            first.nFileIndexLow == second.nFileIndexLow;
   }
-  FILETIME created[2];
-  FILETIME written[2];
-  FILETIME unused;
-  LARGE_INTEGER size[2];
-  if (!GetFileTime(input, &created[0], &unused, &written[0]) ||
-      !GetFileTime(file, &created[1], &unused, &written[1]) || !GetFileSizeEx(input, &size[0]) ||
-      !GetFileSizeEx(file, &size[1])) {
-    return true;
-  }
-  return CompareFileTime(&created[0], &created[1]) == 0 &&
-         CompareFileTime(&written[0], &written[1]) == 0 && size[0].QuadPart == size[1].QuadPart;
+  return same_bytes(input, file);
 }
 
 // A file open on the standard input that `path` names as well.
@@ -52,9 +72,9 @@ bool is_standard_input(const char* path) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (input == INVALID_HANDLE_VALUE || input == nullptr || GetFileType(input) != FILE_TYPE_DISK)
     return false;
-  const HANDLE file = CreateFileA(path, FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file =
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;  // no such file yet: nothing to lose
   const bool same = same_file(input, file);
   CloseHandle(file);
