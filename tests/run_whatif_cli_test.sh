@@ -179,6 +179,12 @@ for expected in 'Total cropland 160.00 acres' 25437.50 13798.00 86.24 'Margin -\
 done
 "$program" --sheet a4.pdf --paper a4 worked.txt > /dev/null
 pdfinfo a4.pdf | grep -q 'Page size: *595.276 x 841.89 pts (A4)' || { echo "a4.pdf: not A4"; failed=1; }
+# SOURCE_DATE_EPOCH: its date (UTC) in the heading and the same bytes run after run.
+SOURCE_DATE_EPOCH=1714521599 "$program" --sheet again1.pdf worked.txt > /dev/null
+sleep 1
+SOURCE_DATE_EPOCH=1714521599 "$program" --sheet again2.pdf worked.txt > /dev/null
+cmp -s again1.pdf again2.pdf || { echo "SOURCE_DATE_EPOCH: the sheets differ"; failed=1; }
+pdftotext again1.pdf - | grep -qx '2024-04-30' || { echo "SOURCE_DATE_EPOCH: not dated 2024-04-30"; failed=1; }
 
 # Files that cannot be written: status 3 and the cause, standard output still whole,
 # nothing left behind; a file there before stands unchanged.

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "whatif/chart_paint.hpp"
 #include "whatif/number_text.hpp"
@@ -557,26 +558,42 @@ SheetLayout layout_sheet(const TractAnalysis& tract, Paper paper, std::string_vi
   }
 }
 
-std::string sheet_date() {
-  std::time_t now = std::time(nullptr);
-  std::tm parts{};
+namespace {
+
+// The time that SOURCE_DATE_EPOCH gives in seconds, where it is set to one.
+std::optional<std::time_t> source_date_epoch() {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr || *epoch == '\0') return std::nullopt;
+  const char* end = epoch + std::char_traits<char>::length(epoch);
   long long seconds = 0;
-  if (epoch != nullptr && *epoch != '\0' &&
-      std::from_chars(epoch, epoch + std::char_traits<char>::length(epoch), seconds).ptr ==
-          epoch + std::char_traits<char>::length(epoch)) {
-    now = static_cast<std::time_t>(seconds);
+  if (std::from_chars(epoch, end, seconds).ptr != end) return std::nullopt;
+  return static_cast<std::time_t>(seconds);
+}
+
+std::tm utc(std::time_t time) {
+  std::tm parts{};
 #ifdef _WIN32
-    gmtime_s(&parts, &now);
-  } else {
-    localtime_s(&parts, &now);
-  }
+  gmtime_s(&parts, &time);
 #else
-    gmtime_r(&now, &parts);
-  } else {
-    localtime_r(&now, &parts);
-  }
+  gmtime_r(&time, &parts);
 #endif
+  return parts;
+}
+
+}  // namespace
+
+std::string sheet_date() {
+  std::tm parts{};
+  if (const std::optional<std::time_t> epoch = source_date_epoch()) {
+    parts = utc(*epoch);
+  } else {
+    const std::time_t now = std::time(nullptr);
+#ifdef _WIN32
+    localtime_s(&parts, &now);
+#else
+    localtime_r(&now, &parts);
+#endif
+  }
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
   return text;
@@ -597,6 +614,14 @@ bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts,
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "ACREWISE cash rent bid");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR,
                                  "acrewise-whatif " ACREWISE_VERSION);
+  // Otherwise cairo writes the time of the run: with SOURCE_DATE_EPOCH set, the same
+  // files give the same bytes.
+  if (const std::optional<std::time_t> epoch = source_date_epoch()) {
+    const std::tm parts = utc(*epoch);
+    char created[32];
+    std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, created);
+  }
   cairo_t* cr = cairo_create(surface);
   for (const TractAnalysis& tract : tracts) {
     const SheetLayout layout = layout_sheet(tract, paper, date, fonts);
