@@ -1,5 +1,6 @@
-// The page's program: the dialogue of ACREWISE on the page's terminal, and the what-if
-// panel's figures for the answers given so far. The page starts a fresh instance of the
+// The page's program: the dialogue of ACREWISE on the page's terminal, its answers
+// recorded as `acrewise --record` records them, and the what-if panel's figures for the
+// answers given so far. The page starts a fresh instance of the
 // module for every run and learns how the run ended from Module.acrewiseEnded.
 #include <emscripten.h>
 
@@ -7,6 +8,7 @@
 
 #include "console/browser_device.hpp"
 #include "console/console.hpp"
+#include "console/line_recording.hpp"
 #include "dialogue/run_dialogue.hpp"
 #include "page/whatif_panel.hpp"
 
@@ -42,6 +44,23 @@ class KeptInputDevice final : public acrewise::console::ConsoleDevice {
   std::string input_;
 };
 
+// The answers as `acrewise --record` writes them into its file, kept for the page's
+// download: piped into acrewise, or loaded into the page, they give the same run.
+class PageRecording final : public acrewise::console::LineListener {
+ public:
+  bool line_delivered(std::string_view line, bool ended_by_line_feed) override {
+    char bytes[acrewise::console::max_recorded_line];
+    answers_.append(bytes, acrewise::console::recorded_line(line, ended_by_line_feed, bytes));
+    return true;
+  }
+  const std::string& answers() const { return answers_; }
+
+ private:
+  std::string answers_;
+};
+
+PageRecording recording;
+
 KeptInputDevice& device() {
   // In static storage: the console's buffers are larger than a small stack.
   static KeptInputDevice kept;
@@ -66,8 +85,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_whatif(const char* prices, cons
   return out.c_str();
 }
 
+// For the page's script: the answers recorded so far (page_recording_size bytes).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_recording() {
+  return recording.answers().data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE std::size_t page_recording_size() {
+  return recording.answers().size();
+}
+
 int main() {
   static acrewise::console::Console console(device());
+  console.set_line_listener(&recording);
   const auto status = acrewise::dialogue::run_dialogue(console);
   console.flush();
   page_ended(static_cast<int>(status));

@@ -125,6 +125,15 @@ async function terminalScreen(t, page, keys) {
 const exitStatus = (page) => page.evaluate(() => document.getElementById('terminal').dataset.exitStatus);
 const transcriptStatus = (name) => fs.readFileSync(path.join(transcripts, `${name}.status`), 'utf8').trim();
 
+// What `acrewise --record` keeps of a run on `input` (bytes).
+function recordedBy(t, input) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-record-'));
+  t.after(() => fs.rmSync(work, {recursive: true, force: true}));
+  const recording = path.join(work, 'recording');
+  spawnSync(acrewise, ['--record', recording], {input, stdio: ['pipe', 'ignore', 'ignore']});
+  return fs.readFileSync(recording);
+}
+
 async function downloaded(page, button) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
   return {name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path())};
@@ -151,6 +160,12 @@ test('the worked example typed key by key shows what a terminal shows', async (t
   assert.deepEqual(rows, shown.slice(-rows.length));
   assert.equal(rows[rows.length - 1], 'End of ACREWISE');
   assert.equal(await exitStatus(page), transcriptStatus('example_worked'));
+
+  // The answers as typed, Backspace done: the answer file itself, as --record keeps it.
+  const answersFile = fs.readFileSync(path.join(transcripts, 'example_worked.in'));
+  const recorded = await downloaded(page, '#download-answers');
+  assert.equal(recorded.name, 'acrewise-answers.txt');
+  assert.deepEqual(recorded.bytes, recordedBy(t, answersFile));
 });
 
 test('an answer file loaded or dropped on the page is replayed as if typed', async (t) => {
@@ -193,6 +208,24 @@ const shownGrid = (page) => page.evaluate(() => {
 
 // A change as the panel labels it, from acrewise-whatif's exact value.
 const changeLabel = (value) => (value > 0 ? `+${value}` : `${value}`);
+
+test('the answers of a loaded file download as acrewise --record keeps them', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  // The worked example with the edges a recording keeps: CR LF line ends, a CR before
+  // one, a line longer than a line can be (cut where the program cuts it), and no line
+  // feed at the end.
+  const lines = answerLines(path.join(transcripts, 'example_worked.in'));
+  lines.splice(1, 0, 'x'.repeat(300), '7\r');
+  const input = Buffer.from(lines.join('\r\n'), 'latin1');
+  await page.setInputFiles('#load-answers', {name: 'edges.txt', mimeType: 'text/plain', buffer: input});
+  await waitForEnd(page);
+  const recorded = (await downloaded(page, '#download-answers')).bytes;
+  const expected = recordedBy(t, input);
+  assert.deepEqual(recorded, expected);
+  assert.notDeepEqual(recorded, input);  // the long line is kept as the program took it
+  assert.ok(expected.includes(Buffer.from('7\r\r\n')));
+});
 
 test('the what-if panel shows the figures of acrewise-whatif and downloads its outputs', async (t) => {
   const page = await openPage(t);

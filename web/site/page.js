@@ -81,7 +81,7 @@
   // Starts a fresh run on `input` (a LineDiscipline or an AnswerFile); a run still
   // going on in the terminal is left behind, its read never answered.
   function startRun(input, description, fileName) {
-    const thisRun = {input, description, linesRead: 0, ended: false};
+    const thisRun = {input, description, linesRead: 0, ended: false, module: null};
     run = thisRun;
     terminal.reset();
     terminalElement.dataset.linesRead = '0';
@@ -122,6 +122,7 @@
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
     };
+    thisRun.module = module;
     panel.attach(module, fileName);
     createAcrewisePage(module).catch(fail);
   }
@@ -153,7 +154,7 @@
     }
   });
 
-  // Saves `text` as a file named `name`, as a browser saves a download.
+  // Saves `text` (a string or bytes) as a file named `name`, as a browser saves a download.
   function download(name, type, text) {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([text], {type}));
@@ -163,6 +164,18 @@
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
+
+  // The answers of the run in the terminal so far, as `acrewise --record` writes them.
+  function recordedAnswers() {
+    const module = run === null ? null : run.module;
+    if (module === null || !module.asm) return new Uint8Array(0);
+    const start = module._page_recording();
+    return module.HEAPU8.slice(start, start + module._page_recording_size());
+  }
+
+  document.getElementById('download-answers').addEventListener('click', () => {
+    download('acrewise-answers.txt', 'text/plain', recordedAnswers());
+  });
 
   newRunButton.addEventListener('click', typedRun);
 
