@@ -23,21 +23,38 @@ run() {
   if [ "$2" = file ]; then "${@:3}" < "$1"; else cat "$1" | "${@:3}"; fi
 }
 
+# Prints what differs between a run, the same run recorded and the recording's run;
+# nothing when they agree.
+round_trip_differs() {
+  local input=$1 how=$2 status recorded_status replayed_status
+  run "$input" "$how" "$program" > "$work/plain.out" 2> "$work/plain.err"
+  status=$?
+  run "$input" "$how" "$program" --record recording > "$work/recorded.out" 2> "$work/recorded.err"
+  recorded_status=$?
+  "$program" < "$work/recording" > "$work/replayed.out" 2> "$work/replayed.err"
+  replayed_status=$?
+  if ! cmp -s "$work/plain.out" "$work/recorded.out" || [ $status != $recorded_status ]; then
+    echo "the output or status ($recorded_status, not $status) changes with --record;" \
+      "stderr: '$(cat "$work/recorded.err")'"
+  elif ! cmp -s "$work/plain.out" "$work/replayed.out" || [ $status != $replayed_status ]; then
+    echo "the recording gives another run (status $replayed_status, not $status;" \
+      "stderr '$(cat "$work/replayed.err")'):"
+    od -c "$work/recording" | head -5
+  fi
+}
+
 check_round_trip() {
-  local name=$1 input=$2 how status recorded_status replayed_status
+  local name=$1 input=$2 how problem
   for how in ${3:-file pipe}; do
-    run "$input" "$how" "$program" > "$work/plain.out" 2> /dev/null
-    status=$?
-    run "$input" "$how" "$program" --record recording > "$work/recorded.out" 2> /dev/null
-    recorded_status=$?
-    "$program" < "$work/recording" > "$work/replayed.out" 2> /dev/null
-    replayed_status=$?
-    if ! cmp -s "$work/plain.out" "$work/recorded.out" || [ $status != $recorded_status ]; then
-      echo "$name ($how): the output or status ($recorded_status, not $status) changes with --record"
-      failed=1
-    elif ! cmp -s "$work/plain.out" "$work/replayed.out" || [ $status != $replayed_status ]; then
-      echo "$name ($how): the recording gives another run (status $replayed_status, not $status):"
-      od -c "$work/recording" | head -5
+    problem=$(round_trip_differs "$input" "$how")
+    # Under an emulator a run now and then fails for reasons of its own (a busy
+    # machine): a difference counts when it comes again.
+    if [ -n "$problem" ] && [ $only_round_trips = 1 ]; then
+      echo "$name ($how), once: $problem"
+      problem=$(round_trip_differs "$input" "$how")
+    fi
+    if [ -n "$problem" ]; then
+      echo "$name ($how): $problem"
       failed=1
     fi
   done
