@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "dialogue/run_dialogue.hpp"
+#include "program/exit_status.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace acrewise::fuzz {
@@ -49,12 +50,12 @@ std::size_t failure_point(std::string_view input, std::size_t last, std::uint8_t
 
 // What the process would exit with, and write on standard error, at the end of `r`.
 struct Exit {
-  dialogue::ExitStatus status;
+  program::ExitStatus status;
   std::string standard_error;
   bool operator==(const Exit&) const = default;
 };
 Exit exit_of(const Run& r) {
-  const dialogue::EndReport report = dialogue::end_report(r.end, r.read_failure, r.write_failure);
+  const program::EndReport report = program::end_report(r.end, r.read_failure, r.write_failure);
   Exit e{report.status, ""};
   for (std::size_t i = 0; i < report.line_count; ++i) {
     e.standard_error += "acrewise: ";
@@ -65,12 +66,12 @@ Exit exit_of(const Run& r) {
   return e;
 }
 
-const Exit stopped{dialogue::ExitStatus::Success, ""};
-const Exit ended_at_pause{dialogue::ExitStatus::PauseEndOfInput,
+const Exit stopped{program::ExitStatus::Success, ""};
+const Exit ended_at_pause{program::ExitStatus::PauseEndOfInput,
                           "acrewise: the input ended during a pause\n"};
-const Exit write_failed_exit{dialogue::ExitStatus::OutputError,
+const Exit write_failed_exit{program::ExitStatus::OutputError,
                              "acrewise: cannot write the output: No space left on device\n"};
-const Exit read_failed_exit{dialogue::ExitStatus::InputError,
+const Exit read_failed_exit{program::ExitStatus::InputError,
                             "acrewise: cannot read the input: Input/output error\n"};
 
 std::string describe(const char* what, const Run& r) {

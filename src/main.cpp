@@ -10,6 +10,7 @@
 #include "console/console.hpp"
 #include "console/line_recording.hpp"
 #include "dialogue/run_dialogue.hpp"
+#include "program/exit_status.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -25,8 +26,8 @@
 namespace {
 
 using acrewise::console::LineRecording;
-using acrewise::dialogue::ExitStatus;
 using acrewise::dialogue::RunEnd;
+using acrewise::program::ExitStatus;
 
 #ifdef _WIN32
 using PlatformDevice = acrewise::console::WindowsDevice;
@@ -167,8 +168,8 @@ int main(int argc, char** argv) {
   if (arguments.record != nullptr) console.set_line_listener(&recording);
   const RunEnd run_end = acrewise::dialogue::run_dialogue(console);
   // The device names the causes once the run has ended.
-  const acrewise::dialogue::EndReport end =
-      acrewise::dialogue::end_report(run_end, device.read_failure(), device.write_failure());
+  const acrewise::program::EndReport end =
+      acrewise::program::end_report(run_end, device.read_failure(), device.write_failure());
   // A recording that cannot be written ends the run as output that cannot; its line
   // names the recording instead.
   const bool recording_failed = run_end == RunEnd::OutputFailed && recording.failed();

@@ -1,12 +1,9 @@
 #pragma once
 // The program's main routine: the title, the description offer, the restart point, the
 // first pass through the questions, the computation and the command menu, until the
-// run ends; how it ended, and what the process reports for that.
+// run ends, and how it ended.
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "console/console.hpp"
 #include "dialogue/dialogue_state.hpp"
@@ -22,29 +19,6 @@ enum class RunEnd : std::uint8_t {
   ReadFailed,         // a read failed; the run ended as at the end of its input there
   OutputFailed,       // some output could not be written (a failed read may precede it)
 };
-
-// The process's exit statuses.
-enum class ExitStatus : std::uint8_t {
-  Success = 0,          // the end message: STOP, or the input ended at a question
-  PauseEndOfInput = 1,  // the input ended during a pause
-  Usage = 2,            // an unknown command-line argument, a recording that cannot be opened
-  OutputError = 3,      // the output, or the recording, could not be written
-  InputError = 4,       // the input could not be read
-};
-
-// What the process reports once a run has ended: its exit status, and the lines for
-// standard error, each written as "acrewise: ", its text, its cause and a line feed.
-// The causes are those that the device named (read_failure, write_failure).
-struct EndReport {
-  struct Line {
-    std::string_view text;
-    std::string_view cause;
-  };
-  ExitStatus status = ExitStatus::Success;
-  std::array<Line, 2> lines{};
-  std::size_t line_count = 0;
-};
-EndReport end_report(RunEnd end, std::string_view read_failure, std::string_view write_failure);
 
 // Told what a run does, for the tools that replay answer files; the interactive
 // program watches nothing.
