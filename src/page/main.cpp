@@ -11,6 +11,7 @@
 #include "console/line_recording.hpp"
 #include "dialogue/run_dialogue.hpp"
 #include "page/whatif_panel.hpp"
+#include "program/exit_status.hpp"
 
 namespace {
 
@@ -96,8 +97,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE std::size_t page_recording_size() {
 int main() {
   static acrewise::console::Console console(device());
   console.set_line_listener(&recording);
-  const auto status = acrewise::dialogue::run_dialogue(console);
+  const acrewise::dialogue::RunEnd end = acrewise::dialogue::run_dialogue(console);
   console.flush();
-  page_ended(static_cast<int>(status));
-  return static_cast<int>(status);
+  // The page shows the status that acrewise would exit with.
+  const int status = static_cast<int>(
+      acrewise::program::end_report(end, device().read_failure(), device().write_failure()).status);
+  page_ended(status);
+  return status;
 }
