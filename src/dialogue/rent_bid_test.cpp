@@ -12,6 +12,7 @@ namespace acrewise::dialogue {
 namespace {
 
 using test_support::crop_name;
+using test_support::worked_plan;
 
 // The figure as the report shows it with two decimals, rounded half up.
 double to_cents(double value) {
@@ -53,25 +54,6 @@ void expect_figures_exact(const RentBidResult& result, std::initializer_list<Fig
   }
 }
 
-// 160 acres, 10 fallow; wheat 100 acres 30 bu at 3.50, cash 40, ASCS yield 32; barley
-// 50 acres 50 bu at 2.00, cash 35, ASCS yield 45, 10 diversion acres; machinery 5000,
-// 20 hired hours at 5.00, interest 12 percent; default assumptions.
-FarmPlan worked_example() {
-  FarmPlan plan = default_plan();
-  plan.total_acres = 160;
-  plan.fallow_acres = 10;
-  plan.add_crop(100, 30, 3.50f, 40, crop_name("WHEAT"));
-  plan.add_crop(50, 50, 2.00f, 35, crop_name("BARLEY"));
-  plan.crops[0].ascs_yield = 32;
-  plan.crops[1].ascs_yield = 45;
-  plan.crops[1].diversion_acres = 10;
-  plan.machinery_cost = 5000;
-  plan.hired_labor_hours = 20;
-  plan.hired_labor_wage = 5;
-  plan.interest_rate = 12;
-  return plan;
-}
-
 const std::initializer_list<Figure> worked_example_figures = {
     {"crop sales", &RentBidResult::crop_sales_return, 15500.00},
     {"deficiency", &RentBidResult::deficiency_payment, 9217.50},
@@ -90,14 +72,14 @@ const std::initializer_list<Figure> worked_example_figures = {
 };
 
 TEST(ComputeRentBid, WorkedExample) {
-  expect_figures_in_cents(computed(worked_example()), worked_example_figures);
+  expect_figures_in_cents(computed(worked_plan()), worked_example_figures);
 }
 
 // Single-precision products seen through the sums: the deficiency 3200 x 2.1f rounds
 // to 6719.99951171875 and 2250 x 1.11f to 2497.5; 12f/100 is 0.11999999731779099, so
 // the interest is 5950 x that / 2; 18f/100 x 5000 rounds to 900.00006103515625.
 TEST(ComputeRentBid, WorkedExampleExactValues) {
-  const RentBidResult result = computed(worked_example());
+  const RentBidResult result = computed(worked_plan());
   EXPECT_EQ(result.deficiency_payment, 9217.49951171875);
   EXPECT_EQ(result.operating_interest, 5950 * 0.11999999731779099 / 2);
   EXPECT_EQ(result.added_machinery_cost, 900.00006103515625);
@@ -106,8 +88,8 @@ TEST(ComputeRentBid, WorkedExampleExactValues) {
 
 TEST(ComputeRentBid, OverwritesEveryFigure) {
   RentBidResult result;
-  compute_rent_bid(worked_example(), result);
-  compute_rent_bid(worked_example(), result);
+  compute_rent_bid(worked_plan(), result);
+  compute_rent_bid(worked_plan(), result);
   expect_figures_in_cents(result, worked_example_figures);
 
   RentBidResult stale;
@@ -119,12 +101,12 @@ TEST(ComputeRentBid, OverwritesEveryFigure) {
         &stale.max_rent_bid_per_acre}) {
     *figure = 1e6;
   }
-  compute_rent_bid(worked_example(), stale);
+  compute_rent_bid(worked_plan(), stale);
   expect_figures_in_cents(stale, worked_example_figures);
 }
 
 TEST(ComputeRentBid, EntriesBeyondTheCropCountTakeNoPart) {
-  FarmPlan plan = worked_example();
+  FarmPlan plan = worked_plan();
   plan.add_crop(500, 100, 9, 100, crop_name("CORN"));
   plan.crops[2].ascs_yield = 100;
   plan.crops[2].diversion_acres = 100;
@@ -133,11 +115,11 @@ TEST(ComputeRentBid, EntriesBeyondTheCropCountTakeNoPart) {
 }
 
 TEST(ComputeRentBid, ZeroTotalAcresGivesZeroPerAcreAndEveryOtherFigure) {
-  FarmPlan plan = worked_example();
+  FarmPlan plan = worked_plan();
   plan.total_acres = 0;
   const RentBidResult result = computed(plan);
   EXPECT_EQ(result.max_rent_bid_per_acre, 0.0);
-  EXPECT_EQ(result.max_rent_bid, computed(worked_example()).max_rent_bid);
+  EXPECT_EQ(result.max_rent_bid, computed(worked_plan()).max_rent_bid);
   expect_figures_in_cents(result, {
                                       {"gross returns", &RentBidResult::gross_returns, 25437.50},
                                       {"total costs", &RentBidResult::total_costs, 11639.50},
@@ -149,7 +131,7 @@ TEST(ComputeRentBid, ZeroTotalAcresGivesZeroPerAcreAndEveryOtherFigure) {
 // 200 x 0.11999999731779099 / 2; machinery 900.00006103515625; operator return on the
 // fallow hours alone, 10 x 0.9f rounds to 9, x 15 = 135.
 TEST(ComputeRentBid, NoCrops) {
-  FarmPlan plan = worked_example();
+  FarmPlan plan = worked_plan();
   plan.begin_crop_list();
   const RentBidResult result = computed(plan);
   const double interest = 200 * 0.11999999731779099 / 2;

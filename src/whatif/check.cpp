@@ -9,6 +9,7 @@
 #include "console/console.hpp"
 #include "console/editing.hpp"
 #include "dialogue/question_flow.hpp"
+#include "whatif/crop_kind_text.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -144,29 +145,6 @@ std::string refusal_text(const answers::ValuesLine& line) {
     }
   }
   return {};
-}
-
-std::string_view kind_text(CropKind kind) {
-  switch (kind) {
-    case CropKind::Sunflowers:
-      return "sunflowers";
-    case CropKind::Flax:
-      return "flax";
-    case CropKind::Soybeans:
-      return "soybeans";
-    case CropKind::Wheat:
-      return "wheat";
-    case CropKind::Oats:
-      return "oats";
-    case CropKind::Barley:
-      return "barley";
-    case CropKind::Corn:
-      return "corn";
-    case CropKind::Other:
-    case CropKind::Fallow:
-      break;
-  }
-  return "other crops";
 }
 
 // Words that name a kind, matched at the start of a word of a crop name; DURUM is a
@@ -464,14 +442,15 @@ class Watcher final : public dialogue::ReplayWatcher {
     if (is_digit(crop.name[0])) {
       add(FindingKind::CropKind,
           quoted(name) + " begins with a digit: it is taken as " +
-              std::string(kind_text(crop.kind)) + " (a number after the four is part of the name)",
+              std::string(crop_kind_text(crop.kind)) +
+              " (a number after the four is part of the name)",
           line);
       return;
     }
     const std::optional<CropKind> named = named_kind(name);
     if (crop.kind == CropKind::Other && named) {
       add(FindingKind::CropKind,
-          quoted(name) + " is taken as other crops, not " + std::string(kind_text(*named)) +
+          quoted(name) + " is taken as other crops, not " + std::string(crop_kind_text(*named)) +
               " (a crop's kind comes from the first two letters of its name)",
           line);
     }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "whatif/chart_paint.hpp"
+#include "whatif/crop_kind_text.hpp"
 #include "whatif/number_text.hpp"
 #include "whatif/output_file.hpp"
 
@@ -48,30 +49,6 @@ std::string crop_name(const dialogue::Crop& crop) {
   return displayable(name);
 }
 
-std::string_view kind_name(CropKind kind) {
-  switch (kind) {
-    case CropKind::Sunflowers:
-      return "sunflowers";
-    case CropKind::Flax:
-      return "flax";
-    case CropKind::Soybeans:
-      return "soybeans";
-    case CropKind::Wheat:
-      return "wheat";
-    case CropKind::Oats:
-      return "oats";
-    case CropKind::Barley:
-      return "barley";
-    case CropKind::Corn:
-      return "corn";
-    case CropKind::Other:
-      return "other crops";
-    case CropKind::Fallow:
-      return "summerfallow";
-  }
-  return "";
-}
-
 // Each assumption that differs from its default, with the default beside it.
 std::vector<std::string> changed_assumptions(const FarmPlan& plan) {
   FarmPlan defaults = plan;
@@ -92,11 +69,11 @@ std::vector<std::string> changed_assumptions(const FarmPlan& plan) {
   for (std::size_t code = 1; code <= dialogue::crop_kind_count; ++code) {
     const auto kind = static_cast<CropKind>(code);
     changed(plan.labor_hours_per_acre[kind], defaults.labor_hours_per_acre[kind],
-            "labor hours per acre of " + std::string(kind_name(kind)), "", "");
+            "labor hours per acre of " + std::string(crop_kind_text(kind)), "", "");
   }
   for (CropKind kind : {CropKind::Wheat, CropKind::Barley, CropKind::Oats, CropKind::Corn}) {
     changed(plan.deficiency_rate[kind], defaults.deficiency_rate[kind],
-            "deficiency rate of " + std::string(kind_name(kind)), "$", " a bushel");
+            "deficiency rate of " + std::string(crop_kind_text(kind)), "$", " a bushel");
   }
   return items;
 }

@@ -38,6 +38,24 @@ dialogue::CropName crop_name(std::string_view text) {
   return name;
 }
 
+dialogue::FarmPlan worked_plan() {
+  dialogue::FarmPlan plan;
+  plan.set_defaults();
+  plan.total_acres = 160;
+  plan.fallow_acres = 10;
+  plan.begin_crop_list();
+  plan.add_crop(100, 30, 3.50f, 40, crop_name("WHEAT"));
+  plan.add_crop(50, 50, 2.00f, 35, crop_name("BARLEY"));
+  plan.crops[0].ascs_yield = 32;
+  plan.crops[1].ascs_yield = 45;
+  plan.crops[1].diversion_acres = 10;
+  plan.machinery_cost = 5000;
+  plan.hired_labor_hours = 20;
+  plan.hired_labor_wage = 5;
+  plan.interest_rate = 12;
+  return plan;
+}
+
 std::string visible(std::string_view bytes) {
   static constexpr char hex[] = "0123456789abcdef";
   std::string shown;

@@ -29,6 +29,13 @@ answers::ReplyLine reply_line(std::string_view text, int column = 1);
 // A crop name as the crop line stores it: `text`, then blanks to 80 characters.
 dialogue::CropName crop_name(std::string_view text);
 
+// The plan of examples/worked.txt, built through the plan's own interface: 160 acres,
+// 10 fallow; wheat 100 acres 30 bu at 3.50, cash 40, ASCS yield 32; barley 50 acres
+// 50 bu at 2.00, cash 35, ASCS yield 45, 10 diversion acres; machinery 5000, 20 hired
+// hours at 5.00, interest 12 percent; the default assumptions. Its bid is $13798.00,
+// $86.24 per acre.
+dialogue::FarmPlan worked_plan();
+
 // The bytes with CR, LF, FF, BS and the other control bytes shown as \r, \n, \f, \b
 // and \xNN, so that a failure message shows what the screen got.
 std::string visible(std::string_view bytes);

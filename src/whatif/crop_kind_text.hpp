@@ -1,0 +1,35 @@
+#pragma once
+// The name of a crop kind as the what-if texts write it ("wheat", "other crops").
+
+#include <string_view>
+
+#include "dialogue/farm_plan.hpp"
+
+namespace acrewise::whatif {
+
+constexpr std::string_view crop_kind_text(dialogue::CropKind kind) {
+  using dialogue::CropKind;
+  switch (kind) {
+    case CropKind::Sunflowers:
+      return "sunflowers";
+    case CropKind::Flax:
+      return "flax";
+    case CropKind::Soybeans:
+      return "soybeans";
+    case CropKind::Wheat:
+      return "wheat";
+    case CropKind::Oats:
+      return "oats";
+    case CropKind::Barley:
+      return "barley";
+    case CropKind::Corn:
+      return "corn";
+    case CropKind::Other:
+      return "other crops";
+    case CropKind::Fallow:
+      return "summerfallow";
+  }
+  return "";
+}
+
+}  // namespace acrewise::whatif
