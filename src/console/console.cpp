@@ -292,13 +292,12 @@ ReadOutcome Console::read(const FormatView& format, std::span<const std::span<ch
     return ReadOutcome::EndOfInput;
   }
   if (line_listener_ != nullptr &&
-      !line_listener_->line_delivered({line_.data(), line.length}, line.ended_by_line_feed))
+      !line_listener_->line_delivered(
+          {{line_.data(), line.length}, line.ended_by_line_feed, line.cut}))
     output_failed_ = true;
   if (!line.ended_by_line_feed) put(new_line);
   last_read_ended_ = false;
   state_.line_complete = true;
-  if (input_observer_ != nullptr)
-    input_observer_->line_read(std::string_view(line_.data(), line.length), line.cut);
 
   std::size_t at = 0;
   std::size_t next = 0;

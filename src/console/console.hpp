@@ -49,15 +49,24 @@ class ConsoleDevice {
   virtual std::string_view write_failure() const = 0;
 };
 
-// Told of every line that a read delivers, as it is delivered: how a run is recorded.
+// A line as a read delivers it.
+struct DeliveredLine {
+  std::string_view bytes;  // at most max_line, without the line end
+  // False for a line that the input ended, or a Ctrl-Z cut short, before a line feed.
+  bool ended_by_line_feed = true;
+  // The typed line went on beyond `bytes` with more than blanks, which were dropped.
+  bool cut = false;
+};
+
+// Told of every line that a read delivers, as it is delivered: how a run is recorded,
+// and how the tools that check answer files follow it. The program itself listens
+// only when it records, and a read then only tests a pointer.
 class LineListener {
  public:
   virtual ~LineListener() = default;
-  // `line` holds the line's bytes as the read delivered them; `ended_by_line_feed` is
-  // false for a line that the input ended, or a Ctrl-Z cut short, before a line
-  // feed. False when the line could not be kept: the run then ends as it does after
-  // an output failure.
-  virtual bool line_delivered(std::string_view line, bool ended_by_line_feed) = 0;
+  // False when the line could not be kept: the run then ends as it does after an
+  // output failure.
+  virtual bool line_delivered(const DeliveredLine& line) = 0;
 };
 
 // One value handed to write_format, in the order of the data elements taking it.
@@ -87,17 +96,6 @@ struct ConsoleState {
 
 enum class ReadOutcome : std::uint8_t { Done, EndOfInput, Failed };
 
-// Told of every line a read delivers, for the tools that check answer files; the
-// program itself watches nothing, and a read then only tests a pointer.
-class InputObserver {
- public:
-  virtual ~InputObserver() = default;
-  // `line` holds the delivered characters (at most max_line, without the line end);
-  // `cut` says that the typed line went on beyond them with more than blanks, which
-  // were dropped.
-  virtual void line_read(std::string_view line, bool cut) = 0;
-};
-
 class Console {
  public:
   explicit Console(ConsoleDevice& device);
@@ -119,8 +117,6 @@ class Console {
   void stop(std::string_view message);
   // Sends out what the buffer holds.
   void flush();
-  // Tells `observer` (none: nobody) of every line read from here on.
-  void observe_input(InputObserver* observer) { input_observer_ = observer; }
   // Tells `listener` of every line delivered from here on (nullptr: nobody).
   void set_line_listener(LineListener* listener) { line_listener_ = listener; }
 
@@ -154,7 +150,6 @@ class Console {
   bool fill_input();
 
   ConsoleDevice& device_;
-  InputObserver* input_observer_ = nullptr;
   LineListener* line_listener_ = nullptr;
   ConsoleState state_;
   bool last_read_ended_ = false;
@@ -170,12 +165,15 @@ class Console {
   std::size_t extent_ = 0;      // the furthest position of this piece written
   std::size_t piece_base_ = 0;  // record positions already shown in earlier pieces
 
-  std::array<char, max_line> line_{};
+  // The buffers are read only where they have been written, so they are left
+  // uncleared: making a console, as every replay of an answer file does, costs
+  // nothing for their 128 KiB.
+  std::array<char, max_line> line_;
 
-  std::array<char, output_buffer_size> out_{};
+  std::array<char, output_buffer_size> out_;
   std::size_t out_used_ = 0;
 
-  std::array<char, input_buffer_size> in_{};
+  std::array<char, input_buffer_size> in_;
   std::size_t in_begin_ = 0;
   std::size_t in_end_ = 0;
 };

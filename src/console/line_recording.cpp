@@ -150,10 +150,10 @@ bool LineRecording::open(const char* path) {
   return fd_ >= 0;
 }
 
-bool LineRecording::line_delivered(std::string_view line, bool ended_by_line_feed) {
+bool LineRecording::line_delivered(const DeliveredLine& line) {
   if (fd_ < 0 || failed()) return false;
   char bytes[max_recorded_line];
-  std::string_view rest(bytes, recorded_line(line, ended_by_line_feed, bytes));
+  std::string_view rest(bytes, recorded_line(line.bytes, line.ended_by_line_feed, bytes));
   while (!rest.empty()) {
     const auto done = write_some(fd_, rest.data(), rest.size());
     if (done < 0 && errno == EINTR) continue;

@@ -32,7 +32,7 @@ class LineRecording final : public LineListener {
   // cause, when it cannot be opened for writing, or when it is the regular file that
   // the standard input reads (recording into it would destroy the answers).
   bool open(const char* path);
-  bool line_delivered(std::string_view line, bool ended_by_line_feed) override;
+  bool line_delivered(const DeliveredLine& line) override;
   // Why opening or writing failed, for one line on standard error; empty otherwise.
   std::string_view failure() const;
   bool failed() const { return error_ != 0 || into_input_; }

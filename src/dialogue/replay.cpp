@@ -61,7 +61,7 @@ const Replay& Replayer::run(std::string_view answers, ReplayWatcher* watcher) {
   m.watcher = watcher;
   m.device.start(answers);
   m.console.emplace(m.device);
-  m.console->observe_input(watcher);
+  m.console->set_line_listener(watcher);
   m.replay.end = run_dialogue(*m.console, &m, watcher);
   return m.replay;
 }

@@ -25,7 +25,7 @@ struct Replay {
 
 // Everything a replay can tell of its run, for the tools that check answer files: each
 // line read, what the readers took from it, each step and each computation.
-class ReplayWatcher : public console::InputObserver,
+class ReplayWatcher : public console::LineListener,
                       public answers::AnswerObserver,
                       public RunObserver {};
 

@@ -49,9 +49,10 @@ class KeptInputDevice final : public acrewise::console::ConsoleDevice {
 // download: piped into acrewise, or loaded into the page, they give the same run.
 class PageRecording final : public acrewise::console::LineListener {
  public:
-  bool line_delivered(std::string_view line, bool ended_by_line_feed) override {
+  bool line_delivered(const acrewise::console::DeliveredLine& line) override {
     char bytes[acrewise::console::max_recorded_line];
-    answers_.append(bytes, acrewise::console::recorded_line(line, ended_by_line_feed, bytes));
+    answers_.append(bytes,
+                    acrewise::console::recorded_line(line.bytes, line.ended_by_line_feed, bytes));
     return true;
   }
   const std::string& answers() const { return answers_; }

@@ -217,17 +217,18 @@ class Watcher final : public dialogue::ReplayWatcher {
 
   std::size_t lines_read() const { return line_number_; }
 
-  // console::InputObserver
-  void line_read(std::string_view line, bool cut) override {
+  // console::LineListener
+  bool line_delivered(const console::DeliveredLine& line) override {
     // What changed the plan before this line came with the lines before it.
     note_plan();
     line_state_ = state_;
     ++line_number_;
-    length_ = line.size();
-    std::copy(line.begin(), line.end(), line_.begin());
-    cut_ = cut;
+    length_ = line.bytes.size();
+    std::copy(line.bytes.begin(), line.bytes.end(), line_.begin());
+    cut_ = line.cut;
     numbers_ = 0;
     note_controls();
+    return true;
   }
 
   // answers::AnswerObserver

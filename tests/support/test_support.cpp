@@ -138,9 +138,9 @@ WholeRun run_whole(std::string_view input, const RunSetup& setup) {
           screen.device.read_failure(), screen.device.write_failure()};
 }
 
-bool StringRecording::line_delivered(std::string_view line, bool ended_by_line_feed) {
+bool StringRecording::line_delivered(const console::DeliveredLine& line) {
   char recorded[console::max_recorded_line];
-  bytes_.append(recorded, console::recorded_line(line, ended_by_line_feed, recorded));
+  bytes_.append(recorded, console::recorded_line(line.bytes, line.ended_by_line_feed, recorded));
   return true;
 }
 

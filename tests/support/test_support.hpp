@@ -75,7 +75,7 @@ WholeRun run_whole(std::string_view input, const RunSetup& setup = {});
 // What acrewise --record writes, kept in memory: each delivered line's recorded bytes.
 class StringRecording final : public console::LineListener {
  public:
-  bool line_delivered(std::string_view line, bool ended_by_line_feed) override;
+  bool line_delivered(const console::DeliveredLine& line) override;
   const std::string& bytes() const { return bytes_; }
 
  private:
