@@ -27,10 +27,11 @@ deps-test:
 	@scripts/install-deps test
 
 # The plain build's tests use the WebAssembly build of `make web`, and cross-build
-# acrewise.exe where `make windows` does.
+# acrewise.exe where `make windows` does. The benchmarks are built with it, so that a
+# change that breaks them fails `make test`, not the next `make bench`.
 build:
 	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_WEB_DIR=$(abspath $(WEB_DIR)) \
-	  -DACREWISE_WINDOWS_DIR=$(abspath $(WINDOWS_DIR))
+	  -DACREWISE_WINDOWS_DIR=$(abspath $(WINDOWS_DIR)) -DACREWISE_BENCH=ON
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 
 # The build's output only when it fails, so that the program's title is the first
@@ -48,8 +49,17 @@ run: deps-build
 test: deps-test
 	@$(MAKE) --no-print-directory test-plain test-asan
 
+# The tests under Wine (label wine) run by themselves after the others, and one that
+# fails is run once more: on a loaded machine Wine has been seen to end a program at
+# its start, with status 1 and no output, in one run of hundreds and never twice. A
+# fault of the program fails both tries; both phases run, and either failing fails.
 test-plain: build web-for-tests
-	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) $(CTEST) --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@status=0; \
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) $(CTEST) --test-dir $(BUILD_DIR) --output-on-failure \
+	  -j $(JOBS) -LE wine || status=1; \
+	$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -L wine \
+	  --repeat until-pass:2 || status=1; \
+	exit $$status
 
 test-asan:
 	$(CMAKE) -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DACREWISE_SANITIZE=ON
