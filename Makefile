@@ -137,11 +137,13 @@ bench:
 	bench/compare.sh $(BENCH_DIR)/acrewise
 	bench/whatif.sh $(BENCH_DIR)
 
-# `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the libFuzzer target (clang++), with the
-# program's assertions on and an output buffer of FUZZ_OUTPUT_BUFFER bytes (so that
-# runs fill it), seeded with the transcripts' inputs and the kept regression inputs;
-# stops on the first crash, sanitizer report, leak, timeout (10 s for one input) or
-# memory limit.
+# `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the two libFuzzer targets (clang++), each
+# for FUZZ_SECONDS, with the program's assertions on and an output buffer of
+# FUZZ_OUTPUT_BUFFER bytes (so that runs fill it): run_fuzz on whole runs of the
+# program, run_whatif_fuzz on the what-if layer's replay, analysis and outputs. Seeded
+# with the transcripts' inputs, the examples and the kept regression inputs; each
+# stops on the first crash, broken property, sanitizer report, leak, timeout (10 s
+# for one input) or memory limit.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
@@ -152,15 +154,18 @@ FUZZ_CMAKE = CXX=clang++ $(CMAKE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_F
 fuzz-build:
 	@scripts/install-deps test
 	$(FUZZ_CMAKE) -S . -B $(FUZZ_DIR)
-	$(CMAKE) --build $(FUZZ_DIR) -j $(JOBS) --target run_fuzz
+	$(CMAKE) --build $(FUZZ_DIR) -j $(JOBS) --target run_fuzz run_whatif_fuzz
 
+FUZZ_RUN = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fuzz: fuzz-build
-	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds $(FUZZ_DIR)/artifacts
-	cp tests/transcripts/*.in $(wildcard fuzz/regressions/*.in) $(FUZZ_DIR)/seeds/
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ./$(FUZZ_DIR)/fuzz/run_fuzz $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/whatif-corpus $(FUZZ_DIR)/seeds $(FUZZ_DIR)/artifacts
+	cp tests/transcripts/*.in $(wildcard fuzz/regressions/*.in) examples/*.txt $(FUZZ_DIR)/seeds/
+	$(FUZZ_RUN) ./$(FUZZ_DIR)/fuzz/run_fuzz $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
 	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -dict=fuzz/acrewise.dict -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_DIR)/artifacts/ $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
+	$(FUZZ_RUN) ./$(FUZZ_DIR)/fuzz/run_whatif_fuzz $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
+	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -dict=fuzz/acrewise.dict -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_DIR)/artifacts/whatif- $(FUZZ_DIR)/whatif-corpus $(FUZZ_DIR)/seeds
 
 # `make fuzz-coverage` after `make fuzz`: the fuzz target, built for llvm-cov, runs
 # every input of the corpus and the seeds once; prints the line coverage of src/.

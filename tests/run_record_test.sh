@@ -29,6 +29,9 @@ round_trip_differs() {
   local input=$1 how=$2 status recorded_status replayed_status
   run "$input" "$how" "$program" > "$work/plain.out" 2> "$work/plain.err"
   status=$?
+  # A fresh file each time: where Wine does not tell which file the standard input
+  # is, a recording that holds the same bytes as the input is taken for it.
+  rm -f "$work/recording"
   run "$input" "$how" "$program" --record recording > "$work/recorded.out" 2> "$work/recorded.err"
   recorded_status=$?
   "$program" < "$work/recording" > "$work/replayed.out" 2> "$work/replayed.err"
