@@ -86,7 +86,10 @@ int analyse_files(const Options& options) {
       continue;
     }
     const std::size_t before = findings.size();
-    const acrewise::dialogue::Replay& replay = check_answers(replayer, bytes, findings);
+    // Only the text output counts the findings; the others replay unwatched.
+    const acrewise::dialogue::Replay& replay = options.format == OutputFormat::Text
+                                                   ? check_answers(replayer, bytes, findings)
+                                                   : replayer.run(bytes);
     if (!replay.computed) {
       // Its own line says that it deserves a look; the count is of the figures shown.
       findings.resize(before);
