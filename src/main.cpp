@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
 #include "console/console.hpp"
 #include "console/line_recording.hpp"
 #include "dialogue/run_dialogue.hpp"
+#include "program/command_line.hpp"
 #include "program/exit_status.hpp"
 
 #ifdef _WIN32
@@ -27,15 +27,11 @@ namespace {
 
 using acrewise::console::LineRecording;
 using acrewise::dialogue::RunEnd;
+using acrewise::program::Arguments;
 using acrewise::program::ExitStatus;
 
 #ifdef _WIN32
 using PlatformDevice = acrewise::console::WindowsDevice;
-
-// The zip has the manual as text beside the program.
-#define ACREWISE_MANUAL_LINE                                                    \
-  "The manual, acrewise.txt beside acrewise.exe, describes the questions and\n" \
-  "the commands.\n"
 
 // The C runtime's text mode would turn each LF of the messages on standard error into
 // CR LF; the console device itself bypasses the runtime.
@@ -46,9 +42,6 @@ void set_up_platform() {
 }
 #else
 using PlatformDevice = acrewise::console::StdioDevice;
-
-#define ACREWISE_MANUAL_LINE \
-  "The manual page acrewise(1) describes the questions and the commands.\n"
 
 // A closed pipe must become a failed write that ends the run with a message.
 void set_up_platform() {
@@ -78,66 +71,10 @@ ExitStatus show(PlatformDevice& device, std::string_view text) {
   return ExitStatus::OutputError;
 }
 
-#define ACREWISE_USAGE "acrewise [--help | --version | --record FILE]"
-
-constexpr std::string_view help_text =
-    "Usage: " ACREWISE_USAGE
-    "\n"
-    "Estimates the maximum cash rent that you can afford to pay for a tract of\n"
-    "cropland. The program asks its questions on the console and reads one answer\n"
-    "per line; an answer file can be piped in: acrewise < answers.txt\n"
-    "\n"
-    "  -h, --help      show this text and exit\n"
-    "  --version       show the program's version and exit\n"
-    "  --record FILE   write every line read to FILE as it is read, so that\n"
-    "                  acrewise < FILE gives the same run again\n"
-    "\n"
-    "Exit status: 0 after the end message, 1 when the input ends at a pause,\n"
-    "2 for a usage error, 3 when the output cannot be written, 4 when the input\n"
-    "cannot be read.\n" ACREWISE_MANUAL_LINE;
-
 // An answer file given as an argument instead of on standard input.
 bool names_readable_file(const char* path) {
   struct stat status {};
   return ::stat(path, &status) == 0 && !S_ISDIR(status.st_mode) && ::access(path, R_OK) == 0;
-}
-
-bool is_help(std::string_view argument) {
-  return argument == "--help" || argument == "-h";
-}
-
-// What the command line asks for.
-struct Arguments {
-  enum class Action : std::uint8_t { Run, Help, Version, Refused } action = Action::Run;
-  const char* record = nullptr;  // --record FILE or --record=FILE
-};
-
-Arguments parse_arguments(int argc, char** argv) {
-  using Action = Arguments::Action;
-  if (argc == 1) return {};
-  const std::string_view argument = argv[1];
-  if (argc == 2 && is_help(argument)) return {Action::Help};
-  if (argc == 2 && argument == "--version") return {Action::Version};
-  if (argc == 3 && argument == "--record") return {Action::Run, argv[2]};
-  if (argc == 2 && argument.starts_with("--record=")) return {Action::Run, argv[1] + 9};
-  if (argc == 2 && argument == "--record") {
-    report({"option '--record' needs a file name (usage: " ACREWISE_USAGE ")"});
-    return {Action::Refused};
-  }
-  // Name the first argument that is not accepted: after an option that is, that is
-  // the extra one after it (and its file).
-  const int known = is_help(argument) || argument == "--version" ? 1
-                    : argument == "--record"                     ? 2
-                    : argument.starts_with("--record=")          ? 1
-                                                                 : 0;
-  const char* unexpected = argv[1 + known];
-  if (names_readable_file(unexpected)) {
-    report({"unexpected argument '", unexpected,
-            "' (usage: " ACREWISE_USAGE "; to answer from a file: acrewise < ", unexpected, ")"});
-  } else {
-    report({"unexpected argument '", unexpected, "' (usage: " ACREWISE_USAGE ")"});
-  }
-  return {Action::Refused};
 }
 
 }  // namespace
@@ -147,15 +84,17 @@ int main(int argc, char** argv) {
   // In static storage: the console's buffers are larger than a small stack.
   static PlatformDevice device;
 
-  const Arguments arguments = parse_arguments(argc, argv);
+  const Arguments arguments = acrewise::program::parse_arguments(
+      {argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)}, names_readable_file);
   switch (arguments.action) {
     case Arguments::Action::Run:
       break;
     case Arguments::Action::Help:
-      return static_cast<int>(show(device, help_text));
+      return static_cast<int>(show(device, acrewise::program::help_text()));
     case Arguments::Action::Version:
-      return static_cast<int>(show(device, "acrewise " ACREWISE_VERSION "\n"));
+      return static_cast<int>(show(device, acrewise::program::version_text()));
     case Arguments::Action::Refused:
+      report({arguments.refusal});
       return static_cast<int>(ExitStatus::Usage);
   }
 
