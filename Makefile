@@ -50,9 +50,10 @@ test: deps-test
 	@$(MAKE) --no-print-directory test-plain test-asan
 
 # The tests under Wine (label wine) run by themselves after the others, and one that
-# fails is run once more: on a loaded machine Wine has been seen to end a program at
-# its start, with status 1 and no output, in one run of hundreds and never twice. A
-# fault of the program fails both tries; both phases run, and either failing fails.
+# fails is run once more, in case Wine itself fails to start a program (see
+# tests/windows/wine.sh for the one such failure known, now avoided). A fault of the
+# program fails both tries, and the first failure's output stays in the log; both
+# phases run, and either failing fails.
 test-plain: build web-for-tests
 	@status=0; \
 	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) $(CTEST) --test-dir $(BUILD_DIR) --output-on-failure \

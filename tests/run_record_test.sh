@@ -50,8 +50,8 @@ check_round_trip() {
   local name=$1 input=$2 how problem
   for how in ${3:-file pipe}; do
     problem=$(round_trip_differs "$input" "$how")
-    # Under an emulator a run now and then fails for reasons of its own (a busy
-    # machine): a difference counts when it comes again.
+    # Under an emulator a run may fail for reasons of its own (Wine failing to start
+    # the program, see tests/windows/wine.sh): a difference counts when it comes again.
     if [ -n "$problem" ] && [ $only_round_trips = 1 ]; then
       echo "$name ($how), once: $problem"
       problem=$(round_trip_differs "$input" "$how")

@@ -15,6 +15,18 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all
 # started after that waited ten seconds for it.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d;explorer.exe=d'
 
+# Debian's wine64 comes without Wine's preloader, which would keep the low addresses
+# free that Wine maps at fixed places. Without it, the heap of the loader, placed at
+# random in a 1 GiB range above it, now and then covers the shared user data's page
+# at 0x7ffe0000: the program then never starts, and Wine exits with status 1 and
+# (quiet) no message, about once in 5,000 starts. Without address randomization the
+# heap starts right after the loader, far below that page.
+if command -v setarch > /dev/null && setarch -R true 2> /dev/null; then
+  fixed_addresses='setarch -R'
+else
+  fixed_addresses=
+fi
+
 stop_server() {
   if [ -d "$prefix" ]; then "$wineserver" -k 2>/dev/null || true; fi
 }
@@ -28,7 +40,8 @@ case $action in
     # second, with Wine's own services started once by wineboot; they end with the
     # prefix's removal, or by themselves ten minutes after an interrupted run. Their
     # output goes to the log: the test's would be held open as long as they run.
-    if ! { "$wineserver" -p600 && "$wine" wineboot --init; } < /dev/null > "$prefix.log" 2>&1; then
+    if ! { "$wineserver" -p600 && $fixed_addresses "$wine" wineboot --init; } < /dev/null \
+      > "$prefix.log" 2>&1; then
       cat "$prefix.log"
       exit 1
     fi
@@ -38,7 +51,7 @@ case $action in
     rm -rf "$prefix" "$prefix.log"
     ;;
   run)
-    exec "$wine" "$@"
+    exec $fixed_addresses "$wine" "$@"
     ;;
   *)
     echo "wine.sh: unknown action '$action'" >&2
