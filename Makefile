@@ -11,7 +11,7 @@ CTEST ?= ctest
 CPACK ?= cpack
 PREFIX ?= /usr/local
 
-.PHONY: all deps deps-build deps-test build build-quiet run test test-plain test-asan web \
+.PHONY: all deps deps-build deps-test deps-windows deps-web build build-quiet run test test-plain test-asan web \
 	web-for-tests serve screenshot windows windows-zip install uninstall bench fuzz fuzz-build \
 	fuzz-coverage format clean
 
@@ -25,6 +25,10 @@ deps-build:
 	@scripts/install-deps build whatif
 deps-test:
 	@scripts/install-deps test
+deps-windows:
+	@scripts/install-deps windows
+deps-web:
+	@scripts/install-deps web
 
 # The plain build's tests use the WebAssembly build of `make web`, and cross-build
 # acrewise.exe where `make windows` does. The benchmarks are built with it, so that a
@@ -79,7 +83,7 @@ web: node_modules/.package-lock.json
 
 # The page's npm packages (xterm.js; playwright-core for the tests), exactly as the lock
 # file has them, whenever node_modules is missing or older than the lock file.
-node_modules/.package-lock.json: package.json package-lock.json
+node_modules/.package-lock.json: package.json package-lock.json | deps-web
 	npm ci --no-audit --no-fund
 
 # The page on http://127.0.0.1:$(PORT)/ (any static web server will do).
@@ -120,7 +124,7 @@ uninstall:
 
 # acrewise.exe for 64-bit Windows, cross-built with MinGW-w64 and linked statically, and
 # the zip for Windows users: the program, its manual as text, the example answer files.
-windows:
+windows: deps-windows
 	$(CMAKE) -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release
 	$(CMAKE) --build $(WINDOWS_DIR) -j $(JOBS)
