@@ -26,6 +26,16 @@ void report(const std::string& file, std::string_view problem) {
   write_standard_error("acrewise-whatif: " + file + ": " + std::string(problem) + "\n");
 }
 
+// Reads `file` into `bytes`; one that cannot be read is reported, and the run then
+// ends with FileUnused.
+bool read_or_report(const std::string& file, std::string& bytes, Status& status) {
+  std::string error;
+  if (read_answer_file(file, bytes, error)) return true;
+  report(file, "cannot read: " + error);
+  status = Status::FileUnused;
+  return false;
+}
+
 constexpr std::string_view never_computed = "the answers never reach a computation of the rent bid";
 
 // Writes the whole output; one line on standard error when that fails.
@@ -46,12 +56,7 @@ int check_files(const Options& options) {
   std::vector<FileFindings> files;
   files.reserve(options.files.size());
   for (const std::string& file : options.files) {
-    std::string error;
-    if (!read_answer_file(file, bytes, error)) {
-      report(file, "cannot read: " + error);
-      status = Status::FileUnused;
-      continue;
-    }
+    if (!read_or_report(file, bytes, status)) continue;
     FileFindings checked{file, {}};
     if (!check_answers(replayer, bytes, checked.findings).computed) {
       report(file, never_computed);
@@ -79,12 +84,7 @@ int analyse_files(const Options& options) {
   std::vector<Finding> findings;
   std::size_t files_with_findings = 0;
   for (const std::string& file : options.files) {
-    std::string error;
-    if (!read_answer_file(file, bytes, error)) {
-      report(file, "cannot read: " + error);
-      status = Status::FileUnused;
-      continue;
-    }
+    if (!read_or_report(file, bytes, status)) continue;
     const std::size_t before = findings.size();
     // Only the text output counts the findings; the others replay unwatched.
     const acrewise::dialogue::Replay& replay = options.format == OutputFormat::Text
