@@ -262,11 +262,6 @@ void add_grid_lines(ChartLayout& layout, double axis_width) {
         {{plot.x, tick.position}, {plot.right(), tick.position}, grid_grey, 1});
 }
 
-std::string money_label(double value) {
-  const std::string text = money_text(value);
-  return text[0] == '-' ? "-$" + text.substr(1) : "$" + text;
-}
-
 }  // namespace
 
 TickRange round_ticks(double low, double high, int target_count, int most) {
@@ -568,7 +563,7 @@ ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, cons
       }
       return boxes;
     };
-    const std::string rent_text = "Asking rent " + money_label(asking->rent_per_acre);
+    const std::string rent_text = "Asking rent " + dollar_text(asking->rent_per_acre);
     Text rent = make_text(rent_text + rent_note, label_style, measure, rent_green);
     std::optional<Box> both = placer.try_place(candidates(rent.box.width, rent.box.height));
     Text note;
@@ -591,7 +586,7 @@ ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, cons
       layout.labels.push_back(std::move(note));
     }
   }
-  Text base_label = make_text("Base case " + money_label(base), label_style, measure);
+  Text base_label = make_text("Base case " + dollar_text(base), label_style, measure);
   const double base_gap = big + margin * 2;
   base_label.box =
       placer.place(around(base_at, {base_label.box.width, base_label.box.height}, base_gap));
@@ -652,7 +647,7 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
   }
   Text rent_label;
   if (asking) {
-    rent_label = make_text("Asking rent " + money_label(asking->rent_per_acre), label_style,
+    rent_label = make_text("Asking rent " + dollar_text(asking->rent_per_acre), label_style,
                            measure, rent_green);
     top += rent_label.box.height + 0.3 * pad;
   }
@@ -695,7 +690,7 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
         make_text(elided_start(displayable(tracts[i].file), area.width * 0.3, label_style, measure),
                   label_style, measure));
     widest_name = std::max(widest_name, names.back().box.width);
-    figures.push_back(make_text(money_label(values[i]), label_style, measure));
+    figures.push_back(make_text(dollar_text(values[i]), label_style, measure));
     (values[i] < 0 ? widest_negative : widest_positive) =
         std::max(values[i] < 0 ? widest_negative : widest_positive, figures.back().box.width);
   }

@@ -38,6 +38,11 @@ std::string money_text(double value) {
   return two_decimals(value, false);
 }
 
+std::string dollar_text(double value) {
+  const std::string text = money_text(value);
+  return text[0] == '-' ? "-$" + text.substr(1) : "$" + text;
+}
+
 std::string plan_value_text(float value) {
   return two_decimals(value, true);
 }

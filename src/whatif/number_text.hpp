@@ -10,6 +10,9 @@ namespace acrewise::whatif {
 // "13798.00", "-0.50": the two decimals that the analysis report shows for the figure.
 std::string money_text(double value);
 
+// "$13798.00", "-$0.50": money_text with its dollar sign, for the pictures.
+std::string dollar_text(double value);
+
 // "+10", "-2.5", "0": a change in percent, signed unless 0.
 std::string change_text(double change);
 

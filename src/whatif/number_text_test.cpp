@@ -30,6 +30,13 @@ TEST(MoneyText, TwoDecimalsHalfUpAsTheReportWithALeadingZero) {
     EXPECT_EQ(money_text(c.value), c.text) << c.value;
 }
 
+// The sign goes before the dollar sign; a zero reached from below has none.
+TEST(DollarText, MoneyWithItsSignBeforeTheDollar) {
+  EXPECT_EQ(dollar_text(13798), "$13798.00");
+  EXPECT_EQ(dollar_text(-6.37), "-$6.37");
+  EXPECT_EQ(dollar_text(-0.004), "$0.00");
+}
+
 TEST(PlanValueText, SevenSignificantDigitsOfTheSingle) {
   EXPECT_EQ(plan_value_text(3.5f), "3.50");
   EXPECT_EQ(plan_value_text(10000.0f), "10000.00");

@@ -37,11 +37,6 @@ struct Cell {
 using Row = std::vector<Cell>;
 enum class Align { Left, Right };
 
-std::string dollars(double value) {
-  const std::string text = money_text(value);
-  return text[0] == '-' ? "-$" + text.substr(1) : "$" + text;
-}
-
 std::string crop_name(const dialogue::Crop& crop) {
   std::string_view name = crop.whole_name();
   const std::size_t end = name.find_last_not_of(' ');
@@ -327,8 +322,8 @@ std::vector<std::string> rent_lines(const TractAnalysis& tract) {
     const auto change = [](const std::optional<double>& at) {
       return at ? percent_text(*at) : std::string("none from -100% to +1000%");
     };
-    lines.push_back("Asking rent " + dollars(asking->rent_per_acre) + " an acre");
-    lines.push_back("Margin " + dollars(asking->margin_per_acre) + " an acre");
+    lines.push_back("Asking rent " + dollar_text(asking->rent_per_acre) + " an acre");
+    lines.push_back("Margin " + dollar_text(asking->margin_per_acre) + " an acre");
     lines.push_back("Break-even price change " + change(asking->price_change));
     lines.push_back("Break-even yield change " + change(asking->yield_change));
   }
@@ -339,8 +334,8 @@ std::vector<std::string> rent_lines(const TractAnalysis& tract) {
                          .ptr;
     lines.push_back("With a cushion of " + std::string(percent.data(), end) +
                     "% of the gross returns:");
-    lines.push_back("    bid " + dollars(cushion->max_rent_bid) + ", " +
-                    dollars(cushion->max_rent_bid_per_acre) + " an acre");
+    lines.push_back("    bid " + dollar_text(cushion->max_rent_bid) + ", " +
+                    dollar_text(cushion->max_rent_bid_per_acre) + " an acre");
   }
   return lines;
 }
@@ -404,11 +399,11 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   }
   y += page.paragraph(
       "",
-      {plan.machinery_cost != 0 ? "additional machinery " + dollars(plan.machinery_cost)
+      {plan.machinery_cost != 0 ? "additional machinery " + dollar_text(plan.machinery_cost)
                                 : "no additional machinery",
        plan.hired_labor_hours != 0 || plan.hired_labor_wage != 0
            ? "hired labor " + plan_value_text(plan.hired_labor_hours) + " hours at " +
-                 dollars(plan.hired_labor_wage) + " an hour"
+                 dollar_text(plan.hired_labor_wage) + " an hour"
            : "no hired labor",
        "interest rate on operating capital " + plan_value_text(plan.interest_rate) + "%"},
       left, y, width, true);
