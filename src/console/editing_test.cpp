@@ -74,6 +74,8 @@ TEST(EditReal, FieldsAsShown) {
       {0.05, false, 5, 3, " .050"},
       {1e-7, false, 4, 2, " .00"},
       {86.2375, false, 10, 2, "     86.24"},
+      // 2.05e-8 of a cent below the half: its 16 digits are 2345678.905000000.
+      {2345678.905, false, 10, 2, "2345678.91"},
       // Ties at the sixteenth digit go to even before the half-up rounding at the decimals.
       {1125899906842624.5, false, 20, 1, "  1125899906842624.0"},
       {1125899906842625.5, false, 20, 1, "  1125899906842626.0"},
@@ -143,10 +145,15 @@ std::string reference_field(double value, bool single, unsigned width, unsigned 
 TEST(EditReal, AgreesWithThePlainRouteOnManyValues) {
   std::mt19937_64 random(20240601);
   std::uniform_int_distribution<int> exponent(-12, 19);
+  std::uniform_int_distribution<int> digit_count(1, 10);
   std::uniform_int_distribution<std::uint64_t> bits;
-  for (int i = 0; i < 200000; ++i) {
+  constexpr double powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000};
+  // Kind, single or double and decimals cycle independently, so that every kind is
+  // drawn as a single and as a double with each number of decimals.
+  for (int i = 0; i < 300000; ++i) {
+    const auto decimals = static_cast<unsigned>((i / 15) % 6);
     double value = 0;
-    switch (i % 4) {
+    switch (i % 5) {
       case 0:  // money: whole cents
         value =
             static_cast<double>(static_cast<std::int64_t>(bits(random) % 2000000000) - 1000000000) /
@@ -162,10 +169,18 @@ TEST(EditReal, AgreesWithThePlainRouteOnManyValues) {
       case 3:  // any bit pattern at all
         value = std::bit_cast<double>(bits(random));
         break;
+      case 4: {  // next to a half of the last decimal shown, (n + 1/2) / 10^d, of any length
+        std::uint64_t limit = 1;
+        for (int k = digit_count(random); k > 0; --k)
+          limit *= 10;
+        const std::uint64_t drawn = bits(random);
+        value = (static_cast<double>(drawn % limit) + 0.5) / powers_of_ten[decimals];
+        if ((drawn >> 63) != 0) value = -value;
+        break;
+      }
     }
-    const bool single = i % 3 == 0;
+    const bool single = (i / 5) % 3 == 0;
     if (single) value = static_cast<double>(static_cast<float>(value));
-    const auto decimals = static_cast<unsigned>(i % 6);
     const unsigned width = 24;
     const std::string expected = reference_field(value, single, width, decimals);
     const std::string got = real_field(value, single, width, decimals);

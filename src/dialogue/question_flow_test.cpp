@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -78,6 +80,7 @@ struct Entered {
     d.crop_at_hand = t.crop_at_hand;
     d.farm_program_asked = t.farm_program_asked;
     next = enter(d, {t.state, t.entry});
+    screen.console.flush();  // what was written after the last read too
   }
   console::MemoryConsole screen;
   Dialogue d;
@@ -227,6 +230,7 @@ const Transition yes_no[] = {
     {AcreageConfirmation, "RESTART", "RESTART\n", {AcreageConfirmation}},
     {AcreageConfirmation, "BACK", "BACK\n", {AcreageConfirmation}},
     {AcreageConfirmation, "RUN", "RUN\n", {AcreageConfirmation}},
+    {AcreageConfirmation, "OPTIONS", "OPTIONS\n", {AcreageConfirmation}},
     {AcreageConfirmation, "empty line", "\n", {AcreageConfirmation}},
     {AcreageConfirmation, "end of input", "", {AcreageConfirmation}},
 
@@ -240,6 +244,7 @@ const Transition yes_no[] = {
     {MachineryOrLabor, "RESTART", "RESTART\n", {RestartPoint}},
     {MachineryOrLabor, "BACK", "BACK\n", {FarmPrograms}},
     {MachineryOrLabor, "RUN", "RUN\n", {MachineryOrLabor, Resume}},
+    {MachineryOrLabor, "OPTIONS", "OPTIONS\n", {MachineryOrLabor, Resume}},
     {MachineryOrLabor, "unknown word", "MAYBE\n", {MachineryOrLabor, Resume}},
     {MachineryOrLabor, "empty line", "\n", {MachineryOrLabor, Resume}},
     {MachineryOrLabor, "end of input", "", {MachineryOrLabor, Resume}},
@@ -250,7 +255,12 @@ const Transition yes_no[] = {
     {DescriptionOffer, "N", "N\n", {RestartPoint}},
     {DescriptionOffer, "STOP", "STOP\n", {End}},
     {DescriptionOffer, "HELP", "HELP\n", {DescriptionOffer}},
+    {DescriptionOffer, "REPEAT", "REPEAT\n", {DescriptionOffer}},
     {DescriptionOffer, "RESTART", "RESTART\n", {DescriptionOffer}},
+    {DescriptionOffer, "BACK", "BACK\n", {DescriptionOffer}},
+    {DescriptionOffer, "RUN", "RUN\n", {DescriptionOffer}},
+    {DescriptionOffer, "OPTIONS", "OPTIONS\n", {DescriptionOffer}},
+    {DescriptionOffer, "empty line", "\n", {DescriptionOffer}},
     {DescriptionOffer, "end of input", "", {DescriptionOffer}},
 };
 INSTANTIATE_TEST_SUITE_P(YesNo, QuestionFlow, testing::ValuesIn(yes_no), test_name);
@@ -352,6 +362,334 @@ const Transition change_menu[] = {
     {DeficiencyRate, "Back", "BACK\n", {ChangeMenu}, Ask, changing},
 };
 INSTANTIATE_TEST_SUITE_P(ChangeMenu, QuestionFlow, testing::ValuesIn(change_menu), test_name);
+
+// What a state does when it is entered as help and as resumed, besides the step it
+// returns: the texts it writes, in order, one it must not write, and what the plan and
+// the dialogue hold afterwards. Help writes the state's help text before its question;
+// Resume writes the question alone, except at the crop list (the next line, no text)
+// and at question 4 (the crop at hand). Both keep the crop list and question 4's loop
+// where they are. The phrases are the texts as the screen shows them.
+struct Effect {
+  Transition entered;
+  std::array<const char*, 9> shown;  // in this order; unused places are null
+  const char* not_shown;
+  const char* holds_what;  // what `holds` checks, for the failure message
+  bool (*holds)(const Dialogue& d);
+};
+
+constexpr const char* q1_help = "Enter the total NUMBER of acres to be rented including";
+constexpr const char* q1 = "Enter total cropland ACRES to be rented.";
+constexpr const char* q2_help = "Enter summerfallow and 'setaside' ACREAGE";
+constexpr const char* q2 = "Enter the NUMBER of acres of summerfallow";
+constexpr const char* q3_help = "enter the above information.";
+constexpr const char* q3 = "For each crop to be grown on the rented tract ENTER:";
+constexpr const char* wheat_help = "Enter your ASCS yield/acre for wheat.";
+constexpr const char* wheat = "If the land is in the 1987 Wheat Program";
+constexpr const char* barley_help = "paid diversion acres for BARLEY";
+constexpr const char* barley = "Feed Grain Program for BARLEY";
+constexpr const char* q5 = "Will renting the land in question require you";
+constexpr const char* machinery_help = "Enter only additional MACHINERY needed";
+constexpr const char* machinery = "Enter the estimated total dollar AMOUNT";
+constexpr const char* labor_help = "Enter only additional HIRED LABOR needed";
+constexpr const char* labor = "NUMBER of hours of additional hired labor needed.";
+constexpr const char* q6_help = "This is the going INTEREST RATE your credit";
+constexpr const char* q6 = "Enter your INTEREST RATE on borrowed operating capital.";
+constexpr const char* change_help_1 = "You may change any QUESTION from 1 to 11.";
+constexpr const char* change_help_2 = "11.  Crop number and deficiency payment rate.";
+constexpr const char* change = "Enter question NUMBER you wish to change (or STOP).";
+constexpr const char* q7_help = "This rate will be used to calculate a return";
+constexpr const char* q7 = "Enter the hourly RATE for the labor and management";
+constexpr const char* q8_help = "Enter your cash COSTS for summerfallow and 'setaside' tillage.";
+constexpr const char* q8 = "Enter new summerfallow and 'setaside' COST figure.";
+constexpr const char* q9_help = "your fixed costs of new purchased machinery,";
+constexpr const char* q9 = "PERCENTAGE of purchase price, your fixed annual machinery costs.";
+constexpr const char* q10_help = "Crop No.   Crop      Hours of Labor";
+constexpr const char* q10 = "Enter crop NUMBER and new VALUE:";
+constexpr const char* q11_help = "Crop No.   Crop      Payment Rate";
+constexpr const char* q11 = "Enter crop NUMBER and new DEFICIENCY PAYMENT RATE:";
+constexpr const char* command_help = "LIST    - Lists your inputs and the assumptions used";
+constexpr const char* command = "Do you want to LIST, CHANGE, RUN, RESTART, or STOP?";
+constexpr const char* offer = "Do you want a description of the ACREWISE program?";
+constexpr const char* confirmation =
+    "Your entered ACREAGE of    40.00 for crops and summerfallow is greater than";
+constexpr const char* correct = "your total cropland ACREAGE of    30.00 .  Is this correct?";
+constexpr const char* banner = "ACREWISE 1987 - This program is designed to assist";
+constexpr const char* report_choice = "Do you want the LONG or SHORT output?";
+// The options listing: "Options:", then a keyword a line, indented by three blanks.
+constexpr const char* options = "Options: ";
+
+bool plan_crops_kept(const Dialogue& d) {
+  return d.plan.crop_count == 2 && d.plan.crops[0].ascs_yield == 30 &&
+         d.plan.crops[1].ascs_yield == 0;
+}
+
+const Effect entered_effects[] = {
+    {{TotalAcres, "Accepted", "250\n", {FallowAcres}, Help},
+     {q1_help, q1},
+     nullptr,
+     "total acres 250",
+     [](const Dialogue& d) { return d.plan.total_acres == 250; }},
+    {{TotalAcres, "Accepted", "250\n", {FallowAcres}, Resume},
+     {q1},
+     q1_help,
+     "total acres 250",
+     [](const Dialogue& d) { return d.plan.total_acres == 250; }},
+    {{FallowAcres, "Accepted", "40\n", {CropList}, Help},
+     {q2_help, q2},
+     nullptr,
+     "fallow acres 40",
+     [](const Dialogue& d) { return d.plan.fallow_acres == 40; }},
+    {{FallowAcres, "Accepted", "40\n", {CropList}, Resume},
+     {q2},
+     q2_help,
+     "fallow acres 40",
+     [](const Dialogue& d) { return d.plan.fallow_acres == 40; }},
+
+    // Help starts the list over; Resume adds the line to the two crops.
+    {{CropList, "Accepted", "120 38 2.50 58.00 WHEAT\n", {CropList, Resume}, Help},
+     {q3_help, q3},
+     nullptr,
+     "the list started over: one crop of 120 acres",
+     [](const Dialogue& d) { return d.plan.crop_count == 1 && d.plan.planted_acres == 120; }},
+    {{CropList, "Accepted", "120 38 2.50 58.00 WHEAT\n", {CropList, Resume}, Resume},
+     {},
+     "For each crop",
+     "a third crop: 140 acres planted",
+     [](const Dialogue& d) { return d.plan.crop_count == 3 && d.plan.planted_acres == 140; }},
+    {{CropList, "Stop", "STOP\n", {FarmPrograms}, Resume},
+     {},
+     "For each crop",
+     "the two crops kept",
+     plan_crops_kept},
+
+    // Question 4 stays at the crop at hand: the wheat at 0, the barley at 1.
+    {{FarmPrograms, "Accepted", "31\n", {FarmPrograms, Resume}, Help},
+     {wheat_help, wheat},
+     "Feed Grain",
+     "the wheat's yield 31, on to crop 1",
+     [](const Dialogue& d) { return d.plan.crops[0].ascs_yield == 31 && d.crop_at_hand == 1; }},
+    {{FarmPrograms, "Accepted", "31\n", {FarmPrograms, Resume}, Resume},
+     {wheat},
+     wheat_help,
+     "the wheat's yield 31, on to crop 1",
+     [](const Dialogue& d) { return d.plan.crops[0].ascs_yield == 31 && d.crop_at_hand == 1; }},
+    {{FarmPrograms, "Accepted", "50 5\n", {FarmPrograms, Resume}, Help, 0, 1},
+     {barley_help, barley},
+     "Wheat",
+     "the barley's yield 50 and diversion 5, the wheat's yield kept, on to crop 2",
+     [](const Dialogue& d) {
+       return d.plan.crops[1].ascs_yield == 50 && d.plan.crops[1].diversion_acres == 5 &&
+              d.plan.crops[0].ascs_yield == 30 && d.crop_at_hand == 2;
+     }},
+    {{FarmPrograms, "Accepted", "50 5\n", {FarmPrograms, Resume}, Resume, 0, 1},
+     {barley},
+     barley_help,
+     "the barley's yield 50 and diversion 5, the wheat's yield kept, on to crop 2",
+     [](const Dialogue& d) {
+       return d.plan.crops[1].ascs_yield == 50 && d.plan.crops[1].diversion_acres == 5 &&
+              d.plan.crops[0].ascs_yield == 30 && d.crop_at_hand == 2;
+     }},
+    {{FarmPrograms, "Help", "HELP\n", {FarmPrograms, Help}, Help, 0, 1},
+     {barley_help, barley},
+     "Wheat",
+     "still at crop 1",
+     [](const Dialogue& d) { return d.crop_at_hand == 1; }},
+    {{FarmPrograms, "Help", "HELP\n", {FarmPrograms, Help}, Resume, 0, 1},
+     {barley},
+     barley_help,
+     "still at crop 1",
+     [](const Dialogue& d) { return d.crop_at_hand == 1; }},
+
+    // Question 5 asked again keeps its three answers.
+    {{MachineryOrLabor, "N", "N\n", {InterestRate}, Resume},
+     {q5},
+     nullptr,
+     "machinery 7000, 100 hours at 10 kept",
+     [](const Dialogue& d) {
+       return d.plan.machinery_cost == 7000 && d.plan.hired_labor_hours == 100 &&
+              d.plan.hired_labor_wage == 10;
+     }},
+    {{MachineryAmount, "Accepted", "5000\n", {HiredLabor}, Help},
+     {machinery_help, machinery},
+     nullptr,
+     "machinery 5000",
+     [](const Dialogue& d) { return d.plan.machinery_cost == 5000; }},
+    {{MachineryAmount, "Accepted", "5000\n", {HiredLabor}, Resume},
+     {machinery},
+     machinery_help,
+     "machinery 5000",
+     [](const Dialogue& d) { return d.plan.machinery_cost == 5000; }},
+    {{HiredLabor, "Accepted", "120 11\n", {InterestRate}, Help},
+     {labor_help, labor},
+     nullptr,
+     "120 hours at 11",
+     [](const Dialogue& d) {
+       return d.plan.hired_labor_hours == 120 && d.plan.hired_labor_wage == 11;
+     }},
+    {{HiredLabor, "Accepted", "120 11\n", {InterestRate}, Resume},
+     {labor},
+     labor_help,
+     "120 hours at 11",
+     [](const Dialogue& d) {
+       return d.plan.hired_labor_hours == 120 && d.plan.hired_labor_wage == 11;
+     }},
+    {{InterestRate, "Accepted", "0.125\n", {Computation}, Help},
+     {q6_help, q6},
+     nullptr,
+     "interest rate 12.5",
+     [](const Dialogue& d) { return d.plan.interest_rate == 12.5f; }},
+    {{InterestRate, "Accepted", "0.125\n", {Computation}, Resume},
+     {q6},
+     q6_help,
+     "interest rate 12.5",
+     [](const Dialogue& d) { return d.plan.interest_rate == 12.5f; }},
+
+    // The change menu sets change mode however it is entered.
+    {{ChangeMenu, "Accepted 7", "7\n", {OperatorLaborRate}, Help},
+     {change_help_1, change_help_2, change},
+     nullptr,
+     "change mode",
+     [](const Dialogue& d) { return d.change_mode == 1; }},
+    {{ChangeMenu, "Accepted 7", "7\n", {OperatorLaborRate}, Resume},
+     {change},
+     change_help_1,
+     "change mode",
+     [](const Dialogue& d) { return d.change_mode == 1; }},
+    {{OperatorLaborRate, "Accepted", "20\n", {ChangeMenu}, Help, changing},
+     {q7_help, q7},
+     nullptr,
+     "operator's rate 20",
+     [](const Dialogue& d) { return d.plan.operator_labor_rate == 20; }},
+    {{OperatorLaborRate, "Accepted", "20\n", {ChangeMenu}, Resume, changing},
+     {q7},
+     q7_help,
+     "operator's rate 20",
+     [](const Dialogue& d) { return d.plan.operator_labor_rate == 20; }},
+    {{FallowCost, "Accepted", "5\n", {ChangeMenu}, Help, changing},
+     {q8_help, q8},
+     nullptr,
+     "fallow cost 5",
+     [](const Dialogue& d) { return d.plan.fallow_cost_per_acre == 5; }},
+    {{FallowCost, "Accepted", "5\n", {ChangeMenu}, Resume, changing},
+     {q8},
+     q8_help,
+     "fallow cost 5",
+     [](const Dialogue& d) { return d.plan.fallow_cost_per_acre == 5; }},
+    {{MachineryFixedCost, "Accepted", "25\n", {ChangeMenu}, Help, changing},
+     {q9_help, q9},
+     nullptr,
+     "machinery fixed cost 25",
+     [](const Dialogue& d) { return d.plan.machinery_fixed_cost_pct == 25; }},
+    {{MachineryFixedCost, "Accepted", "25\n", {ChangeMenu}, Resume, changing},
+     {q9},
+     q9_help,
+     "machinery fixed cost 25",
+     [](const Dialogue& d) { return d.plan.machinery_fixed_cost_pct == 25; }},
+    {{LaborHours, "Accepted", "4 1.25\n", {LaborHours}, Help, changing},
+     {q10_help, q10},
+     nullptr,
+     "flax 1.25 hours",
+     [](const Dialogue& d) { return d.plan.labor_hours_per_acre[CropKind::Flax] == 1.25f; }},
+    {{LaborHours, "Accepted", "4 1.25\n", {LaborHours}, Resume, changing},
+     {q10},
+     q10_help,
+     "flax 1.25 hours",
+     [](const Dialogue& d) { return d.plan.labor_hours_per_acre[CropKind::Flax] == 1.25f; }},
+    {{DeficiencyRate, "Accepted", "4 1.75\n", {DeficiencyRate}, Help, changing},
+     {q11_help, q11},
+     nullptr,
+     "corn's rate 1.75",
+     [](const Dialogue& d) { return d.plan.deficiency_rate[CropKind::Corn] == 1.75f; }},
+    {{DeficiencyRate, "Accepted", "4 1.75\n", {DeficiencyRate}, Resume, changing},
+     {q11},
+     q11_help,
+     "corn's rate 1.75",
+     [](const Dialogue& d) { return d.plan.deficiency_rate[CropKind::Corn] == 1.75f; }},
+
+    {{CommandMenu, "RUN", "RUN\n", {ReportChoice}, Help, changing},
+     {command_help, command},
+     nullptr,
+     nullptr,
+     nullptr},
+    {{CommandMenu, "RUN", "RUN\n", {ReportChoice}, Resume, changing},
+     {command},
+     command_help,
+     nullptr,
+     nullptr},
+
+    // The states without a help text of their own do as from their start.
+    {{DescriptionOffer, "N", "N\n", {RestartPoint}, Help},
+     {offer},
+     "Renting land",
+     nullptr,
+     nullptr},
+    {{DescriptionOffer, "Y", "Y\n\n", {RestartPoint}, Resume},
+     {offer, "Renting land is a means", "Press ENTER key to continue ...", "Corn - $2.00"},
+     nullptr,
+     nullptr,
+     nullptr},
+    {{AcreageConfirmation, "Y", "Y\n", {FarmPrograms}, Help, 0, 0, 30},
+     {confirmation, correct},
+     nullptr,
+     "the two crops kept",
+     plan_crops_kept},
+    {{AcreageConfirmation, "N", "N\n", {TotalAcres}, Resume, 0, 0, 30},
+     {confirmation, correct},
+     nullptr,
+     "the two crops kept",
+     plan_crops_kept},
+    {{ReportChoice, "SHORT", "SHORT\n", {CommandMenu}, Help, changing},
+     {report_choice, "ACREWISE Analysis"},
+     nullptr,
+     nullptr,
+     nullptr},
+    {{RestartPoint, "nothing read", "", {TotalAcres}, Resume, changing},
+     {banner},
+     nullptr,
+     "first pass, the default operator's rate",
+     [](const Dialogue& d) { return d.change_mode == 0 && d.plan.operator_labor_rate == 15; }},
+
+    // OPTIONS lists the keywords below the limit passed, then the question is asked again.
+    {{DescriptionOffer, "OPTIONS", "OPTIONS\n", {DescriptionOffer}},
+     {offer, options, "   (Y)ES", "   (N)O", "   STOP"},
+     "   HELP",
+     nullptr,
+     nullptr},
+    {{AcreageConfirmation, "OPTIONS", "OPTIONS\n", {AcreageConfirmation}, Ask, 0, 0, 30},
+     {correct, options, "   (Y)ES", "   (N)O", "   STOP"},
+     "   HELP",
+     nullptr,
+     nullptr},
+    {{MachineryOrLabor, "OPTIONS", "OPTIONS\n", {MachineryOrLabor, Resume}},
+     {q5, options, "   (Y)ES", "   (N)O", "   STOP", "   HELP", "   REPEAT", "   RESTART",
+      "   BACK"},
+     "   RUN",
+     nullptr,
+     nullptr},
+};
+
+TEST(QuestionFlow, EnteredAsHelpOrResumedDoesWhatTheTableSays) {
+  for (const Effect& c : entered_effects) {
+    SCOPED_TRACE(row_name(c.entered));
+    const Entered run(c.entered);
+    const std::string& output = run.screen.device.output();
+    SCOPED_TRACE("output: " + test_support::visible(output));
+    EXPECT_EQ(run.next, c.entered.next);
+    std::size_t from = 0;
+    for (const char* phrase : c.shown) {
+      if (phrase == nullptr) break;
+      const std::size_t at = output.find(phrase, from);
+      EXPECT_NE(at, std::string::npos) << "not written (in this order): " << phrase;
+      if (at != std::string::npos) from = at + std::string_view(phrase).size();
+    }
+    if (c.not_shown != nullptr) {
+      EXPECT_EQ(output.find(c.not_shown), std::string::npos) << "written: " << c.not_shown;
+    }
+    if (c.holds != nullptr) {
+      EXPECT_TRUE(c.holds(run.d)) << "does not hold: " << c.holds_what;
+    }
+  }
+}
 
 // Where an accepted answer is stored, and what entering a state from its start does to
 // the plan, against the same starting plan.
