@@ -22,8 +22,8 @@ namespace acrewise::console {
 namespace {
 
 #ifdef _WIN32
-// Whether the two files hold the same bytes. `input` is read from its start and left
-// where it was.
+// Whether the two files hold the same bytes. `input` (a standard handle) is read from
+// its start and left where it was.
 bool same_bytes(HANDLE input, HANDLE file) {
   LARGE_INTEGER size[2];
   if (!GetFileSizeEx(input, &size[0]) || !GetFileSizeEx(file, &size[1])) return true;
@@ -53,7 +53,7 @@ bool same_bytes(HANDLE input, HANDLE file) {
 }
 
 // Windows has no inode numbers: a file is known by its volume and its file index.
-// Where the input's handle does not tell them (Wine's handles on files redirected from
+// Where a standard handle does not tell them (Wine's handles on files redirected from
 // the POSIX side), two files are taken for one when they hold the same bytes: one
 // file always does, and refusing to record into a copy of the answers loses nothing.
 bool same_file(HANDLE input, HANDLE file) {
@@ -67,18 +67,27 @@ bool same_file(HANDLE input, HANDLE file) {
   return same_bytes(input, file);
 }
 
-// A file open on the standard input that `path` names as well.
-bool is_standard_input(const char* path) {
-  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (input == INVALID_HANDLE_VALUE || input == nullptr || GetFileType(input) != FILE_TYPE_DISK)
+// A file open on the standard handle `which` (STD_INPUT_HANDLE, STD_OUTPUT_HANDLE)
+// that `path` names as well.
+bool is_standard_stream(DWORD which, const char* path) {
+  const HANDLE stream = GetStdHandle(which);
+  if (stream == INVALID_HANDLE_VALUE || stream == nullptr || GetFileType(stream) != FILE_TYPE_DISK)
     return false;
   const HANDLE file =
       CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;  // no such file yet: nothing to lose
-  const bool same = same_file(input, file);
+  const bool same = same_file(stream, file);
   CloseHandle(file);
   return same;
+}
+
+bool is_standard_input(const char* path) {
+  return is_standard_stream(STD_INPUT_HANDLE, path);
+}
+
+bool is_standard_output(const char* path) {
+  return is_standard_stream(STD_OUTPUT_HANDLE, path);
 }
 
 int open_for_writing(const char* path) {
@@ -94,20 +103,37 @@ void close_file(int fd) {
   ::_close(fd);
 }
 #else
-// A regular file open on the standard input that `path` names as well.
-bool is_standard_input(const char* path) {
-  struct stat input {};
+// A regular file open on the descriptor `fd` that `path` names as well: the same
+// device and inode, through any link or path.
+bool is_open_on(int fd, const char* path) {
+  struct stat open_file {};
   struct stat file {};
-  return fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode) && stat(path, &file) == 0 &&
-         file.st_dev == input.st_dev && file.st_ino == input.st_ino;
+  return fstat(fd, &open_file) == 0 && S_ISREG(open_file.st_mode) && stat(path, &file) == 0 &&
+         file.st_dev == open_file.st_dev && file.st_ino == open_file.st_ino;
 }
 
+bool is_standard_input(const char* path) {
+  return is_open_on(STDIN_FILENO, path);
+}
+
+bool is_standard_output(const char* path) {
+  return is_open_on(STDOUT_FILENO, path);
+}
+
+// Above the standard descriptors: where one of them is closed, the file would take
+// its number, and the output meant for a closed standard output would go into the
+// recording.
 int open_for_writing(const char* path) {
   int fd = -1;
   do {
     fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  return fd;
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return moved;
 }
 
 ssize_t write_some(int fd, const char* data, std::size_t size) {
@@ -132,7 +158,14 @@ std::size_t recorded_line(std::string_view line, bool ended_by_line_feed, char* 
 }
 
 std::string_view LineRecording::failure() const {
-  if (into_input_) return "it is the standard input";
+  switch (refused_) {
+    case Refused::StandardInput:
+      return "it is the standard input";
+    case Refused::StandardOutput:
+      return "it is the standard output";
+    case Refused::No:
+      break;
+  }
   return error_ == 0 ? std::string_view() : std::string_view(std::strerror(error_));
 }
 
@@ -142,7 +175,11 @@ LineRecording::~LineRecording() {
 
 bool LineRecording::open(const char* path) {
   if (is_standard_input(path)) {
-    into_input_ = true;
+    refused_ = Refused::StandardInput;
+    return false;
+  }
+  if (is_standard_output(path)) {
+    refused_ = Refused::StandardOutput;
     return false;
   }
   fd_ = open_for_writing(path);

@@ -4,6 +4,7 @@
 // delivered is written at once, so a run that is killed keeps the answers given.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -30,17 +31,20 @@ class LineRecording final : public LineListener {
 
   // Creates the file at `path`, or empties it. False, with failure() naming the
   // cause, when it cannot be opened for writing, or when it is the regular file that
-  // the standard input reads (recording into it would destroy the answers).
+  // the standard input reads (recording into it would destroy the answers) or that
+  // the standard output writes (the recording and the output would overwrite each
+  // other). A file is known by its identity, whatever path names it.
   bool open(const char* path);
   bool line_delivered(const DeliveredLine& line) override;
   // Why opening or writing failed, for one line on standard error; empty otherwise.
   std::string_view failure() const;
-  bool failed() const { return error_ != 0 || into_input_; }
+  bool failed() const { return error_ != 0 || refused_ != Refused::No; }
 
  private:
+  enum class Refused : std::uint8_t { No, StandardInput, StandardOutput };
   int fd_ = -1;
   int error_ = 0;  // the errno of the failed open or write
-  bool into_input_ = false;
+  Refused refused_ = Refused::No;
 };
 
 }  // namespace acrewise::console
