@@ -32,9 +32,14 @@ deps-web:
 
 # The plain build's tests use the WebAssembly build of `make web`, and cross-build
 # acrewise.exe where `make windows` does. The benchmarks are built with it, so that a
-# change that breaks them fails `make test`, not the next `make bench`.
+# change that breaks them fails `make test`, not the next `make bench`. It is a
+# Release build (-O3), so that `make test` also holds the optimizer's warnings to
+# -Werror; the sanitizer tree is the one to debug in. Without GoogleTest or Google
+# Benchmark (a machine set up with `make deps-build`) the tests or the benchmarks
+# are left out, with a warning.
+BUILD_TYPE ?= Release
 build:
-	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_WEB_DIR=$(abspath $(WEB_DIR)) \
+	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DACREWISE_WEB_DIR=$(abspath $(WEB_DIR)) \
 	  -DACREWISE_WINDOWS_DIR=$(abspath $(WINDOWS_DIR)) -DACREWISE_BENCH=ON
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 
@@ -42,7 +47,7 @@ build:
 # thing `make run` shows.
 build-quiet:
 	@log=$$(mktemp); \
-	if { $(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo && \
+	if { $(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) && \
 	     $(CMAKE) --build $(BUILD_DIR) -j $(JOBS); } > "$$log" 2>&1; then rm -f "$$log"; \
 	else cat "$$log" >&2; rm -f "$$log"; exit 1; fi
 
@@ -61,7 +66,7 @@ test: deps-test
 test-plain: build web-for-tests
 	@status=0; \
 	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) $(CTEST) --test-dir $(BUILD_DIR) --output-on-failure \
-	  -j $(JOBS) -LE wine || status=1; \
+	  --no-tests=error -j $(JOBS) -LE wine || status=1; \
 	$(CTEST) --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -L wine \
 	  --repeat until-pass:2 || status=1; \
 	exit $$status

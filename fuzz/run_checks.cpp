@@ -219,7 +219,7 @@ struct Screen {
     std::string r;
     for (const std::string_view part : parts)
       r += part;
-    if (r.empty()) r = " ";
+    if (r.empty()) r.push_back(' ');  // not = " ": a false -Wrestrict of g++ 12 at -O3
     if (line_open) {
       bytes += r;
     } else {

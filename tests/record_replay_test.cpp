@@ -58,16 +58,18 @@ TEST(RecordReplay, TranscriptsCutAtEveryByte) {
   }
 }
 
-// One change of the kind that answer files meet, made at a random place.
+// One change of the kind that answer files meet, made at a random place. Single bytes
+// go in as characters: g++ 12 at -O3 takes an insert of a one-byte literal for an
+// overlapping copy (a false -Wrestrict).
 void mutate(std::string& input, std::mt19937& random) {
   const auto pick = [&random](std::size_t n) { return n == 0 ? 0 : random() % n; };
   const std::size_t at = pick(input.size() + 1);
   switch (random() % 8) {
     case 0:  // a line end as CR LF, or a CR before one
-      if (const auto lf = input.find('\n', at); lf != std::string::npos) input.insert(lf, "\r");
+      if (const auto lf = input.find('\n', at); lf != std::string::npos) input.insert(lf, 1, '\r');
       break;
     case 1:  // Ctrl-Z
-      input.insert(at, "\x1a");
+      input.insert(at, 1, '\x1a');
       break;
     case 2:  // a line past its limit, perhaps with a CR or a Ctrl-Z beyond it
       input.insert(at, std::string(120 + pick(20), "0123456789X "[pick(12)]) +
@@ -77,10 +79,10 @@ void mutate(std::string& input, std::mt19937& random) {
       input.resize(at);
       break;
     case 4:  // a stray CR
-      input.insert(at, "\r");
+      input.insert(at, 1, '\r');
       break;
     case 5:  // an empty line, as at a pause
-      input.insert(at, "\n");
+      input.insert(at, 1, '\n');
       break;
     case 6:  // any byte
       input.insert(at, 1, static_cast<char>(random() & 0xff));
