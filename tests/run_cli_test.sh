@@ -84,9 +84,6 @@ for option in --help --version; do
     cat "$err"
     failed=1
   fi
-  # node opens a closed standard output on /dev/null before the program starts: the
-  # WebAssembly build's tests set ACREWISE_STDOUT_REOPENED to leave this case out.
-  [ -z "${ACREWISE_STDOUT_REOPENED:-}" ] || continue
   "$program" "$option" 2> "$err" >&-
   status=$?
   if [ $status != 3 ] || [ "$(cat "$err")" != "acrewise: cannot write the output: Bad file descriptor" ]; then
