@@ -4,9 +4,11 @@
 // Node starts with a closed descriptor 0, 1 or 2 replaced by /dev/null, opened for
 // reading and writing, so that a closed input would read as empty and a closed output
 // would take every write. Such a stream is closed again here, and reading or writing
-// it fails with EBADF, as natively. (A shell's `<> /dev/null` opens the same and is
-// taken for a closed stream.) Where /proc does not tell, the streams are left as they
-// are.
+// it fails with EBADF, as natively. Nothing tells it apart from a /dev/null that the
+// caller opened for reading and writing (a shell's `<> /dev/null`, Python's
+// subprocess.DEVNULL), which is taken for a closed stream too; one opened for reading
+// or for writing alone is what it is. Where /proc does not tell, the streams are left
+// as they are.
 //
 // The streams that are open are named by /dev/fd, so that fstat tells which file each
 // is open on (the file system of the build has no name for them): --record refuses
