@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "dialogue/replay.hpp"
-#include "whatif/changes.hpp"
-#include "whatif/check.hpp"
-#include "whatif/number_text.hpp"
-#include "whatif/output.hpp"
-#include "whatif/what_if.hpp"
+#include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/number_text.hpp"
+#include "whatif/analysis/what_if.hpp"
+#include "whatif/check/check.hpp"
+#include "whatif/writers/output.hpp"
 
 namespace acrewise::page {
 namespace {

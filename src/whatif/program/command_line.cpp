@@ -5,7 +5,7 @@
 #include <charconv>
 #include <map>
 
-#include "whatif/changes.hpp"
+#include "whatif/analysis/changes.hpp"
 
 namespace acrewise::whatif {
 namespace {
