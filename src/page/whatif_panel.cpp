@@ -51,12 +51,10 @@ whatif::WhatIf read_fields(const PanelFields& fields, Json& errors) {
       errors["asking_rent"] = error;
   }
   if (!fields.cushion.empty()) {
-    if (!whatif::parse_decimal(fields.cushion, value, error))
-      errors["cushion"] = error;
-    else if (value < 0 || value > 100)
-      errors["cushion"] = "the cushion is a percent from 0 to 100";
-    else
+    if (whatif::parse_cushion(fields.cushion, value, error))
       what_if.cushion_percent = value;
+    else
+      errors["cushion"] = error;
   }
   return what_if;
 }

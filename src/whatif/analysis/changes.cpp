@@ -151,6 +151,17 @@ bool parse_decimal(std::string_view text, double& value, std::string& error) {
   return true;
 }
 
+bool parse_cushion(std::string_view text, double& percent, std::string& error) {
+  double value = 0;
+  if (!parse_decimal(text, value, error)) return false;
+  if (value < 0 || value > 100) {
+    error = "'" + std::string(text) + "' is not from 0 to 100";
+    return false;
+  }
+  percent = value;
+  return true;
+}
+
 bool parse_changes(std::string_view text, std::vector<double>& changes, std::string& error) {
   std::vector<double> list;
   for (;;) {

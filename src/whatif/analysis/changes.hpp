@@ -1,6 +1,7 @@
 #pragma once
-// The numbers that the what-if command is given: a decimal number ("-12.5", "10",
-// ".5") and a list of percent changes ("-20,0,10", "-30:30:10", or both joined by
+// The numbers that the what-if questions are given, on the command line and on the
+// page alike: a decimal number ("-12.5", "10", ".5"), the cushion, and a list of percent
+// changes ("-20,0,10", "-30:30:10", or both joined by
 // commas). They are read exactly and without regard to the locale: a value is the
 // double nearest to the decimal written, so -30:30:10 gives the very values that
 // -30,-20,-10,0,10,20,30 gives.
@@ -22,6 +23,10 @@ inline constexpr double max_change = 1000;
 // 15 digits, at most 9 of them after the point. Blanks around it are ignored. False,
 // with `error` saying why, for anything else.
 bool parse_decimal(std::string_view text, double& value, std::string& error);
+
+// The cushion, a percent of the gross returns: a decimal from 0 to 100. False, with
+// `error` saying why, for anything else.
+bool parse_cushion(std::string_view text, double& percent, std::string& error);
 
 // A comma-separated list whose items are changes or ranges FROM:TO:STEP (FROM, then
 // every STEP up to TO; STEP above 0, FROM not above TO). Every change above

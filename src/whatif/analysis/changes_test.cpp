@@ -61,6 +61,34 @@ TEST(ParseDecimal, RefusesWhatIsNotADecimal) {
   }
 }
 
+// The command line's --cushion and the page's field both read it here.
+TEST(ParseCushion, APercentFromZeroToAHundred) {
+  struct Case {
+    const char* text;
+    bool read;
+    double value;       // where read
+    const char* error;  // where not
+  };
+  const Case cases[] = {
+      {"0", true, 0, ""},
+      {"100", true, 100, ""},
+      {" 12.5 ", true, 12.5, ""},
+      {"-0", true, 0, ""},
+      {"-0.5", false, 0, "'-0.5' is not from 0 to 100"},
+      {"100.000000001", false, 0, "'100.000000001' is not from 0 to 100"},
+      {"abc", false, 0, "'abc' is not a number"},
+      {"", false, 0, "a number is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    double value = 42;
+    std::string error;
+    EXPECT_EQ(parse_cushion(c.text, value, error), c.read);
+    EXPECT_EQ(value, c.read ? c.value : 42);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(ParseChanges, ListsAndRangesGiveTheSameValues) {
   struct Case {
     const char* text;

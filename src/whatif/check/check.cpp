@@ -6,9 +6,11 @@
 #include <span>
 
 #include "answers/answer_observer.hpp"
+#include "answers/answer_texts.hpp"
 #include "console/console.hpp"
 #include "console/editing.hpp"
 #include "dialogue/question_flow.hpp"
+#include "whatif/analysis/computation_inputs.hpp"
 #include "whatif/analysis/crop_kind_text.hpp"
 
 namespace acrewise::whatif {
@@ -113,27 +115,37 @@ std::string control_name(char c) {
   return std::string("control character 0x") + hex[byte >> 4] + hex[byte & 15];
 }
 
-// The program's limits line, its runs of blanks closed up.
+// The text of a message of the readers: its one record, without the control character.
+std::string_view record_text(const console::FormatView& format) {
+  return format.image;
+}
+
+// The readers' limits line for one number, its runs of blanks closed up.
 std::string limits_text(int variable, float lower, float upper) {
-  auto field = [](float value) {
-    std::array<char, 16> text{};
-    console::edit_real(static_cast<double>(value), true, 16, 4, text.data());
-    return std::string(trim(std::string_view(text.data(), text.size())));
-  };
-  return "Limits for variable " + std::to_string(variable) + ": " + field(lower) + " - " +
-         field(upper);
+  const console::FormatView& format = answers::fmt_limits_for_variable;
+  static_assert(answers::fmt_limits_for_variable.image.size() <= console::max_record);
+  std::array<char, console::max_record> image{};
+  std::copy(format.image.begin(), format.image.end(), image.begin());
+  console::edit_field(image.data(), format.fields[0], static_cast<std::int16_t>(variable));
+  console::edit_field(image.data(), format.fields[1], lower);
+  console::edit_field(image.data(), format.fields[2], upper);
+  std::string text;
+  for (const char c : trim(std::string_view(image.data(), format.image.size()))) {
+    if (c != ' ' || text.empty() || text.back() != ' ') text += c;
+  }
+  return text;
 }
 
 std::string refusal_text(const answers::ValuesLine& line) {
   switch (line.refusal) {
     case Refusal::InvalidEntry:
-      return "Invalid entry.  Please retype from the beginning.";
+      return std::string(record_text(answers::fmt_invalid_entry));
     case Refusal::NotEnoughValues:
-      return "Not enough values entered.  Please re-enter your data";
+      return std::string(record_text(answers::fmt_not_enough_values));
     case Refusal::IncorrectData:
-      return "Incorrect or invalid data.";
+      return std::string(record_text(answers::fmt_incorrect_data));
     case Refusal::OptionNotAvailable:
-      return "That option is not available. Please enter data as requested.";
+      return std::string(record_text(answers::fmt_option_not_available));
     case Refusal::OutsideLimits: {
       std::string text;
       for (std::size_t i = 0; i < line.values.size() && i < 32; ++i) {
@@ -141,7 +153,7 @@ std::string refusal_text(const answers::ValuesLine& line) {
         text += limits_text(static_cast<int>(i + 1), line.lower_limits[i], line.upper_limits[i]);
         text += "  ";
       }
-      return text + "Please reenter the previous line of data.";
+      return text + std::string(record_text(answers::fmt_reenter_line));
     }
   }
   return {};
@@ -184,31 +196,6 @@ std::optional<CropKind> named_kind(std::string_view name) {
     at = end;
   }
   return std::nullopt;
-}
-
-// The answer inputs that the computation reads: a plan that agrees with the plan of
-// the last computation in all of them has the figures reported.
-bool same_figures(const FarmPlan& a, const FarmPlan& b) {
-  if (a.total_acres != b.total_acres || a.fallow_acres != b.fallow_acres ||
-      a.crop_count != b.crop_count || a.planted_acres != b.planted_acres ||
-      a.machinery_cost != b.machinery_cost || a.hired_labor_hours != b.hired_labor_hours ||
-      a.hired_labor_wage != b.hired_labor_wage || a.interest_rate != b.interest_rate ||
-      a.operator_labor_rate != b.operator_labor_rate ||
-      a.fallow_cost_per_acre != b.fallow_cost_per_acre ||
-      a.machinery_fixed_cost_pct != b.machinery_fixed_cost_pct ||
-      a.labor_hours_per_acre.values != b.labor_hours_per_acre.values ||
-      a.deficiency_rate.values != b.deficiency_rate.values ||
-      a.diversion_rate.values != b.diversion_rate.values)
-    return false;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(a.crop_count); ++i) {
-    const dialogue::Crop& x = a.crops[i];
-    const dialogue::Crop& y = b.crops[i];
-    if (x.acres != y.acres || x.yield_per_acre != y.yield_per_acre ||
-        x.sale_price != y.sale_price || x.cash_cost_per_acre != y.cash_cost_per_acre ||
-        x.kind != y.kind || x.ascs_yield != y.ascs_yield || x.diversion_acres != y.diversion_acres)
-      return false;
-  }
-  return true;
 }
 
 class Watcher final : public dialogue::ReplayWatcher {
@@ -461,7 +448,7 @@ class Watcher final : public dialogue::ReplayWatcher {
   // is where it stopped having them.
   void note_plan() {
     if (!computed_ || plan_ == nullptr) return;
-    if (same_figures(*plan_, computed_plan_)) {
+    if (same_computation_inputs(*plan_, computed_plan_)) {
       close_stale(false);
     } else if (stale_from_ == 0 && line_number_ > 0) {
       stale_from_ = line_number_;

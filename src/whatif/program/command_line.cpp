@@ -34,12 +34,9 @@ bool valid_number(const std::string& text, std::string& error) {
   return parse_decimal(text, value, error);
 }
 
-bool valid_percent(const std::string& text, std::string& error) {
+bool valid_cushion(const std::string& text, std::string& error) {
   double value = 0;
-  if (!parse_decimal(text, value, error)) return false;
-  if (value >= 0 && value <= 100) return true;
-  error = "'" + text + "' is not from 0 to 100";
-  return false;
+  return parse_cushion(text, value, error);
 }
 
 const std::map<std::string, OutputFormat, std::less<>> formats{
@@ -158,7 +155,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
       app.add_option("--cushion", texts.cushion,
                      "The bid less P percent of the gross returns (P from 0 to 100)")
           ->type_name("P")
-          ->check(checked_by(valid_percent));
+          ->check(checked_by(valid_cushion));
   bool compare = false;
   CLI::Option* const compare_flag =
       app.add_flag("--compare", compare, "One row per file instead of one grid per file");
@@ -244,7 +241,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
   double value = 0;
   if (!texts.asking_rent.empty() && parse_decimal(texts.asking_rent, value, unused))
     options.what_if.asking_rent = value;
-  if (!texts.cushion.empty() && parse_decimal(texts.cushion, value, unused))
+  if (!texts.cushion.empty() && parse_cushion(texts.cushion, value, unused))
     options.what_if.cushion_percent = value;
   options.format = formats.find(texts.format)->second;
   parse_size(texts.size, options.chart_size, unused);
