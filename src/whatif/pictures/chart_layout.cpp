@@ -262,6 +262,581 @@ void add_grid_lines(ChartLayout& layout, double axis_width) {
         {{plot.x, tick.position}, {plot.right(), tick.position}, grid_grey, 1});
 }
 
+// A tract's chart, step by step in the order in which they depend on one another: the
+// title, the data's extents, the legend's size, the vertical axis (its labels set where
+// the plot begins), the horizontal axis, the series with their dots, the marks (the base
+// case, the asking rent, the break-even change), the labels, and the legend.
+class TractChart {
+ public:
+  TractChart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
+             const TextMeasure& measure)
+      : tract_(tract),
+        grid_(tract.grid),
+        asking_(tract.asking_rent),
+        base_(tract.result.max_rent_bid_per_acre),
+        style_(style),
+        measure_(measure),
+        pad_(style.tick * 0.9),
+        title_style_{style.title, true},
+        axis_style_{style.axis_title, false},
+        tick_style_{style.tick, false},
+        label_style_{style.label, false},
+        legend_title_style_{style.label, true},
+        entry_style_(label_style_),
+        column_gap_(style.label),
+        line_width_(std::max(1.0, style.tick * 0.14)),
+        big_(style.label * 0.45),
+        margin_(style.label * backing_margin) {
+    layout_.area = area;
+  }
+
+  ChartLayout lay_out() {
+    title();
+    extents();
+    fit_legend();
+    vertical_axis();
+    horizontal_axis();
+    series();
+    dots();
+    marks();
+    rent_label();
+    point_labels();
+    legend();
+    return std::move(layout_);
+  }
+
+ private:
+  const Box& area() const { return layout_.area; }
+
+  void title() {
+    top_ = area().y + pad_;
+    if (!style_.titled) return;
+    const std::string lead = "Maximum cash rent bid per acre: ";
+    const double room = area().width - 2 * pad_ - measure_.measure(lead, title_style_).width;
+    layout_.title =
+        make_text(lead + elided_start(displayable(tract_.file), room, title_style_, measure_),
+                  title_style_, measure_);
+    place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
+    top_ = layout_.title.box.bottom() + pad_;
+  }
+
+  // What the axes must hold, and the plot's top and bottom, which the legend must fit.
+  void extents() {
+    xs_.add(0);
+    ys_.add(0);
+    ys_.add(base_);
+    for (double change : grid_.price_changes)
+      xs_.add(change);
+    for (const GridCell& cell : grid_.cells)
+      ys_.add(cell.max_rent_bid_per_acre);
+    if (asking_) ys_.add(asking_->rent_per_acre);
+
+    // The legend, from the highest yield down, as the lines lie.
+    order_.resize(grid_.yield_changes.size());
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+      return grid_.yield_changes[a] > grid_.yield_changes[b];
+    });
+    tick_height_ = measure_.measure("0", tick_style_).height;
+    layout_.x_axis.title = make_text("Price change (%)", axis_style_, measure_);
+    plot_top_ = top_ + tick_height_ / 2;
+    // The horizontal axis's labels stand below the half of the lowest vertical label.
+    below_plot_ = tick_height_ * 0.5 + 0.2 * style_.tick;
+    plot_bottom_ = area().bottom() - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ -
+                   tick_height_ - below_plot_;
+  }
+
+  // The legend's entries in columns beside the plot, in smaller type while it would take
+  // more than 0.4 of the picture's width.
+  void fit_legend() {
+    layout_.legend_title = make_text("Yield change", legend_title_style_, measure_);
+    for (;;) {
+      double widest = 0;
+      for (double change : grid_.yield_changes)
+        widest = std::max(
+            widest,
+            measure_.measure(percent_text(change) + (change == 0 ? " (base)" : ""), entry_style_)
+                .width);
+      row_height_ = measure_.measure("0", entry_style_).height * 1.35;
+      sample_length_ = entry_style_.size * 2.2;
+      entry_width_ = sample_length_ + entry_style_.size * 0.5 + widest;
+      const double room =
+          plot_bottom_ - plot_top_ - layout_.legend_title.box.height - 0.3 * row_height_;
+      const std::size_t fit =
+          std::max<std::size_t>(1, static_cast<std::size_t>(room / row_height_));
+      const std::size_t columns = std::max<std::size_t>(1, (order_.size() + fit - 1) / fit);
+      rows_ = std::max<std::size_t>(1, (order_.size() + columns - 1) / columns);
+      legend_width_ =
+          std::max(layout_.legend_title.box.width,
+                   static_cast<double>(columns) * (entry_width_ + column_gap_) - column_gap_);
+      if (legend_width_ <= area().width * 0.4 || entry_style_.size <= style_.label * 0.6) break;
+      entry_style_.size *= 0.9;
+    }
+  }
+
+  // About a step for every four tick heights, and labels never closer than two.
+  void vertical_axis() {
+    const double y_room = plot_bottom_ - plot_top_;
+    const int y_target = std::max(2, static_cast<int>(std::lround(y_room / (tick_height_ * 4))));
+    const int y_most = std::max(1, static_cast<int>(y_room / (tick_height_ * 2)));
+    // A little room past the figures, so that no line runs along the plot's edge.
+    const double headroom = (ys_.high - ys_.low) * 0.02;
+    y_range_ = round_ticks(ys_.low < 0 ? ys_.low - headroom : ys_.low, ys_.high + headroom,
+                           y_target, y_most);
+    y_ = {y_range_.low, y_range_.high, plot_bottom_, plot_top_};
+    layout_.y_axis.title = make_upright("Bid per acre ($)", axis_style_, measure_);
+    const double y_title_right = area().x + pad_ + layout_.y_axis.title.box.width;
+    std::vector<Tick> y_ticks = vertical_ticks(y_range_, y_, 0, tick_style_, measure_);
+    double widest_y = 0;
+    for (const Tick& tick : y_ticks)
+      widest_y = std::max(widest_y, tick.label.box.width);
+    plot_left_ = y_title_right + 0.6 * pad_ + widest_y + 0.5 * style_.tick;
+    plot_right_ = area().right() - pad_ - legend_width_ - 1.5 * pad_;
+    layout_.plot = {plot_left_, plot_top_, plot_right_ - plot_left_, plot_bottom_ - plot_top_};
+    for (Tick& tick : y_ticks)
+      tick.label.box.x += plot_left_ - 0.5 * style_.tick;
+    layout_.y_axis.ticks = std::move(y_ticks);
+    layout_.y_axis.low = y_range_.low;
+    layout_.y_axis.high = y_range_.high;
+    place(layout_.y_axis.title, area().x + pad_, plot_top_ + layout_.plot.height / 2, 0, 0.5);
+  }
+
+  // With the grid lines, the axes' lines and the zero line where the bids go below it.
+  void horizontal_axis() {
+    layout_.x_axis.ticks =
+        horizontal_ticks(xs_, plot_left_, plot_right_, plot_bottom_ + below_plot_, true,
+                         tick_style_, measure_, x_range_);
+    layout_.x_axis.low = x_range_.low;
+    layout_.x_axis.high = x_range_.high;
+    x_ = {x_range_.low, x_range_.high, plot_left_, plot_right_};
+    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, area().bottom() - pad_, 0.5,
+          1);
+    add_grid_lines(layout_, std::max(1.0, style_.tick * 0.08));
+    if (y_range_.low < 0)
+      layout_.rules.push_back({{plot_left_, y_(0)},
+                               {plot_right_, y_(0)},
+                               axis_grey,
+                               std::max(1.0, style_.tick * 0.08)});
+  }
+
+  // One line per yield change, through the grid's own cells.
+  void series() {
+    for (std::size_t j = 0; j < grid_.yield_changes.size(); ++j) {
+      Series series;
+      series.yield_change = grid_.yield_changes[j];
+      series.colour = yield_colour(series.yield_change, grid_.yield_changes);
+      series.width = series.yield_change == 0 ? line_width_ * 1.6 : line_width_;
+      std::vector<std::size_t> by_price(grid_.price_changes.size());
+      std::iota(by_price.begin(), by_price.end(), std::size_t{0});
+      std::stable_sort(by_price.begin(), by_price.end(), [&](std::size_t a, std::size_t b) {
+        return grid_.price_changes[a] < grid_.price_changes[b];
+      });
+      for (std::size_t p : by_price) {
+        const GridCell& cell = grid_.at(p, j);
+        series.cells.push_back(cell);
+        series.points.push_back({x_(cell.price_change), y_(cell.max_rent_bid_per_acre)});
+      }
+      layout_.series.push_back(std::move(series));
+    }
+  }
+
+  // A dot on each of the grid's own figures, where they stand far enough apart to tell.
+  void dots() {
+    const double dot = line_width_ * 1.3;
+    double closest = std::numeric_limits<double>::infinity();
+    for (const Series& series : layout_.series) {
+      for (std::size_t i = 1; i < series.points.size(); ++i)
+        closest = std::min(closest, series.points[i].x - series.points[i - 1].x);
+    }
+    if (closest < dot * 6) return;
+    for (const Series& series : layout_.series) {
+      for (const Point& point : series.points)
+        layout_.markers.push_back({Marker::Shape::Dot, point, dot, series.colour});
+    }
+  }
+
+  // The base case's mark, the asking rent's line and its break-even mark where that lies
+  // on the chart; the labels to come keep clear of them and of the lines.
+  void marks() {
+    placer_.emplace(layout_.plot, margin_);
+    for (const Series& series : layout_.series) {
+      for (std::size_t i = 1; i < series.points.size(); ++i)
+        placer_->avoid_line(series.points[i - 1], series.points[i]);
+    }
+    base_at_ = {x_(0), y_(base_)};
+    layout_.markers.push_back({Marker::Shape::Circle, base_at_, big_, black});
+    placer_->keep_clear({base_at_.x - big_, base_at_.y - big_, 2 * big_, 2 * big_});
+    if (!asking_) return;
+    const double rent_y = y_(asking_->rent_per_acre);
+    layout_.rules.push_back(
+        {{plot_left_, rent_y}, {plot_right_, rent_y}, rent_green, line_width_, true});
+    placer_->avoid_line({plot_left_, rent_y}, {plot_right_, rent_y});
+    if (!asking_->price_change) {
+      rent_note_ = "; no price change up to +1000% reaches it";
+    } else if (*asking_->price_change < x_range_.low || *asking_->price_change > x_range_.high) {
+      rent_note_ =
+          "; break-even price change " + percent_text(*asking_->price_change) + ", off the chart";
+    } else {
+      break_even_at_ = Point{x_(*asking_->price_change), rent_y};
+      layout_.markers.push_back({Marker::Shape::Diamond, *break_even_at_, big_ * 1.2, rent_green});
+      placer_->keep_clear(
+          {break_even_at_->x - big_ * 1.2, rent_y - big_ * 1.2, big_ * 2.4, big_ * 2.4});
+    }
+  }
+
+  // The asking rent's label first, as it has the fewest places to go: along the line,
+  // above or below it; the note after the rent, or where that finds no room, on a line
+  // of its own under it.
+  void rent_label() {
+    if (!asking_) return;
+    const double inset = style_.label * 0.5;
+    const double rent_y = y_(asking_->rent_per_acre);
+    const double lift = margin_ * 2 + line_width_;
+    const auto candidates = [&](double w, double h) {
+      std::vector<Box> boxes;
+      for (double along : {1.0, 0.0, 0.5, 0.75, 0.25}) {
+        const double x0 = plot_left_ + inset + along * (layout_.plot.width - 2 * inset - w);
+        boxes.push_back({x0, rent_y - lift - h, w, h});
+        boxes.push_back({x0, rent_y + lift, w, h});
+      }
+      return boxes;
+    };
+    const std::string rent_text = "Asking rent " + dollar_text(asking_->rent_per_acre);
+    Text rent = make_text(rent_text + rent_note_, label_style_, measure_, rent_green);
+    std::optional<Box> both = placer_->try_place(candidates(rent.box.width, rent.box.height));
+    Text note;
+    if (!both && !rent_note_.empty()) {
+      rent = make_text(rent_text, label_style_, measure_, rent_green);
+      std::string second = rent_note_.substr(2);
+      second[0] = static_cast<char>(second[0] - 'a' + 'A');
+      note = make_text(std::move(second), label_style_, measure_, rent_green);
+      const double w = std::max(rent.box.width, note.box.width);
+      const double h = rent.box.height + note.box.height + 2 * margin_;
+      both = placer_->try_place(candidates(w, h));
+      if (!both) both = placer_->place(candidates(w, h));
+    } else if (!both) {
+      both = placer_->place(candidates(rent.box.width, rent.box.height));
+    }
+    place(rent, both->right(), both->y, 1, 0);
+    layout_.labels.push_back(std::move(rent));
+    if (!note.text.empty()) {
+      place(note, both->right(), both->bottom(), 1, 1);
+      layout_.labels.push_back(std::move(note));
+    }
+  }
+
+  // The base case and the break-even change, each near its point.
+  void point_labels() {
+    Text base_label = make_text("Base case " + dollar_text(base_), label_style_, measure_);
+    const double base_gap = big_ + margin_ * 2;
+    base_label.box =
+        placer_->place(around(base_at_, {base_label.box.width, base_label.box.height}, base_gap));
+    add_leader(layout_, base_at_, base_label.box, base_gap * 1.5, ink);
+    layout_.labels.push_back(std::move(base_label));
+    if (!break_even_at_) return;
+    Text label = make_text("Break-even price change " + percent_text(*asking_->price_change),
+                           label_style_, measure_, rent_green);
+    const double gap = big_ * 1.2 + margin_ * 2;
+    label.box = placer_->place(around(*break_even_at_, {label.box.width, label.box.height}, gap));
+    add_leader(layout_, *break_even_at_, label.box, gap * 1.5, rent_green);
+    layout_.labels.push_back(std::move(label));
+  }
+
+  // The legend beside the plot, in the columns that fit_legend chose.
+  void legend() {
+    const double legend_x = plot_right_ + 1.5 * pad_;
+    place(layout_.legend_title, legend_x, plot_top_, 0, 0);
+    const double entries_top = layout_.legend_title.box.bottom() + 0.3 * row_height_;
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+      const std::size_t j = order_[k];
+      const double column_x =
+          legend_x + static_cast<double>(k / rows_) * (entry_width_ + column_gap_);
+      const double middle = entries_top + (static_cast<double>(k % rows_) + 0.5) * row_height_;
+      const Series& series = layout_.series[j];
+      LegendEntry entry;
+      entry.sample = {
+          {column_x, middle}, {column_x + sample_length_, middle}, series.colour, series.width};
+      const double change = series.yield_change;
+      entry.label =
+          make_text(percent_text(change) + (change == 0 ? " (base)" : ""), entry_style_, measure_);
+      place(entry.label, column_x + sample_length_ + entry_style_.size * 0.5, middle, 0, 0.5);
+      layout_.legend.push_back(std::move(entry));
+    }
+  }
+
+  const TractAnalysis& tract_;
+  const Grid& grid_;
+  const std::optional<AskingRent>& asking_;
+  const double base_;
+  const ChartStyle& style_;
+  const TextMeasure& measure_;
+  const double pad_;
+  const TextStyle title_style_;
+  const TextStyle axis_style_;
+  const TextStyle tick_style_;
+  const TextStyle label_style_;
+  const TextStyle legend_title_style_;
+  ChartLayout layout_;
+
+  double top_ = 0;  // below the title
+  Extent xs_;
+  Extent ys_;
+  std::vector<std::size_t> order_;  // the series in the legend's order
+  double tick_height_ = 0;
+  double plot_top_ = 0;
+  double below_plot_ = 0;
+  double plot_bottom_ = 0;
+
+  TextStyle entry_style_;
+  const double column_gap_;
+  double legend_width_ = 0;
+  std::size_t rows_ = 1;
+  double row_height_ = 0;
+  double sample_length_ = 0;
+  double entry_width_ = 0;
+
+  TickRange y_range_;
+  TickRange x_range_;
+  Scale y_{0, 0, 0, 0};
+  Scale x_{0, 0, 0, 0};
+  double plot_left_ = 0;
+  double plot_right_ = 0;
+
+  const double line_width_;
+  const double big_;
+  const double margin_;
+  std::optional<LabelPlacer> placer_;
+  Point base_at_;
+  std::string rent_note_;
+  std::optional<Point> break_even_at_;
+};
+
+// A comparison's chart, step by step: the title (and the asking rent's label above the
+// plot), the figures and the horizontal axis's extent, the names' type and room, the
+// plot and its axis, the bars with their names and figures, the asking rent's line.
+class CompareChart {
+ public:
+  CompareChart(std::span<const TractAnalysis> tracts, const Box& area, const ChartStyle& style,
+               const TextMeasure& measure)
+      : tracts_(tracts),
+        asking_(tracts.empty() ? std::nullopt : tracts[0].asking_rent),
+        cushion_(tracts.empty() ? std::nullopt : tracts[0].cushion),
+        style_(style),
+        measure_(measure),
+        pad_(style.tick * 0.9),
+        title_style_{style.title, true},
+        axis_style_{style.axis_title, false},
+        tick_style_{style.tick, false},
+        label_style_{style.label, false},
+        gap_(style.label * 0.4),
+        rent_width_(std::max(1.0, style.tick * 0.14)) {
+    layout_.area = area;
+  }
+
+  ChartLayout lay_out() {
+    title();
+    figures();
+    names();
+    axis();
+    bars();
+    rent_line();
+    return std::move(layout_);
+  }
+
+ private:
+  const Box& area() const { return layout_.area; }
+
+  void title() {
+    after_cushion_ =
+        cushion_
+            ? " less a " + percent_text(cushion_->percent).substr(cushion_->percent > 0 ? 1 : 0) +
+                  " cushion"
+            : "";
+    top_ = area().y + pad_;
+    if (style_.titled) {
+      layout_.title =
+          make_text("Maximum cash rent bid per acre" + after_cushion_, title_style_, measure_);
+      place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
+      top_ = layout_.title.box.bottom() + pad_;
+    }
+    if (asking_) {
+      rent_label_ = make_text("Asking rent " + dollar_text(asking_->rent_per_acre), label_style_,
+                              measure_, rent_green);
+      top_ += rent_label_.box.height + 0.3 * pad_;
+    }
+  }
+
+  // The bid per acre of each tract, cushioned where asked, and what the axis must hold.
+  void figures() {
+    xs_.add(0);
+    if (asking_) xs_.add(asking_->rent_per_acre);
+    for (const TractAnalysis& tract : tracts_) {
+      const double value =
+          tract.cushion ? tract.cushion->max_rent_bid_per_acre : tract.result.max_rent_bid_per_acre;
+      values_.push_back(value);
+      xs_.add(value);
+    }
+  }
+
+  // Names and figures in smaller type where the bars lie close, down to 0.6 of the size;
+  // bars too thin even for that go unnamed, and the axis says why. Then the room on the
+  // left for the names, and on either side for the figures past the bars.
+  void names() {
+    plot_top_ = top_;
+    plot_bottom_ = area().bottom() - pad_ - measure_.measure("0", axis_style_).height - 0.4 * pad_ -
+                   measure_.measure("0", tick_style_).height - 0.4 * style_.tick;
+    pitch_ = tracts_.empty() ? 0 : (plot_bottom_ - plot_top_) / static_cast<double>(tracts_.size());
+    const double height_per_size = measure_.measure("0", label_style_).height / label_style_.size;
+    label_style_.size =
+        std::min(label_style_.size, std::max(pitch_ / 1.1 / height_per_size, style_.label * 0.6));
+    named_ = pitch_ >= measure_.measure("0", label_style_).height * 1.1;
+    std::string axis_title = "Bid per acre" + after_cushion_ + " ($)";
+    if (!named_) axis_title += ", " + std::to_string(tracts_.size()) + " tracts in the order given";
+    layout_.x_axis.title = make_text(axis_title, axis_style_, measure_);
+
+    for (std::size_t i = 0; i < tracts_.size() && named_; ++i) {
+      names_.push_back(make_text(
+          elided_start(displayable(tracts_[i].file), area().width * 0.3, label_style_, measure_),
+          label_style_, measure_));
+      widest_name_ = std::max(widest_name_, names_.back().box.width);
+      figure_texts_.push_back(make_text(dollar_text(values_[i]), label_style_, measure_));
+      (values_[i] < 0 ? widest_negative_ : widest_positive_) = std::max(
+          values_[i] < 0 ? widest_negative_ : widest_positive_, figure_texts_.back().box.width);
+    }
+  }
+
+  // The plot between the names and the figures, and its horizontal axis, with the zero
+  // line for the vertical one.
+  void axis() {
+    plot_left_ = area().x + pad_ + widest_name_ + gap_ +
+                 (widest_negative_ > 0 ? widest_negative_ + gap_ : 0);
+    double plot_right =
+        area().right() - pad_ - (widest_positive_ > 0 ? widest_positive_ + gap_ : 0);
+    layout_.plot = {plot_left_, plot_top_, plot_right - plot_left_, plot_bottom_ - plot_top_};
+
+    TickRange x_range;
+    layout_.x_axis.ticks =
+        horizontal_ticks(xs_, plot_left_, plot_right, plot_bottom_ + 0.4 * style_.tick, false,
+                         tick_style_, measure_, x_range);
+    // The last tick's label stands half past the plot's end: where that passes the
+    // picture's edge, the plot gives way.
+    if (!layout_.x_axis.ticks.empty()) {
+      const double over = layout_.x_axis.ticks.back().label.box.right() - (area().right() - pad_);
+      if (over > 0) {
+        plot_right -= over;
+        layout_.plot.width -= over;
+        layout_.x_axis.ticks =
+            horizontal_ticks(xs_, plot_left_, plot_right, plot_bottom_ + 0.4 * style_.tick, false,
+                             tick_style_, measure_, x_range);
+      }
+    }
+    layout_.x_axis.low = x_range.low;
+    layout_.x_axis.high = x_range.high;
+    x_ = {x_range.low, x_range.high, plot_left_, plot_right};
+    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, area().bottom() - pad_, 0.5,
+          1);
+    add_grid_lines(layout_, std::max(1.0, style_.tick * 0.08));
+    layout_.rules.pop_back();  // the zero line stands for the vertical axis
+    layout_.grid_lines.erase(
+        std::remove_if(layout_.grid_lines.begin(), layout_.grid_lines.end(),
+                       [](const Rule& rule) { return rule.from.y == rule.to.y; }),
+        layout_.grid_lines.end());
+    layout_.rules.push_back(
+        {{x_(0), plot_top_}, {x_(0), plot_bottom_}, axis_grey, std::max(1.0, style_.tick * 0.08)});
+  }
+
+  void bars() {
+    const double thickness = std::min(pitch_ * 0.62, style_.label * 2.2);
+    rent_x_ = asking_ ? x_(asking_->rent_per_acre) : 0;
+    for (std::size_t i = 0; i < tracts_.size(); ++i) {
+      Bar bar;
+      bar.file = tracts_[i].file;
+      bar.value = values_[i];
+      bar.colour = bar_blue;
+      const double middle = plot_top_ + (static_cast<double>(i) + 0.5) * pitch_;
+      const double from = x_(0);
+      const double to = x_(values_[i]);
+      bar.box = {std::min(from, to), middle - thickness / 2, std::abs(to - from), thickness};
+      if (named_) name(bar, i, middle);
+      layout_.bars.push_back(std::move(bar));
+    }
+  }
+
+  // The bar's name before the plot, its figure past its end. A figure that the asking
+  // rent's line would cross goes inside the end of its bar where it fits, or else past
+  // the line.
+  void name(Bar& bar, std::size_t i, double middle) {
+    bar.name = std::move(names_[i]);
+    place(bar.name, area().x + pad_ + widest_name_, middle, 1, 0.5);
+    bar.label = std::move(figure_texts_[i]);
+    const bool negative = values_[i] < 0;
+    if (negative) {
+      place(bar.label, bar.box.x - gap_, middle, 1, 0.5);
+    } else {
+      place(bar.label, bar.box.right() + gap_, middle, 0, 0.5);
+    }
+    const Box& box = bar.label.box;
+    if (!asking_ || !(box.x < rent_x_ + rent_width_ + gap_ / 2 &&
+                      rent_x_ - rent_width_ - gap_ / 2 < box.right()))
+      return;
+    if (bar.box.width >= box.width + 2 * gap_) {
+      bar.label.colour = white;
+      if (negative) {
+        place(bar.label, bar.box.x + gap_, middle, 0, 0.5);
+      } else {
+        place(bar.label, bar.box.right() - gap_, middle, 1, 0.5);
+      }
+    } else if (negative) {
+      place(bar.label, rent_x_ - rent_width_ - gap_, middle, 1, 0.5);
+    } else {
+      place(bar.label, rent_x_ + rent_width_ + gap_, middle, 0, 0.5);
+    }
+  }
+
+  void rent_line() {
+    if (!asking_) return;
+    const double at = rent_x_;
+    layout_.rules.push_back({{at, plot_top_}, {at, plot_bottom_}, rent_green, rent_width_, true});
+    place(rent_label_, at, plot_top_ - 0.3 * pad_, 0.5, 1);
+    rent_label_.box.x = std::clamp(rent_label_.box.x, area().x + pad_,
+                                   area().right() - pad_ - rent_label_.box.width);
+    layout_.labels.push_back(std::move(rent_label_));
+  }
+
+  std::span<const TractAnalysis> tracts_;
+  // The first tract's, which stand for all of them.
+  const std::optional<AskingRent> asking_;
+  const std::optional<Cushion> cushion_;
+  const ChartStyle& style_;
+  const TextMeasure& measure_;
+  const double pad_;
+  const TextStyle title_style_;
+  const TextStyle axis_style_;
+  const TextStyle tick_style_;
+  TextStyle label_style_;
+  const double gap_;
+  const double rent_width_;
+  ChartLayout layout_;
+
+  std::string after_cushion_;
+  double top_ = 0;
+  Text rent_label_;
+  Extent xs_;
+  std::vector<double> values_;
+  double plot_top_ = 0;
+  double plot_bottom_ = 0;
+  double pitch_ = 0;
+  bool named_ = false;
+  std::vector<Text> names_;
+  std::vector<Text> figure_texts_;
+  double widest_name_ = 0;
+  double widest_positive_ = 0;
+  double widest_negative_ = 0;
+  double plot_left_ = 0;
+  Scale x_{0, 0, 0, 0};
+  double rent_x_ = 0;
+};
+
 }  // namespace
 
 TickRange round_ticks(double low, double high, int target_count, int most) {
@@ -369,415 +944,12 @@ std::string elided_start(const std::string& text, double width, const TextStyle&
 
 ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
                                const TextMeasure& measure) {
-  ChartLayout layout;
-  layout.area = area;
-  const double pad = style.tick * 0.9;
-  const TextStyle title_style{style.title, true};
-  const TextStyle axis_style{style.axis_title, false};
-  const TextStyle tick_style{style.tick, false};
-  const TextStyle label_style{style.label, false};
-  const TextStyle legend_title_style{style.label, true};
-  const Grid& grid = tract.grid;
-  const double base = tract.result.max_rent_bid_per_acre;
-  const std::optional<AskingRent>& asking = tract.asking_rent;
-
-  double top = area.y + pad;
-  if (style.titled) {
-    const std::string lead = "Maximum cash rent bid per acre: ";
-    const double room = area.width - 2 * pad - measure.measure(lead, title_style).width;
-    layout.title =
-        make_text(lead + elided_start(displayable(tract.file), room, title_style, measure),
-                  title_style, measure);
-    place(layout.title, area.x + area.width / 2, top, 0.5, 0);
-    top = layout.title.box.bottom() + pad;
-  }
-
-  Extent xs;
-  Extent ys;
-  xs.add(0);
-  ys.add(0);
-  ys.add(base);
-  for (double change : grid.price_changes)
-    xs.add(change);
-  for (const GridCell& cell : grid.cells)
-    ys.add(cell.max_rent_bid_per_acre);
-  if (asking) ys.add(asking->rent_per_acre);
-
-  // The legend, from the highest yield down, as the lines lie.
-  std::vector<std::size_t> order(grid.yield_changes.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return grid.yield_changes[a] > grid.yield_changes[b];
-  });
-  const double tick_height = measure.measure("0", tick_style).height;
-  layout.x_axis.title = make_text("Price change (%)", axis_style, measure);
-  const double plot_top = top + tick_height / 2;
-  // The horizontal axis's labels stand below the half of the lowest vertical label.
-  const double below_plot = tick_height * 0.5 + 0.2 * style.tick;
-  const double plot_bottom =
-      area.bottom() - pad - layout.x_axis.title.box.height - 0.4 * pad - tick_height - below_plot;
-  layout.legend_title = make_text("Yield change", legend_title_style, measure);
-  TextStyle entry_style = label_style;
-  double legend_width = 0;
-  std::size_t rows = 1;
-  double row_height = 0;
-  double sample_length = 0;
-  double entry_width = 0;
-  const double column_gap = style.label;
-  for (;;) {
-    double widest = 0;
-    for (double change : grid.yield_changes)
-      widest = std::max(
-          widest,
-          measure.measure(percent_text(change) + (change == 0 ? " (base)" : ""), entry_style)
-              .width);
-    row_height = measure.measure("0", entry_style).height * 1.35;
-    sample_length = entry_style.size * 2.2;
-    entry_width = sample_length + entry_style.size * 0.5 + widest;
-    const double room = plot_bottom - plot_top - layout.legend_title.box.height - 0.3 * row_height;
-    const std::size_t fit = std::max<std::size_t>(1, static_cast<std::size_t>(room / row_height));
-    const std::size_t columns = std::max<std::size_t>(1, (order.size() + fit - 1) / fit);
-    rows = std::max<std::size_t>(1, (order.size() + columns - 1) / columns);
-    legend_width = std::max(layout.legend_title.box.width,
-                            static_cast<double>(columns) * (entry_width + column_gap) - column_gap);
-    if (legend_width <= area.width * 0.4 || entry_style.size <= style.label * 0.6) break;
-    entry_style.size *= 0.9;
-  }
-
-  // The vertical axis first: its labels' width sets where the plot begins.
-  // About a step for every four tick heights, and labels never closer than two.
-  const double y_room = plot_bottom - plot_top;
-  const int y_target = std::max(2, static_cast<int>(std::lround(y_room / (tick_height * 4))));
-  const int y_most = std::max(1, static_cast<int>(y_room / (tick_height * 2)));
-  // A little room past the figures, so that no line runs along the plot's edge.
-  const double headroom = (ys.high - ys.low) * 0.02;
-  const TickRange y_range =
-      round_ticks(ys.low < 0 ? ys.low - headroom : ys.low, ys.high + headroom, y_target, y_most);
-  const Scale y{y_range.low, y_range.high, plot_bottom, plot_top};
-  layout.y_axis.title = make_upright("Bid per acre ($)", axis_style, measure);
-  const double y_title_right = area.x + pad + layout.y_axis.title.box.width;
-  std::vector<Tick> y_ticks = vertical_ticks(y_range, y, 0, tick_style, measure);
-  double widest_y = 0;
-  for (const Tick& tick : y_ticks)
-    widest_y = std::max(widest_y, tick.label.box.width);
-  const double plot_left = y_title_right + 0.6 * pad + widest_y + 0.5 * style.tick;
-  const double plot_right = area.right() - pad - legend_width - 1.5 * pad;
-  layout.plot = {plot_left, plot_top, plot_right - plot_left, plot_bottom - plot_top};
-  for (Tick& tick : y_ticks)
-    tick.label.box.x += plot_left - 0.5 * style.tick;
-  layout.y_axis.ticks = std::move(y_ticks);
-  layout.y_axis.low = y_range.low;
-  layout.y_axis.high = y_range.high;
-  place(layout.y_axis.title, area.x + pad, plot_top + layout.plot.height / 2, 0, 0.5);
-
-  TickRange x_range;
-  layout.x_axis.ticks = horizontal_ticks(xs, plot_left, plot_right, plot_bottom + below_plot, true,
-                                         tick_style, measure, x_range);
-  layout.x_axis.low = x_range.low;
-  layout.x_axis.high = x_range.high;
-  const Scale x{x_range.low, x_range.high, plot_left, plot_right};
-  place(layout.x_axis.title, plot_left + layout.plot.width / 2, area.bottom() - pad, 0.5, 1);
-  add_grid_lines(layout, std::max(1.0, style.tick * 0.08));
-  if (y_range.low < 0)
-    layout.rules.push_back(
-        {{plot_left, y(0)}, {plot_right, y(0)}, axis_grey, std::max(1.0, style.tick * 0.08)});
-
-  // One line per yield change, through the grid's own cells.
-  const double line_width = std::max(1.0, style.tick * 0.14);
-  for (std::size_t j = 0; j < grid.yield_changes.size(); ++j) {
-    Series series;
-    series.yield_change = grid.yield_changes[j];
-    series.colour = yield_colour(series.yield_change, grid.yield_changes);
-    series.width = series.yield_change == 0 ? line_width * 1.6 : line_width;
-    std::vector<std::size_t> by_price(grid.price_changes.size());
-    std::iota(by_price.begin(), by_price.end(), std::size_t{0});
-    std::stable_sort(by_price.begin(), by_price.end(), [&](std::size_t a, std::size_t b) {
-      return grid.price_changes[a] < grid.price_changes[b];
-    });
-    for (std::size_t p : by_price) {
-      const GridCell& cell = grid.at(p, j);
-      series.cells.push_back(cell);
-      series.points.push_back({x(cell.price_change), y(cell.max_rent_bid_per_acre)});
-    }
-    layout.series.push_back(std::move(series));
-  }
-
-  // A dot on each of the grid's own figures, where they stand far enough apart to tell.
-  const double dot = line_width * 1.3;
-  double closest = std::numeric_limits<double>::infinity();
-  for (const Series& series : layout.series) {
-    for (std::size_t i = 1; i < series.points.size(); ++i)
-      closest = std::min(closest, series.points[i].x - series.points[i - 1].x);
-  }
-  if (closest >= dot * 6) {
-    for (const Series& series : layout.series) {
-      for (const Point& point : series.points)
-        layout.markers.push_back({Marker::Shape::Dot, point, dot, series.colour});
-    }
-  }
-
-  const double margin = style.label * backing_margin;
-  LabelPlacer placer(layout.plot, margin);
-  for (const Series& series : layout.series) {
-    for (std::size_t i = 1; i < series.points.size(); ++i)
-      placer.avoid_line(series.points[i - 1], series.points[i]);
-  }
-  const double big = style.label * 0.45;
-  const Point base_at{x(0), y(base)};
-  layout.markers.push_back({Marker::Shape::Circle, base_at, big, black});
-  placer.keep_clear({base_at.x - big, base_at.y - big, 2 * big, 2 * big});
-
-  std::string rent_note;
-  std::optional<Point> break_even_at;
-  if (asking) {
-    const double rent_y = y(asking->rent_per_acre);
-    layout.rules.push_back(
-        {{plot_left, rent_y}, {plot_right, rent_y}, rent_green, line_width, true});
-    placer.avoid_line({plot_left, rent_y}, {plot_right, rent_y});
-    if (!asking->price_change) {
-      rent_note = "; no price change up to +1000% reaches it";
-    } else if (*asking->price_change < x_range.low || *asking->price_change > x_range.high) {
-      rent_note =
-          "; break-even price change " + percent_text(*asking->price_change) + ", off the chart";
-    } else {
-      break_even_at = Point{x(*asking->price_change), rent_y};
-      layout.markers.push_back({Marker::Shape::Diamond, *break_even_at, big * 1.2, rent_green});
-      placer.keep_clear({break_even_at->x - big * 1.2, rent_y - big * 1.2, big * 2.4, big * 2.4});
-    }
-  }
-
-  // The labels: the asking rent first, as it has the fewest places to go, then the base
-  // case and the break-even change, each near its point.
-  if (asking) {
-    const double inset = style.label * 0.5;
-    const double rent_y = y(asking->rent_per_acre);
-    const double lift = margin * 2 + line_width;
-    // Along the line, above or below it; the note after the rent, or where that finds no
-    // room, on a line of its own under it.
-    const auto candidates = [&](double w, double h) {
-      std::vector<Box> boxes;
-      for (double along : {1.0, 0.0, 0.5, 0.75, 0.25}) {
-        const double x0 = plot_left + inset + along * (layout.plot.width - 2 * inset - w);
-        boxes.push_back({x0, rent_y - lift - h, w, h});
-        boxes.push_back({x0, rent_y + lift, w, h});
-      }
-      return boxes;
-    };
-    const std::string rent_text = "Asking rent " + dollar_text(asking->rent_per_acre);
-    Text rent = make_text(rent_text + rent_note, label_style, measure, rent_green);
-    std::optional<Box> both = placer.try_place(candidates(rent.box.width, rent.box.height));
-    Text note;
-    if (!both && !rent_note.empty()) {
-      rent = make_text(rent_text, label_style, measure, rent_green);
-      std::string second = rent_note.substr(2);
-      second[0] = static_cast<char>(second[0] - 'a' + 'A');
-      note = make_text(std::move(second), label_style, measure, rent_green);
-      const double w = std::max(rent.box.width, note.box.width);
-      const double h = rent.box.height + note.box.height + 2 * margin;
-      both = placer.try_place(candidates(w, h));
-      if (!both) both = placer.place(candidates(w, h));
-    } else if (!both) {
-      both = placer.place(candidates(rent.box.width, rent.box.height));
-    }
-    place(rent, both->right(), both->y, 1, 0);
-    layout.labels.push_back(std::move(rent));
-    if (!note.text.empty()) {
-      place(note, both->right(), both->bottom(), 1, 1);
-      layout.labels.push_back(std::move(note));
-    }
-  }
-  Text base_label = make_text("Base case " + dollar_text(base), label_style, measure);
-  const double base_gap = big + margin * 2;
-  base_label.box =
-      placer.place(around(base_at, {base_label.box.width, base_label.box.height}, base_gap));
-  add_leader(layout, base_at, base_label.box, base_gap * 1.5, ink);
-  layout.labels.push_back(std::move(base_label));
-  if (break_even_at) {
-    Text label = make_text("Break-even price change " + percent_text(*asking->price_change),
-                           label_style, measure, rent_green);
-    const double gap = big * 1.2 + margin * 2;
-    label.box = placer.place(around(*break_even_at, {label.box.width, label.box.height}, gap));
-    add_leader(layout, *break_even_at, label.box, gap * 1.5, rent_green);
-    layout.labels.push_back(std::move(label));
-  }
-
-  // The legend beside the plot.
-  const double legend_x = plot_right + 1.5 * pad;
-  place(layout.legend_title, legend_x, plot_top, 0, 0);
-  const double entries_top = layout.legend_title.box.bottom() + 0.3 * row_height;
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    const std::size_t j = order[k];
-    const double column_x = legend_x + static_cast<double>(k / rows) * (entry_width + column_gap);
-    const double middle = entries_top + (static_cast<double>(k % rows) + 0.5) * row_height;
-    const Series& series = layout.series[j];
-    LegendEntry entry;
-    entry.sample = {
-        {column_x, middle}, {column_x + sample_length, middle}, series.colour, series.width};
-    const double change = series.yield_change;
-    entry.label =
-        make_text(percent_text(change) + (change == 0 ? " (base)" : ""), entry_style, measure);
-    place(entry.label, column_x + sample_length + entry_style.size * 0.5, middle, 0, 0.5);
-    layout.legend.push_back(std::move(entry));
-  }
-  return layout;
+  return TractChart(tract, area, style, measure).lay_out();
 }
 
 ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Box& area,
                                  const ChartStyle& style, const TextMeasure& measure) {
-  ChartLayout layout;
-  layout.area = area;
-  const double pad = style.tick * 0.9;
-  const TextStyle title_style{style.title, true};
-  const TextStyle axis_style{style.axis_title, false};
-  const TextStyle tick_style{style.tick, false};
-  TextStyle label_style{style.label, false};
-  const std::optional<AskingRent>& asking = tracts.empty() ? std::nullopt : tracts[0].asking_rent;
-  const std::optional<Cushion>& cushion = tracts.empty() ? std::nullopt : tracts[0].cushion;
-  const std::string after_cushion =
-      cushion ? " less a " + percent_text(cushion->percent).substr(cushion->percent > 0 ? 1 : 0) +
-                    " cushion"
-              : "";
-
-  double top = area.y + pad;
-  if (style.titled) {
-    layout.title =
-        make_text("Maximum cash rent bid per acre" + after_cushion, title_style, measure);
-    place(layout.title, area.x + area.width / 2, top, 0.5, 0);
-    top = layout.title.box.bottom() + pad;
-  }
-  Text rent_label;
-  if (asking) {
-    rent_label = make_text("Asking rent " + dollar_text(asking->rent_per_acre), label_style,
-                           measure, rent_green);
-    top += rent_label.box.height + 0.3 * pad;
-  }
-
-  Extent xs;
-  xs.add(0);
-  if (asking) xs.add(asking->rent_per_acre);
-  std::vector<double> values;
-  for (const TractAnalysis& tract : tracts) {
-    const double value =
-        tract.cushion ? tract.cushion->max_rent_bid_per_acre : tract.result.max_rent_bid_per_acre;
-    values.push_back(value);
-    xs.add(value);
-  }
-
-  const double plot_top = top;
-  const double plot_bottom = area.bottom() - pad - measure.measure("0", axis_style).height -
-                             0.4 * pad - measure.measure("0", tick_style).height - 0.4 * style.tick;
-  const double pitch =
-      tracts.empty() ? 0 : (plot_bottom - plot_top) / static_cast<double>(tracts.size());
-  // Names and figures in smaller type where the bars lie close, down to 0.6 of the size;
-  // bars too thin even for that go unnamed, and the axis says why.
-  const double height_per_size = measure.measure("0", label_style).height / label_style.size;
-  label_style.size =
-      std::min(label_style.size, std::max(pitch / 1.1 / height_per_size, style.label * 0.6));
-  const bool named = pitch >= measure.measure("0", label_style).height * 1.1;
-  std::string axis_title = "Bid per acre" + after_cushion + " ($)";
-  if (!named) axis_title += ", " + std::to_string(tracts.size()) + " tracts in the order given";
-  layout.x_axis.title = make_text(axis_title, axis_style, measure);
-
-  // Room on the left for the names, and on either side for the figures past the bars.
-  const double gap = style.label * 0.4;
-  std::vector<Text> names;
-  std::vector<Text> figures;
-  double widest_name = 0;
-  double widest_positive = 0;
-  double widest_negative = 0;
-  for (std::size_t i = 0; i < tracts.size() && named; ++i) {
-    names.push_back(
-        make_text(elided_start(displayable(tracts[i].file), area.width * 0.3, label_style, measure),
-                  label_style, measure));
-    widest_name = std::max(widest_name, names.back().box.width);
-    figures.push_back(make_text(dollar_text(values[i]), label_style, measure));
-    (values[i] < 0 ? widest_negative : widest_positive) =
-        std::max(values[i] < 0 ? widest_negative : widest_positive, figures.back().box.width);
-  }
-  const double plot_left =
-      area.x + pad + widest_name + gap + (widest_negative > 0 ? widest_negative + gap : 0);
-  double plot_right = area.right() - pad - (widest_positive > 0 ? widest_positive + gap : 0);
-  layout.plot = {plot_left, plot_top, plot_right - plot_left, plot_bottom - plot_top};
-
-  TickRange x_range;
-  layout.x_axis.ticks = horizontal_ticks(xs, plot_left, plot_right, plot_bottom + 0.4 * style.tick,
-                                         false, tick_style, measure, x_range);
-  // The last tick's label stands half past the plot's end: where that passes the
-  // picture's edge, the plot gives way.
-  if (!layout.x_axis.ticks.empty()) {
-    const double over = layout.x_axis.ticks.back().label.box.right() - (area.right() - pad);
-    if (over > 0) {
-      plot_right -= over;
-      layout.plot.width -= over;
-      layout.x_axis.ticks =
-          horizontal_ticks(xs, plot_left, plot_right, plot_bottom + 0.4 * style.tick, false,
-                           tick_style, measure, x_range);
-    }
-  }
-  layout.x_axis.low = x_range.low;
-  layout.x_axis.high = x_range.high;
-  const Scale x{x_range.low, x_range.high, plot_left, plot_right};
-  place(layout.x_axis.title, plot_left + layout.plot.width / 2, area.bottom() - pad, 0.5, 1);
-  add_grid_lines(layout, std::max(1.0, style.tick * 0.08));
-  layout.rules.pop_back();  // the zero line stands for the vertical axis
-  layout.grid_lines.erase(std::remove_if(layout.grid_lines.begin(), layout.grid_lines.end(),
-                                         [](const Rule& rule) { return rule.from.y == rule.to.y; }),
-                          layout.grid_lines.end());
-  layout.rules.push_back(
-      {{x(0), plot_top}, {x(0), plot_bottom}, axis_grey, std::max(1.0, style.tick * 0.08)});
-
-  const double thickness = std::min(pitch * 0.62, style.label * 2.2);
-  const double rent_width = std::max(1.0, style.tick * 0.14);
-  const double rent_x = asking ? x(asking->rent_per_acre) : 0;
-  for (std::size_t i = 0; i < tracts.size(); ++i) {
-    Bar bar;
-    bar.file = tracts[i].file;
-    bar.value = values[i];
-    bar.colour = bar_blue;
-    const double middle = plot_top + (static_cast<double>(i) + 0.5) * pitch;
-    const double from = x(0);
-    const double to = x(values[i]);
-    bar.box = {std::min(from, to), middle - thickness / 2, std::abs(to - from), thickness};
-    if (named) {
-      bar.name = std::move(names[i]);
-      place(bar.name, area.x + pad + widest_name, middle, 1, 0.5);
-      bar.label = std::move(figures[i]);
-      const bool negative = values[i] < 0;
-      if (negative) {
-        place(bar.label, bar.box.x - gap, middle, 1, 0.5);
-      } else {
-        place(bar.label, bar.box.right() + gap, middle, 0, 0.5);
-      }
-      // A figure that the asking rent's line would cross goes inside the end of its bar
-      // where it fits, or else past the line.
-      const Box& box = bar.label.box;
-      if (asking && box.x < rent_x + rent_width + gap / 2 &&
-          rent_x - rent_width - gap / 2 < box.right()) {
-        if (bar.box.width >= box.width + 2 * gap) {
-          bar.label.colour = white;
-          if (negative) {
-            place(bar.label, bar.box.x + gap, middle, 0, 0.5);
-          } else {
-            place(bar.label, bar.box.right() - gap, middle, 1, 0.5);
-          }
-        } else if (negative) {
-          place(bar.label, rent_x - rent_width - gap, middle, 1, 0.5);
-        } else {
-          place(bar.label, rent_x + rent_width + gap, middle, 0, 0.5);
-        }
-      }
-    }
-    layout.bars.push_back(std::move(bar));
-  }
-  if (asking) {
-    const double at = rent_x;
-    layout.rules.push_back({{at, plot_top}, {at, plot_bottom}, rent_green, rent_width, true});
-    place(rent_label, at, plot_top - 0.3 * pad, 0.5, 1);
-    rent_label.box.x =
-        std::clamp(rent_label.box.x, area.x + pad, area.right() - pad - rent_label.box.width);
-    layout.labels.push_back(std::move(rent_label));
-  }
-  return layout;
+  return CompareChart(tracts, area, style, measure).lay_out();
 }
 
 std::vector<const Text*> chart_texts(const ChartLayout& layout) {

@@ -340,37 +340,35 @@ struct Fit {
   bool chart_fits = true;  // and the chart has the height it needs
 };
 
-// The page at one body size with the grid's chosen rows and columns.
-Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view date,
-               const TextMeasure& measure, double size, SheetLayout& layout) {
-  layout.texts.clear();
-  layout.rules.clear();
-  layout.shades.clear();
-  layout.chart.reset();
-  layout.body_size = size;
-  layout.page = {0, 0, paper.width, paper.height};
-  Page page(layout, measure, size);
-  const double left = margin;
-  const double width = paper.width - 2 * margin;
-  const double right = left + width;
-  const FarmPlan& plan = tract.plan;
+// The page's printed width between its margins.
+struct Frame {
+  double left = 0;
+  double width = 0;
+  double right() const { return left + width; }
+};
 
-  // Heading: the file's name and the date.
+// The file's name and the date, over a rule; returns where the next section begins.
+double heading(Page& page, const TractAnalysis& tract, std::string_view date, const Frame& frame,
+               const TextMeasure& measure) {
   double y = margin;
   const TextStyle heading = page.bold(1.5);
   const double date_width = page.width_of(date, page.body());
   const std::string lead = "Cash rent bid: ";
-  const double room = width - date_width - page.size() * 2 - page.width_of(lead, heading);
+  const double room = frame.width - date_width - page.size() * 2 - page.width_of(lead, heading);
   Text& title = page.text(lead + elided_start(displayable(tract.file), room, heading, measure),
-                          heading, left, y);
+                          heading, frame.left, y);
   const double title_height = title.box.height;
-  page.text(std::string(date), page.body(), right,
+  page.text(std::string(date), page.body(), frame.right(),
             y + title_height - measure.measure(date, page.body()).height, 1, muted);
   y += title_height + page.size() * 0.3;
-  page.rule(left, right, y, 1);
-  y += page.size() * 0.8;
+  page.rule(frame.left, frame.right(), y, 1);
+  return y + page.size() * 0.8;
+}
 
-  // The plan in short.
+// The plan in short: the acres, the crops' table, the other answers and the assumptions
+// changed from their defaults.
+double plan_section(Page& page, const FarmPlan& plan, const Frame& frame, double y) {
+  const double left = frame.left;
   page.text("The plan", page.bold(1.15), left, y);
   y += page.line_height() * 1.2;
   page.text("Total cropland " + plan_value_text(plan.total_acres) + " acres, of which " +
@@ -383,7 +381,7 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
     y += page.table(crop_rows(plan),
                     {Align::Left, Align::Right, Align::Right, Align::Right, Align::Right,
                      Align::Right, Align::Right},
-                    left, y, true, width * 0.3);
+                    left, y, true, frame.width * 0.3);
     y += page.size() * 0.3;
   } else {
     page.text("No crops entered.", page.body(), left, y);
@@ -398,17 +396,50 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
                  dollar_text(plan.hired_labor_wage) + " an hour"
            : "no hired labor",
        "interest rate on operating capital " + plan_value_text(plan.interest_rate) + "%"},
-      left, y, width, true);
+      left, y, frame.width, true);
   const std::vector<std::string> assumptions = changed_assumptions(plan);
   if (assumptions.empty()) {
     page.text("Every assumption at its default.", page.body(), left, y);
     y += page.line_height();
   } else {
-    y += page.paragraph("Assumptions changed:", assumptions, left, y, width, false);
+    y += page.paragraph("Assumptions changed:", assumptions, left, y, frame.width, false);
   }
-  y += page.size() * 0.7;
+  return y + page.size() * 0.7;
+}
 
-  // The figures on the left; the grid, the asking rent and the cushion on the right.
+// The grid's table under its caption at (x, top), with the notes on the red figures and
+// on the rows and columns left out; returns its bottom.
+double grid_table(Page& page, const TractAnalysis& tract, const std::vector<Row>& grid,
+                  const SheetLayout& layout, double x, double top, double width) {
+  page.text("Bid per acre ($), price change down, yield change across", page.bold(1.15), x, top);
+  top += page.line_height() * 1.2;
+  top += page.table(grid, std::vector<Align>(grid.front().size(), Align::Right), x, top, true,
+                    width, true);
+  if (tract.asking_rent) {
+    page.text("In red: below the asking rent.", page.body(), x, top + page.size() * 0.2, 0,
+              below_rent);
+    top += page.line_height();
+  }
+  const std::size_t all = tract.grid.price_changes.size() * tract.grid.yield_changes.size();
+  if (layout.prices_shown.size() * layout.yields_shown.size() < all) {
+    page.text(std::to_string(layout.prices_shown.size()) + " of " +
+                  std::to_string(tract.grid.price_changes.size()) + " price changes and " +
+                  std::to_string(layout.yields_shown.size()) + " of " +
+                  std::to_string(tract.grid.yield_changes.size()) +
+                  " yield changes shown; the chart has them all.",
+              page.body(), x, top + page.size() * 0.2, 0, muted);
+    top += page.line_height();
+  }
+  return top;
+}
+
+// The figures on the left; the grid, the asking rent and the cushion on the right, or
+// the grid under both where it is too wide to stand beside the figures. None where the
+// grid is wider than the page.
+std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
+                                      const SheetLayout& layout, const Frame& frame, double y) {
+  const double left = frame.left;
+  const double width = frame.width;
   const std::vector<Row> figures = figure_rows(tract.result);
   const double figures_width =
       Page::table_width(page.column_widths(figures, width), page.column_gap());
@@ -421,51 +452,55 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   const double grid_width =
       Page::table_width(page.column_widths(grid, width, true), page.column_gap());
   const double right_left = left + figures_width + page.size() * 3;
-  const double right_width = right - right_left;
+  const double right_width = frame.right() - right_left;
   const bool grid_beside = grid_width <= right_width;
-  if (!grid_beside && grid_width > width) return {false, false};
-  const std::string caption = "Bid per acre ($), price change down, yield change across";
-  const auto place_grid = [&](double x, double top) {
-    page.text(caption, page.bold(1.15), x, top);
-    top += page.line_height() * 1.2;
-    top += page.table(grid, std::vector<Align>(grid.front().size(), Align::Right), x, top, true,
-                      width, true);
-    if (tract.asking_rent) {
-      page.text("In red: below the asking rent.", page.body(), x, top + page.size() * 0.2, 0,
-                below_rent);
-      top += page.line_height();
-    }
-    const std::size_t all = tract.grid.price_changes.size() * tract.grid.yield_changes.size();
-    if (layout.prices_shown.size() * layout.yields_shown.size() < all) {
-      page.text(std::to_string(layout.prices_shown.size()) + " of " +
-                    std::to_string(tract.grid.price_changes.size()) + " price changes and " +
-                    std::to_string(layout.yields_shown.size()) + " of " +
-                    std::to_string(tract.grid.yield_changes.size()) +
-                    " yield changes shown; the chart has them all.",
-                page.body(), x, top + page.size() * 0.2, 0, muted);
-      top += page.line_height();
-    }
-    return top;
-  };
+  if (!grid_beside && grid_width > width) return std::nullopt;
   double right_bottom = band_top;
-  if (grid_beside) right_bottom = place_grid(right_left, right_bottom) + page.size() * 0.6;
+  if (grid_beside)
+    right_bottom =
+        grid_table(page, tract, grid, layout, right_left, right_bottom, width) + page.size() * 0.6;
   for (const std::string& line : rent_lines(tract)) {
-    page.text(line, page.body(), grid_beside ? right_left : right_left, right_bottom);
+    page.text(line, page.body(), right_left, right_bottom);
     right_bottom += page.line_height();
   }
   y = std::max(left_bottom, right_bottom) + page.size() * 0.7;
-  if (!grid_beside) y = place_grid(left, y) + page.size() * 0.7;
+  if (!grid_beside) y = grid_table(page, tract, grid, layout, left, y, width) + page.size() * 0.7;
+  return y;
+}
 
-  // The footer, then the chart in what is left between.
-  const double footer_top = paper.height - margin * 0.75 - page.line_height();
-  page.rule(left, right, footer_top - page.size() * 0.3);
-  page.text("acrewise-whatif " ACREWISE_VERSION, page.body(), left, footer_top, 0, muted);
-  page.text("ACREWISE: the most cash rent this plan can pay", page.body(), right, footer_top, 1,
-            muted);
+// The footer over its rule at the page's foot; returns its top.
+double footer(Page& page, const Frame& frame, double paper_height) {
+  const double footer_top = paper_height - margin * 0.75 - page.line_height();
+  page.rule(frame.left, frame.right(), footer_top - page.size() * 0.3);
+  page.text("acrewise-whatif " ACREWISE_VERSION, page.body(), frame.left, footer_top, 0, muted);
+  page.text("ACREWISE: the most cash rent this plan can pay", page.body(), frame.right(),
+            footer_top, 1, muted);
+  return footer_top;
+}
 
-  page.text("Bid per acre against the price change", page.bold(1.15), left, y);
+// The page at one body size with the grid's chosen rows and columns: its sections from
+// the top, the footer, then the chart in what is left between.
+Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view date,
+               const TextMeasure& measure, double size, SheetLayout& layout) {
+  layout.texts.clear();
+  layout.rules.clear();
+  layout.shades.clear();
+  layout.chart.reset();
+  layout.body_size = size;
+  layout.page = {0, 0, paper.width, paper.height};
+  Page page(layout, measure, size);
+  const Frame frame{margin, paper.width - 2 * margin};
+
+  double y = heading(page, tract, date, frame, measure);
+  y = plan_section(page, tract.plan, frame, y);
+  const std::optional<double> below_figures = figures_section(page, tract, layout, frame, y);
+  if (!below_figures) return {false, false};
+  y = *below_figures;
+  const double footer_top = footer(page, frame, paper.height);
+
+  page.text("Bid per acre against the price change", page.bold(1.15), frame.left, y);
   y += page.line_height() * 1.2;
-  const double chart_height = std::min(footer_top - page.size() * 1.2 - y, width * 0.5);
+  const double chart_height = std::min(footer_top - page.size() * 1.2 - y, frame.width * 0.5);
   if (chart_height < std::max(120.0, size * 16)) return {true, false};
   ChartStyle style;
   style.title = size * 1.2;
@@ -473,7 +508,8 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   style.tick = size * 0.95;
   style.label = size * 0.95;
   style.titled = false;
-  layout.chart = layout_tract_chart(tract, {left, y, width, chart_height}, style, measure);
+  layout.chart =
+      layout_tract_chart(tract, {frame.left, y, frame.width, chart_height}, style, measure);
   return {};
 }
 
