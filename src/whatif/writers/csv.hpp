@@ -1,7 +1,7 @@
 #pragma once
 // Rows of comma-separated values as RFC 4180 has them: a field holding a comma, a
 // double quote, CR or LF is put in double quotes, with each double quote doubled;
-// every row ends with CR LF.
+// every row ends with CR LF. The writers' own helper: outside them, output.hpp.
 
 #include <optional>
 #include <string>
