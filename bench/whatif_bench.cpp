@@ -9,8 +9,8 @@
 
 #include "dialogue/replay.hpp"
 #include "tests/support/test_support.hpp"
-#include "whatif/output.hpp"
-#include "whatif/what_if.hpp"
+#include "whatif/analysis/what_if.hpp"
+#include "whatif/writers/output.hpp"
 
 namespace {
 

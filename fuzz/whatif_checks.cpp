@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "dialogue/replay.hpp"
-#include "whatif/check.hpp"
-#include "whatif/output.hpp"
-#include "whatif/what_if.hpp"
+#include "whatif/analysis/what_if.hpp"
+#include "whatif/check/check.hpp"
+#include "whatif/writers/output.hpp"
 
 namespace acrewise::fuzz {
 namespace {

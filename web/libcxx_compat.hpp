@@ -1,8 +1,9 @@
 #pragma once
 // What the libc++ of Debian's emscripten lacks of the C++20 library that the program
 // uses: std::bit_cast, the floating-point std::to_chars (with a format and a precision,
-// and in its shortest form) and std::from_chars for a double. The WebAssembly build includes this
-// header before every source; where the library has them (every other build), it adds nothing.
+// in its shortest form, and shortest in fixed notation) and std::from_chars for a
+// double. The WebAssembly build includes this header before every source; where the
+// library has them (every other build), it adds nothing.
 
 #include <algorithm>
 #include <bit>
@@ -102,6 +103,23 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
   if (form_length > last - first) return {last, errc::value_too_large};
   std::memcpy(first, form, static_cast<std::size_t>(form_length));
   return {first + form_length, errc{}};
+}
+
+// The shortest form in fixed notation (the one the program asks for; any other
+// notation gets the shortest form): the fewest decimals that read back as
+// `value` (a whole number beyond 2^53 is written in all its exact digits, not rounded
+// to the fewest that read back as the library does; nothing of the program writes one).
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format) {
+  if (format != chars_format::fixed) return to_chars(first, last, value);
+  char text[1100];
+  for (int decimals = 0; decimals <= 1074; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    if (std::strtod(text, nullptr) == value || !(value - value == 0)) break;
+  }
+  const std::size_t length = std::strlen(text);
+  if (static_cast<std::ptrdiff_t>(length) > last - first) return {last, errc::value_too_large};
+  std::memcpy(first, text, length);
+  return {first + length, errc{}};
 }
 
 // Through strtod, whose decimal point is '.' here whatever the locale, on the longest

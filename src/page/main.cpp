@@ -22,7 +22,27 @@ using acrewise::console::DeviceReadStatus;
 EM_JS(void, page_ended, (int status), {
   Module["acrewiseEnded"](status);
 });
+// The width and height of a line of text in the page's fonts, as the chart's SVG sets it.
+EM_JS(void, page_measure_text, (const char* text, double size, int bold, double* width,
+                                double* height), {
+  const measured = Module["acrewiseMeasureText"](UTF8ToString(text), size, bold !== 0);
+  HEAPF64[width >> 3] = measured.width;
+  HEAPF64[height >> 3] = measured.height;
+});
 // clang-format on
+
+// The chart's text measured by the browser, so that the layout reserves what the page draws.
+class PageMeasure final : public acrewise::whatif::TextMeasure {
+ public:
+  acrewise::whatif::TextSize measure(std::string_view text,
+                                     const acrewise::whatif::TextStyle& style) const override {
+    const std::string terminated(text);
+    acrewise::whatif::TextSize size;
+    page_measure_text(terminated.c_str(), style.size, style.bold ? 1 : 0, &size.width,
+                      &size.height);
+    return size;
+  }
+};
 
 // The page's device, keeping every byte that the run has read: replayed, they bring the
 // dialogue to where the run is, which is what the what-if panel asks its questions of.
@@ -80,9 +100,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_whatif(const char* prices, cons
                                                         const char* cushion, const char* file,
                                                         int output) {
   static std::string out;
+  static const PageMeasure measure;
   const acrewise::page::PanelFields fields{prices, yields, asking_rent, cushion};
   if (!acrewise::page::panel_output(device().input(), fields, file,
-                                    static_cast<acrewise::page::PanelOutput>(output), out))
+                                    static_cast<acrewise::page::PanelOutput>(output), measure, out))
     return nullptr;
   return out.c_str();
 }

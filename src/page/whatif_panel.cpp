@@ -3,14 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "dialogue/replay.hpp"
-#include "whatif/changes.hpp"
-#include "whatif/check.hpp"
-#include "whatif/number_text.hpp"
-#include "whatif/output.hpp"
-#include "whatif/what_if.hpp"
+#include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/number_text.hpp"
+#include "whatif/analysis/what_if.hpp"
+#include "whatif/check/check.hpp"
+#include "whatif/pictures/chart_layout.hpp"
+#include "whatif/writers/output.hpp"
 
 namespace acrewise::page {
 namespace {
@@ -51,12 +53,10 @@ whatif::WhatIf read_fields(const PanelFields& fields, Json& errors) {
       errors["asking_rent"] = error;
   }
   if (!fields.cushion.empty()) {
-    if (!whatif::parse_decimal(fields.cushion, value, error))
-      errors["cushion"] = error;
-    else if (value < 0 || value > 100)
-      errors["cushion"] = "the cushion is a percent from 0 to 100";
-    else
+    if (whatif::parse_cushion(fields.cushion, value, error))
       what_if.cushion_percent = value;
+    else
+      errors["cushion"] = error;
   }
   return what_if;
 }
@@ -91,6 +91,95 @@ Json view(const whatif::TractAnalysis& tract) {
   return object;
 }
 
+// The chart's size on the page, in CSS pixels, about the width of the panel, and its
+// type as large as the page's own small print: a picture's sizes scaled down to the
+// panel would be too small to read.
+constexpr double chart_width = 640;
+constexpr double chart_height = 400;
+constexpr whatif::ChartStyle chart_style{
+    .title = 14, .axis_title = 12.5, .tick = 11.5, .label = 11.5};
+
+std::string css_colour(const whatif::Colour& colour) {
+  const auto channel = [](double part) { return std::to_string(std::lround(part * 255)); };
+  return "rgb(" + channel(colour.red) + "," + channel(colour.green) + "," + channel(colour.blue) +
+         ")";
+}
+
+Json box(const whatif::Box& b) {
+  return {{"x", b.x}, {"y", b.y}, {"width", b.width}, {"height", b.height}};
+}
+
+Json rule(const whatif::Rule& r, std::string_view role) {
+  return {{"shape", "line"},
+          {"role", role},
+          {"x1", r.from.x},
+          {"y1", r.from.y},
+          {"x2", r.to.x},
+          {"y2", r.to.y},
+          {"stroke", css_colour(r.colour)},
+          {"width", r.width},
+          {"dashed", r.dashed}};
+}
+
+Json text(const whatif::Text& t) {
+  return {{"shape", "text"},      {"text", t.text},       {"box", box(t.box)},
+          {"size", t.style.size}, {"bold", t.style.bold}, {"fill", css_colour(t.colour)},
+          {"upright", t.upright}};
+}
+
+std::string_view marker_shape(whatif::Marker::Shape shape) {
+  switch (shape) {
+    case whatif::Marker::Shape::Dot:
+      return "dot";
+    case whatif::Marker::Shape::Circle:
+      return "base";
+    case whatif::Marker::Shape::Diamond:
+      return "break-even";
+  }
+  return "dot";
+}
+
+// The shapes of the chart in the order that acrewise-whatif paints them, each placed
+// and coloured by the layout: the script only draws them.
+Json chart_shapes(const whatif::ChartLayout& layout) {
+  Json shapes = Json::array();
+  shapes.push_back({{"shape", "rect"}, {"box", box(layout.area)}, {"fill", "rgb(255,255,255)"}});
+  for (const whatif::Rule& r : layout.grid_lines)
+    shapes.push_back(rule(r, "grid-line"));
+  for (const whatif::Bar& bar : layout.bars)
+    shapes.push_back({{"shape", "rect"}, {"box", box(bar.box)}, {"fill", css_colour(bar.colour)}});
+  for (const whatif::Rule& r : layout.rules)
+    shapes.push_back(rule(r, "rule"));
+  for (const whatif::Series& series : layout.series) {
+    Json points = Json::array();
+    for (const whatif::Point& p : series.points)
+      points.push_back({p.x, p.y});
+    shapes.push_back({{"shape", "polyline"},
+                      {"points", std::move(points)},
+                      {"stroke", css_colour(series.colour)},
+                      {"width", series.width},
+                      {"yield_change", change_text(series.yield_change)}});
+  }
+  for (const whatif::Marker& m : layout.markers)
+    shapes.push_back({{"shape", "marker"},
+                      {"kind", marker_shape(m.shape)},
+                      {"x", m.at.x},
+                      {"y", m.at.y},
+                      {"radius", m.radius},
+                      {"fill", css_colour(m.colour)}});
+  for (const whatif::LegendEntry& entry : layout.legend)
+    shapes.push_back(rule(entry.sample, "legend"));
+  for (const whatif::Text& label : layout.labels) {
+    const double m = label.style.size * whatif::backing_margin;
+    shapes.push_back({{"shape", "backing"},
+                      {"box", box({label.box.x - m, label.box.y - m, label.box.width + 2 * m,
+                                   label.box.height + 2 * m})}});
+  }
+  for (const whatif::Text* t : whatif::chart_texts(layout))
+    shapes.push_back(text(*t));
+  return {{"width", layout.area.width}, {"height", layout.area.height}, {"shapes", shapes}};
+}
+
 // The findings of acrewise-whatif --check for the answers so far.
 Json answer_check(const std::vector<whatif::Finding>& findings) {
   Json list = Json::array();
@@ -104,7 +193,7 @@ Json answer_check(const std::vector<whatif::Finding>& findings) {
 }  // namespace
 
 bool panel_output(std::string_view answers, const PanelFields& fields, std::string_view file,
-                  PanelOutput output, std::string& out) {
+                  PanelOutput output, const whatif::TextMeasure& measure, std::string& out) {
   out.clear();
   Json errors = Json::object();
   const whatif::WhatIf what_if = read_fields(fields, errors);
@@ -131,6 +220,9 @@ bool panel_output(std::string_view answers, const PanelFields& fields, std::stri
     case PanelOutput::View: {
       Json shown = view(tracts[0]);
       shown["answer_check"] = answer_check(findings);
+      const whatif::Box area{0, 0, chart_width, chart_height};
+      shown["chart"] =
+          chart_shapes(whatif::layout_tract_chart(tracts[0], area, chart_style, measure));
       out = shown.dump();
       break;
     }

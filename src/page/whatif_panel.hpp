@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "whatif/pictures/drawing.hpp"
+
 namespace acrewise::page {
 
 // The panel's fields as typed: the price and yield changes as --prices and --yields
@@ -33,8 +35,10 @@ enum class PanelOutput {
 // rounded half up as the report rounds them, '-' before a negative one. CSV and JSON are
 // written only when every field reads and a computation was made; false otherwise. The
 // view holds in every case "answer_check": the findings of acrewise-whatif --check for
-// the answers so far, each {"line", "kind", "message"}.
+// the answers so far, each {"line", "kind", "message"}; with the figures, "chart" is the
+// chart of acrewise-whatif --chart laid out for the page, its text measured by
+// `measure`, as the shapes to draw in order (chart_shapes in whatif_panel.cpp).
 bool panel_output(std::string_view answers, const PanelFields& fields, std::string_view file,
-                  PanelOutput output, std::string& out);
+                  PanelOutput output, const whatif::TextMeasure& measure, std::string& out);
 
 }  // namespace acrewise::page

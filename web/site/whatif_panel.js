@@ -2,16 +2,11 @@
 // margin against an asking rent with its break-even changes, a cushioned bid and a
 // chart, for the answers given so far in the terminal's run. Every figure and every
 // text of a figure comes from the what-if layer compiled into the page's module
-// (page_whatif), the same computation as acrewise-whatif's; the chart is SVG built
-// through the DOM from those figures.
+// (every part of acrewise-whatif but its painting), the same computation as the
+// command's; the chart is the command's own chart layout, drawn here as SVG.
 'use strict';
 (function (exports) {
   const svgSpace = 'http://www.w3.org/2000/svg';
-  // Told apart without colour vision too: a dash pattern beside each colour.
-  const seriesStyles = [
-    ['#1b6ca8', ''], ['#d1495b', '6 3'], ['#2a9d4b', '2 3'], ['#8d5a97', '9 3 2 3'],
-    ['#c77d02', '4 4'], ['#4f4f4f', '1 2'], ['#0f8b8d', '10 4'],
-  ];
 
   function element(name, attributes = {}, text = null) {
     const node = document.createElementNS(svgSpace, name);
@@ -20,128 +15,81 @@
     return node;
   }
 
-  // Round ticks covering [low, high]: steps of 1, 2 or 5 times a power of ten, about
-  // `count` of them.
-  function ticks(low, high, count) {
-    if (high <= low) {
-      const pad = Math.max(1, Math.abs(low) * 0.1);
-      low -= pad;
-      high += pad;
-    }
-    const rough = (high - low) / count;
-    const power = 10 ** Math.floor(Math.log10(rough));
-    const step = [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough);
-    const first = Math.floor(low / step) * step;
-    const last = Math.ceil(high / step) * step;
-    const values = [];
-    for (let i = 0; first + i * step <= last + step / 1e6; ++i) values.push(first + i * step);
-    return {values, step, low: first, high: last};
+  // The chart's fonts, for measuring its text as for drawing it.
+  const fontFamily = '"DejaVu Sans", sans-serif';
+  const fontOf = (size, bold) => `${bold ? 'bold ' : ''}${size}px ${fontFamily}`;
+  let measuringContext = null;
+  function measured(text, size, bold) {
+    if (measuringContext === null) measuringContext = document.createElement('canvas').getContext('2d');
+    measuringContext.font = fontOf(size, bold);
+    const metrics = measuringContext.measureText(text);
+    const ascent = metrics.fontBoundingBoxAscent ?? size * 0.93;
+    const descent = metrics.fontBoundingBoxDescent ?? size * 0.24;
+    return {width: metrics.width, height: ascent + descent, ascent};
   }
 
-  function tickText(value, step) {
-    const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
-    const text = value.toFixed(decimals);
-    return /^-0(\.0*)?$/.test(text) ? text.slice(1) : text;
-  }
-
-  // The bid per acre against the price change, one line per yield change; the base
-  // case marked with its figure; the asking rent and its break-even price change; the
-  // answers' file name in the title.
-  function chart(view, fileName) {
-    const width = 600;
-    const height = 360;
-    const margin = {left: 64, right: 16, top: 34, bottom: 48};
-    const plotWidth = width - margin.left - margin.right;
-    const plotHeight = height - margin.top - margin.bottom;
-    const prices = view.prices.map((p) => p.value);
-    const bids = view.grid.flat().map((cell) => cell.value);
-    if (view.asking_rent) bids.push(view.asking_rent.rent_per_acre.value);
-    const xs = ticks(Math.min(...prices), Math.max(...prices), 6);
-    const ys = ticks(Math.min(...bids), Math.max(...bids), 6);
-    const x = (value) => margin.left + (value - xs.low) / (xs.high - xs.low) * plotWidth;
-    const y = (value) => margin.top + (ys.high - value) / (ys.high - ys.low) * plotHeight;
-
+  // The chart as the page's module laid it out (acrewise-whatif's own chart layout):
+  // every shape placed and coloured there, drawn here in the order given.
+  function chart(layout) {
+    const {width, height} = layout;
     const svg = element('svg', {viewBox: `0 0 ${width} ${height}`, width, height, role: 'img',
-                                'aria-labelledby': 'whatif-chart-title'});
-    svg.append(element('title', {id: 'whatif-chart-title'},
-                       'Bid per acre against the price change, one line per yield change'));
-    svg.append(element('text', {x: margin.left, y: 20, class: 'chart-title'},
-                       `Bid per acre, ${fileName}`));
-    const axes = element('g', {class: 'axes'});
-    for (const value of ys.values) {
-      axes.append(element('line', {x1: margin.left, x2: width - margin.right, y1: y(value), y2: y(value),
-                                   class: value === 0 ? 'zero' : 'grid-line'}));
-      axes.append(element('text', {x: margin.left - 6, y: y(value) + 4, 'text-anchor': 'end'},
-                          tickText(value, ys.step)));
-    }
-    for (const value of xs.values) {
-      axes.append(element('line', {x1: x(value), x2: x(value), y1: height - margin.bottom,
-                                   y2: height - margin.bottom + 5}));
-      axes.append(element('text', {x: x(value), y: height - margin.bottom + 18, 'text-anchor': 'middle'},
-                          tickText(value, xs.step)));
-    }
-    axes.append(element('rect', {x: margin.left, y: margin.top, width: plotWidth, height: plotHeight,
-                                 class: 'frame'}));
-    axes.append(element('text', {x: margin.left + plotWidth / 2, y: height - 8, 'text-anchor': 'middle',
-                                 class: 'axis-label'}, 'Price change (%)'));
-    axes.append(element('text', {x: 14, y: margin.top + plotHeight / 2, 'text-anchor': 'middle',
-                                 transform: `rotate(-90 14 ${margin.top + plotHeight / 2})`,
-                                 class: 'axis-label'}, 'Bid per acre ($)'));
-    svg.append(axes);
-
-    const rent = view.asking_rent;
-    if (rent) {
-      const at = y(rent.rent_per_acre.value);
-      svg.append(element('line', {x1: margin.left, x2: width - margin.right, y1: at, y2: at,
-                                  class: 'asking-rent'}));
-      svg.append(element('text', {x: width - margin.right - 4, y: at - 5, 'text-anchor': 'end',
-                                  class: 'asking-rent-label'},
-                         `Asking rent ${rent.rent_per_acre.text}`));
-    }
-
+                                'aria-label': 'Bid per acre against the price change, one line per yield change'});
     const series = element('g', {class: 'series'});
-    view.yields.forEach((change, column) => {
-      const [colour, dashes] = seriesStyles[column % seriesStyles.length];
-      const points = view.prices.map((price, row) => `${x(price.value)},${y(view.grid[row][column].value)}`);
-      series.append(element('polyline', {points: points.join(' '), stroke: colour,
-                                         'stroke-dasharray': dashes, 'data-yield-change': change.text}));
-    });
-    svg.append(series);
-
-    // The base case: no price and no yield change.
-    const baseRow = view.prices.findIndex((p) => p.value === 0);
-    const baseColumn = view.yields.findIndex((c) => c.value === 0);
-    if (baseRow >= 0 && baseColumn >= 0) {
-      const cell = view.grid[baseRow][baseColumn];
-      svg.append(element('circle', {cx: x(0), cy: y(cell.value), r: 5, class: 'base'}));
-      svg.append(element('text', {x: x(0) + 8, y: y(cell.value) - 8, class: 'base-label'},
-                         `Base ${cell.text}`));
-    }
-    if (rent && rent.price_change && baseColumn >= 0) {
-      const change = rent.price_change.value;
-      if (change >= xs.low && change <= xs.high) {
-        svg.append(element('path', {d: `M ${x(change)} ${y(rent.rent_per_acre.value) - 7} l 6 7 l -6 7 l -6 -7 z`,
-                                    class: 'break-even'}));
-        svg.append(element('text', {x: x(change), y: y(rent.rent_per_acre.value) + 22,
-                                    'text-anchor': 'middle', class: 'break-even-label'},
-                           `break-even ${rent.price_change.text}%`));
+    for (const shape of layout.shapes) {
+      switch (shape.shape) {
+        case 'rect':
+          svg.append(element('rect', {...shape.box, fill: shape.fill}));
+          break;
+        case 'backing':
+          svg.append(element('rect', {...shape.box, fill: 'rgb(255,255,255)', 'fill-opacity': 0.88}));
+          break;
+        case 'line': {
+          const dashes = shape.dashed ? {'stroke-dasharray': `${shape.width * 4} ${shape.width * 3}`} : {};
+          svg.append(element('line', {x1: shape.x1, y1: shape.y1, x2: shape.x2, y2: shape.y2, stroke: shape.stroke,
+                                      'stroke-width': shape.width, class: shape.role, ...dashes}));
+          break;
+        }
+        case 'polyline':
+          series.append(element('polyline', {points: shape.points.map((p) => p.join(',')).join(' '), fill: 'none',
+                                             stroke: shape.stroke, 'stroke-width': shape.width,
+                                             'stroke-linejoin': 'round', 'stroke-linecap': 'round',
+                                             'data-yield-change': shape.yield_change}));
+          if (series.parentNode === null) svg.append(series);
+          break;
+        case 'marker':
+          svg.append(marker(shape));
+          break;
+        case 'text':
+          svg.append(text(shape));
+          break;
       }
     }
     return svg;
   }
 
-  function legend(view) {
-    const list = document.createElement('ul');
-    list.className = 'legend';
-    view.yields.forEach((change, column) => {
-      const [colour, dashes] = seriesStyles[column % seriesStyles.length];
-      const item = document.createElement('li');
-      const sample = element('svg', {width: 28, height: 10, 'aria-hidden': 'true'});
-      sample.append(element('line', {x1: 0, x2: 28, y1: 5, y2: 5, stroke: colour, 'stroke-dasharray': dashes}));
-      item.append(sample, ` yield ${change.text}%`);
-      list.append(item);
-    });
-    return list;
+  function marker({kind, x, y, radius: r, fill}) {
+    switch (kind) {
+      case 'base': {
+        const group = element('g', {class: 'base'});
+        group.append(element('circle', {cx: x, cy: y, r, fill: '#fff', stroke: fill, 'stroke-width': r * 0.4}),
+                     element('circle', {cx: x, cy: y, r: r * 0.3, fill}));
+        return group;
+      }
+      case 'break-even':
+        return element('path', {d: `M ${x} ${y - r} L ${x + r} ${y} L ${x} ${y + r} L ${x - r} ${y} Z`, fill,
+                                stroke: '#fff', 'stroke-width': r * 0.2, class: 'break-even'});
+      default:
+        return element('circle', {cx: x, cy: y, r, fill});
+    }
+  }
+
+  // A line of text at the top left of its box; an upright one reads up the page.
+  function text({text: content, box, size, bold, fill, upright}) {
+    const {ascent} = measured(content, size, bold);
+    const at = upright ? {transform: `translate(${box.x} ${box.y + box.height}) rotate(-90)`, x: 0, y: ascent}
+                       : {x: box.x, y: box.y + ascent};
+    return element('text', {...at, fill, 'font-family': fontFamily, 'font-size': size,
+                            'font-weight': bold ? 'bold' : 'normal'}, content);
   }
 
   function gridTable(view) {
@@ -231,6 +179,8 @@
     attach(module, fileName) {
       this.module = module;
       this.fileName = fileName;
+      // The module lays the chart out with the text measured in the page's fonts.
+      module.acrewiseMeasureText = (content, size, bold) => measured(content, size, bold);
     }
 
     // page_whatif's text for the fields as they are; null where it makes none.
@@ -280,7 +230,7 @@
       this.figures.classList.remove('stale');
       this.figures.hidden = false;
       this.figures.querySelector('.figures').replaceChildren(findings(view), gridTable(view));
-      this.figures.querySelector('.chart').replaceChildren(chart(view, this.fileName), legend(view));
+      this.figures.querySelector('.chart').replaceChildren(chart(view.chart));
     }
 
     // One item per finding, as acrewise-whatif --check writes it without the file name.
@@ -302,5 +252,4 @@
   }
 
   exports.WhatIfPanel = WhatIfPanel;
-  exports.ticks = ticks;
 })(typeof module === 'object' ? module.exports : (globalThis.acrewiseWhatIf = {}));

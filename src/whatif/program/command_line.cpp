@@ -5,7 +5,7 @@
 #include <charconv>
 #include <map>
 
-#include "whatif/changes.hpp"
+#include "whatif/analysis/changes.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -34,12 +34,9 @@ bool valid_number(const std::string& text, std::string& error) {
   return parse_decimal(text, value, error);
 }
 
-bool valid_percent(const std::string& text, std::string& error) {
+bool valid_cushion(const std::string& text, std::string& error) {
   double value = 0;
-  if (!parse_decimal(text, value, error)) return false;
-  if (value >= 0 && value <= 100) return true;
-  error = "'" + text + "' is not from 0 to 100";
-  return false;
+  return parse_cushion(text, value, error);
 }
 
 const std::map<std::string, OutputFormat, std::less<>> formats{
@@ -113,6 +110,7 @@ bool valid_paper(const std::string& text, std::string& error) {
   return false;
 }
 
+// The options as typed, read into Options once they have all passed their checks.
 struct Texts {
   std::string prices = "-30:30:10";
   std::string yields = "-30:30:10";
@@ -121,77 +119,93 @@ struct Texts {
   std::string format = "text";
   std::string size = "1200x750";
   std::string paper = "letter";
+  bool compare = false;
 };
 
-}  // namespace
+// The options that ask a what-if question, as declared: --check takes none of them.
+struct WhatIfOptions {
+  CLI::Option* prices = nullptr;
+  CLI::Option* yields = nullptr;
+  CLI::Option* crop = nullptr;
+  CLI::Option* asking_rent = nullptr;
+  CLI::Option* cushion = nullptr;
+  CLI::Option* compare = nullptr;
+  CLI::Option* chart = nullptr;
+  CLI::Option* size = nullptr;
+  CLI::Option* sheet = nullptr;
+  CLI::Option* paper = nullptr;
 
-CommandLine parse_command_line(int argc, const char* const* argv, Options& options,
-                               std::string& text) {
-  CLI::App app("", program_name);
-  app.set_version_flag("--version", std::string(program_name) + " " ACREWISE_VERSION);
-  Texts texts;
-  app.add_flag("--check", options.check,
-               "Instead: a line per answer that the dialogue took otherwise than meant");
-  CLI::Option* const prices =
+  std::array<CLI::Option*, 10> all() const {
+    return {prices, yields, crop, asking_rent, cushion, compare, chart, size, sheet, paper};
+  }
+};
+
+// The changes, the crops they apply to, the asking rent and the cushion.
+void add_question_options(CLI::App& app, Texts& texts, Options& options, WhatIfOptions& declared) {
+  declared.prices =
       app.add_option("--prices", texts.prices,
                      "Price changes, percent: A,B,... or FROM:TO:STEP, in (-100, 1000]")
           ->type_name("LIST")
           ->check(checked_by(valid_changes))
           ->capture_default_str();
-  CLI::Option* const yields =
+  declared.yields =
       app.add_option("--yields", texts.yields, "Yield changes in percent, as --prices")
           ->type_name("LIST")
           ->check(checked_by(valid_changes))
           ->capture_default_str();
-  CLI::Option* const crop =
+  declared.crop =
       app.add_option("--crop", options.what_if.crops,
                      "Change only the crops whose names begin with WORD (any case); repeatable")
           ->type_name("WORD")
           ->allow_extra_args(false)
           ->check(checked_by(valid_word));
-  CLI::Option* const asking_rent =
+  declared.asking_rent =
       app.add_option("--asking-rent", texts.asking_rent,
                      "The rent asked, dollars per acre: the margin and the break-even changes")
           ->type_name("R")
           ->check(checked_by(valid_number));
-  CLI::Option* const cushion =
-      app.add_option("--cushion", texts.cushion,
-                     "The bid less P percent of the gross returns (P from 0 to 100)")
-          ->type_name("P")
-          ->check(checked_by(valid_percent));
-  bool compare = false;
-  CLI::Option* const compare_flag =
-      app.add_flag("--compare", compare, "One row per file instead of one grid per file");
+  declared.cushion = app.add_option("--cushion", texts.cushion,
+                                    "The bid less P percent of the gross returns (P from 0 to 100)")
+                         ->type_name("P")
+                         ->check(checked_by(valid_cushion));
+}
+
+// How the figures are laid out and written: a grid per file or a row each, the format.
+void add_output_options(CLI::App& app, Texts& texts, WhatIfOptions& declared) {
+  declared.compare =
+      app.add_flag("--compare", texts.compare, "One row per file instead of one grid per file");
   app.add_option("--format", texts.format, "text (the default), csv or json")
       ->type_name("FORMAT")
       ->check(checked_by(valid_format));
-  CLI::Option* const chart =
+}
+
+// The chart and the sheet, and their sizes.
+void add_picture_options(CLI::App& app, Texts& texts, Options& options, WhatIfOptions& declared) {
+  declared.chart =
       app.add_option("--chart", options.chart,
                      "Draw the bid per acre against the price change, one line per yield change\n"
                      "(with --compare, a bar per file) into FILE: .svg, .png or .pdf")
           ->type_name("FILE")
           ->check(checked_by(valid_chart_path));
-  CLI::Option* size = app.add_option("--size", texts.size,
-                                     "The chart's size: pixels for PNG and SVG, points for PDF")
-                          ->type_name("WxH")
-                          ->check(checked_by(valid_size))
-                          ->capture_default_str();
-  CLI::Option* const sheet =
+  declared.size = app.add_option("--size", texts.size,
+                                 "The chart's size: pixels for PNG and SVG, points for PDF")
+                      ->type_name("WxH")
+                      ->check(checked_by(valid_size))
+                      ->capture_default_str();
+  declared.sheet =
       app.add_option("--sheet", options.sheet,
                      "Print a page per file into FILE.pdf: the plan, the figures, the grid and\n"
                      "the chart, for the landowner and the lender")
           ->type_name("FILE.pdf")
           ->check(checked_by(valid_sheet_path));
-  CLI::Option* paper = app.add_option("--paper", texts.paper, "The sheet's paper: letter or a4")
-                           ->type_name("PAPER")
-                           ->check(checked_by(valid_paper))
-                           ->capture_default_str();
-  // The check replays the files and looks at their lines; it asks no what-if question.
-  const std::array<CLI::Option*, 10> what_if_options{
-      prices, yields, crop, asking_rent, cushion, compare_flag, chart, size, sheet, paper};
-  app.add_option("FILE", options.files, "Answer files, as piped into acrewise; - is standard input")
-      ->type_name("")
-      ->required();
+  declared.paper = app.add_option("--paper", texts.paper, "The sheet's paper: letter or a4")
+                       ->type_name("PAPER")
+                       ->check(checked_by(valid_paper))
+                       ->capture_default_str();
+}
+
+// What --help shows after the options.
+void describe(CLI::App& app) {
   app.footer(
       "Replays each answer file through the ACREWISE dialogue and shows the most cash rent\n"
       "the plan can bid at the last computation of that run, over a grid of price and\n"
@@ -213,6 +227,70 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
       "acrewise-whatif(1) describes the figures and the pictures.");
   app.get_formatter()->column_width(24);
   app.get_formatter()->label("REQUIRED", "");
+}
+
+CommandLine refuse(const std::string& message, std::string& text) {
+  text = std::string(program_name) + ": " + message + " (try " + program_name + " --help)\n";
+  return CommandLine::Refused;
+}
+
+// The texts into `options`: they have passed their checks, so they read without fail.
+void take_values(const Texts& texts, Options& options) {
+  std::string unused;
+  parse_changes(texts.prices, options.what_if.price_changes, unused);
+  parse_changes(texts.yields, options.what_if.yield_changes, unused);
+  double value = 0;
+  if (!texts.asking_rent.empty() && parse_decimal(texts.asking_rent, value, unused))
+    options.what_if.asking_rent = value;
+  if (!texts.cushion.empty() && parse_cushion(texts.cushion, value, unused))
+    options.what_if.cushion_percent = value;
+  options.format = formats.find(texts.format)->second;
+  parse_size(texts.size, options.chart_size, unused);
+  if (!options.chart.empty()) options.chart_format = *chart_format_for(options.chart);
+  options.paper = papers.find(texts.paper)->second;
+  options.shape = {texts.compare ? Layout::Compare : Layout::Grids,
+                   options.what_if.asking_rent.has_value(),
+                   options.what_if.cushion_percent.has_value()};
+}
+
+// The options that make sense only together, or only apart.
+CommandLine check_combination(const Options& options, const Texts& texts,
+                              const WhatIfOptions& declared, std::string& text) {
+  // The check replays the files and looks at their lines; it asks no what-if question.
+  for (CLI::Option* const what_if : declared.all()) {
+    if (options.check && what_if->count() > 0)
+      return refuse(
+          "--check asks no what-if question: " + what_if->get_name() + " has no place beside it",
+          text);
+  }
+  if (declared.size->count() > 0 && options.chart.empty())
+    return refuse("--size needs --chart", text);
+  if (declared.paper->count() > 0 && options.sheet.empty())
+    return refuse("--paper needs --sheet", text);
+  if (!options.chart.empty() && !texts.compare && options.files.size() > 1)
+    return refuse("--chart: one file's chart, or with --compare the chart of several", text);
+  if (!options.chart.empty() && options.chart == options.sheet)
+    return refuse("--chart and --sheet both name '" + options.chart + "'", text);
+  return CommandLine::Run;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, const char* const* argv, Options& options,
+                               std::string& text) {
+  CLI::App app("", program_name);
+  app.set_version_flag("--version", std::string(program_name) + " " ACREWISE_VERSION);
+  Texts texts;
+  WhatIfOptions declared;
+  app.add_flag("--check", options.check,
+               "Instead: a line per answer that the dialogue took otherwise than meant");
+  add_question_options(app, texts, options, declared);
+  add_output_options(app, texts, declared);
+  add_picture_options(app, texts, options, declared);
+  app.add_option("FILE", options.files, "Answer files, as piped into acrewise; - is standard input")
+      ->type_name("")
+      ->required();
+  describe(app);
 
   try {
     app.parse(argc, argv);
@@ -227,43 +305,8 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
     text = std::string(program_name) + ": " + error.what() + " (try " + program_name + " --help)\n";
     return CommandLine::Refused;
   }
-
-  for (CLI::Option* const what_if : what_if_options) {
-    if (options.check && what_if->count() > 0) {
-      text = std::string(program_name) +
-             ": --check asks no what-if question: " + what_if->get_name() +
-             " has no place beside it (try " + program_name + " --help)\n";
-      return CommandLine::Refused;
-    }
-  }
-
-  // The texts have passed their checks, so they read without fail here.
-  std::string unused;
-  parse_changes(texts.prices, options.what_if.price_changes, unused);
-  parse_changes(texts.yields, options.what_if.yield_changes, unused);
-  double value = 0;
-  if (!texts.asking_rent.empty() && parse_decimal(texts.asking_rent, value, unused))
-    options.what_if.asking_rent = value;
-  if (!texts.cushion.empty() && parse_decimal(texts.cushion, value, unused))
-    options.what_if.cushion_percent = value;
-  options.format = formats.find(texts.format)->second;
-  parse_size(texts.size, options.chart_size, unused);
-  if (!options.chart.empty()) options.chart_format = *chart_format_for(options.chart);
-  options.paper = papers.find(texts.paper)->second;
-  const auto refuse = [&text](const std::string& message) {
-    text = std::string(program_name) + ": " + message + " (try " + program_name + " --help)\n";
-    return CommandLine::Refused;
-  };
-  if (size->count() > 0 && options.chart.empty()) return refuse("--size needs --chart");
-  if (paper->count() > 0 && options.sheet.empty()) return refuse("--paper needs --sheet");
-  if (!options.chart.empty() && !compare && options.files.size() > 1)
-    return refuse("--chart: one file's chart, or with --compare the chart of several");
-  if (!options.chart.empty() && options.chart == options.sheet)
-    return refuse("--chart and --sheet both name '" + options.chart + "'");
-  options.shape = {compare ? Layout::Compare : Layout::Grids,
-                   options.what_if.asking_rent.has_value(),
-                   options.what_if.cushion_percent.has_value()};
-  return CommandLine::Run;
+  take_values(texts, options);
+  return check_combination(options, texts, declared, text);
 }
 
 }  // namespace acrewise::whatif

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "whatif/chart_paint.hpp"
-#include "whatif/output.hpp"
-#include "whatif/sheet.hpp"
-#include "whatif/what_if.hpp"
+#include "whatif/analysis/what_if.hpp"
+#include "whatif/paint/chart_paint.hpp"
+#include "whatif/paint/sheet_paint.hpp"
+#include "whatif/writers/output.hpp"
 
 namespace acrewise::whatif {
 

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "dialogue/replay.hpp"
-#include "whatif/chart_paint.hpp"
-#include "whatif/check.hpp"
+#include "whatif/check/check.hpp"
+#include "whatif/inputs/answer_file.hpp"
+#include "whatif/paint/chart_paint.hpp"
+#include "whatif/paint/sheet_paint.hpp"
 #include "whatif/program/command_line.hpp"
 #include "whatif/program/file_io.hpp"
-#include "whatif/sheet.hpp"
 
 namespace {
 

@@ -1,0 +1,68 @@
+#include "whatif/analysis/number_text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace acrewise::whatif {
+namespace {
+
+TEST(MoneyText, TwoDecimalsHalfUpAsTheReportWithALeadingZero) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0.00"},
+      {-6.37, "-6.37"},
+      {13798, "13798.00"},
+      {86.2375, "86.24"},
+      {0.25, "0.25"},
+      {-0.25, "-0.25"},
+      {-0.004, "0.00"},  // zero has no sign, however it was reached
+      // The reports' rounding: to 16 digits, then half up, so 2.675 (a hair below in
+      // binary) shows as the screen shows it.
+      {2.675, "2.68"},
+      {999.995, "1000.00"},
+      // The double nearest 1e45 is 999999999999999929757289024535551219930759168:
+      // past every field, written out in full rather than in asterisks.
+      {-1e45, "-999999999999999929757289024535551219930759168.00"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(money_text(c.value), c.text) << c.value;
+}
+
+// The sign goes before the dollar sign; a zero reached from below has none.
+TEST(DollarText, MoneyWithItsSignBeforeTheDollar) {
+  EXPECT_EQ(dollar_text(13798), "$13798.00");
+  EXPECT_EQ(dollar_text(-6.37), "-$6.37");
+  EXPECT_EQ(dollar_text(-0.004), "$0.00");
+}
+
+TEST(PlanValueText, SevenSignificantDigitsOfTheSingle) {
+  EXPECT_EQ(plan_value_text(3.5f), "3.50");
+  EXPECT_EQ(plan_value_text(10000.0f), "10000.00");
+  EXPECT_EQ(plan_value_text(0.9f), "0.90");
+  // 123456.789f is 123456.7890625: a single keeps seven digits, 123456.8, where the
+  // double's sixteen give 123456.79.
+  EXPECT_EQ(plan_value_text(123456.789f), "123456.80");
+  EXPECT_EQ(money_text(123456.789f), "123456.79");
+}
+
+TEST(PercentText, SignedPercentsAsShortAsTheyReadBack) {
+  EXPECT_EQ(percent_text(10), "+10%");
+  EXPECT_EQ(percent_text(-12.3), "-12.3%");
+  EXPECT_EQ(percent_text(0), "0%");
+  EXPECT_EQ(percent_text(-0.0), "0%");
+  EXPECT_EQ(percent_text(1000), "+1000%");
+}
+
+TEST(TickText, FixedDecimalsAndNoNegativeZero) {
+  EXPECT_EQ(tick_text(1000, 0), "1000");
+  EXPECT_EQ(tick_text(-0.0, 0), "0");
+  EXPECT_EQ(tick_text(-0.0, 1, true), "0.0");
+  EXPECT_EQ(tick_text(0.30000000000000004, 1), "0.3");
+  EXPECT_EQ(tick_text(2.5, 1, true), "+2.5");
+  EXPECT_EQ(tick_text(-20, 0, true), "-20");
+}
+
+}  // namespace
+}  // namespace acrewise::whatif

@@ -1,0 +1,68 @@
+#pragma once
+// The what-if questions asked of every answer file, and the analysis that answers
+// them from the plan and the figures of the file's last computation: the bid over a
+// grid of price and yield changes, the margin against an asking rent with its
+// break-even changes, and a cushioned bid. Plain computation, no I/O.
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dialogue/farm_plan.hpp"
+#include "dialogue/rent_bid.hpp"
+#include "whatif/analysis/analysis.hpp"
+
+namespace acrewise::whatif {
+
+struct WhatIf {
+  std::vector<double> price_changes{-30, -20, -10, 0, 10, 20, 30};
+  std::vector<double> yield_changes{-30, -20, -10, 0, 10, 20, 30};
+  // The changes apply to the crops whose names begin with one of these words, in any
+  // case; to every crop when there are none.
+  std::vector<std::string> crops;
+  std::optional<double> asking_rent;      // dollars per acre
+  std::optional<double> cushion_percent;  // of the gross returns
+};
+
+// The factor of a change of `change` percent: 1 + change/100 formed in double and
+// rounded to single precision.
+float change_factor(double change);
+
+// Whether the crop's name begins with `word`, compared without regard to case.
+bool name_begins_with(const dialogue::Crop& crop, std::string_view word);
+
+// Whether `crops` chooses any crop of the plan (every crop when it is empty).
+bool chooses_any_crop(const dialogue::FarmPlan& plan, std::span<const std::string> crops);
+
+// A plan with the price and yield changes applied to the crops chosen: each chosen
+// crop's sale price (and yield per acre) is the original times the change factor,
+// rounded to single precision; everything else is the original plan.
+class ChangedPlan {
+ public:
+  ChangedPlan(const dialogue::FarmPlan& plan, std::span<const std::string> crops);
+
+  // The plan with the changes applied; valid until the next call.
+  const dialogue::FarmPlan& with(double price_change, double yield_change);
+  // compute_rent_bid on the changed plan.
+  dialogue::RentBidResult result(double price_change, double yield_change);
+
+ private:
+  const dialogue::FarmPlan& original_;
+  dialogue::FarmPlan changed_;
+  std::array<bool, dialogue::max_crops> chosen_{};
+};
+
+// The smallest multiple of 0.1 percent from -100 to +1000 at which the bid per acre
+// is at least `rent`: of the price change when `price` is true, with yields
+// unchanged, or of the yield change with prices unchanged. None when no change in
+// that range reaches the rent. REQUIRES: no acres, yield or price in the plan is
+// negative (the questions' limits see to it).
+std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool price);
+
+// Everything asked of one file, from the plan and the figures of its last computation.
+TractAnalysis analyse_tract(std::string file, const dialogue::FarmPlan& plan,
+                            const dialogue::RentBidResult& result, const WhatIf& what_if);
+
+}  // namespace acrewise::whatif

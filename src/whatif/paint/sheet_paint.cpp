@@ -1,0 +1,111 @@
+#include "whatif/paint/sheet_paint.hpp"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
+#include "whatif/paint/chart_paint.hpp"
+#include "whatif/paint/output_file.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+// The time that SOURCE_DATE_EPOCH gives in seconds, where it is set to one.
+std::optional<std::time_t> source_date_epoch() {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr || *epoch == '\0') return std::nullopt;
+  const char* end = epoch + std::char_traits<char>::length(epoch);
+  long long seconds = 0;
+  if (std::from_chars(epoch, end, seconds).ptr != end) return std::nullopt;
+  return static_cast<std::time_t>(seconds);
+}
+
+std::tm utc(std::time_t time) {
+  std::tm parts{};
+#ifdef _WIN32
+  gmtime_s(&parts, &time);
+#else
+  gmtime_r(&time, &parts);
+#endif
+  return parts;
+}
+
+}  // namespace
+
+std::string sheet_date() {
+  std::tm parts{};
+  if (const std::optional<std::time_t> epoch = source_date_epoch()) {
+    parts = utc(*epoch);
+  } else {
+    const std::time_t now = std::time(nullptr);
+#ifdef _WIN32
+    localtime_s(&parts, &now);
+#else
+    localtime_r(&now, &parts);
+#endif
+  }
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+  return text;
+}
+
+bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts, Paper paper,
+                 std::string_view date, std::string& error) {
+  OutputFile out;
+  if (!out.open(path, error)) return false;
+  const FontSet fonts;
+  const PaperSize size = paper_size(paper);
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        return static_cast<OutputFile*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                      : CAIRO_STATUS_WRITE_ERROR;
+      },
+      &out, size.width, size.height);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "ACREWISE cash rent bid");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR,
+                                 "acrewise-whatif " ACREWISE_VERSION);
+  // Otherwise cairo writes the time of the run: with SOURCE_DATE_EPOCH set, the same
+  // files give the same bytes.
+  if (const std::optional<std::time_t> epoch = source_date_epoch()) {
+    const std::tm parts = utc(*epoch);
+    char created[32];
+    std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, created);
+  }
+  cairo_t* cr = cairo_create(surface);
+  for (const TractAnalysis& tract : tracts) {
+    const SheetLayout layout = layout_sheet(tract, paper, date, fonts);
+    for (const Box& box : layout.shades) {
+      cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+      cairo_set_source_rgb(cr, sheet_shade.red, sheet_shade.green, sheet_shade.blue);
+      cairo_fill(cr);
+    }
+    for (const Rule& rule : layout.rules) {
+      cairo_set_source_rgb(cr, rule.colour.red, rule.colour.green, rule.colour.blue);
+      cairo_set_line_width(cr, rule.width);
+      cairo_move_to(cr, rule.from.x, rule.from.y);
+      cairo_line_to(cr, rule.to.x, rule.to.y);
+      cairo_stroke(cr);
+    }
+    for (const Text& text : layout.texts)
+      fonts.draw(cr, text);
+    if (layout.chart) paint_chart(cr, *layout.chart, fonts);
+    cairo_show_page(cr);
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR) {
+    error = path + ": " + cairo_status_to_string(status);
+    return false;
+  }
+  return out.commit(error);
+}
+
+}  // namespace acrewise::whatif

@@ -1,0 +1,129 @@
+#pragma once
+// The chart's layout: from the figures of one tract (the bid per acre against the
+// price change, one line per yield change) or of several tracts side by side (one
+// bar each), every place, range, tick and label of the picture, worked out before
+// anything is drawn. The paint step draws a ChartLayout as it is; tests read it.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "whatif/analysis/analysis.hpp"
+#include "whatif/pictures/drawing.hpp"
+
+namespace acrewise::whatif {
+
+// Round steps for an axis: the range [low, high] widened to whole steps, the step
+// 1, 2, 2.5 or 5 times a power of ten, about `target_count` steps in all and never
+// more than `most` (where the labels would crowd), unless no round step allows it.
+struct TickRange {
+  double low = 0;
+  double high = 0;
+  double step = 0;
+};
+TickRange round_ticks(double low, double high, int target_count, int most = 1000);
+
+struct Tick {
+  double value = 0;
+  double position = 0;  // along the axis: x for the horizontal axis, y for the vertical
+  Text label;
+};
+
+struct Axis {
+  Text title;
+  double low = 0;  // the values at the plot's two ends
+  double high = 0;
+  std::vector<Tick> ticks;
+};
+
+// A straight line, solid or dashed.
+struct Rule {
+  Point from;
+  Point to;
+  Colour colour = black;
+  double width = 1;
+  bool dashed = false;
+};
+
+struct Marker {
+  enum class Shape { Dot, Circle, Diamond };
+  Shape shape = Shape::Dot;
+  Point at;
+  double radius = 2;
+  Colour colour = black;
+};
+
+// One yield change of the grid: its cells in the order of the price change, and where
+// each is drawn.
+struct Series {
+  double yield_change = 0;
+  Colour colour = black;
+  double width = 2;
+  std::vector<GridCell> cells;
+  std::vector<Point> points;
+};
+
+struct LegendEntry {
+  Rule sample;
+  Text label;
+};
+
+// One tract of a comparison.
+struct Bar {
+  std::string file;
+  double value = 0;  // the bid per acre drawn, cushioned where a cushion was asked
+  Box box;
+  Colour colour = black;
+  Text name;   // empty text where there are too many bars to name them
+  Text label;  // the figure
+};
+
+struct ChartLayout {
+  Box area;  // the whole picture
+  Box plot;
+  Text title;
+  Axis x_axis;
+  Axis y_axis;
+  std::vector<Rule> grid_lines;  // light lines at the ticks, drawn first
+  std::vector<Rule> rules;       // the zero line and the asking rent, over the grid lines
+  std::vector<Series> series;    // one tract
+  std::vector<Bar> bars;         // a comparison
+  std::vector<Marker> markers;
+  std::vector<Text> labels;  // the base case, the asking rent, the break-even change, notes
+  Text legend_title;
+  std::vector<LegendEntry> legend;
+};
+
+// Font sizes in drawing units, and whether the chart carries its own title (the sheet
+// has the file's name in its heading).
+struct ChartStyle {
+  double title = 24;
+  double axis_title = 18;
+  double tick = 16;
+  double label = 16;
+  bool titled = true;
+};
+
+// The sizes that read well on a picture of `width` by `height` units: those of a
+// 1200 by 750 picture, scaled with the smaller side.
+ChartStyle chart_style_for(double width, double height);
+
+ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
+                               const TextMeasure& measure);
+
+ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Box& area,
+                                 const ChartStyle& style, const TextMeasure& measure);
+
+// Every text of the layout that is not empty, for the painter and for the tests.
+std::vector<const Text*> chart_texts(const ChartLayout& layout);
+
+// `text` as valid UTF-8 with no control characters (each bad byte or control becomes
+// U+FFFD): file names are bytes, the fonts take text.
+std::string displayable(std::string_view text);
+
+// `text` cut at its start to fit `width`, with an ellipsis in front: the end of a path
+// says most.
+std::string elided_start(const std::string& text, double width, const TextStyle& style,
+                         const TextMeasure& measure);
+
+}  // namespace acrewise::whatif

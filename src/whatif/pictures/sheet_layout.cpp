@@ -1,0 +1,561 @@
+#include "whatif/pictures/sheet_layout.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "whatif/analysis/crop_kind_text.hpp"
+#include "whatif/analysis/number_text.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+using dialogue::CropKind;
+using dialogue::FarmPlan;
+
+constexpr Colour ink{0.1, 0.1, 0.1};
+constexpr Colour muted{0.38, 0.38, 0.38};
+constexpr Colour below_rent{0.75, 0.08, 0.08};
+constexpr Colour rule_grey{0.55, 0.55, 0.55};
+
+struct Cell {
+  std::string text;
+  bool bold = false;
+  Colour colour = ink;
+  bool shaded = false;
+  int indent = 0;  // steps of two character widths, as the long report indents
+};
+using Row = std::vector<Cell>;
+enum class Align { Left, Right };
+
+std::string crop_name(const dialogue::Crop& crop) {
+  std::string_view name = crop.whole_name();
+  const std::size_t end = name.find_last_not_of(' ');
+  name = end == std::string_view::npos ? std::string_view{} : name.substr(0, end + 1);
+  return displayable(name);
+}
+
+// Each assumption that differs from its default, with the default beside it.
+std::vector<std::string> changed_assumptions(const FarmPlan& plan) {
+  FarmPlan defaults = plan;
+  defaults.set_defaults();
+  std::vector<std::string> items;
+  const auto changed = [&items](float value, float normal, const std::string& what,
+                                const std::string& before, const std::string& after) {
+    if (value == normal) return;
+    items.push_back(what + " " + before + plan_value_text(value) + after + " (default " + before +
+                    plan_value_text(normal) + after + ")");
+  };
+  changed(plan.operator_labor_rate, defaults.operator_labor_rate, "operator labor and management",
+          "$", " an hour");
+  changed(plan.fallow_cost_per_acre, defaults.fallow_cost_per_acre,
+          "cost of summerfallow and setaside", "$", " an acre");
+  changed(plan.machinery_fixed_cost_pct, defaults.machinery_fixed_cost_pct, "machinery fixed cost",
+          "", "% of the price a year");
+  for (std::size_t code = 1; code <= dialogue::crop_kind_count; ++code) {
+    const auto kind = static_cast<CropKind>(code);
+    changed(plan.labor_hours_per_acre[kind], defaults.labor_hours_per_acre[kind],
+            "labor hours per acre of " + std::string(crop_kind_text(kind)), "", "");
+  }
+  for (CropKind kind : {CropKind::Wheat, CropKind::Barley, CropKind::Oats, CropKind::Corn}) {
+    changed(plan.deficiency_rate[kind], defaults.deficiency_rate[kind],
+            "deficiency rate of " + std::string(crop_kind_text(kind)), "$", " a bushel");
+  }
+  return items;
+}
+
+// Up to `count` of the indices 0 .. n-1, spread evenly, always with the first, the
+// last and `keep` (no change) where there is one.
+std::vector<std::size_t> spread(std::size_t n, std::size_t count, std::optional<std::size_t> keep) {
+  std::vector<std::size_t> chosen;
+  if (count >= n) {
+    for (std::size_t i = 0; i < n; ++i)
+      chosen.push_back(i);
+    return chosen;
+  }
+  count = std::max<std::size_t>(count, 2);
+  for (std::size_t k = 0; k < count; ++k)
+    chosen.push_back(k * (n - 1) / (count - 1));
+  if (keep && std::find(chosen.begin(), chosen.end(), *keep) == chosen.end()) {
+    // The nearest chosen index that is neither end gives way to no change.
+    std::size_t best = 1;
+    for (std::size_t k = 1; k + 1 < chosen.size(); ++k) {
+      const auto distance = [&](std::size_t i) {
+        return chosen[i] > *keep ? chosen[i] - *keep : *keep - chosen[i];
+      };
+      if (distance(k) < distance(best)) best = k;
+    }
+    if (chosen.size() > 2) chosen[best] = *keep;
+    std::sort(chosen.begin(), chosen.end());
+  }
+  chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+  return chosen;
+}
+
+std::optional<std::size_t> index_of_zero(const std::vector<double>& changes) {
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    if (changes[i] == 0) return i;
+  }
+  return std::nullopt;
+}
+
+// Puts texts, rules and tables on the page at one body size.
+class Page {
+ public:
+  Page(SheetLayout& layout, const TextMeasure& measure, double size)
+      : layout_(layout), measure_(measure), size_(size) {}
+
+  double size() const { return size_; }
+  TextStyle body() const { return {size_, false}; }
+  TextStyle bold(double scale = 1) const { return {size_ * scale, true}; }
+  double line_height() const { return size_ * 1.45; }
+  double row_height() const { return size_ * 1.5; }
+  double column_gap() const { return size_ * 1.1; }
+
+  double width_of(std::string_view text, const TextStyle& style) const {
+    return measure_.measure(text, style).width;
+  }
+
+  // A line of text whose box's top is at y, and whose point (x) is at `along` of its width.
+  Text& text(std::string text, const TextStyle& style, double x, double y, double along = 0,
+             Colour colour = ink) {
+    const TextSize size = measure_.measure(text, style);
+    layout_.texts.push_back(
+        {std::move(text), style, {x - along * size.width, y, size.width, size.height}, colour});
+    return layout_.texts.back();
+  }
+
+  void rule(double x0, double x1, double y, double width = 0.6) {
+    layout_.rules.push_back({{x0, y}, {x1, y}, rule_grey, width});
+  }
+
+  // The widths of a table's columns; the first held to `first_most`, its texts then cut;
+  // where `uniform`, the others all as wide as the widest.
+  std::vector<double> column_widths(const std::vector<Row>& rows, double first_most,
+                                    bool uniform = false) const {
+    std::vector<double> widths;
+    for (const Row& row : rows) {
+      if (widths.size() < row.size()) widths.resize(row.size(), 0);
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        const Cell& cell = row[c];
+        const double indent = cell.indent * size_ * 1.2;
+        widths[c] = std::max(widths[c], indent + width_of(cell.text, cell.bold ? bold() : body()));
+      }
+    }
+    if (!widths.empty()) widths[0] = std::min(widths[0], first_most);
+    if (uniform && widths.size() > 1) {
+      const double widest = *std::max_element(widths.begin() + 1, widths.end());
+      std::fill(widths.begin() + 1, widths.end(), widest);
+    }
+    return widths;
+  }
+
+  static double table_width(const std::vector<double>& widths, double gap) {
+    double width = 0;
+    for (double w : widths)
+      width += w;
+    return widths.empty() ? 0 : width + gap * static_cast<double>(widths.size() - 1);
+  }
+
+  // The table at (x, y), columns aligned as `aligns` says; the head row (the first, where
+  // `head`) on a light ground. Returns the height taken.
+  double table(const std::vector<Row>& rows, const std::vector<Align>& aligns, double x, double y,
+               bool head, double first_most, bool uniform = false) {
+    const std::vector<double> widths = column_widths(rows, first_most, uniform);
+    const double gap = column_gap();
+    const double full = table_width(widths, gap);
+    double top = y;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const Row& row = rows[r];
+      const double text_top = top + (row_height() - line_height() * 0.8) / 2;
+      if (head && r == 0)
+        layout_.shades.push_back({x - gap / 3, top, full + gap * 2 / 3, row_height()});
+      double left = x;
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        const Cell& cell = row[c];
+        if (cell.shaded)
+          layout_.shades.push_back({left - gap / 3, top, widths[c] + gap * 2 / 3, row_height()});
+        const TextStyle style = cell.bold ? bold() : body();
+        const double indent = cell.indent * size_ * 1.2;
+        std::string shown = c == 0 ? elided_end(cell.text, widths[c] - indent, style) : cell.text;
+        if (aligns[c] == Align::Right) {
+          text(std::move(shown), style, left + widths[c], text_top, 1, cell.colour);
+        } else {
+          text(std::move(shown), style, left + indent, text_top, 0, cell.colour);
+        }
+        left += widths[c] + gap;
+      }
+      top += row_height();
+    }
+    return top - y;
+  }
+
+  // Items joined by "; " after `lead`, broken between items to stay within `width`;
+  // where `capital`, the first item begins with a capital letter.
+  double paragraph(const std::string& lead, const std::vector<std::string>& items, double x,
+                   double y, double width, bool capital) {
+    std::string line = lead;
+    double top = y;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      std::string piece = items[i] + (i + 1 < items.size() ? ";" : ".");
+      if (capital && i == 0 && piece[0] >= 'a' && piece[0] <= 'z')
+        piece[0] = static_cast<char>(piece[0] - 'a' + 'A');
+      const std::string longer = line.empty() ? piece : line + " " + piece;
+      if (!line.empty() && width_of(longer, body()) > width) {
+        text(line, body(), x, top);
+        top += line_height();
+        line = "    " + piece;
+      } else {
+        line = longer;
+      }
+    }
+    text(line, body(), x, top);
+    return top + line_height() - y;
+  }
+
+ private:
+  std::string elided_end(const std::string& text, double width, const TextStyle& style) const {
+    if (width_of(text, style) <= width) return text;
+    for (std::size_t keep = text.size(); keep-- > 0;) {
+      if ((static_cast<unsigned char>(text[keep]) & 0xC0u) == 0x80u) continue;
+      std::string shorter = text.substr(0, keep) + "\xE2\x80\xA6";
+      if (width_of(shorter, style) <= width) return shorter;
+    }
+    return "\xE2\x80\xA6";
+  }
+
+  SheetLayout& layout_;
+  const TextMeasure& measure_;
+  double size_;
+};
+
+std::vector<Row> crop_rows(const FarmPlan& plan) {
+  std::vector<Row> rows{{{"Crop", true},
+                         {"Acres", true},
+                         {"Yield/acre", true},
+                         {"Price ($)", true},
+                         {"Cash costs ($/acre)", true},
+                         {"ASCS yield", true},
+                         {"Diversion acres", true}}};
+  for (std::int16_t i = 0; i < plan.crop_count; ++i) {
+    const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
+    Row row{{crop_name(crop)},
+            {plan_value_text(crop.acres)},
+            {plan_value_text(crop.yield_per_acre)},
+            {plan_value_text(crop.sale_price)},
+            {plan_value_text(crop.cash_cost_per_acre)},
+            {},
+            {}};
+    // The farm program answers as the listing shows them: wheat has no diversion.
+    const bool answered = crop.ascs_yield != 0 || crop.diversion_acres != 0;
+    if (answered && crop.kind == CropKind::Wheat) {
+      row[5].text = plan_value_text(crop.ascs_yield);
+      row[6].text = "NA";
+    } else if (answered && (crop.kind == CropKind::Oats || crop.kind == CropKind::Barley ||
+                            crop.kind == CropKind::Corn)) {
+      row[5].text = plan_value_text(crop.ascs_yield);
+      row[6].text = plan_value_text(crop.diversion_acres);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<Row> figure_rows(const dialogue::RentBidResult& r) {
+  const auto figure = [](std::string label, double value, int indent = 0, bool bold = false) {
+    return Row{{std::move(label), bold, ink, false, indent}, {money_text(value), bold}};
+  };
+  return {
+      figure("Return from sale of crop", r.crop_sales_return),
+      Row{{"Return from government payments:"}, {}},
+      figure("Deficiency payment", r.deficiency_payment, 1),
+      figure("Diversion payment", r.diversion_payment, 1),
+      figure("Gross returns", r.gross_returns, 0, true),
+      Row{{"Less:"}, {}},
+      figure("Cash costs", r.cash_costs, 1),
+      figure("Hired labor", r.hired_labor_cost, 1),
+      figure("Cost of fallow and setaside", r.fallow_cost, 1),
+      figure("Interest on operating capital", r.operating_interest, 1),
+      figure("Total cash costs", r.total_cash_costs, 0, true),
+      figure("Added machinery costs", r.added_machinery_cost),
+      figure("Return to operator labor and management", r.operator_return),
+      figure("Total costs other than rent", r.total_costs, 0, true),
+      figure("Total maximum cash rent bid", r.max_rent_bid, 0, true),
+      figure("Maximum cash rent bid per acre", r.max_rent_bid_per_acre, 0, true),
+  };
+}
+
+std::vector<Row> grid_rows(const TractAnalysis& tract, const std::vector<std::size_t>& prices,
+                           const std::vector<std::size_t>& yields) {
+  const Grid& grid = tract.grid;
+  Row head{{"Price", true}};
+  for (std::size_t y : yields)
+    head.push_back({percent_text(grid.yield_changes[y]), true});
+  std::vector<Row> rows{std::move(head)};
+  for (std::size_t p : prices) {
+    Row row{{percent_text(grid.price_changes[p]), true}};
+    for (std::size_t y : yields) {
+      const GridCell& cell = grid.at(p, y);
+      const bool base = cell.price_change == 0 && cell.yield_change == 0;
+      const bool short_of_rent =
+          tract.asking_rent && cell.max_rent_bid_per_acre < tract.asking_rent->rent_per_acre;
+      row.push_back(
+          {money_text(cell.max_rent_bid_per_acre), base, short_of_rent ? below_rent : ink, base});
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<std::string> rent_lines(const TractAnalysis& tract) {
+  std::vector<std::string> lines;
+  if (const auto& asking = tract.asking_rent) {
+    const auto change = [](const std::optional<double>& at) {
+      return at ? percent_text(*at) : std::string("none from -100% to +1000%");
+    };
+    lines.push_back("Asking rent " + dollar_text(asking->rent_per_acre) + " an acre");
+    lines.push_back("Margin " + dollar_text(asking->margin_per_acre) + " an acre");
+    lines.push_back("Break-even price change " + change(asking->price_change));
+    lines.push_back("Break-even yield change " + change(asking->yield_change));
+  }
+  if (const auto& cushion = tract.cushion) {
+    std::array<char, 64> percent;
+    const auto end = std::to_chars(percent.data(), percent.data() + percent.size(),
+                                   cushion->percent, std::chars_format::fixed)
+                         .ptr;
+    lines.push_back("With a cushion of " + std::string(percent.data(), end) +
+                    "% of the gross returns:");
+    lines.push_back("    bid " + dollar_text(cushion->max_rent_bid) + ", " +
+                    dollar_text(cushion->max_rent_bid_per_acre) + " an acre");
+  }
+  return lines;
+}
+
+constexpr double margin = 40;
+
+// How a try at one body size came out.
+struct Fit {
+  bool grid_fits = true;   // the grid's table is no wider than the page
+  bool chart_fits = true;  // and the chart has the height it needs
+};
+
+// The page's printed width between its margins.
+struct Frame {
+  double left = 0;
+  double width = 0;
+  double right() const { return left + width; }
+};
+
+// The file's name and the date, over a rule; returns where the next section begins.
+double heading(Page& page, const TractAnalysis& tract, std::string_view date, const Frame& frame,
+               const TextMeasure& measure) {
+  double y = margin;
+  const TextStyle heading = page.bold(1.5);
+  const double date_width = page.width_of(date, page.body());
+  const std::string lead = "Cash rent bid: ";
+  const double room = frame.width - date_width - page.size() * 2 - page.width_of(lead, heading);
+  Text& title = page.text(lead + elided_start(displayable(tract.file), room, heading, measure),
+                          heading, frame.left, y);
+  const double title_height = title.box.height;
+  page.text(std::string(date), page.body(), frame.right(),
+            y + title_height - measure.measure(date, page.body()).height, 1, muted);
+  y += title_height + page.size() * 0.3;
+  page.rule(frame.left, frame.right(), y, 1);
+  return y + page.size() * 0.8;
+}
+
+// The plan in short: the acres, the crops' table, the other answers and the assumptions
+// changed from their defaults.
+double plan_section(Page& page, const FarmPlan& plan, const Frame& frame, double y) {
+  const double left = frame.left;
+  page.text("The plan", page.bold(1.15), left, y);
+  y += page.line_height() * 1.2;
+  page.text("Total cropland " + plan_value_text(plan.total_acres) + " acres, of which " +
+                plan_value_text(plan.fallow_acres) + " acres summerfallow and setaside and " +
+                plan_value_text(plan.planted_acres) + " acres in crops.",
+            page.body(), left, y);
+  y += page.line_height();
+  if (plan.crop_count > 0) {
+    y += page.size() * 0.3;
+    y += page.table(crop_rows(plan),
+                    {Align::Left, Align::Right, Align::Right, Align::Right, Align::Right,
+                     Align::Right, Align::Right},
+                    left, y, true, frame.width * 0.3);
+    y += page.size() * 0.3;
+  } else {
+    page.text("No crops entered.", page.body(), left, y);
+    y += page.line_height();
+  }
+  y += page.paragraph(
+      "",
+      {plan.machinery_cost != 0 ? "additional machinery " + dollar_text(plan.machinery_cost)
+                                : "no additional machinery",
+       plan.hired_labor_hours != 0 || plan.hired_labor_wage != 0
+           ? "hired labor " + plan_value_text(plan.hired_labor_hours) + " hours at " +
+                 dollar_text(plan.hired_labor_wage) + " an hour"
+           : "no hired labor",
+       "interest rate on operating capital " + plan_value_text(plan.interest_rate) + "%"},
+      left, y, frame.width, true);
+  const std::vector<std::string> assumptions = changed_assumptions(plan);
+  if (assumptions.empty()) {
+    page.text("Every assumption at its default.", page.body(), left, y);
+    y += page.line_height();
+  } else {
+    y += page.paragraph("Assumptions changed:", assumptions, left, y, frame.width, false);
+  }
+  return y + page.size() * 0.7;
+}
+
+// The grid's table under its caption at (x, top), with the notes on the red figures and
+// on the rows and columns left out; returns its bottom.
+double grid_table(Page& page, const TractAnalysis& tract, const std::vector<Row>& grid,
+                  const SheetLayout& layout, double x, double top, double width) {
+  page.text("Bid per acre ($), price change down, yield change across", page.bold(1.15), x, top);
+  top += page.line_height() * 1.2;
+  top += page.table(grid, std::vector<Align>(grid.front().size(), Align::Right), x, top, true,
+                    width, true);
+  if (tract.asking_rent) {
+    page.text("In red: below the asking rent.", page.body(), x, top + page.size() * 0.2, 0,
+              below_rent);
+    top += page.line_height();
+  }
+  const std::size_t all = tract.grid.price_changes.size() * tract.grid.yield_changes.size();
+  if (layout.prices_shown.size() * layout.yields_shown.size() < all) {
+    page.text(std::to_string(layout.prices_shown.size()) + " of " +
+                  std::to_string(tract.grid.price_changes.size()) + " price changes and " +
+                  std::to_string(layout.yields_shown.size()) + " of " +
+                  std::to_string(tract.grid.yield_changes.size()) +
+                  " yield changes shown; the chart has them all.",
+              page.body(), x, top + page.size() * 0.2, 0, muted);
+    top += page.line_height();
+  }
+  return top;
+}
+
+// The figures on the left; the grid, the asking rent and the cushion on the right, or
+// the grid under both where it is too wide to stand beside the figures. None where the
+// grid is wider than the page.
+std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
+                                      const SheetLayout& layout, const Frame& frame, double y) {
+  const double left = frame.left;
+  const double width = frame.width;
+  const std::vector<Row> figures = figure_rows(tract.result);
+  const double figures_width =
+      Page::table_width(page.column_widths(figures, width), page.column_gap());
+  const double band_top = y;
+  page.text("The figures ($)", page.bold(1.15), left, y);
+  double left_bottom = y + page.line_height() * 1.2;
+  left_bottom += page.table(figures, {Align::Left, Align::Right}, left, left_bottom, false, width);
+
+  const std::vector<Row> grid = grid_rows(tract, layout.prices_shown, layout.yields_shown);
+  const double grid_width =
+      Page::table_width(page.column_widths(grid, width, true), page.column_gap());
+  const double right_left = left + figures_width + page.size() * 3;
+  const double right_width = frame.right() - right_left;
+  const bool grid_beside = grid_width <= right_width;
+  if (!grid_beside && grid_width > width) return std::nullopt;
+  double right_bottom = band_top;
+  if (grid_beside)
+    right_bottom =
+        grid_table(page, tract, grid, layout, right_left, right_bottom, width) + page.size() * 0.6;
+  for (const std::string& line : rent_lines(tract)) {
+    page.text(line, page.body(), right_left, right_bottom);
+    right_bottom += page.line_height();
+  }
+  y = std::max(left_bottom, right_bottom) + page.size() * 0.7;
+  if (!grid_beside) y = grid_table(page, tract, grid, layout, left, y, width) + page.size() * 0.7;
+  return y;
+}
+
+// The footer over its rule at the page's foot; returns its top.
+double footer(Page& page, const Frame& frame, double paper_height) {
+  const double footer_top = paper_height - margin * 0.75 - page.line_height();
+  page.rule(frame.left, frame.right(), footer_top - page.size() * 0.3);
+  page.text("acrewise-whatif " ACREWISE_VERSION, page.body(), frame.left, footer_top, 0, muted);
+  page.text("ACREWISE: the most cash rent this plan can pay", page.body(), frame.right(),
+            footer_top, 1, muted);
+  return footer_top;
+}
+
+// The page at one body size with the grid's chosen rows and columns: its sections from
+// the top, the footer, then the chart in what is left between.
+Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view date,
+               const TextMeasure& measure, double size, SheetLayout& layout) {
+  layout.texts.clear();
+  layout.rules.clear();
+  layout.shades.clear();
+  layout.chart.reset();
+  layout.body_size = size;
+  layout.page = {0, 0, paper.width, paper.height};
+  Page page(layout, measure, size);
+  const Frame frame{margin, paper.width - 2 * margin};
+
+  double y = heading(page, tract, date, frame, measure);
+  y = plan_section(page, tract.plan, frame, y);
+  const std::optional<double> below_figures = figures_section(page, tract, layout, frame, y);
+  if (!below_figures) return {false, false};
+  y = *below_figures;
+  const double footer_top = footer(page, frame, paper.height);
+
+  page.text("Bid per acre against the price change", page.bold(1.15), frame.left, y);
+  y += page.line_height() * 1.2;
+  const double chart_height = std::min(footer_top - page.size() * 1.2 - y, frame.width * 0.5);
+  if (chart_height < std::max(120.0, size * 16)) return {true, false};
+  ChartStyle style;
+  style.title = size * 1.2;
+  style.axis_title = size;
+  style.tick = size * 0.95;
+  style.label = size * 0.95;
+  style.titled = false;
+  layout.chart =
+      layout_tract_chart(tract, {frame.left, y, frame.width, chart_height}, style, measure);
+  return {};
+}
+
+}  // namespace
+
+PaperSize paper_size(Paper paper) {
+  switch (paper) {
+    case Paper::Letter:
+      return {612, 792};
+    case Paper::A4:
+      return {595.2756, 841.8898};  // 210 by 297 mm
+  }
+  return {612, 792};
+}
+
+SheetLayout layout_sheet(const TractAnalysis& tract, Paper paper, std::string_view date,
+                         const TextMeasure& measure) {
+  const PaperSize size = paper_size(paper);
+  const Grid& grid = tract.grid;
+  SheetLayout layout;
+  const auto all = [](std::size_t n) { return spread(n, n, std::nullopt); };
+  layout.prices_shown = all(grid.price_changes.size());
+  layout.yields_shown = all(grid.yield_changes.size());
+  // The largest type that fits, then, at the smallest, fewer rows and columns of the grid.
+  constexpr double largest = 9;
+  constexpr double smallest = 6;
+  for (double body = largest; body >= smallest; body -= 0.5) {
+    if (try_layout(tract, size, date, measure, body, layout).chart_fits) return layout;
+  }
+  std::size_t rows = layout.prices_shown.size();
+  std::size_t columns = layout.yields_shown.size();
+  for (;;) {
+    const Fit fit = try_layout(tract, size, date, measure, smallest, layout);
+    if (fit.chart_fits || (rows <= 3 && columns <= 3)) return layout;
+    if (!fit.grid_fits && columns > 3) {
+      --columns;
+    } else if (rows > 3) {
+      --rows;
+    } else {
+      --columns;
+    }
+    layout.prices_shown =
+        spread(grid.price_changes.size(), rows, index_of_zero(grid.price_changes));
+    layout.yields_shown =
+        spread(grid.yield_changes.size(), columns, index_of_zero(grid.yield_changes));
+  }
+}
+
+}  // namespace acrewise::whatif

@@ -1,0 +1,155 @@
+#include "whatif/pictures/sheet_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/tract_fixtures.hpp"
+#include "whatif/analysis/number_text.hpp"
+#include "whatif/paint/chart_paint.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+using fixtures::analysed;
+using fixtures::steps;
+using fixtures::twenty_crops;
+using fixtures::worked_plan;
+
+const FontSet& fonts() {
+  static const FontSet set;
+  return set;
+}
+
+bool has_text(const SheetLayout& layout, const std::string& text) {
+  return std::any_of(layout.texts.begin(), layout.texts.end(),
+                     [&](const Text& t) { return t.text == text; });
+}
+
+// Inside the page's margins, no text over another, the chart below the texts above it.
+void expect_readable(const SheetLayout& layout, const std::string& name) {
+  const Box inside{30, 30, layout.page.width - 60, layout.page.height - 60};
+  std::vector<const Text*> texts;
+  for (const Text& text : layout.texts)
+    texts.push_back(&text);
+  if (layout.chart) {
+    EXPECT_TRUE(inside.contains(layout.chart->area)) << name;
+    for (const Text* text : chart_texts(*layout.chart)) {
+      EXPECT_TRUE(layout.chart->area.contains(text->box)) << name << ": \"" << text->text << "\"";
+      texts.push_back(text);
+    }
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_TRUE(inside.contains(texts[i]->box))
+        << name << ": \"" << texts[i]->text << "\" off the page";
+    EXPECT_EQ(texts[i]->text.find('*'), std::string::npos) << name << ": " << texts[i]->text;
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      EXPECT_FALSE(texts[i]->box.overlaps(texts[j]->box))
+          << name << ": \"" << texts[i]->text << "\" over \"" << texts[j]->text << "\"";
+    }
+  }
+}
+
+TEST(SheetLayout, ThePlanTheFourteenFiguresAndTheGrid) {
+  const TractAnalysis tract = analysed("examples/worked.txt", worked_plan(), steps(-30, 30, 10),
+                                       steps(-30, 30, 10), 100.0, 10.0);
+  const SheetLayout layout = layout_sheet(tract, Paper::Letter, "2024-05-01", fonts());
+  EXPECT_TRUE(has_text(layout, "Cash rent bid: examples/worked.txt"));
+  EXPECT_TRUE(has_text(layout, "2024-05-01"));
+  EXPECT_TRUE(has_text(layout, "acrewise-whatif " ACREWISE_VERSION));
+  EXPECT_TRUE(has_text(layout,
+                       "Total cropland 160.00 acres, of which 10.00 acres summerfallow and "
+                       "setaside and 150.00 acres in crops."));
+  for (const char* figure : {"WHEAT", "100.00", "30.00", "3.50", "40.00", "32.00", "NA", "BARLEY",
+                             "50.00", "2.00", "35.00", "45.00", "10.00"})
+    EXPECT_TRUE(has_text(layout, figure)) << figure;
+  EXPECT_TRUE(has_text(layout,
+                       "Additional machinery $5000.00; hired labor 20.00 hours at $5.00 an "
+                       "hour;"));
+  EXPECT_TRUE(has_text(layout, "Every assumption at its default."));
+  // The worked example's fourteen figures, as the long report shows them.
+  for (const char* figure :
+       {"15500.00", "9217.50", "720.00", "25437.50", "5750.00", "100.00", "357.00", "6307.00",
+        "900.00", "4432.50", "11639.50", "13798.00", "86.24"})
+    EXPECT_TRUE(has_text(layout, figure)) << figure;
+  for (const char* label :
+       {"Return from government payments:", "Gross returns", "Less:", "Total cash costs",
+        "Total costs other than rent", "Maximum cash rent bid per acre"})
+    EXPECT_TRUE(has_text(layout, label)) << label;
+  // Every cell of the grid, and its heads.
+  EXPECT_EQ(layout.prices_shown.size(), 7u);
+  EXPECT_EQ(layout.yields_shown.size(), 7u);
+  for (const GridCell& cell : tract.grid.cells)
+    EXPECT_TRUE(has_text(layout, money_text(cell.max_rent_bid_per_acre)))
+        << cell.max_rent_bid_per_acre;
+  for (const char* head : {"-30%", "0%", "+30%"})
+    EXPECT_TRUE(has_text(layout, head)) << head;
+  for (const char* line :
+       {"Asking rent $100.00 an acre", "Margin -$13.76 an acre", "Break-even price change +14.3%",
+        "Break-even yield change +14.3%",
+        "With a cushion of 10% of the gross returns:", "    bid $11254.25, $70.34 an acre"})
+    EXPECT_TRUE(has_text(layout, line)) << line;
+  ASSERT_TRUE(layout.chart);
+  EXPECT_EQ(layout.chart->series.size(), 7u);
+  EXPECT_TRUE(layout.chart->title.text.empty());
+  EXPECT_GE(layout.body_size, 9);
+  expect_readable(layout, "worked");
+}
+
+TEST(SheetLayout, OnePageHoweverFullThePlanAndTheGrid) {
+  struct Case {
+    const char* name;
+    TractAnalysis tract;
+    Paper paper;
+    double smallest_type;
+  };
+  const Case cases[] = {
+      {"twenty crops", analysed("twenty.txt", twenty_crops()), Paper::Letter, 7},
+      {"twenty crops on A4",
+       analysed("twenty.txt", twenty_crops(), steps(-30, 30, 10), steps(-30, 30, 10), 150.0, 15.0),
+       Paper::A4, 7},
+      {"a 13 by 13 grid",
+       analysed("twenty.txt", twenty_crops(), steps(-30, 30, 5), steps(-30, 30, 5), 250.0),
+       Paper::Letter, 6},
+      {"a 51 by 31 grid",
+       analysed("twenty.txt", twenty_crops(), steps(-50, 50, 2), steps(-30, 30, 2)), Paper::Letter,
+       6},
+      {"a long name", analysed(std::string(400, 'n'), worked_plan()), Paper::Letter, 9},
+  };
+  for (const Case& c : cases) {
+    const SheetLayout layout = layout_sheet(c.tract, c.paper, "2024-05-01", fonts());
+    EXPECT_GE(layout.body_size, c.smallest_type) << c.name;
+    ASSERT_TRUE(layout.chart) << c.name;
+    expect_readable(layout, c.name);
+    // A grid too big for the page keeps its ends and no change.
+    const Grid& grid = c.tract.grid;
+    const auto keeps = [](const std::vector<std::size_t>& shown,
+                          const std::vector<double>& changes) {
+      return shown.front() == 0 && shown.back() == changes.size() - 1 &&
+             std::any_of(shown.begin(), shown.end(),
+                         [&](std::size_t i) { return changes[i] == 0; });
+    };
+    EXPECT_TRUE(keeps(layout.prices_shown, grid.price_changes)) << c.name;
+    EXPECT_TRUE(keeps(layout.yields_shown, grid.yield_changes)) << c.name;
+  }
+}
+
+TEST(SheetLayout, FiguresTooWideForTheReportAreWrittenInFull) {
+  dialogue::FarmPlan plan;
+  plan.set_defaults();
+  plan.total_acres = 10000;
+  plan.begin_crop_list();
+  plan.add_crop(10000, 10000, 999, 0, fixtures::crop_name("CORN"));
+  const TractAnalysis tract = analysed("big.txt", plan);
+  const SheetLayout layout = layout_sheet(tract, Paper::Letter, "2024-05-01", fonts());
+  // About 99.9 billion dollars: 14 digits before the point, where F10.2 holds 7.
+  const std::string sales = money_text(tract.result.crop_sales_return);
+  EXPECT_EQ(sales.size(), std::string("99900000000.00").size()) << sales;
+  EXPECT_TRUE(has_text(layout, sales)) << sales;
+  expect_readable(layout, "big figures");  // no asterisks anywhere
+}
+
+}  // namespace
+}  // namespace acrewise::whatif

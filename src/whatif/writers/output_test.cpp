@@ -1,0 +1,281 @@
+#include "whatif/writers/output.hpp"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "dialogue/replay.hpp"
+#include "tests/support/test_support.hpp"
+#include "whatif/analysis/number_text.hpp"
+#include "whatif/analysis/what_if.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+std::vector<TractAnalysis> analyses(const std::vector<std::string>& files, const WhatIf& what_if) {
+  std::vector<TractAnalysis> tracts;
+  dialogue::Replayer replayer;
+  for (const std::string& name : files) {
+    const dialogue::Replay& replay = replayer.run(
+        test_support::read_file(std::filesystem::path(ACREWISE_TRANSCRIPTS) / "example_worked.in"));
+    tracts.push_back(analyse_tract(name, replay.plan, replay.result, what_if));
+  }
+  return tracts;
+}
+
+WhatIf full_questions() {
+  WhatIf what_if;
+  what_if.price_changes = {-10, 0, 2.5};
+  what_if.yield_changes = {0, 10};
+  what_if.asking_rent = 95;
+  what_if.cushion_percent = 10;
+  return what_if;
+}
+
+// RFC 4180 read back: rows of fields, quoted fields with doubled quotes, CR LF ends.
+std::vector<std::vector<std::string>> parse_csv(std::string_view text) {
+  std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '"' && rows.back().back().empty()) {
+      for (++i; i < text.size(); ++i) {
+        if (text[i] == '"' && (i + 1 == text.size() || text[i + 1] != '"')) break;
+        if (text[i] == '"') ++i;
+        rows.back().back() += text[i];
+      }
+      ++i;
+    } else if (c == ',') {
+      rows.back().emplace_back();
+      ++i;
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      rows.emplace_back(1);
+      i += 2;
+    } else {
+      rows.back().back() += c;
+      ++i;
+    }
+  }
+  EXPECT_TRUE(rows.back().size() == 1 && rows.back()[0].empty()) << "the last row has no CR LF";
+  rows.pop_back();
+  return rows;
+}
+
+double number(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+  return value;
+}
+
+TEST(NumberText, MoneyRoundsAsTheReportDoes) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {13798, "13798.00"},
+      {86.2375, "86.24"},
+      // 95.925 is 95.9249999999999971578... as a double; at 16 digits it is 95.925,
+      // which rounds half up.
+      {95.925, "95.93"},
+      {2.675, "2.68"},
+      {0.125, "0.13"},
+      {-0.5, "-0.50"},
+      {-0.001, "0.00"},
+      {0, "0.00"},
+      {-1702.0005, "-1702.00"},
+      {123456789012.345, "123456789012.35"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(money_text(c.value), c.text) << c.value;
+  EXPECT_EQ(change_text(10), "+10");
+  EXPECT_EQ(change_text(-2.5), "-2.5");
+  EXPECT_EQ(change_text(0), "0");
+  EXPECT_EQ(change_text(-0.0), "0");
+  EXPECT_EQ(exact_text(0.1), "0.1");
+}
+
+TEST(CsvOutput, GridCellsReadBackExactly) {
+  const auto tracts =
+      analyses({"a.txt", "with \"quotes\", a comma\r\nand a line end"}, full_questions());
+  std::string out;
+  write_output(OutputFormat::Csv, tracts, {Layout::Grids, true, true}, out);
+  const auto rows = parse_csv(out);
+  ASSERT_EQ(rows.size(), 1 + 2 * 6u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "price_change", "yield_change",
+                                               "max_rent_bid", "max_rent_bid_per_acre"}));
+  for (std::size_t t = 0; t < 2; ++t) {
+    for (std::size_t i = 0; i < 6; ++i) {
+      const auto& row = rows[1 + t * 6 + i];
+      const GridCell& cell = tracts[t].grid.cells[i];
+      ASSERT_EQ(row.size(), 5u);
+      EXPECT_EQ(row[0], tracts[t].file);
+      EXPECT_EQ(number(row[1]), cell.price_change);
+      EXPECT_EQ(number(row[2]), cell.yield_change);
+      EXPECT_EQ(number(row[3]), cell.max_rent_bid);
+      EXPECT_EQ(number(row[4]), cell.max_rent_bid_per_acre);
+    }
+  }
+  EXPECT_EQ(rows[5][1], "2.5");  // the cell +2.5/0, shortest text
+}
+
+TEST(CsvOutput, CompareRowsHaveTheColumnsAsked) {
+  struct Case {
+    const char* name;
+    bool asking_rent;
+    bool cushion;
+    std::vector<std::string> extra;
+  };
+  const Case cases[] = {
+      {"neither", false, false, {}},
+      {"cushion", false, true, {"cushion_max_rent_bid", "cushion_max_rent_bid_per_acre"}},
+      {"asking rent",
+       true,
+       false,
+       {"margin_per_acre", "break_even_price_change", "break_even_yield_change"}},
+      {"both",
+       true,
+       true,
+       {"cushion_max_rent_bid", "cushion_max_rent_bid_per_acre", "margin_per_acre",
+        "break_even_price_change", "break_even_yield_change"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WhatIf what_if = full_questions();
+    // A rent no change reaches: the break-even changes are empty fields.
+    what_if.asking_rent = c.asking_rent ? std::optional<double>(5000) : std::nullopt;
+    if (!c.cushion) what_if.cushion_percent.reset();
+    const auto tracts = analyses({"a.txt", "b.txt"}, what_if);
+    std::string out;
+    write_csv(tracts, {Layout::Compare, c.asking_rent, c.cushion}, out);
+    const auto rows = parse_csv(out);
+    std::vector<std::string> head{"file",        "total_acres",  "gross_returns",
+                                  "total_costs", "max_rent_bid", "max_rent_bid_per_acre"};
+    head.insert(head.end(), c.extra.begin(), c.extra.end());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], head);
+    const auto& row = rows[2];
+    ASSERT_EQ(row.size(), head.size());
+    const TractAnalysis& t = tracts[1];
+    EXPECT_EQ(row[0], "b.txt");
+    EXPECT_EQ(number(row[1]), 160);
+    EXPECT_EQ(number(row[2]), t.result.gross_returns);
+    EXPECT_EQ(number(row[3]), t.result.total_costs);
+    EXPECT_EQ(number(row[4]), t.result.max_rent_bid);
+    EXPECT_EQ(number(row[5]), t.result.max_rent_bid_per_acre);
+    std::size_t at = 6;
+    if (c.cushion) {
+      EXPECT_EQ(number(row[at++]), t.cushion->max_rent_bid);
+      EXPECT_EQ(number(row[at++]), t.cushion->max_rent_bid_per_acre);
+    }
+    if (c.asking_rent) {
+      EXPECT_EQ(number(row[at++]), t.asking_rent->margin_per_acre);
+      EXPECT_EQ(row[at++], "");
+      EXPECT_EQ(row[at++], "");
+    }
+  }
+}
+
+TEST(JsonOutput, ReadsBackAsTheFiguresComputed) {
+  WhatIf what_if = full_questions();
+  auto tracts = analyses({"a.txt", "b\xff.txt"}, what_if);
+  std::string out;
+  write_output(OutputFormat::Json, tracts, {Layout::Compare, true, true}, out);
+  const nlohmann::json json = nlohmann::json::parse(out);
+  ASSERT_TRUE(json.is_array());
+  ASSERT_EQ(json.size(), 2u);
+  const nlohmann::json& a = json[0];
+  const TractAnalysis& t = tracts[0];
+  EXPECT_EQ(a["file"], "a.txt");
+  EXPECT_EQ(json[1]["file"], "b\xef\xbf\xbd.txt");  // a byte that is not UTF-8 replaced
+  EXPECT_EQ(a["total_acres"].get<double>(), 160);
+  const dialogue::RentBidResult& r = t.result;
+  const std::pair<const char*, double> figures[] = {
+      {"crop_sales_return", r.crop_sales_return},
+      {"deficiency_payment", r.deficiency_payment},
+      {"diversion_payment", r.diversion_payment},
+      {"gross_returns", r.gross_returns},
+      {"cash_costs", r.cash_costs},
+      {"hired_labor_cost", r.hired_labor_cost},
+      {"fallow_cost", r.fallow_cost},
+      {"operating_interest", r.operating_interest},
+      {"total_cash_costs", r.total_cash_costs},
+      {"added_machinery_cost", r.added_machinery_cost},
+      {"operator_return", r.operator_return},
+      {"total_costs", r.total_costs},
+      {"max_rent_bid", r.max_rent_bid},
+      {"max_rent_bid_per_acre", r.max_rent_bid_per_acre}};
+  EXPECT_EQ(a["result"].size(), 14u);
+  for (const auto& [name, value] : figures)
+    EXPECT_EQ(a["result"][name].get<double>(), value) << name;
+  ASSERT_EQ(a["grid"].size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    const GridCell& cell = t.grid.cells[i];
+    const nlohmann::json& j = a["grid"][i];
+    EXPECT_EQ(j.size(), 4u);
+    EXPECT_EQ(j["price_change"].get<double>(), cell.price_change);
+    EXPECT_EQ(j["yield_change"].get<double>(), cell.yield_change);
+    EXPECT_EQ(j["max_rent_bid"].get<double>(), cell.max_rent_bid);
+    EXPECT_EQ(j["max_rent_bid_per_acre"].get<double>(), cell.max_rent_bid_per_acre);
+  }
+  EXPECT_EQ(a["asking_rent"]["rent_per_acre"].get<double>(), 95);
+  EXPECT_EQ(a["asking_rent"]["margin_per_acre"].get<double>(), t.asking_rent->margin_per_acre);
+  EXPECT_EQ(a["asking_rent"]["price_change"].get<double>(), *t.asking_rent->price_change);
+  EXPECT_EQ(a["asking_rent"]["yield_change"].get<double>(), *t.asking_rent->yield_change);
+  EXPECT_EQ(a["cushion"]["percent"].get<double>(), 10);
+  EXPECT_EQ(a["cushion"]["max_rent_bid"].get<double>(), t.cushion->max_rent_bid);
+  EXPECT_EQ(a["cushion"]["max_rent_bid_per_acre"].get<double>(), t.cushion->max_rent_bid_per_acre);
+
+  // No break-even change: null. Neither asked: no such keys.
+  tracts[0].asking_rent->price_change.reset();
+  tracts[0].cushion.reset();
+  tracts[1].asking_rent.reset();
+  out.clear();
+  write_json(tracts, out);
+  const nlohmann::json again = nlohmann::json::parse(out);
+  EXPECT_TRUE(again[0]["asking_rent"]["price_change"].is_null());
+  EXPECT_FALSE(again[0].contains("cushion"));
+  EXPECT_FALSE(again[1].contains("asking_rent"));
+  out.clear();
+  write_json({}, out);
+  EXPECT_EQ(nlohmann::json::parse(out), nlohmann::json::array());
+}
+
+TEST(TextOutput, ShowsTheFiguresToTheCent) {
+  WhatIf what_if = full_questions();
+  what_if.price_changes = {0, 10};
+  what_if.yield_changes = {0};
+  const auto tracts = analyses({"worked.txt"}, what_if);
+  std::string out;
+  write_text(tracts, {Layout::Grids, true, true}, out);
+  // The figures of the worked example (the report's), the +10 percent cell 1550 above
+  // (95.925 per acre, shown 95.92 since the exact per-acre figure is 95.92499661...).
+  for (const char* line : {
+           "worked.txt\n",
+           "  Total acres 160.00, gross returns 25437.50, total costs other than rent 11639.50\n",
+           "  Maximum cash rent bid 13798.00, 86.24 per acre\n",
+           "  Asking rent 95.00 per acre: margin -8.76 per acre\n",
+           "  With a cushion of 10% of gross returns: bid 11254.25, 70.34 per acre\n",
+           "price \\ yield     0%\n           0%  86.24\n         +10%  95.92\n",
+           "price \\ yield        0%\n           0%  13798.00\n         +10%  15348.00\n",
+       })
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
+
+  out.clear();
+  write_text(tracts, {Layout::Compare, true, true}, out);
+  EXPECT_EQ(out.substr(0, out.find('\n')),
+            "file        total acres  gross returns  total costs  max rent bid  per acre  "
+            "cushion bid  per acre  margin/acre  b-e price  b-e yield");
+  EXPECT_NE(out.find("worked.txt       160.00       25437.50     11639.50      13798.00     "
+                     "86.24     11254.25     70.34        -8.76"),
+            std::string::npos)
+      << out;
+}
+
+}  // namespace
+}  // namespace acrewise::whatif

@@ -1,0 +1,94 @@
+#pragma once
+// Tracts for the tests of the pictures: plans built through the farm plan's own
+// interface, analysed as the what-if command analyses them.
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/farm_plan.hpp"
+#include "dialogue/rent_bid.hpp"
+#include "tests/support/test_support.hpp"
+#include "whatif/analysis/analysis.hpp"
+#include "whatif/analysis/what_if.hpp"
+
+namespace acrewise::whatif::fixtures {
+
+using test_support::crop_name;
+
+using test_support::worked_plan;
+
+inline dialogue::RentBidResult computed(const dialogue::FarmPlan& plan) {
+  dialogue::RentBidResult result;
+  dialogue::compute_rent_bid(plan, result);
+  return result;
+}
+
+inline std::vector<double> steps(double from, double to, double step) {
+  std::vector<double> values;
+  for (long k = 0; from + static_cast<double>(k) * step <= to + 1e-9; ++k)
+    values.push_back(from + static_cast<double>(k) * step);
+  return values;
+}
+
+// The analysis that the command makes of `plan` (as computed by RUN) with these changes.
+inline TractAnalysis analysed(std::string file, const dialogue::FarmPlan& plan,
+                              std::vector<double> prices = steps(-30, 30, 10),
+                              std::vector<double> yields = steps(-30, 30, 10),
+                              std::optional<double> rent = std::nullopt,
+                              std::optional<double> cushion = std::nullopt) {
+  WhatIf what_if;
+  what_if.price_changes = std::move(prices);
+  what_if.yield_changes = std::move(yields);
+  what_if.asking_rent = rent;
+  what_if.cushion_percent = cushion;
+  return analyse_tract(std::move(file), plan, computed(plan), what_if);
+}
+
+// Twenty crops of every kind with long names, and assumptions changed: the fullest plan.
+inline dialogue::FarmPlan twenty_crops() {
+  dialogue::FarmPlan plan;
+  plan.set_defaults();
+  plan.total_acres = 9000;
+  plan.fallow_acres = 400;
+  plan.begin_crop_list();
+  const char* names[] = {"WHEAT HARD RED WINTER",
+                         "BARLEY",
+                         "OATS",
+                         "CORN FOR GRAIN AND SILAGE ON THE IRRIGATED LAND NORTH OF THE RIVER",
+                         "SUNFLOWERS",
+                         "FLAX",
+                         "SOYBEANS",
+                         "DURUM",
+                         "CANOLA",
+                         "PEAS",
+                         "LENTILS",
+                         "MILLET",
+                         "RYE",
+                         "SORGHUM",
+                         "CORN 2",
+                         "WHEAT 2",
+                         "OATS 2",
+                         "BARLEY 2",
+                         "ALFALFA",
+                         "HAY"};
+  for (int i = 0; i < 20; ++i) {
+    const auto f = static_cast<float>(i);
+    plan.add_crop(400 + f, 30 + f, 2.5f + 0.25f * f, 40 + f, crop_name(names[i]));
+  }
+  plan.crops[0].ascs_yield = 33;
+  plan.crops[3].ascs_yield = 105;
+  plan.crops[3].diversion_acres = 250;
+  plan.machinery_cost = 85000;
+  plan.hired_labor_hours = 1200;
+  plan.hired_labor_wage = 9.5f;
+  plan.interest_rate = 9.75f;
+  plan.operator_labor_rate = 20;
+  plan.labor_hours_per_acre[dialogue::CropKind::Corn] = 3.1f;
+  plan.deficiency_rate[dialogue::CropKind::Corn] = 1.5f;
+  return plan;
+}
+
+}  // namespace acrewise::whatif::fixtures
