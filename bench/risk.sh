@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instructions per draw of the risk figures (a two-crop tract, three leases), as
 # callgrind counts them: (Ir at 200,000 draws - Ir at 100,000) / 100,000, so that the
-# start of the program and the run's fixed work cancel; then the time of 100,000 draws.
+# start of the program and the run's fixed work cancel; the heap allocations of a run
+# of 1,000 and of 2,000 draws (the same: none per draw); the time of 100,000 draws.
 #   bench/risk.sh [build-dir]      (make bench builds build-bench and runs this)
 set -euo pipefail
 
@@ -20,9 +21,16 @@ echo "== risk figures, two crops and three leases"
 low=$(instructions 100000)
 high=$(instructions 200000)
 awk -v a="$low" -v b="$high" \
-  'BEGIN { printf "  instructions per draw (callgrind)  %8.0f  (target: at most 2,000)\n", (b - a) / 100000 }'
+  'BEGIN { printf "  instructions per draw (callgrind)     %.0f  (target: at most 2,000)\n", (b - a) / 100000 }'
+allocations() {
+  valgrind --tool=memcheck "$program" "$1" 2>&1 >/dev/null | awk '/total heap usage/ { print $5 }'
+}
+a1000=$(allocations 1000)
+a2000=$(allocations 2000)
+echo "  heap allocations, 1,000 / 2,000 draws  $a1000 / $a2000 (required: the same)"
+[ "$a1000" = "$a2000" ] || { echo "risk.sh: the heap allocations grow with the draws" >&2; exit 1; }
 start=$(date +%s%N)
 "$program" 100000 > /dev/null
 end=$(date +%s%N)
 awk -v ns=$((end - start)) \
-  'BEGIN { printf "  100,000 draws, whole run           %8.1f ms (target: under 100)\n", ns / 1e6 }'
+  'BEGIN { printf "  100,000 draws, whole run              %.1f ms (target: under 100)\n", ns / 1e6 }'
