@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "dialogue/rent_bid.hpp"
 #include "whatif/what_if.hpp"
@@ -148,23 +149,23 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
   figures.terms = *terms.risk;
   const auto n = static_cast<std::size_t>(terms.risk->draws);
 
-  // The leases the terms give, found from the rents at the plan as it is.
+  // The leases the terms give, found from the rents at the plan as it is. The fixed
+  // rent is the same at every draw: it takes no column, and its margins' percentiles
+  // are the bid's less the rent (x - rent never falls as x rises, in double too).
   RentBidResult result;
   dialogue::compute_rent_bid(plan, result);
   const Rents base = rents_of(terms, result, plan.total_acres);
-  std::array<LeaseKind, lease_kind_count> kinds{};
-  std::size_t lease_count = 0;
-  for (const LeaseKind kind :
-       {LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare})
-    if (rent_of(base, kind)) kinds[lease_count++] = kind;
+  std::array<LeaseKind, lease_kind_count> drawn{};  // the leases whose rent is drawn
+  std::size_t drawn_count = 0;
+  for (const LeaseKind kind : {LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare})
+    if (rent_of(base, kind)) drawn[drawn_count++] = kind;
 
-  // Columns of n: the bid, each lease's rent, then room for one figure's selection.
-  std::vector<double> buffer((lease_count + 2) * n);
+  // Columns of n: the bid, each drawn lease's rent, then room for one figure's selection.
+  std::vector<double> buffer((drawn_count + (drawn_count > 0 ? 2 : 1)) * n);
   const std::span<double> bids(buffer.data(), n);
   auto rents_column = [&](std::size_t lease) {
     return std::span<double>(buffer.data() + (lease + 1) * n, n);
   };
-  const std::span<double> scratch(buffer.data() + (lease_count + 1) * n, n);
 
   ChangedPlan changed(plan, crops);
   FactorDraws draws(*terms.risk);
@@ -173,41 +174,60 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
     dialogue::compute_rent_bid(changed.with_factors(factors.price, factors.yield), result);
     const Rents rents = rents_of(terms, result, plan.total_acres);
     bids[d] = result.max_rent_bid_per_acre;
-    for (std::size_t k = 0; k < lease_count; ++k)
-      rents_column(k)[d] = *rent_of(rents, kinds[k]);
+    for (std::size_t k = 0; k < drawn_count; ++k)
+      rents_column(k)[d] = *rent_of(rents, drawn[k]);
   }
 
   const double count = static_cast<double>(n);
-  for (std::size_t k = 0; k < lease_count; ++k) {
-    const std::span<double> rent = rents_column(k);
+  // The sums of one lease over the draws, its margins written to `margins` when given.
+  auto summed = [&](LeaseKind kind, auto rent_at, std::span<double> margins) {
     LeaseRisk risk;
-    risk.lease = kinds[k];
+    risk.lease = kind;
     std::size_t short_draws = 0;
     double margin_sum = 0;
     double shortfall_sum = 0;
     for (std::size_t d = 0; d < n; ++d) {
-      const double margin = bids[d] - rent[d];
-      scratch[d] = margin;
+      const double rent = rent_at(d);
+      const double margin = bids[d] - rent;
+      if (!margins.empty()) margins[d] = margin;
       margin_sum += margin;
-      if (rent[d] > bids[d]) {
+      if (rent > bids[d]) {
         ++short_draws;
-        shortfall_sum += rent[d] - bids[d];
+        shortfall_sum += rent - bids[d];
       }
     }
     risk.probability_short = static_cast<double>(short_draws) / count;
     risk.mean_margin = margin_sum / count;
     risk.expected_shortfall = shortfall_sum / count;
-    risk.owner_mean_rent = mean_of(rent);
-    double squares = 0;
-    for (const double value : rent)
-      squares += (value - risk.owner_mean_rent) * (value - risk.owner_mean_rent);
-    risk.owner_sd_rent = std::sqrt(squares / count);
-    const auto margins = percentiles(scratch, std::array<std::uint64_t, 2>{5, 50});
-    risk.p5_margin = margins[0];
-    risk.p50_margin = margins[1];
-    // The rents are not needed in the draws' order any more.
-    risk.owner_p5_rent = percentiles(rent, std::array<std::uint64_t, 1>{5})[0];
-    figures.leases.push_back(risk);
+    return risk;
+  };
+
+  std::optional<LeaseRisk> fixed;
+  if (base.fixed) {
+    const double rent = *base.fixed;
+    fixed = summed(LeaseKind::Fixed, [rent](std::size_t) { return rent; }, {});
+    fixed->owner_mean_rent = rent;
+    fixed->owner_p5_rent = rent;
+  }
+  figures.leases.reserve(lease_kind_count);
+  if (drawn_count > 0) {
+    const std::span<double> scratch(buffer.data() + (drawn_count + 1) * n, n);
+    for (std::size_t k = 0; k < drawn_count; ++k) {
+      const std::span<double> rent = rents_column(k);
+      LeaseRisk risk = summed(
+          drawn[k], [rent](std::size_t d) { return rent[d]; }, scratch);
+      risk.owner_mean_rent = mean_of(rent);
+      double squares = 0;
+      for (const double value : rent)
+        squares += (value - risk.owner_mean_rent) * (value - risk.owner_mean_rent);
+      risk.owner_sd_rent = std::sqrt(squares / count);
+      const auto margins = percentiles(scratch, std::array<std::uint64_t, 2>{5, 50});
+      risk.p5_margin = margins[0];
+      risk.p50_margin = margins[1];
+      // The rents are not needed in the draws' order any more.
+      risk.owner_p5_rent = percentiles(rent, std::array<std::uint64_t, 1>{5})[0];
+      figures.leases.push_back(risk);
+    }
   }
 
   figures.bid.mean = mean_of(bids);
@@ -215,6 +235,11 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
   figures.bid.p5 = bid[0];
   figures.bid.p50 = bid[1];
   figures.bid.p95 = bid[2];
+  if (fixed) {
+    fixed->p5_margin = figures.bid.p5 - fixed->owner_mean_rent;
+    fixed->p50_margin = figures.bid.p50 - fixed->owner_mean_rent;
+    figures.leases.insert(figures.leases.begin(), *fixed);  // first, in LeaseKind order
+  }
   return figures;
 }
 

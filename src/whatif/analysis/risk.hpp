@@ -95,8 +95,9 @@ struct RiskFigures {
 };
 
 // The risk figures of the plan under `terms`, the factors applied to the crops that
-// `crops` chooses (every crop when empty). One buffer of 8 x (leases + 2) bytes per
-// draw is allocated for the run; nothing is allocated per draw.
+// `crops` chooses (every crop when empty). One buffer of 8 x (n + 2) bytes per draw,
+// n the leases other than the fixed rent (8 bytes with none), is allocated for the
+// run: 400 MB for 10,000,000 draws of three such leases. Nothing is allocated per draw.
 // REQUIRES: terms.risk; term_problems found nothing in `terms`; no acres, yield or
 // price of the plan is negative.
 RiskFigures measure_risk(const dialogue::FarmPlan& plan, std::span<const std::string> crops,

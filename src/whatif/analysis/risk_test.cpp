@@ -170,58 +170,70 @@ TEST(Risk, WithoutSpreadEveryDrawIsTheBaseCase) {
 }
 
 // The figures worked out draw by draw with the model's own pieces: each draw's factors
-// applied to the chosen crops, sorted, the ranks picked by hand.
+// applied to the chosen crop, the rents of every lease, the values sorted and the
+// ranks picked.
 TEST(Risk, FiguresAreThoseOfTheDrawsByNearestRank) {
+  const LeaseKind kinds[] = {LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::CropShare};
   for (const std::size_t n : {1u, 20u, 101u}) {
     const RiskTerms terms{25, 15, -0.3, n, 11};
-    LeaseTerms lease_terms = three_leases(terms);
+    const LeaseTerms lease_terms = three_leases(terms);
     const std::vector<std::string> crops{"wheat"};
     const RiskFigures risk = measure_risk(worked, crops, lease_terms);
 
     FactorDraws draws(terms);
     std::vector<double> bids;
-    std::vector<double> flexible_margins;
-    std::vector<double> flexible_rents;
-    std::size_t short_draws = 0;
-    double shortfall = 0;
+    std::vector<std::vector<double>> rents(3);
     for (std::size_t d = 0; d < n; ++d) {
       const DrawFactors f = draws.next();
       FarmPlan plan = worked;
       plan.crops[0].sale_price = worked.crops[0].sale_price * f.price;
       plan.crops[0].yield_per_acre = worked.crops[0].yield_per_acre * f.yield;
       const RentBidResult result = computed(plan);
-      const double bid = result.max_rent_bid_per_acre;
-      const double rent = flexible_rent(*lease_terms.flexible, result.crop_sales_return / 160).rent;
-      bids.push_back(bid);
-      flexible_rents.push_back(rent);
-      flexible_margins.push_back(bid - rent);
-      short_draws += rent > bid;
-      shortfall += std::max(0.0, rent - bid);
+      bids.push_back(result.max_rent_bid_per_acre);
+      const Rents drawn = rents_of(lease_terms, result, 160);
+      for (std::size_t k = 0; k < 3; ++k)
+        rents[k].push_back(*rent_of(drawn, kinds[k]));
     }
-    std::sort(bids.begin(), bids.end());
-    std::sort(flexible_margins.begin(), flexible_margins.end());
-    std::sort(flexible_rents.begin(), flexible_rents.end());
     // Ranks ceil(p n / 100): for 20 draws 1, 10 and 19; for 101 draws 6, 51 and 96.
     const auto at = [n](std::size_t percent) {
       return std::max<std::size_t>((percent * n + 99) / 100, 1) - 1;
     };
+    ASSERT_EQ(risk.leases.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+      std::vector<double> margins;
+      std::size_t short_draws = 0;
+      double shortfall = 0;
+      double mean = 0;
+      for (std::size_t d = 0; d < n; ++d) {
+        margins.push_back(bids[d] - rents[k][d]);
+        short_draws += rents[k][d] > bids[d];
+        shortfall += std::max(0.0, rents[k][d] - bids[d]);
+        mean += rents[k][d] / n;
+      }
+      double squares = 0;
+      for (const double rent : rents[k])
+        squares += (rent - mean) * (rent - mean) / n;
+      std::vector<double> sorted_rents = rents[k];
+      std::sort(sorted_rents.begin(), sorted_rents.end());
+      std::sort(margins.begin(), margins.end());
+      const LeaseRisk& lease = risk.leases[k];
+      EXPECT_EQ(lease.lease, kinds[k]);
+      EXPECT_EQ(lease.p5_margin, margins[at(5)]) << n << " " << k;
+      EXPECT_EQ(lease.p50_margin, margins[at(50)]) << n << " " << k;
+      EXPECT_EQ(lease.owner_p5_rent, sorted_rents[at(5)]) << n << " " << k;
+      EXPECT_EQ(lease.probability_short, static_cast<double>(short_draws) / n) << n << " " << k;
+      EXPECT_NEAR(lease.expected_shortfall, shortfall / n, 1e-9) << n << " " << k;
+      EXPECT_NEAR(lease.owner_mean_rent, mean, 1e-9) << n << " " << k;
+      EXPECT_NEAR(lease.owner_sd_rent, std::sqrt(squares), 1e-9) << n << " " << k;
+    }
+    double bid_mean = 0;
+    for (const double bid : bids)
+      bid_mean += bid / n;
+    std::sort(bids.begin(), bids.end());
+    EXPECT_NEAR(risk.bid.mean, bid_mean, 1e-9) << n;
     EXPECT_EQ(risk.bid.p5, bids[at(5)]) << n;
     EXPECT_EQ(risk.bid.p50, bids[at(50)]) << n;
     EXPECT_EQ(risk.bid.p95, bids[at(95)]) << n;
-    const LeaseRisk& flexible = risk.leases[1];
-    EXPECT_EQ(flexible.p5_margin, flexible_margins[at(5)]) << n;
-    EXPECT_EQ(flexible.p50_margin, flexible_margins[at(50)]) << n;
-    EXPECT_EQ(flexible.owner_p5_rent, flexible_rents[at(5)]) << n;
-    EXPECT_EQ(flexible.probability_short, static_cast<double>(short_draws) / n) << n;
-    EXPECT_NEAR(flexible.expected_shortfall, shortfall / n, 1e-9) << n;
-    double mean = 0;
-    for (const double rent : flexible_rents)
-      mean += rent / n;
-    double squares = 0;
-    for (const double rent : flexible_rents)
-      squares += (rent - mean) * (rent - mean) / n;
-    EXPECT_NEAR(flexible.owner_mean_rent, mean, 1e-9) << n;
-    EXPECT_NEAR(flexible.owner_sd_rent, std::sqrt(squares), 1e-9) << n;
   }
 }
 
@@ -262,6 +274,20 @@ TEST(Risk, PriceAndYieldMovingTogetherRaiseTheFixedLeasesRisk) {
   terms.risk->correlation = -0.9;
   const double apart = measure_risk(plan, {}, terms).leases[0].probability_short;
   EXPECT_GT(together, apart + 0.05);
+}
+
+TEST(Risk, WithoutLeasesTheBidAlone) {
+  LeaseTerms terms;
+  terms.risk = RiskTerms{20, 12, 0, 101, 11};
+  const RiskFigures alone = measure_risk(worked, {}, terms);
+  EXPECT_TRUE(alone.leases.empty());
+  // The same draws as with leases: the bid's figures do not depend on them.
+  const RiskFigures with = measure_risk(worked, {}, three_leases(terms.risk.value()));
+  EXPECT_EQ(alone.bid.mean, with.bid.mean);
+  EXPECT_EQ(alone.bid.p5, with.bid.p5);
+  EXPECT_EQ(alone.bid.p95, with.bid.p95);
+  EXPECT_LT(alone.bid.p5, alone.bid.p50);
+  EXPECT_LT(alone.bid.p50, alone.bid.p95);
 }
 
 void expect_same(const RiskFigures& a, const RiskFigures& b) {
