@@ -17,8 +17,9 @@
 
 namespace acrewise::whatif {
 
-// e^x and the natural logarithm in double from basic operations alone, within 2 ulp
-// of the exact value: the same bits wherever the program runs. REQUIRES for
+// e^x and the natural logarithm in double from basic operations alone (a reduction by
+// ln 2 and a fixed series, each step rounded as IEEE 754 says), to a unit or two in the
+// last place: the same bits wherever the program runs, as the C libraries' are not. REQUIRES for
 // portable_log: x > 0 and finite.
 double portable_exp(double x);
 double portable_log(double x);
