@@ -357,5 +357,58 @@ TEST(ParseRisk, Texts) {
   }
 }
 
+// Every text cut short or with one character dropped is either read, as terms that
+// pass the check, or refused with a reason: never read with a reason, never refused
+// without one.
+TEST(ParseTerms, EveryMutilatedTextIsReadOrRefusedWithAReason) {
+  const std::vector<std::string> flexible{"base=250,trigger=900,bonus=30,min=100,max=400",
+                                          "share=32,min=250,payments"};
+  const std::vector<std::string> crop_share{"50,40.5,5"};
+  const std::vector<std::string> risk{
+      "price_sd=20,yield_sd=12,correlation=-0.3,draws=10000,seed=18446744073709551615"};
+  auto variants = [](const std::string& text) {
+    std::vector<std::string> all;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+      all.push_back(text.substr(0, i));
+    for (std::size_t i = 0; i < text.size(); ++i)
+      all.push_back(text.substr(0, i) + text.substr(i + 1));
+    return all;
+  };
+  for (const std::string& text : flexible) {
+    for (const std::string& variant : variants(text)) {
+      FlexibleLease lease;
+      std::string error;
+      const bool read = parse_flexible(variant, lease, error);
+      EXPECT_EQ(read, error.empty()) << variant;
+      LeaseTerms terms;
+      terms.flexible = lease;
+      if (read) {
+        EXPECT_TRUE(term_problems(terms).empty()) << variant;
+      }
+    }
+  }
+  for (const std::string& text : crop_share) {
+    for (const std::string& variant : variants(text)) {
+      CropShareLease lease;
+      std::string error;
+      const bool read = parse_crop_share(variant, lease, error);
+      EXPECT_EQ(read, error.empty()) << variant;
+    }
+  }
+  for (const std::string& text : risk) {
+    for (const std::string& variant : variants(text)) {
+      RiskTerms terms;
+      std::string error;
+      const bool read = parse_risk(variant, terms, error);
+      EXPECT_EQ(read, error.empty()) << variant;
+      LeaseTerms all;
+      all.risk = terms;
+      if (read) {
+        EXPECT_TRUE(term_problems(all).empty()) << variant;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace acrewise::whatif
