@@ -144,8 +144,10 @@ bench:
 	$(CMAKE) --build $(BENCH_DIR) -j $(JOBS)
 	./$(BENCH_DIR)/bench/acrewise_bench
 	./$(BENCH_DIR)/bench/whatif_bench
+	./$(BENCH_DIR)/bench/risk_bench
 	bench/compare.sh $(BENCH_DIR)/acrewise
 	bench/whatif.sh $(BENCH_DIR)
+	bench/risk.sh $(BENCH_DIR)
 
 # `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the two libFuzzer targets (clang++), each
 # for FUZZ_SECONDS, with the program's assertions on and an output buffer of

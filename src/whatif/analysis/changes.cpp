@@ -155,7 +155,10 @@ bool parse_cushion(std::string_view text, double& percent, std::string& error) {
   double value = 0;
   if (!parse_decimal(text, value, error)) return false;
   if (value < 0 || value > 100) {
-    error = "'" + std::string(text) + "' is not from 0 to 100";
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + string.
+    error.assign(1, '\'');
+    error.append(text);
+    error.append("' is not from 0 to 100");
     return false;
   }
   percent = value;

@@ -62,9 +62,18 @@ ChangedPlan::ChangedPlan(const FarmPlan& plan, std::span<const std::string> crop
     chosen_[i] = chosen(plan.crops[i], crops);
 }
 
+void ChangedPlan::choose_only(std::size_t index) {
+  assert(index < static_cast<std::size_t>(original_.crop_count));
+  chosen_.fill(false);
+  chosen_[index] = true;
+  changed_ = original_;
+}
+
 const FarmPlan& ChangedPlan::with(double price_change, double yield_change) {
-  const float price = change_factor(price_change);
-  const float yield = change_factor(yield_change);
+  return with_factors(change_factor(price_change), change_factor(yield_change));
+}
+
+const FarmPlan& ChangedPlan::with_factors(float price, float yield) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(original_.crop_count); ++i) {
     if (!chosen_[i]) continue;
     const Crop& crop = original_.crops[i];

@@ -43,8 +43,13 @@ class ChangedPlan {
  public:
   ChangedPlan(const dialogue::FarmPlan& plan, std::span<const std::string> crops);
 
+  // The changes to the one crop at `index` of the plan alone, from now on.
+  void choose_only(std::size_t index);
+
   // The plan with the changes applied; valid until the next call.
   const dialogue::FarmPlan& with(double price_change, double yield_change);
+  // The same with the factors given directly (with() takes change_factor of each).
+  const dialogue::FarmPlan& with_factors(float price_factor, float yield_factor);
   // compute_rent_bid on the changed plan.
   dialogue::RentBidResult result(double price_change, double yield_change);
 

@@ -1,0 +1,448 @@
+#include "whatif/analysis/leases.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <span>
+#include <utility>
+
+#include "console/ascii.hpp"
+#include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/number_text.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+using dialogue::RentBidResult;
+
+// A term's value in a message: whole numbers in plain digits ("2000000", not the
+// shortest form's "2e+06"), others as they read back.
+std::string value_text(double value) {
+  if (std::fabs(value) < 1e15 && value == std::trunc(value))
+    return std::to_string(static_cast<long long>(value));
+  return exact_text(value);
+}
+
+// Collects the problems of one table of the terms under its key prefix.
+class Problems {
+ public:
+  explicit Problems(std::vector<TermProblem>& list) : list_(list) {}
+
+  void add(std::string key, std::string message) {
+    list_.push_back({std::move(key), std::move(message)});
+  }
+
+  // A value from `low` to `high`; the message names the key's last part.
+  void bounded(const std::string& key, std::string_view name, std::optional<double> value,
+               double low, double high) {
+    if (!value) return;
+    const std::string named = std::string(name) + " is ";
+    if (!std::isfinite(*value)) {
+      add(key, std::string(name) + " is not a finite number");
+    } else if (*value < low) {
+      add(key, named + value_text(*value) +
+                   (low == 0 ? ": it must not be negative"
+                             : ": it must be at least " + value_text(low)));
+    } else if (*value > high) {
+      add(key, named + value_text(*value) + ": it must be at most " + value_text(high));
+    }
+  }
+  void percent(const std::string& key, std::string_view name, std::optional<double> value) {
+    bounded(key, name, value, 0, 100);
+  }
+  void amount(const std::string& key, std::string_view name, std::optional<double> value) {
+    bounded(key, name, value, 0, max_amount);
+  }
+
+ private:
+  std::vector<TermProblem>& list_;
+};
+
+void flexible_problems(const FlexibleLease& lease, Problems& problems) {
+  const std::string table = "lease.flexible";
+  const bool any_bonus_key = lease.base || lease.trigger || lease.bonus;
+  if (lease.share && any_bonus_key) {
+    problems.add(table, "both forms are given (share, and base, trigger and bonus): give one");
+  } else if (!lease.share && !any_bonus_key) {
+    problems.add(table, "neither form is given: base, trigger and bonus, or share");
+  } else if (any_bonus_key) {
+    const std::array<std::pair<std::string_view, bool>, 3> keys{
+        {{"base", lease.base.has_value()},
+         {"trigger", lease.trigger.has_value()},
+         {"bonus", lease.bonus.has_value()}}};
+    for (const auto& [name, given] : keys)
+      if (!given)
+        problems.add(table + "." + std::string(name),
+                     std::string(name) +
+                         " is missing: the base plus bonus form needs base, "
+                         "trigger and bonus");
+  }
+  problems.amount(table + ".base", "base", lease.base);
+  problems.amount(table + ".trigger", "trigger", lease.trigger);
+  problems.percent(table + ".bonus", "bonus", lease.bonus);
+  problems.percent(table + ".share", "share", lease.share);
+  problems.amount(table + ".min", "min", lease.min);
+  problems.amount(table + ".max", "max", lease.max);
+  if (lease.min && lease.max && *lease.min > *lease.max)
+    problems.add(table + ".min",
+                 "min " + value_text(*lease.min) + " is above max " + value_text(*lease.max));
+}
+
+void crop_share_problems(const CropShareLease& lease, Problems& problems) {
+  problems.percent("lease.crop_share.owner_share", "owner_share", lease.owner_share);
+  problems.percent("lease.crop_share.owner_cost_share", "owner_cost_share", lease.owner_cost_share);
+  problems.percent("lease.crop_share.risk_discount", "risk_discount", lease.risk_discount);
+}
+
+void landowner_problems(const LeaseTerms& terms, Problems& problems) {
+  problems.amount("landowner.land_value", "land_value", terms.land_value);
+  if (terms.land_value && *terms.land_value == 0)
+    problems.add("landowner.land_value", "land_value is 0: it must be above 0");
+  problems.percent("landowner.return_rate", "return_rate", terms.return_rate);
+  problems.amount("landowner.property_tax", "property_tax", terms.property_tax);
+  problems.amount("landowner.other_costs", "other_costs", terms.other_costs);
+  if (!terms.land_value) {
+    const std::array<std::pair<std::string_view, bool>, 3> keys{
+        {{"return_rate", terms.return_rate.has_value()},
+         {"property_tax", terms.property_tax.has_value()},
+         {"other_costs", terms.other_costs.has_value()}}};
+    for (const auto& [name, given] : keys)
+      if (given)
+        problems.add("landowner." + std::string(name),
+                     std::string(name) + " is given without land_value");
+  }
+  problems.percent("landowner.share_of_gross", "share_of_gross", terms.share_of_gross);
+}
+
+void risk_problems(const RiskTerms& risk, Problems& problems) {
+  problems.bounded("risk.price_sd", "price_sd", risk.price_sd, 0, max_sd);
+  problems.bounded("risk.yield_sd", "yield_sd", risk.yield_sd, 0, max_sd);
+  problems.bounded("risk.correlation", "correlation", risk.correlation, -1, 1);
+  if (risk.draws < 1 || risk.draws > max_draws)
+    problems.add("risk.draws", "draws is " + std::to_string(risk.draws) +
+                                   ": it must be from 1 to " + std::to_string(max_draws));
+}
+
+std::string joined(const std::vector<TermProblem>& problems) {
+  std::string text;
+  for (const TermProblem& problem : problems) {
+    if (!text.empty()) text += "; ";
+    text += problem.message;
+  }
+  return text;
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+    text.remove_suffix(1);
+  return text;
+}
+
+std::string quoted(std::string_view text) {
+  std::string result = "'";
+  result += text;
+  result += '\'';
+  return result;
+}
+
+// The comma-separated items of `text`, each trimmed; an empty text is one empty item.
+std::vector<std::string_view> items_of(std::string_view text) {
+  std::vector<std::string_view> items;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    items.push_back(trim(text.substr(0, comma)));
+    if (comma == std::string_view::npos) return items;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+// One KEY=VALUE item (or a bare KEY), with the known keys of its option.
+struct KeyedItem {
+  std::string_view key;
+  std::optional<std::string_view> value;
+};
+
+bool read_keyed(std::string_view item, std::span<const std::string_view> known, KeyedItem& read,
+                std::string& error) {
+  if (item.empty()) {
+    error = "an item is empty";
+    return false;
+  }
+  const std::size_t equals = item.find('=');
+  read.key = trim(item.substr(0, equals));
+  read.value = equals == std::string_view::npos
+                   ? std::nullopt
+                   : std::optional<std::string_view>(trim(item.substr(equals + 1)));
+  if (std::find(known.begin(), known.end(), read.key) == known.end()) {
+    std::string list;
+    for (std::size_t i = 0; i < known.size(); ++i)
+      list += (i == 0 ? "" : i + 1 == known.size() ? " and " : ", ") + std::string(known[i]);
+    error = "unknown key " + quoted(read.key) + " (the keys are " + list + ")";
+    return false;
+  }
+  return true;
+}
+
+bool read_number(const KeyedItem& item, double& value, std::string& error) {
+  const std::string key(item.key);
+  if (!item.value) {
+    error = key + " has no value (" + key + "=NUMBER)";
+    return false;
+  }
+  if (!parse_decimal(*item.value, value, error)) {
+    error = key + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+// Decimal digits only, at most 2^64 - 1.
+bool read_whole(const KeyedItem& item, std::uint64_t& value, std::string& error) {
+  const std::string key(item.key);
+  if (!item.value || item.value->empty()) {
+    error = key + " has no value (" + key + "=NUMBER)";
+    return false;
+  }
+  std::uint64_t whole = 0;
+  for (const char c : *item.value) {
+    if (!ascii::is_digit(c)) {
+      error = key + ": " + quoted(*item.value) + " is not a whole number";
+      return false;
+    }
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (whole > (UINT64_MAX - digit) / 10) {
+      error = key + ": " + quoted(*item.value) + " is above 18446744073709551615";
+      return false;
+    }
+    whole = whole * 10 + digit;
+  }
+  value = whole;
+  return true;
+}
+
+// Marks `key` as read; false with the error when it already was.
+template <std::size_t N>
+bool first_time(std::string_view key, const std::array<std::string_view, N>& known,
+                std::array<bool, N>& seen, std::string& error) {
+  const auto at =
+      static_cast<std::size_t>(std::find(known.begin(), known.end(), key) - known.begin());
+  if (seen[at]) {
+    error = quoted(key) + " is given twice";
+    return false;
+  }
+  seen[at] = true;
+  return true;
+}
+
+bool refused_terms(const LeaseTerms& terms, std::string& error) {
+  const std::vector<TermProblem> problems = term_problems(terms);
+  if (problems.empty()) return false;
+  error = joined(problems);
+  return true;
+}
+
+}  // namespace
+
+std::vector<TermProblem> term_problems(const LeaseTerms& terms) {
+  std::vector<TermProblem> list;
+  Problems problems(list);
+  problems.amount("lease.asking_rent", "asking_rent", terms.asking_rent);
+  if (terms.flexible) flexible_problems(*terms.flexible, problems);
+  if (terms.crop_share) crop_share_problems(*terms.crop_share, problems);
+  landowner_problems(terms, problems);
+  if (terms.risk) risk_problems(*terms.risk, problems);
+  return list;
+}
+
+FlexibleForm flexible_form(const FlexibleLease& lease) {
+  assert(lease.share.has_value() != (lease.base && lease.trigger && lease.bonus));
+  return lease.share ? FlexibleForm::Share : FlexibleForm::BasePlusBonus;
+}
+
+double revenue_per_acre(const RentBidResult& result, float acres, bool include_payments) {
+  if (acres == 0) return 0;
+  return (include_payments ? result.gross_returns : result.crop_sales_return) /
+         static_cast<double>(acres);
+}
+
+FlexibleRent flexible_rent(const FlexibleLease& lease, double revenue) {
+  FlexibleRent flexible;
+  switch (flexible_form(lease)) {
+    case FlexibleForm::BasePlusBonus: {
+      const double excess = std::max(0.0, revenue - *lease.trigger);
+      flexible = {*lease.base + *lease.bonus / 100 * excess,
+                  revenue > *lease.trigger ? FlexibleBinds::Bonus : FlexibleBinds::Base};
+      break;
+    }
+    case FlexibleForm::Share:
+      flexible = {*lease.share / 100 * revenue, FlexibleBinds::Share};
+      break;
+  }
+  if (lease.min && flexible.rent < *lease.min) flexible = {*lease.min, FlexibleBinds::Min};
+  if (lease.max && flexible.rent > *lease.max) flexible = {*lease.max, FlexibleBinds::Max};
+  return flexible;
+}
+
+double crop_share_rent(const CropShareLease& lease, const RentBidResult& result, float acres) {
+  if (acres == 0) return 0;
+  const double cost_share = lease.owner_cost_share.value_or(lease.owner_share);
+  const double owner_net =
+      lease.owner_share / 100 * result.gross_returns - cost_share / 100 * result.cash_costs;
+  return owner_net * (1 - lease.risk_discount / 100) / static_cast<double>(acres);
+}
+
+std::optional<double> owner_floor(const LeaseTerms& terms) {
+  if (!terms.land_value || !terms.return_rate) return std::nullopt;
+  return *terms.land_value * *terms.return_rate / 100 + terms.property_tax.value_or(0) +
+         terms.other_costs.value_or(0);
+}
+
+Rents rents_of(const LeaseTerms& terms, const RentBidResult& result, float acres) {
+  Rents rents;
+  rents.revenue_per_acre =
+      revenue_per_acre(result, acres, terms.flexible && terms.flexible->include_payments);
+  rents.fixed = terms.asking_rent;
+  if (terms.flexible) rents.flexible = flexible_rent(*terms.flexible, rents.revenue_per_acre);
+  if (terms.share_of_gross)
+    rents.share_of_gross = *terms.share_of_gross / 100 * rents.revenue_per_acre;
+  if (terms.crop_share) rents.crop_share = crop_share_rent(*terms.crop_share, result, acres);
+  return rents;
+}
+
+std::string_view lease_kind_name(LeaseKind kind) {
+  switch (kind) {
+    case LeaseKind::Fixed:
+      return "fixed";
+    case LeaseKind::Flexible:
+      return "flexible";
+    case LeaseKind::ShareOfGross:
+      return "share_of_gross";
+    case LeaseKind::CropShare:
+      return "crop_share";
+  }
+  return "";
+}
+
+std::string_view flexible_binds_name(FlexibleBinds binds) {
+  switch (binds) {
+    case FlexibleBinds::Base:
+      return "base";
+    case FlexibleBinds::Bonus:
+      return "bonus";
+    case FlexibleBinds::Share:
+      return "share";
+    case FlexibleBinds::Min:
+      return "min";
+    case FlexibleBinds::Max:
+      return "max";
+  }
+  return "";
+}
+
+std::optional<double> rent_of(const Rents& rents, LeaseKind kind) {
+  switch (kind) {
+    case LeaseKind::Fixed:
+      return rents.fixed;
+    case LeaseKind::Flexible:
+      return rents.flexible ? std::optional<double>(rents.flexible->rent) : std::nullopt;
+    case LeaseKind::ShareOfGross:
+      return rents.share_of_gross;
+    case LeaseKind::CropShare:
+      return rents.crop_share;
+  }
+  return std::nullopt;
+}
+
+bool parse_flexible(std::string_view text, FlexibleLease& lease, std::string& error) {
+  static constexpr std::array<std::string_view, 7> known{"base", "trigger", "bonus",   "share",
+                                                         "min",  "max",     "payments"};
+  std::array<bool, known.size()> seen{};
+  FlexibleLease read;
+  for (const std::string_view item : items_of(text)) {
+    KeyedItem keyed;
+    if (!read_keyed(item, known, keyed, error) || !first_time(keyed.key, known, seen, error))
+      return false;
+    if (keyed.key == "payments") {
+      if (keyed.value) {
+        error = "payments takes no value";
+        return false;
+      }
+      read.include_payments = true;
+      continue;
+    }
+    double value = 0;
+    if (!read_number(keyed, value, error)) return false;
+    std::optional<double>& field = keyed.key == "base"      ? read.base
+                                   : keyed.key == "trigger" ? read.trigger
+                                   : keyed.key == "bonus"   ? read.bonus
+                                   : keyed.key == "share"   ? read.share
+                                   : keyed.key == "min"     ? read.min
+                                                            : read.max;
+    field = value;
+  }
+  LeaseTerms terms;
+  terms.flexible = read;
+  if (refused_terms(terms, error)) return false;
+  lease = read;
+  return true;
+}
+
+bool parse_crop_share(std::string_view text, CropShareLease& lease, std::string& error) {
+  static constexpr std::array<std::string_view, 3> names{"owner share", "owner cost share",
+                                                         "risk discount"};
+  const std::vector<std::string_view> items = items_of(text);
+  if (items.size() > names.size()) {
+    error = "more than three numbers (OWNER[,COST[,DISCOUNT]])";
+    return false;
+  }
+  std::array<double, 3> values{};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!parse_decimal(items[i], values[i], error)) {
+      error = std::string(names[i]) + ": " + error;
+      return false;
+    }
+  }
+  CropShareLease read;
+  read.owner_share = values[0];
+  if (items.size() > 1) read.owner_cost_share = values[1];
+  if (items.size() > 2) read.risk_discount = values[2];
+  LeaseTerms terms;
+  terms.crop_share = read;
+  if (refused_terms(terms, error)) return false;
+  lease = read;
+  return true;
+}
+
+bool parse_risk(std::string_view text, RiskTerms& risk, std::string& error) {
+  static constexpr std::array<std::string_view, 5> known{"price_sd", "yield_sd", "correlation",
+                                                         "draws", "seed"};
+  std::array<bool, known.size()> seen{};
+  RiskTerms read;
+  for (const std::string_view item : items_of(text)) {
+    KeyedItem keyed;
+    if (!read_keyed(item, known, keyed, error) || !first_time(keyed.key, known, seen, error))
+      return false;
+    const bool read_ok = keyed.key == "draws"      ? read_whole(keyed, read.draws, error)
+                         : keyed.key == "seed"     ? read_whole(keyed, read.seed, error)
+                         : keyed.key == "price_sd" ? read_number(keyed, read.price_sd, error)
+                         : keyed.key == "yield_sd" ? read_number(keyed, read.yield_sd, error)
+                                                   : read_number(keyed, read.correlation, error);
+    if (!read_ok) return false;
+  }
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (!seen[i]) {
+      error = std::string(known[i]) + " is missing";
+      return false;
+    }
+  }
+  LeaseTerms terms;
+  terms.risk = read;
+  if (refused_terms(terms, error)) return false;
+  risk = read;
+  return true;
+}
+
+}  // namespace acrewise::whatif

@@ -1,0 +1,164 @@
+#pragma once
+// The terms of a lease and of the landowner's side, as plain data, and the rent per
+// acre each gives from the figures of a rent-bid computation: a fixed rent, a flexible
+// lease (base plus bonus, or a share of revenue), a share of gross revenue, the cash
+// equivalent of a crop share, and the owner's cost-based floor. Also the one check of
+// the terms and the readers of the option texts that carry them. Every figure is
+// double precision over the computation's figures, which it leaves as they are.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/rent_bid.hpp"
+
+namespace acrewise::whatif {
+
+// A flexible lease as written: the keys of either form, as given. term_problems says
+// whether they make one form; the rents below REQUIRE that they do.
+//   base plus bonus: rent = clamp(base + bonus/100 x max(0, R - trigger), min, max)
+//   share:           rent = clamp(share/100 x R, min, max)
+// clamp(x, a, b) = min(max(x, a), b); an absent bound does not bind.
+struct FlexibleLease {
+  std::optional<double> base;     // dollars per acre
+  std::optional<double> trigger;  // revenue per acre
+  std::optional<double> bonus;    // percent of the revenue above the trigger
+  std::optional<double> share;    // percent of the revenue
+  std::optional<double> min;
+  std::optional<double> max;
+  // R counts the payments (gross returns) rather than the crop sales alone.
+  bool include_payments = false;
+};
+
+enum class FlexibleForm { BasePlusBonus, Share };
+
+// The term that set a flexible rent: for base plus bonus, Base (revenue at or below
+// the trigger) or Bonus; for the share form, Share; Min or Max when that bound moved
+// the rent (a rent exactly on a bound is the form's own).
+enum class FlexibleBinds { Base, Bonus, Share, Min, Max };
+
+// A crop-share lease: the owner receives owner_share percent of the gross returns
+// (crop sales and payments) and pays owner_cost_share percent of the crops' cash
+// costs (RentBidResult::cash_costs, the cash costs per acre entered for the crops,
+// without hired labor, fallow or interest, which the operator carries).
+struct CropShareLease {
+  double owner_share = 0;                  // percent
+  std::optional<double> owner_cost_share;  // percent; owner_share when absent
+  double risk_discount = 0;                // percent taken off for the owner's risk
+};
+
+// How the draws of the risk measure are made (see risk.hpp).
+struct RiskTerms {
+  double price_sd = 0;     // percent
+  double yield_sd = 0;     // percent
+  double correlation = 0;  // of the price's and the yield's normals
+  std::uint64_t draws = 10000;
+  std::uint64_t seed = 1;
+};
+
+// Everything a tract's lease and landowner say. Dollars are per acre of the tract.
+struct LeaseTerms {
+  std::optional<double> asking_rent;  // the fixed cash rent asked
+  std::optional<FlexibleLease> flexible;
+  std::optional<CropShareLease> crop_share;
+  // The landowner: floor = land_value x return_rate/100 + property_tax + other_costs,
+  // given with land_value and return_rate; property_tax and other_costs count as 0
+  // when absent.
+  std::optional<double> land_value;
+  std::optional<double> return_rate;  // percent a year
+  std::optional<double> property_tax;
+  std::optional<double> other_costs;
+  std::optional<double> share_of_gross;  // percent of R
+  std::optional<RiskTerms> risk;
+};
+
+// Bounds of the terms: percentages (bonus, share, owner shares, discount, return rate,
+// share of gross) from 0 to 100; dollar amounts from 0 to max_amount; price_sd and
+// yield_sd from 0 to 200; correlation from -1 to 1; draws from 1 to max_draws.
+inline constexpr double max_amount = 1'000'000;
+inline constexpr double max_sd = 200;
+inline constexpr std::uint64_t max_draws = 10'000'000;
+
+// One thing wrong with the terms: the key as a tract file spells it ("lease.flexible.min",
+// "landowner.return_rate", "risk.draws"; a table such as "lease.flexible" for a fault
+// of the whole) and the reason, which does not name where the terms came from, so that
+// a command line, a tract file and the page can each say where.
+struct TermProblem {
+  std::string key;
+  std::string message;
+
+  bool operator==(const TermProblem&) const = default;
+};
+
+// Every fault of the terms, in the order of the fields above; none when they can be
+// used: both flexible forms given, neither, or a form's key missing; min above max;
+// a value outside its bounds or not finite; a landowner term without land_value.
+std::vector<TermProblem> term_problems(const LeaseTerms& terms);
+
+// The form of a flexible lease. REQUIRES: term_problems found nothing in it.
+FlexibleForm flexible_form(const FlexibleLease& lease);
+
+// R, the revenue per acre: the crop sales return, or with `include_payments` the gross
+// returns (every payment in them), over the tract's acres; 0 on a tract of 0 acres, as
+// the bid per acre is.
+double revenue_per_acre(const dialogue::RentBidResult& result, float acres, bool include_payments);
+
+struct FlexibleRent {
+  double rent = 0;
+  FlexibleBinds binds = FlexibleBinds::Base;
+};
+
+// REQUIRES: term_problems found nothing in `lease`.
+FlexibleRent flexible_rent(const FlexibleLease& lease, double revenue_per_acre);
+
+// (owner_share/100 x gross returns - owner_cost_share/100 x cash costs)
+// x (1 - risk_discount/100) over the acres; 0 on a tract of 0 acres.
+double crop_share_rent(const CropShareLease& lease, const dialogue::RentBidResult& result,
+                       float acres);
+
+// The owner's floor, when land_value and return_rate are given.
+std::optional<double> owner_floor(const LeaseTerms& terms);
+
+// Every rent the terms give at one computation's figures. R is one figure: the
+// share-of-gross rent is taken of the same R as the flexible lease, so the flexible
+// lease's include_payments counts the payments in both.
+struct Rents {
+  double revenue_per_acre = 0;
+  std::optional<double> fixed;
+  std::optional<FlexibleRent> flexible;
+  std::optional<double> share_of_gross;
+  std::optional<double> crop_share;
+};
+
+// REQUIRES: term_problems found nothing in `terms`. Allocates nothing.
+Rents rents_of(const LeaseTerms& terms, const dialogue::RentBidResult& result, float acres);
+
+// The leases that give a rent, in the order every output lists them, and their names
+// as the JSON spells them: "fixed", "flexible", "share_of_gross", "crop_share".
+enum class LeaseKind { Fixed, Flexible, ShareOfGross, CropShare };
+inline constexpr std::size_t lease_kind_count = 4;
+std::string_view lease_kind_name(LeaseKind kind);
+// "base", "bonus", "share", "min", "max".
+std::string_view flexible_binds_name(FlexibleBinds binds);
+
+// The rent of one lease among `rents`, when its terms are given.
+std::optional<double> rent_of(const Rents& rents, LeaseKind kind);
+
+// Readers of the option texts. Each gives the terms read, or false with `error` naming
+// the problem (the key and what is wrong with it) for text that is not well formed or
+// terms that term_problems refuses; the option's name is the caller's to add. Numbers
+// are read exactly and without regard to the locale (parse_decimal). Blanks around
+// items are ignored.
+//   base=250,trigger=900,bonus=30[,min=..][,max=..][,payments]
+//   share=32[,min=..][,max=..][,payments]          (payments: include_payments)
+bool parse_flexible(std::string_view text, FlexibleLease& lease, std::string& error);
+//   OWNER[,COST[,DISCOUNT]]                         (percentages)
+bool parse_crop_share(std::string_view text, CropShareLease& lease, std::string& error);
+//   price_sd=20,yield_sd=12[,correlation=-0.3][,draws=10000][,seed=1]
+// draws and seed are whole numbers in decimal digits; the seed any unsigned 64-bit one.
+bool parse_risk(std::string_view text, RiskTerms& risk, std::string& error);
+
+}  // namespace acrewise::whatif

@@ -1,0 +1,414 @@
+#include "whatif/analysis/leases.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace acrewise::whatif {
+
+void PrintTo(const TermProblem& problem, std::ostream* out) {
+  *out << problem.key << ": " << problem.message;
+}
+
+namespace {
+
+using dialogue::RentBidResult;
+
+// A computation's figures for a tract of `acres` with these totals per acre.
+RentBidResult per_acre(float acres, double sales, double payments = 0, double cash_costs = 0) {
+  RentBidResult result;
+  result.crop_sales_return = sales * acres;
+  result.gross_returns = (sales + payments) * acres;
+  result.cash_costs = cash_costs * acres;
+  return result;
+}
+
+FlexibleLease base_plus_bonus(double base, double trigger, double bonus) {
+  FlexibleLease lease;
+  lease.base = base;
+  lease.trigger = trigger;
+  lease.bonus = bonus;
+  return lease;
+}
+
+FlexibleLease share_of(double share) {
+  FlexibleLease lease;
+  lease.share = share;
+  return lease;
+}
+
+TEST(FlexibleRent, BasePlusBonus) {
+  // Base 100, trigger 250, bonus 50: 52 bu at $6.50 is $338, 100 + 0.5 x 88 = 144; at
+  // $5.00 it is $260, 100 + 0.5 x 10 = 105.
+  const FlexibleLease lease = base_plus_bonus(100, 250, 50);
+  EXPECT_EQ(flexible_rent(lease, 52 * 6.50).rent, 144.0);
+  EXPECT_EQ(flexible_rent(lease, 52 * 5.00).rent, 105.0);
+  EXPECT_EQ(flexible_rent(lease, 52 * 5.00).binds, FlexibleBinds::Bonus);
+  // At or below the trigger the base alone.
+  EXPECT_EQ(flexible_rent(lease, 250).rent, 100.0);
+  EXPECT_EQ(flexible_rent(lease, 250).binds, FlexibleBinds::Base);
+  EXPECT_EQ(flexible_rent(lease, 0).rent, 100.0);
+}
+
+TEST(FlexibleRent, TheMaxBindsOnceTheBonusReachesIt) {
+  // Base 200, trigger 720, max 550, revenue 1,020: 200 + 0.3 x 300 = 290 and
+  // 200 + 0.4 x 300 = 320. At bonus 30 the rent reaches 550 at 720 + 350/0.3 = 1886.67.
+  FlexibleLease lease = base_plus_bonus(200, 720, 30);
+  lease.max = 550;
+  EXPECT_NEAR(flexible_rent(lease, 1020).rent, 290.0, 1e-9);
+  EXPECT_EQ(flexible_rent(lease, 1020).binds, FlexibleBinds::Bonus);
+  lease.bonus = 40;
+  EXPECT_NEAR(flexible_rent(lease, 1020).rent, 320.0, 1e-9);
+  lease.bonus = 30;
+  EXPECT_EQ(flexible_rent(lease, 1886.67).rent, 550.0);
+  EXPECT_EQ(flexible_rent(lease, 1886.67).binds, FlexibleBinds::Max);
+  EXPECT_NEAR(flexible_rent(lease, 1886.66).rent, 549.998, 1e-9);
+  EXPECT_EQ(flexible_rent(lease, 1886.66).binds, FlexibleBinds::Bonus);
+}
+
+TEST(FlexibleRent, GreaterOfIsTheShareFormWithAMin) {
+  // Share 30 with min 250: 250 bu x $4 = $1,000 gives 300; 70 bu x $10 = $700 gives
+  // 210, below the min.
+  FlexibleLease lease = share_of(30);
+  lease.min = 250;
+  EXPECT_EQ(flexible_rent(lease, 250 * 4.0).rent, 300.0);
+  EXPECT_EQ(flexible_rent(lease, 250 * 4.0).binds, FlexibleBinds::Share);
+  EXPECT_EQ(flexible_rent(lease, 70 * 10.0).rent, 250.0);
+  EXPECT_EQ(flexible_rent(lease, 70 * 10.0).binds, FlexibleBinds::Min);
+  // A min above the bonus lease's base binds below the trigger too.
+  FlexibleLease bonus = base_plus_bonus(100, 250, 50);
+  bonus.min = 120;
+  EXPECT_EQ(flexible_rent(bonus, 200).rent, 120.0);
+  EXPECT_EQ(flexible_rent(bonus, 200).binds, FlexibleBinds::Min);
+}
+
+TEST(Revenue, PerAcreOfTheTractWithOrWithoutPayments) {
+  const RentBidResult result = per_acre(160, 500, 40);
+  EXPECT_EQ(revenue_per_acre(result, 160, false), 500.0);
+  EXPECT_EQ(revenue_per_acre(result, 160, true), 540.0);
+  EXPECT_EQ(revenue_per_acre(result, 0, true), 0.0);
+
+  // The flexible lease's payments count in the one R that the share of gross takes too.
+  LeaseTerms terms;
+  terms.flexible = share_of(30);
+  terms.flexible->include_payments = true;
+  terms.share_of_gross = 10;
+  const Rents rents = rents_of(terms, result, 160);
+  EXPECT_EQ(rents.revenue_per_acre, 540.0);
+  EXPECT_NEAR(rents.flexible->rent, 162.0, 1e-9);
+  EXPECT_NEAR(*rents.share_of_gross, 54.0, 1e-9);
+  EXPECT_FALSE(rents.fixed);
+  EXPECT_FALSE(rents.crop_share);
+}
+
+TEST(CropShare, CashEquivalent) {
+  // 50/50, gross returns $840 and cash costs $400 an acre: 420 - 200 = 220.
+  const RentBidResult result = per_acre(80, 800, 40, 400);
+  CropShareLease lease{50, std::nullopt, 0};
+  EXPECT_NEAR(crop_share_rent(lease, result, 80), 220.0, 1e-9);
+  // The owner pays a quarter of the costs: 420 - 100; then 10 percent off for risk.
+  lease.owner_cost_share = 25;
+  EXPECT_NEAR(crop_share_rent(lease, result, 80), 320.0, 1e-9);
+  lease.risk_discount = 10;
+  EXPECT_NEAR(crop_share_rent(lease, result, 80), 288.0, 1e-9);
+  EXPECT_EQ(crop_share_rent(lease, result, 0), 0.0);
+}
+
+TEST(OwnerFloor, ReturnOnValuePlusTaxAndCosts) {
+  LeaseTerms terms;
+  EXPECT_FALSE(owner_floor(terms));
+  terms.land_value = 11549;
+  EXPECT_FALSE(owner_floor(terms));
+  // 11,549 x 2.35 percent = 271.4015, 271.40 to the cent.
+  terms.return_rate = 2.35;
+  EXPECT_NEAR(*owner_floor(terms), 271.4015, 1e-9);
+  terms.property_tax = 30;
+  terms.other_costs = 8.5;
+  EXPECT_NEAR(*owner_floor(terms), 309.9015, 1e-9);
+}
+
+TEST(Rents, AllOfThemAtOnce) {
+  LeaseTerms terms;
+  terms.asking_rent = 250;
+  terms.flexible = base_plus_bonus(200, 720, 30);
+  terms.share_of_gross = 35;
+  terms.crop_share = CropShareLease{50, std::nullopt, 0};
+  const Rents rents = rents_of(terms, per_acre(100, 1020, 0, 400), 100);
+  EXPECT_EQ(*rent_of(rents, LeaseKind::Fixed), 250.0);
+  EXPECT_NEAR(*rent_of(rents, LeaseKind::Flexible), 290.0, 1e-9);
+  EXPECT_NEAR(*rent_of(rents, LeaseKind::ShareOfGross), 357.0, 1e-9);
+  EXPECT_NEAR(*rent_of(rents, LeaseKind::CropShare), 310.0, 1e-9);
+}
+
+struct BadTerms {
+  const char* what;
+  std::function<void(LeaseTerms&)> change;
+  std::vector<TermProblem> expected;
+};
+
+TEST(TermProblems, EachFaultNamedWithItsKey) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<BadTerms> cases{
+      {"good terms", [](LeaseTerms&) {}, {}},
+      {"both forms",
+       [](LeaseTerms& t) { t.flexible->share = 30; },
+       {{"lease.flexible", "both forms are given (share, and base, trigger and bonus): give one"}}},
+      {"neither form",
+       [](LeaseTerms& t) { t.flexible = FlexibleLease{}; },
+       {{"lease.flexible", "neither form is given: base, trigger and bonus, or share"}}},
+      {"a key missing",
+       [](LeaseTerms& t) { t.flexible->trigger.reset(); },
+       {{"lease.flexible.trigger",
+         "trigger is missing: the base plus bonus form needs base, trigger and bonus"}}},
+      {"min above max",
+       [](LeaseTerms& t) {
+         t.flexible->min = 300;
+         t.flexible->max = 250.5;
+       },
+       {{"lease.flexible.min", "min 300 is above max 250.5"}}},
+      {"bonus above 100",
+       [](LeaseTerms& t) { t.flexible->bonus = 120; },
+       {{"lease.flexible.bonus", "bonus is 120: it must be at most 100"}}},
+      {"negative base",
+       [](LeaseTerms& t) { t.flexible->base = -5; },
+       {{"lease.flexible.base", "base is -5: it must not be negative"}}},
+      {"trigger not finite",
+       [nan](LeaseTerms& t) { t.flexible->trigger = nan; },
+       {{"lease.flexible.trigger", "trigger is not a finite number"}}},
+      {"asking rent too high",
+       [](LeaseTerms& t) { t.asking_rent = 2e6; },
+       {{"lease.asking_rent", "asking_rent is 2000000: it must be at most 1000000"}}},
+      {"owner share above 100",
+       [](LeaseTerms& t) { t.crop_share->owner_share = 100.5; },
+       {{"lease.crop_share.owner_share", "owner_share is 100.5: it must be at most 100"}}},
+      {"cost share and discount",
+       [](LeaseTerms& t) {
+         t.crop_share->owner_cost_share = -1;
+         t.crop_share->risk_discount = 101;
+       },
+       {{"lease.crop_share.owner_cost_share", "owner_cost_share is -1: it must not be negative"},
+        {"lease.crop_share.risk_discount", "risk_discount is 101: it must be at most 100"}}},
+      {"land value 0",
+       [](LeaseTerms& t) { t.land_value = 0; },
+       {{"landowner.land_value", "land_value is 0: it must be above 0"}}},
+      {"landowner terms without the land value",
+       [](LeaseTerms& t) { t.land_value.reset(); },
+       {{"landowner.return_rate", "return_rate is given without land_value"},
+        {"landowner.property_tax", "property_tax is given without land_value"}}},
+      {"share of gross",
+       [](LeaseTerms& t) { t.share_of_gross = 140; },
+       {{"landowner.share_of_gross", "share_of_gross is 140: it must be at most 100"}}},
+      {"risk bounds",
+       [](LeaseTerms& t) {
+         t.risk = RiskTerms{200.5, -1, -1.5, 0, 7};
+       },
+       {{"risk.price_sd", "price_sd is 200.5: it must be at most 200"},
+        {"risk.yield_sd", "yield_sd is -1: it must not be negative"},
+        {"risk.correlation", "correlation is -1.5: it must be at least -1"},
+        {"risk.draws", "draws is 0: it must be from 1 to 10000000"}}},
+      {"too many draws",
+       [](LeaseTerms& t) { t.risk->draws = 10'000'001; },
+       {{"risk.draws", "draws is 10000001: it must be from 1 to 10000000"}}},
+  };
+  for (const BadTerms& bad : cases) {
+    LeaseTerms terms;
+    terms.asking_rent = 250;
+    terms.flexible = base_plus_bonus(200, 720, 30);
+    terms.crop_share = CropShareLease{50, std::nullopt, 0};
+    terms.land_value = 11549;
+    terms.return_rate = 2.35;
+    terms.property_tax = 30;
+    terms.share_of_gross = 35;
+    terms.risk = RiskTerms{20, 12, -0.3, 10000, 1};
+    bad.change(terms);
+    EXPECT_EQ(term_problems(terms), bad.expected) << bad.what;
+  }
+}
+
+struct FlexibleText {
+  const char* text;
+  std::optional<FlexibleLease> lease;
+  const char* error;
+};
+
+TEST(ParseFlexible, Texts) {
+  FlexibleLease full = base_plus_bonus(250, 900, 30);
+  full.min = 200;
+  full.max = 400.25;
+  FlexibleLease greater_of = share_of(32);
+  greater_of.min = 250;
+  greater_of.include_payments = true;
+  const std::vector<FlexibleText> cases{
+      {"base=250,trigger=900,bonus=30", base_plus_bonus(250, 900, 30), ""},
+      {" max=400.25 , min=200,base=250,trigger=900,bonus=30", full, ""},
+      {"share=32,min=250,payments", greater_of, ""},
+      {"", std::nullopt, "an item is empty"},
+      {"base=250,,bonus=30", std::nullopt, "an item is empty"},
+      {"base=250,trigger=900,bonus=30,fee=2", std::nullopt,
+       "unknown key 'fee' (the keys are base, trigger, bonus, share, min, max and payments)"},
+      {"base=250,trigger=900,bonus=30,base=200", std::nullopt, "'base' is given twice"},
+      {"base,trigger=900,bonus=30", std::nullopt, "base has no value (base=NUMBER)"},
+      {"base=2,5,trigger=900,bonus=30", std::nullopt,
+       "unknown key '5' (the keys are base, trigger, bonus, share, min, max and payments)"},
+      {"base=250,trigger=9e2,bonus=30", std::nullopt, "trigger: '9e2' is not a number"},
+      {"base=250,trigger=,bonus=30", std::nullopt, "trigger: a number is missing"},
+      {"share=32,payments=yes", std::nullopt, "payments takes no value"},
+      {"base=250,bonus=30", std::nullopt,
+       "trigger is missing: the base plus bonus form needs base, trigger and bonus"},
+      {"share=32,base=250,trigger=900,bonus=30", std::nullopt,
+       "both forms are given (share, and base, trigger and bonus): give one"},
+      {"min=100", std::nullopt, "neither form is given: base, trigger and bonus, or share"},
+      {"share=32,min=300,max=200", std::nullopt, "min 300 is above max 200"},
+      {"share=132,min=-1", std::nullopt,
+       "share is 132: it must be at most 100; min is -1: it must not be negative"},
+  };
+  for (const FlexibleText& c : cases) {
+    FlexibleLease lease = share_of(1);
+    std::string error;
+    const bool read = parse_flexible(c.text, lease, error);
+    EXPECT_EQ(read, c.lease.has_value()) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+    const FlexibleLease& expected = c.lease ? *c.lease : share_of(1);  // untouched on error
+    EXPECT_EQ(lease.base, expected.base) << c.text;
+    EXPECT_EQ(lease.trigger, expected.trigger) << c.text;
+    EXPECT_EQ(lease.bonus, expected.bonus) << c.text;
+    EXPECT_EQ(lease.share, expected.share) << c.text;
+    EXPECT_EQ(lease.min, expected.min) << c.text;
+    EXPECT_EQ(lease.max, expected.max) << c.text;
+    EXPECT_EQ(lease.include_payments, expected.include_payments) << c.text;
+  }
+}
+
+struct CropShareText {
+  const char* text;
+  std::optional<CropShareLease> lease;
+  const char* error;
+};
+
+TEST(ParseCropShare, Texts) {
+  const std::vector<CropShareText> cases{
+      {"50", CropShareLease{50, std::nullopt, 0}, ""},
+      {"50,40", CropShareLease{50, 40, 0}, ""},
+      {"33.3, 50, 5", CropShareLease{33.3, 50, 5}, ""},
+      {"", std::nullopt, "owner share: a number is missing"},
+      {"50,40,5,1", std::nullopt, "more than three numbers (OWNER[,COST[,DISCOUNT]])"},
+      {"50,x", std::nullopt, "owner cost share: 'x' is not a number"},
+      {"50,,5", std::nullopt, "owner cost share: a number is missing"},
+      {"150", std::nullopt, "owner_share is 150: it must be at most 100"},
+      {"50,40,-5", std::nullopt, "risk_discount is -5: it must not be negative"},
+  };
+  for (const CropShareText& c : cases) {
+    CropShareLease lease{1, 2, 3};
+    std::string error;
+    EXPECT_EQ(parse_crop_share(c.text, lease, error), c.lease.has_value()) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+    const CropShareLease expected = c.lease.value_or(CropShareLease{1, 2, 3});
+    EXPECT_EQ(lease.owner_share, expected.owner_share) << c.text;
+    EXPECT_EQ(lease.owner_cost_share, expected.owner_cost_share) << c.text;
+    EXPECT_EQ(lease.risk_discount, expected.risk_discount) << c.text;
+  }
+}
+
+struct RiskText {
+  const char* text;
+  std::optional<RiskTerms> risk;
+  const char* error;
+};
+
+TEST(ParseRisk, Texts) {
+  const std::vector<RiskText> cases{
+      {"price_sd=20,yield_sd=12", RiskTerms{20, 12, 0, 10000, 1}, ""},
+      {"yield_sd=12,price_sd=20,correlation=-0.3,draws=200000,seed=18446744073709551615",
+       RiskTerms{20, 12, -0.3, 200000, 18446744073709551615u}, ""},
+      {"price_sd=0,yield_sd=0,draws=1,seed=0", RiskTerms{0, 0, 0, 1, 0}, ""},
+      {"price_sd=20", std::nullopt, "yield_sd is missing"},
+      {"yield_sd=12", std::nullopt, "price_sd is missing"},
+      {"price_sd=20,yield_sd=12,sd=3", std::nullopt,
+       "unknown key 'sd' (the keys are price_sd, yield_sd, correlation, draws and seed)"},
+      {"price_sd=20,yield_sd=12,price_sd=3", std::nullopt, "'price_sd' is given twice"},
+      {"price_sd=20,yield_sd=12,draws=1.5", std::nullopt, "draws: '1.5' is not a whole number"},
+      {"price_sd=20,yield_sd=12,draws=-3", std::nullopt, "draws: '-3' is not a whole number"},
+      {"price_sd=20,yield_sd=12,seed=18446744073709551616", std::nullopt,
+       "seed: '18446744073709551616' is above 18446744073709551615"},
+      {"price_sd=20,yield_sd=12,seed", std::nullopt, "seed has no value (seed=NUMBER)"},
+      {"price_sd=20,yield_sd=12,draws=0", std::nullopt,
+       "draws is 0: it must be from 1 to 10000000"},
+      {"price_sd=20,yield_sd=12,draws=20000000", std::nullopt,
+       "draws is 20000000: it must be from 1 to 10000000"},
+      {"price_sd=201,yield_sd=12", std::nullopt, "price_sd is 201: it must be at most 200"},
+      {"price_sd=20,yield_sd=12,correlation=1.01", std::nullopt,
+       "correlation is 1.01: it must be at most 1"},
+      {"price_sd=twenty,yield_sd=12", std::nullopt, "price_sd: 'twenty' is not a number"},
+  };
+  for (const RiskText& c : cases) {
+    RiskTerms risk{1, 2, 0.5, 3, 4};
+    std::string error;
+    EXPECT_EQ(parse_risk(c.text, risk, error), c.risk.has_value()) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+    const RiskTerms expected = c.risk.value_or(RiskTerms{1, 2, 0.5, 3, 4});
+    EXPECT_EQ(risk.price_sd, expected.price_sd) << c.text;
+    EXPECT_EQ(risk.yield_sd, expected.yield_sd) << c.text;
+    EXPECT_EQ(risk.correlation, expected.correlation) << c.text;
+    EXPECT_EQ(risk.draws, expected.draws) << c.text;
+    EXPECT_EQ(risk.seed, expected.seed) << c.text;
+  }
+}
+
+// Every text cut short or with one character dropped is either read, as terms that
+// pass the check, or refused with a reason: never read with a reason, never refused
+// without one.
+TEST(ParseTerms, EveryMutilatedTextIsReadOrRefusedWithAReason) {
+  const std::vector<std::string> flexible{"base=250,trigger=900,bonus=30,min=100,max=400",
+                                          "share=32,min=250,payments"};
+  const std::vector<std::string> crop_share{"50,40.5,5"};
+  const std::vector<std::string> risk{
+      "price_sd=20,yield_sd=12,correlation=-0.3,draws=10000,seed=18446744073709551615"};
+  auto variants = [](const std::string& text) {
+    std::vector<std::string> all;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+      all.push_back(text.substr(0, i));
+    for (std::size_t i = 0; i < text.size(); ++i)
+      all.push_back(text.substr(0, i) + text.substr(i + 1));
+    return all;
+  };
+  for (const std::string& text : flexible) {
+    for (const std::string& variant : variants(text)) {
+      FlexibleLease lease;
+      std::string error;
+      const bool read = parse_flexible(variant, lease, error);
+      EXPECT_EQ(read, error.empty()) << variant;
+      LeaseTerms terms;
+      terms.flexible = lease;
+      if (read) {
+        EXPECT_TRUE(term_problems(terms).empty()) << variant;
+      }
+    }
+  }
+  for (const std::string& text : crop_share) {
+    for (const std::string& variant : variants(text)) {
+      CropShareLease lease;
+      std::string error;
+      const bool read = parse_crop_share(variant, lease, error);
+      EXPECT_EQ(read, error.empty()) << variant;
+    }
+  }
+  for (const std::string& text : risk) {
+    for (const std::string& variant : variants(text)) {
+      RiskTerms terms;
+      std::string error;
+      const bool read = parse_risk(variant, terms, error);
+      EXPECT_EQ(read, error.empty()) << variant;
+      LeaseTerms all;
+      all.risk = terms;
+      if (read) {
+        EXPECT_TRUE(term_problems(all).empty()) << variant;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace acrewise::whatif

@@ -1,0 +1,85 @@
+#pragma once
+// Both sides of the rent at one tract: the tenant's bid per acre against the owner's
+// floor and every rent the lease terms give, at the plan as it is, at every cell of
+// the price and yield grid, and the break-even price and yield of each crop. Plain
+// computation over the rent-bid computation's figures; no I/O, no output format.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dialogue/farm_plan.hpp"
+#include "dialogue/rent_bid.hpp"
+#include "whatif/analysis/analysis.hpp"
+#include "whatif/analysis/leases.hpp"
+
+namespace acrewise::whatif {
+
+// One line of the rent methods table. The band is floor <= rent <= bid, both ends
+// included: a rent there covers the owner's costs and leaves the tenant a margin of at
+// least 0. inside_band is absent without a floor.
+struct RentMethod {
+  LeaseKind lease = LeaseKind::Fixed;
+  double rent = 0;
+  double margin = 0;  // bid - rent
+  std::optional<bool> inside_band;
+};
+
+// The price (dollars per unit) and the yield (units per acre) of one crop at which the
+// bid per acre first reaches a rent, the other crops unchanged: the crop's figure times
+// the factor of the smallest multiple of 0.1 percent, from -100 to +1000, that reaches
+// it, as the changed plan holds it (single precision). None when no change in that
+// range reaches the rent.
+struct CropBreakEven {
+  std::size_t crop = 0;  // index in the plan
+  std::optional<double> price;
+  std::optional<double> yield;
+};
+
+// The break-even figures of each crop against one rent: the fixed rent asked, or the
+// flexible lease's base (its base, or for the share form its min).
+struct BreakEvenRent {
+  LeaseKind lease = LeaseKind::Fixed;
+  double rent = 0;
+  std::vector<CropBreakEven> crops;
+};
+
+struct Negotiation {
+  double bid_per_acre = 0;
+  double revenue_per_acre = 0;  // R
+  std::optional<double> floor_per_acre;
+  // bid - floor; below 0 when the floor is above the bid and no rent satisfies both.
+  std::optional<double> band_per_acre;
+  std::optional<double> gross_return_on_value_pct;  // bid / land value
+  std::optional<double> net_return_on_value_pct;    // (bid - tax - other costs) / land value
+  Rents rents;
+  std::vector<RentMethod> methods;  // the rents given, in LeaseKind order
+  std::vector<BreakEvenRent> break_even;
+
+  bool floor_above_bid() const { return band_per_acre && *band_per_acre < 0; }
+};
+
+// The negotiation at the plan and its computed figures. REQUIRES: term_problems found
+// nothing in `terms`; no acres, yield or price of the plan is negative.
+Negotiation negotiate(const dialogue::FarmPlan& plan, const dialogue::RentBidResult& result,
+                      const LeaseTerms& terms);
+
+// One grid cell's bid and rents; margins[k] is bid - rent of LeaseKind k, where given.
+struct RentCell {
+  double price_change = 0;
+  double yield_change = 0;
+  double bid_per_acre = 0;
+  Rents rents;
+  std::array<std::optional<double>, lease_kind_count> margins{};
+};
+
+// The rents at every cell of `grid`, in its order (cells[i] beside grid.cells[i]), with
+// its changes applied to the crops that `crops` chooses, as the grid's bids were.
+// REQUIRES: as negotiate.
+std::vector<RentCell> grid_rents(const dialogue::FarmPlan& plan, std::span<const std::string> crops,
+                                 const Grid& grid, const LeaseTerms& terms);
+
+}  // namespace acrewise::whatif

@@ -1,0 +1,325 @@
+#include "whatif/analysis/risk.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dialogue/rent_bid.hpp"
+#include "tests/support/test_support.hpp"
+#include "whatif/analysis/what_if.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+using dialogue::FarmPlan;
+using dialogue::RentBidResult;
+
+RentBidResult computed(const FarmPlan& plan) {
+  RentBidResult result;
+  dialogue::compute_rent_bid(plan, result);
+  return result;
+}
+
+double normal_cdf(double x) {
+  return 0.5 * std::erfc(-x / std::sqrt(2.0));
+}
+
+// One crop: 100 acres of corn at 180 bu and $4.50, cash costs $400 an acre.
+FarmPlan one_crop() {
+  FarmPlan plan;
+  plan.set_defaults();
+  plan.total_acres = 100;
+  plan.begin_crop_list();
+  plan.add_crop(100, 180, 4.50f, 400, test_support::crop_name("CORN"));
+  return plan;
+}
+
+const FarmPlan worked = test_support::worked_plan();
+
+// Three leases on the worked example (bid 86.24 an acre): fixed 90 (above the bid),
+// flexible 60 + 40 percent above R of 90 (62.75), crop share 50/50 (61.52).
+LeaseTerms three_leases(RiskTerms risk) {
+  LeaseTerms terms;
+  terms.asking_rent = 90;
+  FlexibleLease flexible;
+  flexible.base = 60;
+  flexible.trigger = 90;
+  flexible.bonus = 40;
+  terms.flexible = flexible;
+  terms.crop_share = CropShareLease{50, std::nullopt, 0};
+  terms.risk = risk;
+  return terms;
+}
+
+std::size_t ulps_apart(double a, double b) {
+  std::size_t steps = 0;
+  while (a != b && steps < 100) {
+    a = std::nextafter(a, b);
+    ++steps;
+  }
+  return steps;
+}
+
+TEST(PortableMath, ExpAndLogWithinTwoUlpOfTheLibrary) {
+  EXPECT_EQ(portable_exp(0), 1.0);
+  EXPECT_EQ(portable_log(1), 0.0);
+  for (double x = -40; x <= 40; x += 0.0137)
+    EXPECT_LE(ulps_apart(portable_exp(x), std::exp(x)), 2u) << x;
+  for (double x = 1e-12; x < 1e6; x *= 1.0371)
+    EXPECT_LE(ulps_apart(portable_log(x), std::log(x)), 2u) << x;
+  for (double x = 0.9; x < 1.1; x += 0.000731)
+    EXPECT_LE(ulps_apart(portable_log(x), std::log(x)), 2u) << x;
+  EXPECT_EQ(portable_exp(800), HUGE_VAL);
+  EXPECT_EQ(portable_exp(-800), 0.0);
+}
+
+TEST(Draws, NormalsAndFactorsHaveTheirMoments) {
+  constexpr std::size_t n = 1'000'000;
+  RiskTerms terms{20, 12, 0.5, n, 7};
+  FactorDraws draws(terms);
+  NormalPairs normals(7);
+  double price_sum = 0;
+  double yield_sum = 0;
+  double z_sum = 0;
+  double z_squares = 0;
+  double cross = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const DrawFactors f = draws.next();
+    price_sum += f.price;
+    yield_sum += f.yield;
+    const NormalPairs::Pair z = normals.next();
+    z_sum += z.first + z.second;
+    z_squares += z.first * z.first + z.second * z.second;
+    cross += z.first * z.second;
+  }
+  const double count = n;
+  // The price factor's standard deviation is sqrt(e^(sp^2) - 1), the yield's sy.
+  EXPECT_NEAR(price_sum / count, 1.0, 3 * std::sqrt(std::exp(0.04) - 1) / std::sqrt(count));
+  EXPECT_NEAR(yield_sum / count, 1.0, 3 * 0.12 / std::sqrt(count));
+  EXPECT_NEAR(z_sum / (2 * count), 0.0, 3 / std::sqrt(2 * count));
+  EXPECT_NEAR(z_squares / (2 * count), 1.0, 3 * std::sqrt(2 / (2 * count)));
+  EXPECT_NEAR(cross / count, 0.0, 3 / std::sqrt(count));  // the pair's two are independent
+}
+
+TEST(Draws, TheCorrelationIsThatOfTheNormals) {
+  constexpr std::size_t n = 200'000;
+  for (const double rho : {-0.9, 0.0, 0.6}) {
+    // With small standard deviations the factors are nearly linear in the normals.
+    FactorDraws draws(RiskTerms{1, 1, rho, n, 3});
+    double sp = 0, sy = 0, spp = 0, syy = 0, spy = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const DrawFactors f = draws.next();
+      sp += f.price;
+      sy += f.yield;
+      spp += double(f.price) * f.price;
+      syy += double(f.yield) * f.yield;
+      spy += double(f.price) * f.yield;
+    }
+    const double count = n;
+    const double cov = spy / count - sp / count * (sy / count);
+    const double r = cov / std::sqrt((spp / count - sp / count * (sp / count)) *
+                                     (syy / count - sy / count * (sy / count)));
+    EXPECT_NEAR(r, rho, 0.01) << rho;
+  }
+}
+
+TEST(Draws, TheYieldFactorStopsAtZero) {
+  FactorDraws draws(RiskTerms{0, 200, 0, 1000, 1});
+  std::size_t zeros = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const DrawFactors f = draws.next();
+    EXPECT_GE(f.yield, 0.0f);
+    EXPECT_EQ(f.price, 1.0f);
+    zeros += f.yield == 0;
+  }
+  // P(1 + 2Z < 0) = P(Z < -0.5) = 0.3085.
+  EXPECT_GT(zeros, 250u);
+  EXPECT_LT(zeros, 370u);
+}
+
+TEST(Risk, WithoutSpreadEveryDrawIsTheBaseCase) {
+  const RentBidResult base = computed(worked);
+  const double bid = base.max_rent_bid_per_acre;
+  const LeaseTerms terms = three_leases(RiskTerms{0, 0, 0.4, 1000, 5});
+  const Rents rents = rents_of(terms, base, worked.total_acres);
+  const RiskFigures risk = measure_risk(worked, {}, terms);
+
+  EXPECT_NEAR(risk.bid.mean, bid, 1e-9);
+  EXPECT_EQ(risk.bid.p5, bid);
+  EXPECT_EQ(risk.bid.p50, bid);
+  EXPECT_EQ(risk.bid.p95, bid);
+  ASSERT_EQ(risk.leases.size(), 3u);
+  const LeaseKind kinds[] = {LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::CropShare};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const LeaseRisk& lease = risk.leases[k];
+    const double rent = *rent_of(rents, kinds[k]);
+    EXPECT_EQ(lease.lease, kinds[k]);
+    // Only the fixed rent of 90 is above the bid.
+    EXPECT_EQ(lease.probability_short, k == 0 ? 1.0 : 0.0) << k;
+    EXPECT_EQ(lease.p5_margin, bid - rent) << k;
+    EXPECT_EQ(lease.p50_margin, bid - rent) << k;
+    EXPECT_NEAR(lease.mean_margin, bid - rent, 1e-9) << k;
+    EXPECT_NEAR(lease.expected_shortfall, std::max(0.0, rent - bid), 1e-9) << k;
+    EXPECT_EQ(lease.owner_p5_rent, rent) << k;
+    EXPECT_NEAR(lease.owner_mean_rent, rent, 1e-9) << k;
+    EXPECT_NEAR(lease.owner_sd_rent, 0.0, 1e-9) << k;
+  }
+}
+
+// The figures worked out draw by draw with the model's own pieces: each draw's factors
+// applied to the chosen crop, the rents of every lease, the values sorted and the
+// ranks picked.
+TEST(Risk, FiguresAreThoseOfTheDrawsByNearestRank) {
+  const LeaseKind kinds[] = {LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::CropShare};
+  for (const std::size_t n : {1u, 20u, 101u}) {
+    const RiskTerms terms{25, 15, -0.3, n, 11};
+    const LeaseTerms lease_terms = three_leases(terms);
+    const std::vector<std::string> crops{"wheat"};
+    const RiskFigures risk = measure_risk(worked, crops, lease_terms);
+
+    FactorDraws draws(terms);
+    std::vector<double> bids;
+    std::vector<std::vector<double>> rents(3);
+    for (std::size_t d = 0; d < n; ++d) {
+      const DrawFactors f = draws.next();
+      FarmPlan plan = worked;
+      plan.crops[0].sale_price = worked.crops[0].sale_price * f.price;
+      plan.crops[0].yield_per_acre = worked.crops[0].yield_per_acre * f.yield;
+      const RentBidResult result = computed(plan);
+      bids.push_back(result.max_rent_bid_per_acre);
+      const Rents drawn = rents_of(lease_terms, result, 160);
+      for (std::size_t k = 0; k < 3; ++k)
+        rents[k].push_back(*rent_of(drawn, kinds[k]));
+    }
+    // Ranks ceil(p n / 100): for 20 draws 1, 10 and 19; for 101 draws 6, 51 and 96.
+    const auto at = [n](std::size_t percent) {
+      return std::max<std::size_t>((percent * n + 99) / 100, 1) - 1;
+    };
+    ASSERT_EQ(risk.leases.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+      std::vector<double> margins;
+      std::size_t short_draws = 0;
+      double shortfall = 0;
+      double mean = 0;
+      for (std::size_t d = 0; d < n; ++d) {
+        margins.push_back(bids[d] - rents[k][d]);
+        short_draws += rents[k][d] > bids[d];
+        shortfall += std::max(0.0, rents[k][d] - bids[d]);
+        mean += rents[k][d] / n;
+      }
+      double squares = 0;
+      for (const double rent : rents[k])
+        squares += (rent - mean) * (rent - mean) / n;
+      std::vector<double> sorted_rents = rents[k];
+      std::sort(sorted_rents.begin(), sorted_rents.end());
+      std::sort(margins.begin(), margins.end());
+      const LeaseRisk& lease = risk.leases[k];
+      EXPECT_EQ(lease.lease, kinds[k]);
+      EXPECT_EQ(lease.p5_margin, margins[at(5)]) << n << " " << k;
+      EXPECT_EQ(lease.p50_margin, margins[at(50)]) << n << " " << k;
+      EXPECT_EQ(lease.owner_p5_rent, sorted_rents[at(5)]) << n << " " << k;
+      EXPECT_EQ(lease.probability_short, static_cast<double>(short_draws) / n) << n << " " << k;
+      EXPECT_NEAR(lease.expected_shortfall, shortfall / n, 1e-9) << n << " " << k;
+      EXPECT_NEAR(lease.owner_mean_rent, mean, 1e-9) << n << " " << k;
+      EXPECT_NEAR(lease.owner_sd_rent, std::sqrt(squares), 1e-9) << n << " " << k;
+    }
+    double bid_mean = 0;
+    for (const double bid : bids)
+      bid_mean += bid / n;
+    std::sort(bids.begin(), bids.end());
+    EXPECT_NEAR(risk.bid.mean, bid_mean, 1e-9) << n;
+    EXPECT_EQ(risk.bid.p5, bids[at(5)]) << n;
+    EXPECT_EQ(risk.bid.p50, bids[at(50)]) << n;
+    EXPECT_EQ(risk.bid.p95, bids[at(95)]) << n;
+  }
+}
+
+TEST(Risk, OneCropPriceRiskIsTheLognormalsProbability) {
+  // yield_sd 0: the bid falls below the rent exactly when the price factor is below
+  // the factor f at which the bid reaches it, so P = Phi((ln f + sp^2/2) / sp). The
+  // break-even search puts f between two tenths of a percent.
+  const FarmPlan plan = one_crop();
+  const double rent = computed(plan).max_rent_bid_per_acre - 60;
+  ChangedPlan changed(plan, {});
+  const std::optional<double> change = break_even_change(changed, rent, true);
+  ASSERT_TRUE(change);
+  const double sp = 0.20;
+  const auto phi_at = [sp](double f) { return normal_cdf((std::log(f) + sp * sp / 2) / sp); };
+  const double low = phi_at(change_factor(*change - 0.1));
+  const double high = phi_at(change_factor(*change));
+
+  constexpr std::size_t n = 200'000;
+  LeaseTerms terms;
+  terms.asking_rent = rent;
+  terms.risk = RiskTerms{20, 0, 0, n, 2026};
+  const double p = measure_risk(plan, {}, terms).leases[0].probability_short;
+  const double sd = std::sqrt(high * (1 - high) / n);
+  EXPECT_GT(low, 0.1);  // a probability far from 0 and 1
+  EXPECT_LT(high, 0.9);
+  EXPECT_GE(p, low - 3 * sd);
+  EXPECT_LE(p, high + 3 * sd);
+}
+
+TEST(Risk, PriceAndYieldMovingTogetherRaiseTheFixedLeasesRisk) {
+  // A rent below the bid: together the two spread the revenue more, against each
+  // other less, so the bid falls below the rent more often with a correlation of 0.9.
+  const FarmPlan plan = one_crop();
+  LeaseTerms terms;
+  terms.asking_rent = computed(plan).max_rent_bid_per_acre - 60;
+  terms.risk = RiskTerms{20, 12, 0.9, 50'000, 1};
+  const double together = measure_risk(plan, {}, terms).leases[0].probability_short;
+  terms.risk->correlation = -0.9;
+  const double apart = measure_risk(plan, {}, terms).leases[0].probability_short;
+  EXPECT_GT(together, apart + 0.05);
+}
+
+TEST(Risk, WithoutLeasesTheBidAlone) {
+  LeaseTerms terms;
+  terms.risk = RiskTerms{20, 12, 0, 101, 11};
+  const RiskFigures alone = measure_risk(worked, {}, terms);
+  EXPECT_TRUE(alone.leases.empty());
+  // The same draws as with leases: the bid's figures do not depend on them.
+  const RiskFigures with = measure_risk(worked, {}, three_leases(terms.risk.value()));
+  EXPECT_EQ(alone.bid.mean, with.bid.mean);
+  EXPECT_EQ(alone.bid.p5, with.bid.p5);
+  EXPECT_EQ(alone.bid.p95, with.bid.p95);
+  EXPECT_LT(alone.bid.p5, alone.bid.p50);
+  EXPECT_LT(alone.bid.p50, alone.bid.p95);
+}
+
+void expect_same(const RiskFigures& a, const RiskFigures& b) {
+  EXPECT_EQ(a.bid.mean, b.bid.mean);
+  EXPECT_EQ(a.bid.p5, b.bid.p5);
+  EXPECT_EQ(a.bid.p50, b.bid.p50);
+  EXPECT_EQ(a.bid.p95, b.bid.p95);
+  ASSERT_EQ(a.leases.size(), b.leases.size());
+  for (std::size_t k = 0; k < a.leases.size(); ++k) {
+    EXPECT_EQ(a.leases[k].probability_short, b.leases[k].probability_short);
+    EXPECT_EQ(a.leases[k].mean_margin, b.leases[k].mean_margin);
+    EXPECT_EQ(a.leases[k].p5_margin, b.leases[k].p5_margin);
+    EXPECT_EQ(a.leases[k].p50_margin, b.leases[k].p50_margin);
+    EXPECT_EQ(a.leases[k].expected_shortfall, b.leases[k].expected_shortfall);
+    EXPECT_EQ(a.leases[k].owner_mean_rent, b.leases[k].owner_mean_rent);
+    EXPECT_EQ(a.leases[k].owner_sd_rent, b.leases[k].owner_sd_rent);
+    EXPECT_EQ(a.leases[k].owner_p5_rent, b.leases[k].owner_p5_rent);
+  }
+}
+
+TEST(Risk, TheSeedFixesTheFigures) {
+  const LeaseTerms terms = three_leases(RiskTerms{20, 12, -0.3, 5000, 1});
+  const RiskFigures first = measure_risk(worked, {}, terms);
+  expect_same(first, measure_risk(worked, {}, terms));
+  LeaseTerms other = terms;
+  other.risk->seed = 2;
+  const RiskFigures second = measure_risk(worked, {}, other);
+  EXPECT_NE(first.bid.mean, second.bid.mean);
+  EXPECT_NE(first.bid.p50, second.bid.p50);
+  EXPECT_NE(first.leases[1].mean_margin, second.leases[1].mean_margin);
+  EXPECT_NE(first.terms.seed, second.terms.seed);
+}
+
+}  // namespace
+}  // namespace acrewise::whatif
