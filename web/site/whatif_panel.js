@@ -13,6 +13,18 @@
     ['#c77d02', '4 4'], ['#4f4f4f', '1 2'], ['#0f8b8d', '10 4'],
   ];
 
+  // The least and the greatest of `values`, by a loop: spread into Math.min, a large
+  // grid's figures are more arguments than a call can take.
+  function extent(values) {
+    let low = Infinity;
+    let high = -Infinity;
+    for (const value of values) {
+      if (value < low) low = value;
+      if (value > high) high = value;
+    }
+    return [low, high];
+  }
+
   function element(name, attributes = {}, text = null) {
     const node = document.createElementNS(svgSpace, name);
     for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, String(value));
@@ -56,8 +68,8 @@
     const prices = view.prices.map((p) => p.value);
     const bids = view.grid.flat().map((cell) => cell.value);
     if (view.asking_rent) bids.push(view.asking_rent.rent_per_acre.value);
-    const xs = ticks(Math.min(...prices), Math.max(...prices), 6);
-    const ys = ticks(Math.min(...bids), Math.max(...bids), 6);
+    const xs = ticks(...extent(prices), 6);
+    const ys = ticks(...extent(bids), 6);
     const x = (value) => margin.left + (value - xs.low) / (xs.high - xs.low) * plotWidth;
     const y = (value) => margin.top + (ys.high - value) / (ys.high - ys.low) * plotHeight;
 
@@ -144,11 +156,23 @@
     return list;
   }
 
-  function gridTable(view) {
+  // The grid in a box of its own, which scrolls where the grid is wider or longer than
+  // the panel, its headings held in view; with an asking rent, the bids below it in red
+  // and a legend saying so (without one, nothing is red).
+  function grid(view) {
+    const rent = view.asking_rent ? view.asking_rent.rent_per_acre : null;
+    const caption = document.createElement('p');
+    caption.id = 'whatif-grid-caption';
+    caption.className = 'grid-caption';
+    caption.textContent = 'Bid per acre ($): price change down the side, yield change across (%)';
+    const box = document.createElement('div');
+    box.className = 'grid-box';
+    box.tabIndex = 0;  // so that the keyboard can scroll it too
+    box.setAttribute('role', 'region');
+    box.setAttribute('aria-labelledby', caption.id);
     const table = document.createElement('table');
     table.id = 'whatif-grid';
-    const caption = table.createCaption();
-    caption.textContent = 'Bid per acre ($): price change down the side, yield change across (%)';
+    table.setAttribute('aria-labelledby', caption.id);
     const head = table.createTHead().insertRow();
     const corner = document.createElement('th');
     corner.textContent = 'price / yield';
@@ -169,28 +193,43 @@
       view.grid[row].forEach((figure, column) => {
         const cell = line.insertCell();
         cell.textContent = figure.text;
-        if (figure.value < 0) cell.className = 'negative';
+        if (rent !== null && figure.value < rent.value) cell.className = 'below-asking-rent';
         if (change.value === 0 && view.yields[column].value === 0) cell.classList.add('base');
       });
     });
-    return table;
+    box.append(table);
+    const parts = [caption, box];
+    if (rent !== null) parts.push(belowRentLegend(rent));
+    return parts;
+  }
+
+  function belowRentLegend(rent) {
+    const legend = document.createElement('p');
+    legend.className = 'colour-legend';
+    const sample = document.createElement('span');
+    sample.className = 'below-asking-rent sample';
+    sample.setAttribute('aria-hidden', 'true');
+    sample.textContent = '0.00';
+    legend.append(sample, ` In red: below the asking rent of ${rent.text} per acre.`);
+    return legend;
   }
 
   // The margin, the break-even changes and the cushion, where asked.
   function findings(view) {
     const list = document.createElement('dl');
     list.id = 'whatif-findings';
-    const add = (term, text) => {
+    const add = (term, text, belowRent = false) => {
       const name = document.createElement('dt');
       name.textContent = term;
       const value = document.createElement('dd');
       value.textContent = text;
+      if (belowRent) value.className = 'below-asking-rent';
       list.append(name, value);
     };
     add('Bid per acre at the last computation', view.bid_per_acre.text);
     const rent = view.asking_rent;
     if (rent) {
-      add('Margin per acre over the asking rent', rent.margin_per_acre.text);
+      add('Margin per acre over the asking rent', rent.margin_per_acre.text, rent.margin_per_acre.value < 0);
       add('Break-even price change', rent.price_change ? `${rent.price_change.text}%` : 'none up to +1000%');
       add('Break-even yield change', rent.yield_change ? `${rent.yield_change.text}%` : 'none up to +1000%');
     }
@@ -202,6 +241,15 @@
     return list;
   }
 
+  // Scrolled to a cell, the box keeps it clear of the headings held at its top and left.
+  function clearOfHeadings(box) {
+    const table = box.querySelector('table');
+    box.style.scrollPaddingTop = `${table.tHead.offsetHeight}px`;
+    box.style.scrollPaddingLeft = `${table.tHead.rows[0].cells[0].offsetWidth}px`;
+  }
+
+  // The panel's data-state, for tests and for pages that embed this one: pending while
+  // an update waits to run, shown once it has, failed where it could not be made.
   class WhatIfPanel {
     // `root` is #whatif; `download(name, type, text)` saves a file.
     constructor(root, download) {
@@ -209,6 +257,7 @@
       this.download = download;
       this.module = null;  // the module of the run in the terminal
       this.fileName = 'acrewise-answers.txt';
+      this.queued = false;
       this.fields = {
         prices: root.querySelector('#whatif-prices'),
         yields: root.querySelector('#whatif-yields'),
@@ -216,21 +265,59 @@
         cushion: root.querySelector('#whatif-cushion'),
       };
       this.placeholder = root.querySelector('.placeholder');
+      this.failure = root.querySelector('#whatif-failure');
       this.checkBox = root.querySelector('#answer-check-box');
       this.checkList = root.querySelector('#answer-check');
       this.figures = root.querySelector('#whatif-figures');
       this.csvButton = root.querySelector('#download-csv');
       this.jsonButton = root.querySelector('#download-json');
-      for (const field of Object.values(this.fields)) field.addEventListener('input', () => this.update());
+      for (const field of Object.values(this.fields)) field.addEventListener('input', () => this.refresh());
       root.querySelector('form').addEventListener('submit', (event) => event.preventDefault());
       this.csvButton.addEventListener('click', () => this.save(1, 'acrewise-whatif.csv', 'text/csv'));
       this.jsonButton.addEventListener('click', () => this.save(2, 'acrewise-whatif.json', 'application/json'));
+      root.dataset.state = 'shown';
     }
 
     // A new run: its module, and the name its answers go by in the analysis.
     attach(module, fileName) {
       this.module = module;
       this.fileName = fileName;
+    }
+
+    // An update once the terminal's read has been answered and the page's code has
+    // returned to the browser: the panel's work, however long and whatever becomes of
+    // it, never runs inside the program's read. Updates asked for meanwhile (a file
+    // replayed reads many lines at once) make one.
+    schedule() {
+      if (this.queued) return;
+      this.queued = true;
+      this.root.dataset.state = 'pending';
+      setTimeout(() => {
+        this.queued = false;
+        this.refresh();
+      }, 0);
+    }
+
+    // Updates now; a failure shows in the panel, with no figures that it may have left
+    // half drawn, and goes no further.
+    refresh() {
+      try {
+        this.update();
+        this.failure.hidden = true;
+        this.root.dataset.state = 'shown';
+      } catch (error) {
+        this.showFailure('The what-if figures could not be made', error);
+      }
+    }
+
+    showFailure(what, error) {
+      this.figures.hidden = true;
+      this.csvButton.disabled = true;
+      this.jsonButton.disabled = true;
+      this.failure.textContent = `${what}: ${error && error.message ? error.message : error}. ` +
+                                 'The run in the terminal goes on.';
+      this.failure.hidden = false;
+      this.root.dataset.state = 'failed';
     }
 
     // page_whatif's text for the fields as they are; null where it makes none.
@@ -279,25 +366,34 @@
       }
       this.figures.classList.remove('stale');
       this.figures.hidden = false;
-      this.figures.querySelector('.figures').replaceChildren(findings(view), gridTable(view));
+      const figures = this.figures.querySelector('.figures');
+      figures.replaceChildren(findings(view));
+      figures.append(...grid(view));
+      clearOfHeadings(figures.querySelector('.grid-box'));
       this.figures.querySelector('.chart').replaceChildren(chart(view, this.fileName), legend(view));
     }
 
-    // One item per finding, as acrewise-whatif --check writes it without the file name.
+    // One item per finding, as acrewise-whatif --check writes it without the file name;
+    // appended one by one, as a file may have more findings than a call takes arguments.
     showChecks(checks) {
-      const items = checks.map((finding) => {
+      const items = document.createDocumentFragment();
+      for (const finding of checks) {
         const item = document.createElement('li');
         item.dataset.kind = finding.kind;
         item.textContent = `Line ${finding.line}, ${finding.kind}: ${finding.message}`;
-        return item;
-      });
-      this.checkList.replaceChildren(...items);
-      this.checkBox.hidden = items.length === 0;
+        items.append(item);
+      }
+      this.checkList.replaceChildren(items);
+      this.checkBox.hidden = checks.length === 0;
     }
 
     save(output, name, type) {
-      const text = this.ask(output);
-      if (text !== null) this.download(name, type, text);
+      try {
+        const text = this.ask(output);
+        if (text !== null) this.download(name, type, text);
+      } catch (error) {
+        this.showFailure(`${name} could not be made`, error);
+      }
     }
   }
 
