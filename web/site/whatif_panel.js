@@ -241,7 +241,8 @@
     return list;
   }
 
-  // Scrolled to a cell, the box keeps it clear of the headings held at its top and left.
+  // Scrolled to a cell, the box keeps it clear of the headings held at its top and left
+  // (their size changes with the panel's width: the corner's words may wrap).
   function clearOfHeadings(box) {
     const table = box.querySelector('table');
     box.style.scrollPaddingTop = `${table.tHead.offsetHeight}px`;
@@ -258,6 +259,9 @@
       this.module = null;  // the module of the run in the terminal
       this.fileName = 'acrewise-answers.txt';
       this.queued = false;
+      this.headings = new ResizeObserver((changes) => {
+        for (const change of changes) clearOfHeadings(change.target.closest('.grid-box'));
+      });
       this.fields = {
         prices: root.querySelector('#whatif-prices'),
         yields: root.querySelector('#whatif-yields'),
@@ -369,7 +373,11 @@
       const figures = this.figures.querySelector('.figures');
       figures.replaceChildren(findings(view));
       figures.append(...grid(view));
-      clearOfHeadings(figures.querySelector('.grid-box'));
+      const box = figures.querySelector('.grid-box');
+      clearOfHeadings(box);
+      this.headings.disconnect();
+      this.headings.observe(box.querySelector('thead'));
+      this.headings.observe(box.querySelector('thead th'));
       this.figures.querySelector('.chart').replaceChildren(chart(view, this.fileName), legend(view));
     }
 
