@@ -22,8 +22,12 @@ async function shoot(browser, server, lines, width, out) {
     await page.evaluate(() => acrewisePage.terminal.focus());  // the cursor where the answer goes
     // Once xterm.js has drawn everything written.
     await page.evaluate(() => new Promise((resolve) => acrewisePage.terminal.write('', resolve)));
+    // The window as tall as the page, so that the page has no scroll bar of its own and
+    // is laid out at the whole width, as the test lays it out.
+    const height = await page.evaluate(() => document.documentElement.scrollHeight);
+    await page.setViewportSize({width, height});
     await page.waitForTimeout(200);
-    await page.screenshot({path: out, fullPage: true});
+    await page.screenshot({path: out});
   } finally {
     await page.close();
   }

@@ -610,7 +610,7 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
     shown = await cells();
     assert.deepEqual(shown.map((cell) => cell.colour === red),
                      json.grid.map((cell) => cell.max_rent_bid_per_acre < Number(rent)), `asking ${rent}`);
-    assert.deepEqual(await legend(), [{text: `0.00 In red: below the asking rent of ${words} per acre.`,
+    assert.deepEqual(await legend(), [{text: `In red: below the asking rent of ${words} per acre.`,
                                        colour: red}]);
   }
   // A margin below zero is a bid below the asking rent too.

@@ -209,8 +209,7 @@
     const sample = document.createElement('span');
     sample.className = 'below-asking-rent sample';
     sample.setAttribute('aria-hidden', 'true');
-    sample.textContent = '0.00';
-    legend.append(sample, ` In red: below the asking rent of ${rent.text} per acre.`);
+    legend.append(sample, `In red: below the asking rent of ${rent.text} per acre.`);
     return legend;
   }
 
