@@ -447,6 +447,12 @@ test('at each width the page fits, its grid scrolls in its box, and no text cove
       await page.fill('#whatif-yields', '-50:50:abc');
       assert.notEqual(await page.textContent('#whatif-yields-error'), '');
       assert.deepEqual(await layoutFaults(page), [], 'a field that does not read');
+      // The answer check's findings, long lines quoted in them.
+      await page.fill('#whatif-yields', '-30:30:10');
+      await page.setInputFiles('#load-answers', path.join(transcripts, 'refused_lines.in'));
+      await waitForEnd(page);
+      assert.ok(await page.locator('#answer-check li').count() > 10);
+      assert.deepEqual(await layoutFaults(page), [], 'the answer check');
     });
   }
 });
