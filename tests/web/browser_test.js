@@ -358,7 +358,10 @@ const layoutFaults = (page) => page.evaluate(() => {
   if (root.scrollWidth > root.clientWidth) {
     faults.push(`the document scrolls sideways: ${root.scrollWidth} px in a window of ${root.clientWidth}`);
   }
+  // The grid's labels held in view lie over the cells scrolled under them: the texts
+  // are compared as the box shows them first, scrolled to neither side.
   window.scrollTo(0, 0);
+  if (gridBox !== null) gridBox.scrollTo(0, 0);
   const page = {left: 0, top: -Infinity, right: root.clientWidth, bottom: Infinity};
 
   const texts = [];  // {node, box}: what shows of each text, line by line
@@ -406,7 +409,7 @@ const layoutFaults = (page) => page.evaluate(() => {
   }
 
   if (gridBox !== null) {
-    for (const cell of gridBox.querySelectorAll('th, td')) {
+    for (const cell of gridBox.querySelectorAll('th, tr:not(.rows-out-of-sight) > td')) {
       cell.scrollIntoView({block: 'nearest', inline: 'nearest'});
       const box = cell.getBoundingClientRect();
       const window = {left: 0, top: 0, right: root.clientWidth, bottom: root.clientHeight};
@@ -455,6 +458,24 @@ test('at each width the page fits, its grid scrolls in its box, and no text cove
       assert.deepEqual(await layoutFaults(page), [], 'the answer check');
     });
   }
+});
+
+test('a grid of 1,000 rows on a phone has the rows in sight in the page, each in reach', async (t) => {
+  const page = await openPage(t, {width: 390, height: 800});
+  await driver.waitForRead(page, 0);
+  await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
+  await waitForEnd(page);
+  await page.fill('#whatif-prices', '-99:900:1');
+  await page.fill('#whatif-yields', '-50:50:5');
+  assert.ok(await page.locator('#whatif-grid tbody tr').count() < 200);
+  assert.deepEqual(await layoutFaults(page), []);
+  // Scrolled to its end: the last rows in the page, and in reach.
+  await page.$eval('#whatif .grid-box', (box) => { box.scrollTop = box.scrollHeight; });
+  await page.waitForFunction(() => document.querySelector('#whatif-grid tbody tr:last-child th')
+                                        ?.textContent === '+900');
+  assert.deepEqual(await layoutFaults(page), []);
+  await page.setViewportSize({width: 1024, height: 800});
+  assert.deepEqual(await layoutFaults(page), [], 'made wider');
 });
 
 test('a page made narrow after it was laid out fits still', async (t) => {
@@ -532,7 +553,7 @@ test('the panel follows the run once each read has returned, and its failures ne
   assert.equal((await shownGrid(page)).rows[3][4], '86.24');
 });
 
-test('the largest grid allowed, 1,000 price changes by 200 yield changes, is shown whole', async (t) => {
+test('the largest grid allowed, 1,000 price changes by 200 yield changes, shows every row as it is scrolled to', async (t) => {
   const page = await openPage(t);
   await driver.waitForRead(page, 0);
   const name = 'example_worked.in';
@@ -548,32 +569,43 @@ test('the largest grid allowed, 1,000 price changes by 200 yield changes, is sho
 
   const json = JSON.parse(whatifOutput(name, [`--prices=${prices}`, `--yields=${yields}`, '--format', 'json']))[0];
   assert.equal(json.grid.length, 1000 * 200);
-  const figure = (price, change) => json.grid.find((cell) => cell.price_change === price &&
-                                                             cell.yield_change === change)
-                                        .max_rent_bid_per_acre.toFixed(2);
-  const shown = await page.evaluate(() => {
-    const table = document.getElementById('whatif-grid');
-    const rows = table.tBodies[0].rows;
-    const text = (row, column) => rows[row].cells[column].textContent;
-    return {
-      rows: rows.length,
-      cells: table.querySelectorAll('tbody td').length,
-      yields: [table.tHead.rows[0].cells[1].textContent, table.tHead.rows[0].cells[200].textContent],
-      prices: [text(0, 0), text(999, 0)],
-      corners: [text(0, 1), text(0, 200), text(999, 1), text(999, 200)],
-      noChange: text(99, 21),  // price 0, yield +1: no yield change of 0 in these
-      lines: document.querySelectorAll('#whatif .chart polyline').length,
-    };
-  });
-  assert.deepEqual(shown, {
-    rows: 1000,
-    cells: 1000 * 200,
-    yields: ['-99', '+896'],
-    prices: ['-99', '+900'],
-    corners: [figure(-99, -99), figure(-99, 896), figure(900, -99), figure(900, 896)],
-    noChange: figure(0, 1),
-    lines: 200,
-  });
+  // To the cent, as the report shows them: a zero reached from below has no sign.
+  const cents = (value) => value.toFixed(2).replace(/^-(0\.00)$/, '$1');
+  const bids = new Map(json.grid.map((cell) => [`${cell.price_change} ${cell.yield_change}`,
+                                                cents(cell.max_rent_bid_per_acre)]));
+  const changes = (from, to, step) => Array.from({length: (to - from) / step + 1}, (_, i) => from + i * step);
+  const yieldChanges = changes(-99, 896, 5);
+  assert.deepEqual(await page.$$eval('#whatif-grid thead th', (cells) => cells.map((cell) => cell.textContent)),
+                   ['price / yield', ...yieldChanges.map(changeLabel)]);
+  assert.equal(await page.locator('#whatif .chart polyline').count(), 200);
+
+  // The box scrolled down and across by `fraction` of the way: the rows in the page
+  // (a few, not a thousand), and those in sight, each with its label and its bids.
+  const scrolled = (fraction) => page.evaluate(async (fraction) => {
+    const box = document.querySelector('#whatif .grid-box');
+    box.scrollTop = fraction * (box.scrollHeight - box.clientHeight);
+    box.scrollLeft = fraction * (box.scrollWidth - box.clientWidth);
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const area = box.getBoundingClientRect();
+    const rows = Array.from(box.querySelectorAll('tbody tr:not(.rows-out-of-sight)'));
+    const inSight = rows.filter((row) => {
+      const edges = row.getBoundingClientRect();
+      return edges.bottom > area.top && edges.top < area.bottom;
+    });
+    return {rows: rows.length,
+            inSight: inSight.map((row) => Array.from(row.cells, (cell) => cell.textContent))};
+  }, fraction);
+  for (const fraction of [0, 0.37, 1]) {
+    const {rows, inSight} = await scrolled(fraction);
+    assert.ok(rows < 200, `${rows} rows in the page`);
+    assert.ok(inSight.length >= 10, `${inSight.length} rows in sight`);
+    const first = Number(inSight[0][0]);
+    const expected = inSight.map((_, i) => [changeLabel(first + i),
+                                            ...yieldChanges.map((change) => bids.get(`${first + i} ${change}`))]);
+    assert.deepEqual(inSight, expected, `scrolled ${fraction} of the way`);
+    if (fraction === 0) assert.equal(first, -99);
+    if (fraction === 1) assert.equal(first + inSight.length - 1, 900);
+  }
 });
 
 test('red is a bid below the asking rent and nothing else, and the legend says so', async (t) => {

@@ -156,9 +156,92 @@
     return list;
   }
 
+  // Grids of more cells than this have in the page only the rows in sight in their box
+  // (and some either side): the browser lays out 200,000 cells in seconds, on every
+  // update, where the rows in sight take a few milliseconds.
+  const wholeGridCells = 20000;
+  const rowsBeyondSight = 20;
+
+  // One price change's row of the grid: its label and its bids, red below the asking
+  // rent.
+  function gridRow(view, rent, row) {
+    const change = view.prices[row];
+    const line = document.createElement('tr');
+    line.setAttribute('aria-rowindex', String(row + 2));
+    const label = document.createElement('th');
+    label.scope = 'row';
+    label.textContent = change.text;
+    line.append(label);
+    view.grid[row].forEach((figure, column) => {
+      const cell = line.insertCell();
+      cell.textContent = figure.text;
+      if (rent !== null && figure.value < rent.value) cell.className = 'below-asking-rent';
+      if (change.value === 0 && view.yields[column].value === 0) cell.classList.add('base');
+    });
+    return line;
+  }
+
+  // The rows of a long grid in sight in its box, between two empty rows as tall as the
+  // rows they stand for, so that the box scrolls as over the whole grid.
+  class RowWindow {
+    constructor(box, body, view, rent) {
+      this.box = box;
+      this.body = body;
+      this.view = view;
+      this.rent = rent;
+      this.rowHeight = 0;  // measured once the grid is on the page
+      this.shown = [-1, -1];
+      this.queued = false;
+      // As tall as a long grid's box may be, whatever rows it holds at the moment.
+      box.classList.add('row-window');
+      box.addEventListener('scroll', () => this.queue());
+      new ResizeObserver(() => this.queue()).observe(box);
+    }
+
+    queue() {
+      if (this.queued) return;
+      this.queued = true;
+      requestAnimationFrame(() => {
+        this.queued = false;
+        this.show();
+      });
+    }
+
+    spacer(rows) {
+      const line = document.createElement('tr');
+      line.className = 'rows-out-of-sight';
+      line.setAttribute('aria-hidden', 'true');
+      const cell = line.insertCell();
+      cell.colSpan = this.view.yields.length + 1;
+      cell.style.height = `${rows * this.rowHeight}px`;
+      return line;
+    }
+
+    // Shows the rows in sight; the first time, one row, to measure it.
+    show() {
+      const count = this.view.prices.length;
+      if (this.rowHeight === 0) {
+        this.body.replaceChildren(gridRow(this.view, this.rent, 0));
+        this.rowHeight = this.body.rows[0].getBoundingClientRect().height || 20;
+      }
+      const head = this.body.parentElement.tHead.offsetHeight;
+      const top = Math.max(0, this.box.scrollTop - head);
+      const first = Math.max(0, Math.floor(top / this.rowHeight) - rowsBeyondSight);
+      const end = Math.min(count, Math.ceil((top + this.box.clientHeight) / this.rowHeight) + rowsBeyondSight);
+      if (first === this.shown[0] && end === this.shown[1]) return;
+      this.shown = [first, end];
+      const rows = document.createDocumentFragment();
+      if (first > 0) rows.append(this.spacer(first));
+      for (let row = first; row < end; ++row) rows.append(gridRow(this.view, this.rent, row));
+      if (end < count) rows.append(this.spacer(count - end));
+      this.body.replaceChildren(rows);
+    }
+  }
+
   // The grid in a box of its own, which scrolls where the grid is wider or longer than
   // the panel, its headings held in view; with an asking rent, the bids below it in red
-  // and a legend saying so (without one, nothing is red).
+  // and a legend saying so (without one, nothing is red). Returns the parts to show and
+  // what to do once they are on the page.
   function grid(view) {
     const rent = view.asking_rent ? view.asking_rent.rent_per_acre : null;
     const caption = document.createElement('p');
@@ -173,7 +256,9 @@
     const table = document.createElement('table');
     table.id = 'whatif-grid';
     table.setAttribute('aria-labelledby', caption.id);
+    table.setAttribute('aria-rowcount', String(view.prices.length + 1));
     const head = table.createTHead().insertRow();
+    head.setAttribute('aria-rowindex', '1');
     const corner = document.createElement('th');
     corner.textContent = 'price / yield';
     head.append(corner);
@@ -184,23 +269,17 @@
       head.append(cell);
     }
     const body = table.createTBody();
-    view.prices.forEach((change, row) => {
-      const line = body.insertRow();
-      const label = document.createElement('th');
-      label.scope = 'row';
-      label.textContent = change.text;
-      line.append(label);
-      view.grid[row].forEach((figure, column) => {
-        const cell = line.insertCell();
-        cell.textContent = figure.text;
-        if (rent !== null && figure.value < rent.value) cell.className = 'below-asking-rent';
-        if (change.value === 0 && view.yields[column].value === 0) cell.classList.add('base');
-      });
-    });
+    let shown = () => {};
+    if (view.prices.length * view.yields.length <= wholeGridCells) {
+      for (let row = 0; row < view.prices.length; ++row) body.append(gridRow(view, rent, row));
+    } else {
+      const rows = new RowWindow(box, body, view, rent);
+      shown = () => rows.show();
+    }
     box.append(table);
     const parts = [caption, box];
     if (rent !== null) parts.push(belowRentLegend(rent));
-    return parts;
+    return {parts, box, shown};
   }
 
   function belowRentLegend(rent) {
@@ -371,8 +450,9 @@
       this.figures.hidden = false;
       const figures = this.figures.querySelector('.figures');
       figures.replaceChildren(findings(view));
-      figures.append(...grid(view));
-      const box = figures.querySelector('.grid-box');
+      const {parts, box, shown} = grid(view);
+      figures.append(...parts);
+      shown();
       clearOfHeadings(box);
       this.headings.disconnect();
       this.headings.observe(box.querySelector('thead'));
