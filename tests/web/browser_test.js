@@ -576,7 +576,7 @@ test('the largest grid allowed, 1,000 price changes by 200 yield changes, shows 
   const changes = (from, to, step) => Array.from({length: (to - from) / step + 1}, (_, i) => from + i * step);
   const yieldChanges = changes(-99, 896, 5);
   assert.deepEqual(await page.$$eval('#whatif-grid thead th', (cells) => cells.map((cell) => cell.textContent)),
-                   ['price / yield', ...yieldChanges.map(changeLabel)]);
+                   ['price\u00a0/ yield', ...yieldChanges.map(changeLabel)]);
   assert.equal(await page.locator('#whatif .chart polyline').count(), 200);
 
   // The box scrolled down and across by `fraction` of the way: the rows in the page

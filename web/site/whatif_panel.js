@@ -260,7 +260,7 @@
     const head = table.createTHead().insertRow();
     head.setAttribute('aria-rowindex', '1');
     const corner = document.createElement('th');
-    corner.textContent = 'price / yield';
+    corner.textContent = 'price\u00a0/ yield';  // on two lines at most
     head.append(corner);
     for (const change of view.yields) {
       const cell = document.createElement('th');
