@@ -97,10 +97,11 @@ serve: web
 	@echo "ACREWISE page: http://127.0.0.1:$(PORT)/  (Ctrl-C stops the server)"
 	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_DIR)/site
 
-# doc/page.png, the README's picture of the page: the worked example typed in
+# doc/page-WIDTH.png, the README's pictures of the page at 1440, 1280, 1024 and 390
+# pixels wide (a phone): the worked example typed in
 # headless Chromium. Not part of `make test`, which changes no file of the tree.
 screenshot: web build
-	node web/screenshot.js $(WEB_DIR)/site examples/worked.txt doc/page.png
+	node web/screenshot.js $(WEB_DIR)/site examples/worked.txt doc
 
 # The plain build's tests hold the WebAssembly build too: built here where emscripten
 # is installed, and always under CI, where its absence is a failure.
