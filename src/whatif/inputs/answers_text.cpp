@@ -59,10 +59,13 @@ std::optional<std::string> typed(float value) {
   for (int decimals = 0; decimals <= 12; ++decimals) {
     const double scaled = std::round(static_cast<double>(value) * std::pow(10.0, decimals));
     if (scaled > 1e17) break;
-    for (const double step : {0.0, -1.0, 1.0, -2.0, 2.0}) {
-      if (scaled + step < 0) continue;
-      const std::string text = with_point(static_cast<std::uint64_t>(scaled + step), decimals);
-      if (const auto back = read_back(text); back && same(*back, value)) return text;
+    // Outward from the nearest: the first that reads back has the fewest digits there.
+    for (int away = 0; away <= 60; ++away) {
+      for (const double step : {static_cast<double>(-away), static_cast<double>(away)}) {
+        if (scaled + step < 0) continue;
+        const std::string text = with_point(static_cast<std::uint64_t>(scaled + step), decimals);
+        if (const auto back = read_back(text); back && same(*back, value)) return text;
+      }
     }
   }
   return std::nullopt;
