@@ -3,7 +3,22 @@
 // Errors are values here, not exceptions: the parser hands back a result.
 #define TOML_EXCEPTIONS 0
 #define TOML_HEADER_ONLY 1
+// toml++ 3.3 asserts things of its input that bad files break ("[" at a line's end,
+// "[}"), and where NDEBUG is set it lets the compiler assume them (clang's
+// __builtin_assume); its own error paths, which follow, handle those files. Its
+// assertions are therefore no-ops, and NDEBUG is lifted while it is read so that
+// nothing is assumed; <cassert> is read again after it, as the build set it.
+#define TOML_ASSERT(expr) static_cast<void>(0)
+#ifdef NDEBUG
+#define ACREWISE_TOML_NDEBUG
+#undef NDEBUG
+#endif
 #include <toml++/toml.h>
+#ifdef ACREWISE_TOML_NDEBUG
+#define NDEBUG
+#undef ACREWISE_TOML_NDEBUG
+#endif
+#include <cassert>
 
 #include <algorithm>
 #include <array>
@@ -159,6 +174,120 @@ class LineStarts {
   std::vector<std::size_t> starts_;
 };
 
+// toml++ 3.3 reaches an unreachable branch when it asks whether a character of these
+// ranges (é, ž, Cyrillic, CJK symbols, Arabic forms) is whitespace, which it asks of
+// characters inside values and after keys. So it reads the file with each such
+// character moved to its own place in a private-use plane, which it classifies alike
+// (not whitespace, no key character), and what it hands back is moved back. Columns
+// count characters, so they stay.
+struct CodeRange {
+  char32_t first;
+  char32_t last;
+};
+constexpr std::array<CodeRange, 4> unclassified{
+    {{0xA1, 0x499}, {0x2C5E, 0x2FFF}, {0x3001, 0x3057}, {0xFB26, 0xFEFE}}};
+constexpr char32_t moved_base = 0xF0000;
+
+bool is_unclassified(char32_t code) {
+  return std::any_of(unclassified.begin(), unclassified.end(),
+                     [&](const CodeRange& r) { return code >= r.first && code <= r.last; });
+}
+
+// The character that a well-formed UTF-8 sequence of 1 to 4 bytes at the start of
+// `text` encodes, with its length; none for any other byte.
+std::optional<std::pair<char32_t, std::size_t>> decoded(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xe0) == 0xc0 ? 2
+                             : (lead & 0xf0) == 0xe0 ? 3
+                             : (lead & 0xf8) == 0xf0 ? 4
+                                                     : 0;
+  if (length == 0 || length > text.size()) return std::nullopt;
+  char32_t code = length == 1 ? lead : lead & (0x7f >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if ((next & 0xc0) != 0x80) return std::nullopt;
+    code = (code << 6) | (next & 0x3f);
+  }
+  return std::pair(code, length);
+}
+
+void encode(char32_t code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xc0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xe0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  }
+}
+
+std::string moved_out(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto character = decoded(bytes.substr(i));
+    if (character && character->second > 1 && is_unclassified(character->first)) {
+      encode(moved_base + character->first, out);
+      i += character->second;
+    } else {
+      out += bytes[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+// The original of the moved character that `text` begins with, if it begins with one.
+std::optional<char32_t> moved_at(std::string_view text) {
+  const auto character = decoded(text);
+  if (!character || character->second != 4 || character->first < moved_base ||
+      !is_unclassified(character->first - moved_base))
+    return std::nullopt;
+  return character->first - moved_base;
+}
+
+std::string moved_back(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (const auto original = moved_at(text.substr(i))) {
+      encode(*original, out);
+      i += 4;
+    } else {
+      out += text[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+// A character of the private-use places in the file could not be told from a moved one.
+std::optional<TractError> unmovable(std::string_view bytes) {
+  TextPosition at;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (moved_at(bytes.substr(i)))
+      return TractError{at,
+                        "Error while parsing: a private-use character of plane 15 that this reader "
+                        "uses for its own"};
+    if (bytes[i] == '\n') {
+      ++at.line;
+      at.column = 1;
+    } else if ((static_cast<unsigned char>(bytes[i]) & 0xc0) != 0x80) {
+      ++at.column;
+    }
+  }
+  return std::nullopt;
+}
+
 // The single nearest to a TOML float as written. The parser keeps a double, and
 // rounding that to single could round twice, so the digits are read again.
 float nearest_single(std::string_view written, double parsed) {
@@ -194,8 +323,9 @@ class Reader {
                     std::string_view context) {
     for (auto&& [key, node] : table) {
       if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
-      std::string message = "unknown key `" + shown(key.str()) + "` " + std::string(context);
-      if (const auto suggestion = nearest(key.str(), known))
+      const std::string original = moved_back(key.str());
+      std::string message = "unknown key `" + shown(original) + "` " + std::string(context);
+      if (const auto suggestion = nearest(original, known))
         message += "; did you mean `" + std::string(*suggestion) + "`?";
       error(key.source(), std::move(message));
     }
@@ -269,11 +399,12 @@ class Reader {
             named + " must be a string, not " + std::string(type_name(node->type())));
       return std::nullopt;
     }
-    if (const auto fault = name_fault(text->get())) {
+    std::string name = moved_back(text->get());
+    if (const auto fault = name_fault(name)) {
       error(node->source(), named + " " + *fault);
       return std::nullopt;
     }
-    return text->get();
+    return name;
   }
 
  private:
@@ -374,7 +505,7 @@ void read_crop(Reader& reader, const toml::table& table, std::size_t number, Tra
         std::transform(crop_kinds.begin(), crop_kinds.end(), spellings.begin(),
                        [](const auto& k) { return k.first; });
         std::string message =
-            "`kind` " + context + " is `" + shown(text->get()) + "`, not a crop kind";
+            "`kind` " + context + " is `" + shown(moved_back(text->get())) + "`, not a crop kind";
         if (const auto suggestion = nearest(text->get(), spellings)) {
           message += "; did you mean `" + std::string(*suggestion) + "`?";
         } else {
@@ -468,11 +599,16 @@ constexpr std::array<TableReader, 5> table_readers{read_tract_table, read_crops,
 
 TractReading read_tract(std::string_view file_name, std::string_view bytes) {
   TractReading reading;
-  toml::parse_result parsed = toml::parse(bytes, file_name);
+  if (auto error = unmovable(bytes)) {
+    reading.errors.push_back(std::move(*error));
+    return reading;
+  }
+  const std::string moved = moved_out(bytes);
+  toml::parse_result parsed = toml::parse(moved, file_name);
   if (!parsed) {
     const toml::parse_error& failure = parsed.error();
     reading.errors.push_back(
-        {position_of(failure.source().begin), shown(failure.description(), 1000)});
+        {position_of(failure.source().begin), shown(moved_back(failure.description()), 1000)});
     return reading;
   }
   Tract tract;

@@ -55,6 +55,31 @@ TEST(ReadTract, EachFaultHasItsErrorLines) {
        "[tract]\nname = \"North\nacres = 160\n",
        {"t.toml:2:14: error: Error while parsing string: unescaped control characters other "
         "than TAB (U+0009) are explicitly prohibited"}},
+      // Which the parser asserts never to see.
+      {"a table header without its key",
+       std::string(head) + "[\n",
+       {"t.toml:4:2: error: Error while parsing key: expected bare key starting character or "
+        "string delimiter, saw '\\n'"}},
+      {"an array closed by a brace",
+       std::string(head) + "location = [}\n",
+       {"t.toml:4:13: error: Error while parsing value: could not determine value type"}},
+      // Characters that the parser cannot classify itself (from U+00A1 to U+0499, and
+      // others such as U+FEBF) in names, in a value, in a key and in its own message.
+      {"characters the parser cannot classify",
+       "[tract]\nname = \"Müller Ž\\u0000\"\nacres = 1é\n",
+       {"t.toml:3:10: error: Error while parsing decimal integer: expected digit, saw 'é'"}},
+      {"characters the parser cannot classify in keys and names",
+       "[tract]\nname = \"Müller Ž\\u0000\"\nacres = 1\n\"äcres\" = 2\n",
+       {"t.toml:2:8: error: `name` in [tract] holds a control character (U+0000) at byte 11",
+        "t.toml:4:1: error: unknown key `äcres` in [tract]; did you mean `acres`?"}},
+      {"a character the parser cannot classify alone",
+       std::string(head) + "\xEF\xBA\xBF",
+       {"t.toml:4:1: error: Error while parsing root table: expected keys, tables, whitespace or "
+        "comments, saw 'ﺿ'"}},
+      {"a private-use character that the reader moves others to",
+       "[tract]\nname = \"x\xF3\xB0\x82\xA1\"\n",
+       {"t.toml:2:10: error: Error while parsing: a private-use character of plane 15 that this "
+        "reader uses for its own"}},
       {"unknown key with a suggestion",
        std::string(head) +
            "[[crops]]\nname = \"W\"\nacres = 1\nyeild = 30\nprice = 1\ncash_costs = 1\n",
