@@ -367,7 +367,8 @@ class Reader {
     }
     if (value < 0) {
       error(node->source(), named + " must not be negative: " + shown(text_at(*node)));
-    } else if (!bound.zero_allowed && value == 0) {
+    } else if (!bound.zero_allowed && single == 0) {
+      // Also what is too small for a single: 1e-50 would be stored as 0.
       error(node->source(), named + " must be greater than 0");
     } else if (value > bound.upper) {
       error(node->source(), named + " must be at most " +

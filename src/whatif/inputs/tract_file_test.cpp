@@ -181,6 +181,8 @@ TEST(ReadTract, EachBoundHasItsErrorLine) {
        "t.toml:3:9: error: `acres` in [tract] must be a finite number, not -inf"},
       {std::string(head) + crop_with("acres = 0.0"),
        "t.toml:5:9: error: `acres` in crop 1 must be greater than 0"},
+      {std::string(head) + crop_with("acres = 1e-50"),
+       "t.toml:5:9: error: `acres` in crop 1 must be greater than 0"},
       {std::string(head) + crop_with("acres = 2000000"),
        "t.toml:5:9: error: `acres` in crop 1 must be at most 1000000: 2000000"},
       {std::string(head) + crop_with("yield = -0.5"),
