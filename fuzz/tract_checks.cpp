@@ -94,7 +94,9 @@ std::string plan_difference(const dialogue::FarmPlan& a, const dialogue::FarmPla
     if (std::string d = one(name, x, y); !d.empty()) return d;
   }
   for (std::size_t k = 0; k < dialogue::crop_kind_count; ++k) {
-    const std::string index = "[" + std::to_string(k) + "]";
+    std::string index = "[";
+    index += std::to_string(k);
+    index += ']';
     if (!same(a.labor_hours_per_acre.values[k], b.labor_hours_per_acre.values[k]))
       return "labor_hours_per_acre" + index;
     if (!same(a.deficiency_rate.values[k], b.deficiency_rate.values[k]))
@@ -107,7 +109,9 @@ std::string plan_difference(const dialogue::FarmPlan& a, const dialogue::FarmPla
        ++i) {
     const dialogue::Crop& x = a.crops[i];
     const dialogue::Crop& y = b.crops[i];
-    const std::string at = "crops[" + std::to_string(i) + "].";
+    std::string at = "crops[";
+    at += std::to_string(i);
+    at += "].";
     if (x.name != y.name) return at + "name";
     if (x.kind != y.kind) return at + "kind";
     for (const auto& [name, p, q] : {

@@ -42,12 +42,14 @@ bool same(float a, float b) {
 
 // `digits` with a point before its last `decimals` digits.
 std::string with_point(std::uint64_t digits, int decimals) {
-  std::string text = std::to_string(digits);
-  if (decimals == 0) return text;
+  const std::string all = std::to_string(digits);
+  if (decimals == 0) return all;
   const auto places = static_cast<std::size_t>(decimals);
-  if (text.size() <= places) text.insert(0, places + 1 - text.size(), '0');
-  text.insert(text.size() - places, ".");
-  return text;
+  // Zeros before the digits where there are no more of them than places.
+  std::string text(all.size() <= places ? places + 1 - all.size() : 0, '0');
+  text += all;
+  const std::size_t point = text.size() - places;
+  return text.substr(0, point) + '.' + text.substr(point);
 }
 
 // A text that the dialogue reads as exactly `value`: the shortest decimal when it does,
@@ -85,7 +87,10 @@ class Lines {
     std::string text;
     bool said = true;
     for (std::size_t k = 0; k < Count; ++k) {
-      const std::string named = "`" + std::string(names[k]) + "` " + std::string(context);
+      std::string named = "`";
+      named += names[k];
+      named += "` ";
+      named += context;
       if (!answers::within_limits(range.lower[k], numbers[k], range.upper[k])) {
         refuse(named + " is " + shortest_decimal(numbers[k]) + ", outside the dialogue's limits " +
                shortest_decimal(range.lower[k]) + " to " + shortest_decimal(range.upper[k]));
@@ -188,7 +193,10 @@ std::optional<std::string> crop_line(Lines& out, const dialogue::Crop& crop, std
                ": the dialogue knows no other payments");
   if (!numbers || !name_said) return std::nullopt;
   std::string text = *numbers;
-  if (!name.empty()) text += " " + std::string(name);
+  if (!name.empty()) {
+    text += ' ';
+    text += name;
+  }
   return text;
 }
 

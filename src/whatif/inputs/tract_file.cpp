@@ -347,7 +347,10 @@ class Reader {
               float& out) {
     const toml::node* node = table.get(key);
     if (node == nullptr) return false;
-    const std::string named = "`" + std::string(key) + "` " + std::string(context);
+    std::string named = "`";
+    named += key;
+    named += "` ";
+    named += context;
     double value = 0;
     float single = 0;
     if (const auto* integer = node->as_integer()) {
@@ -393,7 +396,10 @@ class Reader {
                                   std::string_view context) {
     const toml::node* node = table.get(key);
     if (node == nullptr) return std::nullopt;
-    const std::string named = "`" + std::string(key) + "` " + std::string(context);
+    std::string named = "`";
+    named += key;
+    named += "` ";
+    named += context;
     const auto* text = node->as_string();
     if (text == nullptr) {
       error(node->source(),

@@ -31,7 +31,11 @@ std::string_view crop_text(const dialogue::CropName& name) {
 
 class Writer {
  public:
-  void comment(std::string_view text) { out_ += "# " + std::string(text) + "\n"; }
+  void comment(std::string_view text) {
+    out_ += "# ";
+    out_ += text;
+    out_ += '\n';
+  }
   void section(std::string_view header) {
     if (!out_.empty()) out_ += "\n";
     out_ += std::string(header) + "\n";
@@ -42,8 +46,11 @@ class Writer {
   // A name checked as the reader checks it.
   void name(std::string_view key, std::string_view text, std::string_view context) {
     if (const auto fault = name_fault(text)) {
-      reasons_.push_back("`" + std::string(key) + "` " + std::string(context) + " " + *fault +
-                         ": a tract file cannot hold it");
+      std::string reason = "`";
+      reason += key;
+      reason += "` ";
+      reason += context;
+      reasons_.push_back(reason + " " + *fault + ": a tract file cannot hold it");
       return;
     }
     out_ += std::string(key) + " = " + quoted(text) + "\n";
