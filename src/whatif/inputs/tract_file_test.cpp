@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,20 @@ TEST(ReadTract, NumbersAreTheNearestSingleOfTheirDigits) {
   EXPECT_EQ(reading.tract->plan.total_acres, 1.00000011920928955078125f);
   EXPECT_EQ(reading.tract->plan.interest_rate, 0.5f);  // no fraction rule
   EXPECT_EQ(reading.tract->plan.fallow_acres, 10.25f);
+
+  // Every form of a TOML number; a negative zero is stored as 0.
+  const TractReading forms =
+      read_tract("t.toml",
+                 "[tract]\nname = \"N\"\nacres = 0x10\nfallow_acres = +5\ninterest_rate = -0.0\n"
+                 "[machinery]\nadded_cost = 2.5e5\n[hired_labor]\nhours = 0o17\nwage = 0b101\n");
+  ASSERT_TRUE(forms.tract) << forms.errors.front().message;
+  const dialogue::FarmPlan& plan = forms.tract->plan;
+  EXPECT_EQ(plan.total_acres, 16.0f);
+  EXPECT_EQ(plan.fallow_acres, 5.0f);
+  EXPECT_FALSE(std::signbit(plan.interest_rate));
+  EXPECT_EQ(plan.machinery_cost, 250000.0f);
+  EXPECT_EQ(plan.hired_labor_hours, 15.0f);
+  EXPECT_EQ(plan.hired_labor_wage, 5.0f);
 }
 
 TEST(AcresFinding, WhenTheCropsAndTheFallowExceedTheTract) {
