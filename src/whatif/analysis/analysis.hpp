@@ -53,6 +53,12 @@ struct Cushion {
 
 struct TractAnalysis {
   std::string file;  // the path exactly as given on the command line
+  // What heads its outputs: a tract file's tract name, an answer file's file name.
+  std::string name;
+  // A tract file's other names, where it gives them.
+  std::optional<std::string> operator_name;
+  std::optional<std::string> landowner;
+  std::optional<std::string> location;
   dialogue::FarmPlan plan;
   dialogue::RentBidResult result;
   Grid grid;

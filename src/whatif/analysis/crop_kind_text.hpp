@@ -1,5 +1,6 @@
 #pragma once
-// The name of a crop kind as the what-if texts write it ("wheat", "other crops").
+// The name of a crop kind as the what-if texts write it ("wheat", "other crops"), and
+// as tract files and the JSON spell it ("wheat", "other").
 
 #include <string_view>
 
@@ -30,6 +31,12 @@ constexpr std::string_view crop_kind_text(dialogue::CropKind kind) {
       return "summerfallow";
   }
   return "";
+}
+
+constexpr std::string_view crop_kind_key(dialogue::CropKind kind) {
+  return kind == dialogue::CropKind::Other    ? "other"
+         : kind == dialogue::CropKind::Fallow ? "fallow"
+                                              : crop_kind_text(kind);
 }
 
 }  // namespace acrewise::whatif

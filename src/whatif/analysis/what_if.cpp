@@ -113,6 +113,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
                             const WhatIf& what_if) {
   TractAnalysis tract;
   tract.file = std::move(file);
+  tract.name = tract.file;
   tract.plan = plan;
   tract.result = result;
 

@@ -535,6 +535,10 @@ std::string_view kind_name(FindingKind kind) {
       return "control";
     case FindingKind::Uncomputed:
       return "uncomputed";
+    case FindingKind::Error:
+      return "error";
+    case FindingKind::Acres:
+      return "acres";
   }
   return "?";
 }

@@ -15,16 +15,28 @@
 
 namespace acrewise::whatif {
 
-enum class FindingKind : std::uint8_t { Refused, Ignored, Comma, CropKind, Control, Uncomputed };
+// Error and Acres are a tract file's: an error that keeps it from being read, and more
+// acres in crops and fallow than in the tract.
+enum class FindingKind : std::uint8_t {
+  Refused,
+  Ignored,
+  Comma,
+  CropKind,
+  Control,
+  Uncomputed,
+  Error,
+  Acres
+};
 
 // The kind as the findings name it: "refused", "ignored", "comma", "crop-kind",
-// "control", "uncomputed".
+// "control", "uncomputed", "error", "acres".
 std::string_view kind_name(FindingKind kind);
 
 struct Finding {
   std::size_t line = 0;  // the file's line, from 1, as the console read them
   FindingKind kind = FindingKind::Refused;
   std::string message;
+  std::size_t column = 0;  // a tract file's column, from 1; 0 for an answer file's line
 
   friend bool operator==(const Finding&, const Finding&) = default;
 };
@@ -35,7 +47,7 @@ struct Finding {
 const dialogue::Replay& check_answers(dialogue::Replayer& replayer, std::string_view answers,
                                       std::vector<Finding>& findings);
 
-// The findings of one answer file, for the writers.
+// The findings of one file (answers or tract), for the writers.
 struct FileFindings {
   std::string file;  // as given on the command line
   std::vector<Finding> findings;

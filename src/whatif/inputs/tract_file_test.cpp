@@ -8,6 +8,7 @@
 
 #include "dialogue/rent_bid.hpp"
 #include "tests/support/test_support.hpp"
+#include "whatif/analysis/crop_kind_text.hpp"
 
 namespace acrewise::whatif::inputs {
 namespace {
@@ -370,6 +371,20 @@ TEST(AcresFinding, WhenTheCropsAndTheFallowExceedTheTract) {
             (TractError{{3, 9},
                         "the crops' acres (150) and the fallow acres (10.5) add up to 160.5, "
                         "more than the tract's 150"}));
+}
+
+}  // namespace
+}  // namespace acrewise::whatif::inputs
+
+namespace acrewise::whatif::inputs {
+namespace {
+
+// The outputs spell a kind as tract files do, without using this reader.
+TEST(TractKinds, TheOutputsSpellEveryKindAsTractFilesDo) {
+  for (std::size_t code = 1; code < dialogue::crop_kind_count; ++code) {
+    const auto kind = static_cast<dialogue::CropKind>(code);
+    EXPECT_EQ(crop_kind_key(kind), kind_key(kind)) << code;
+  }
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ class TractChart {
     const std::string lead = "Maximum cash rent bid per acre: ";
     const double room = area().width - 2 * pad_ - measure_.measure(lead, title_style_).width;
     layout_.title =
-        make_text(lead + elided_start(displayable(tract_.file), room, title_style_, measure_),
+        make_text(lead + elided_start(displayable(tract_.name), room, title_style_, measure_),
                   title_style_, measure_);
     place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
     top_ = layout_.title.box.bottom() + pad_;
@@ -696,7 +696,7 @@ class CompareChart {
 
     for (std::size_t i = 0; i < tracts_.size() && named_; ++i) {
       names_.push_back(make_text(
-          elided_start(displayable(tracts_[i].file), area().width * 0.3, label_style_, measure_),
+          elided_start(displayable(tracts_[i].name), area().width * 0.3, label_style_, measure_),
           label_style_, measure_));
       widest_name_ = std::max(widest_name_, names_.back().box.width);
       figure_texts_.push_back(make_text(dollar_text(values_[i]), label_style_, measure_));

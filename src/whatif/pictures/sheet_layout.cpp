@@ -235,9 +235,11 @@ std::vector<Row> crop_rows(const FarmPlan& plan) {
                          {"Acres", true},
                          {"Yield/acre", true},
                          {"Price ($)", true},
-                         {"Cash costs ($/acre)", true},
+                         {"Costs ($/acre)", true},
                          {"ASCS yield", true},
-                         {"Diversion acres", true}}};
+                         {"Diversion", true},
+                         {"Kind", true},
+                         {"Labor h/acre", true}}};
   for (std::int16_t i = 0; i < plan.crop_count; ++i) {
     const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
     Row row{{crop_name(crop)},
@@ -246,7 +248,9 @@ std::vector<Row> crop_rows(const FarmPlan& plan) {
             {plan_value_text(crop.sale_price)},
             {plan_value_text(crop.cash_cost_per_acre)},
             {},
-            {}};
+            {},
+            {std::string(crop_kind_text(crop.kind))},
+            {plan_value_text(plan.labor_hours_per_acre[crop.kind])}};
     // The farm program answers as the listing shows them: wheat has no diversion.
     const bool answered = crop.ascs_yield != 0 || crop.diversion_acres != 0;
     if (answered && crop.kind == CropKind::Wheat) {
@@ -355,12 +359,23 @@ double heading(Page& page, const TractAnalysis& tract, std::string_view date, co
   const double date_width = page.width_of(date, page.body());
   const std::string lead = "Cash rent bid: ";
   const double room = frame.width - date_width - page.size() * 2 - page.width_of(lead, heading);
-  Text& title = page.text(lead + elided_start(displayable(tract.file), room, heading, measure),
+  Text& title = page.text(lead + elided_start(displayable(tract.name), room, heading, measure),
                           heading, frame.left, y);
   const double title_height = title.box.height;
   page.text(std::string(date), page.body(), frame.right(),
             y + title_height - measure.measure(date, page.body()).height, 1, muted);
   y += title_height + page.size() * 0.3;
+  // A tract file's other names, for the people the sheet is put in front of.
+  std::string names;
+  for (const auto& [what, name] : {std::pair{"Operator ", &tract.operator_name},
+                                   {"Landowner ", &tract.landowner},
+                                   {"Location ", &tract.location}})
+    if (*name) names += (names.empty() ? "" : "; ") + std::string(what) + **name;
+  if (!names.empty()) {
+    page.text(elided_start(displayable(names), frame.width, page.body(), measure), page.body(),
+              frame.left, y, 0, muted);
+    y += page.line_height();
+  }
   page.rule(frame.left, frame.right(), y, 1);
   return y + page.size() * 0.8;
 }
@@ -378,10 +393,16 @@ double plan_section(Page& page, const FarmPlan& plan, const Frame& frame, double
   y += page.line_height();
   if (plan.crop_count > 0) {
     y += page.size() * 0.3;
-    y += page.table(crop_rows(plan),
+    // The names give way (cut short) to the other columns, which are never cut.
+    const std::vector<Row> crops = crop_rows(plan);
+    const std::vector<double> natural = page.column_widths(crops, frame.width);
+    const double others = Page::table_width(natural, page.column_gap()) - natural.front();
+    const double names_most =
+        std::clamp(frame.width - others, frame.width * 0.1, frame.width * 0.3);
+    y += page.table(crops,
                     {Align::Left, Align::Right, Align::Right, Align::Right, Align::Right,
-                     Align::Right, Align::Right},
-                    left, y, true, frame.width * 0.3);
+                     Align::Right, Align::Right, Align::Left, Align::Right},
+                    left, y, true, names_most);
     y += page.size() * 0.3;
   } else {
     page.text("No crops entered.", page.body(), left, y);

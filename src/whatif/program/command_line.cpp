@@ -120,7 +120,31 @@ struct Texts {
   std::string size = "1200x750";
   std::string paper = "letter";
   bool compare = false;
+  std::string to_tract;
+  std::string to_answers;
+  std::string output;
 };
+
+// The conversions, each in place of the analysis.
+struct ConversionOptions {
+  CLI::Option* to_tract = nullptr;
+  CLI::Option* to_answers = nullptr;
+  CLI::Option* output = nullptr;
+};
+
+void add_conversion_options(CLI::App& app, Texts& texts, ConversionOptions& declared) {
+  declared.to_tract =
+      app.add_option("--to-tract", texts.to_tract,
+                     "Instead: write the tract file of ANSWERS's last computation, every key")
+          ->type_name("ANSWERS");
+  declared.to_answers =
+      app.add_option("--to-answers", texts.to_answers,
+                     "Instead: write an answer file that acrewise reads to TRACT's plan")
+          ->type_name("TRACT");
+  declared.output = app.add_option("-o,--output", texts.output,
+                                   "Where --to-tract or --to-answers writes (standard output)")
+                        ->type_name("FILE");
+}
 
 // The options that ask a what-if question, as declared: --check takes none of them.
 struct WhatIfOptions {
@@ -221,6 +245,16 @@ void describe(CLI::App& app) {
       "name taken as another kind), control (a tab, escape or other control character),\n"
       "uncomputed (an answer after the last computation, missing from the figures).\n"
       "\n"
+      "A FILE whose name ends in .toml is a tract file: the tract, its names and its\n"
+      "figures in TOML, described in acrewise-whatif(5). A tract file with errors is not\n"
+      "analysed: each error goes to standard error as FILE:LINE:COLUMN: error: message;\n"
+      "--check writes them as findings of kind error, and acres where the crops and the\n"
+      "fallow take more acres than the tract has.\n"
+      "\n"
+      "--to-tract writes the tract file of an answer file's last computation, and\n"
+      "--to-answers the answer file of a tract, or one line per reason why acrewise\n"
+      "cannot be told it; -o FILE is written whole or not at all.\n"
+      "\n"
       "Exit status: 0 when every file was used (with --check: and none has a finding),\n"
       "1 when some could not be (or has a finding), 2 for a usage error, 3 when the\n"
       "output, the chart or the sheet cannot be written. The manual page\n"
@@ -251,6 +285,41 @@ void take_values(const Texts& texts, Options& options) {
   options.shape = {texts.compare ? Layout::Compare : Layout::Grids,
                    options.what_if.asking_rent.has_value(),
                    options.what_if.cushion_percent.has_value()};
+  if (!texts.to_tract.empty() || !texts.to_answers.empty())
+    options.conversion =
+        ConversionRequest{!texts.to_tract.empty(),
+                          texts.to_tract.empty() ? texts.to_answers : texts.to_tract, texts.output};
+}
+
+// A conversion stands alone: one input, at most -o beside it.
+CommandLine check_conversion(const Options& options, const ConversionOptions& conversion,
+                             const CLI::App& app, std::string& text) {
+  if (conversion.output->count() > 0 && !options.conversion)
+    return refuse("-o needs --to-tract or --to-answers", text);
+  if (!options.conversion) {
+    if (options.files.empty()) return refuse("FILE is required", text);
+    return CommandLine::Run;
+  }
+  if (conversion.to_tract->count() > 0 && conversion.to_answers->count() > 0)
+    return refuse("--to-tract and --to-answers: one conversion at a time", text);
+  const std::string name = conversion.to_tract->count() > 0 ? "--to-tract" : "--to-answers";
+  if (options.conversion->input.empty()) return refuse(name + ": the file name is empty", text);
+  if (options.conversion->to_tract && options.conversion->input.ends_with(".toml"))
+    return refuse(
+        "--to-tract takes an answer file: '" + options.conversion->input + "' is a tract file",
+        text);
+  if (!options.files.empty())
+    return refuse(name + " converts one file: '" + options.files.front() + "' has no place", text);
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->count() > 0 && option != conversion.to_tract && option != conversion.to_answers &&
+        option != conversion.output)
+      return refuse(
+          name + " writes a file, no analysis: " + option->get_name() + " has no place beside it",
+          text);
+  }
+  if (conversion.output->count() > 0 && options.conversion->output.empty())
+    return refuse("-o: the file name is empty", text);
+  return CommandLine::Run;
 }
 
 // The options that make sense only together, or only apart.
@@ -287,9 +356,13 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
   add_question_options(app, texts, options, declared);
   add_output_options(app, texts, declared);
   add_picture_options(app, texts, options, declared);
-  app.add_option("FILE", options.files, "Answer files, as piped into acrewise; - is standard input")
-      ->type_name("")
-      ->required();
+  ConversionOptions conversion;
+  add_conversion_options(app, texts, conversion);
+  // Required unless a conversion is asked for, which check_conversion sees to.
+  app.add_option("FILE", options.files,
+                 "Answer files, as piped into acrewise (- is standard input), and tract\n"
+                 "files, whose names end in .toml")
+      ->type_name("");
   describe(app);
 
   try {
@@ -306,6 +379,8 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
     return CommandLine::Refused;
   }
   take_values(texts, options);
+  if (check_conversion(options, conversion, app, text) == CommandLine::Refused)
+    return CommandLine::Refused;
   return check_combination(options, texts, declared, text);
 }
 

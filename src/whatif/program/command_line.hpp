@@ -3,12 +3,14 @@
 // values they take, and the help text made from them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "whatif/analysis/what_if.hpp"
 #include "whatif/paint/chart_paint.hpp"
 #include "whatif/paint/sheet_paint.hpp"
+#include "whatif/program/conversions.hpp"
 #include "whatif/writers/output.hpp"
 
 namespace acrewise::whatif {
@@ -25,6 +27,8 @@ struct Options {
   std::string sheet;
   Paper paper = Paper::Letter;
   bool check = false;  // --check: the findings of each file instead of the analysis
+  // --to-tract or --to-answers: that conversion alone, no FILE.
+  std::optional<ConversionRequest> conversion;
 };
 
 enum class CommandLine : std::uint8_t {

@@ -11,6 +11,7 @@
 #include "whatif/paint/sheet_paint.hpp"
 #include "whatif/program/command_line.hpp"
 #include "whatif/program/file_io.hpp"
+#include "whatif/program/tract_input.hpp"
 
 namespace {
 
@@ -59,6 +60,12 @@ int check_files(const Options& options) {
   for (const std::string& file : options.files) {
     if (!read_or_report(file, bytes, status)) continue;
     FileFindings checked{file, {}};
+    if (is_tract_file(file)) {
+      tract_findings(inputs::read_tract(file, bytes), checked.findings);
+      if (!checked.findings.empty()) status = Status::FileUnused;
+      files.push_back(std::move(checked));
+      continue;
+    }
     if (!check_answers(replayer, bytes, checked.findings).computed) {
       report(file, never_computed);
       status = Status::FileUnused;
@@ -76,6 +83,31 @@ std::string count_text(std::size_t count, std::string_view one) {
   return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
 }
 
+// A tract file's analysis added to `tracts`, its acres finding to `findings`; false,
+// with every error on standard error, when the file has errors.
+bool analyse_tract_file(const std::string& file, const std::string& bytes, const Options& options,
+                        std::vector<TractAnalysis>& tracts, std::vector<Finding>& findings,
+                        std::size_t& files_with_findings) {
+  const inputs::TractReading reading = inputs::read_tract(file, bytes);
+  if (!reading.tract) {
+    report_tract_errors(file, reading.errors);
+    return false;
+  }
+  const inputs::Tract& tract = *reading.tract;
+  if (options.format == OutputFormat::Text) {
+    const std::size_t before = findings.size();
+    tract_findings(reading, findings);
+    if (findings.size() > before) ++files_with_findings;
+  }
+  if (!chooses_any_crop(tract.plan, options.what_if.crops))
+    report(file, "no crop name begins with a --crop word: the changes alter nothing");
+  acrewise::dialogue::RentBidResult result;
+  acrewise::dialogue::compute_rent_bid(tract.plan, result);
+  tracts.push_back(analyse_tract(file, tract.plan, result, options.what_if));
+  name_analysis(tract, tracts.back());
+  return true;
+}
+
 int analyse_files(const Options& options) {
   Status status = Status::Success;
   acrewise::dialogue::Replayer replayer;
@@ -86,6 +118,11 @@ int analyse_files(const Options& options) {
   std::size_t files_with_findings = 0;
   for (const std::string& file : options.files) {
     if (!read_or_report(file, bytes, status)) continue;
+    if (is_tract_file(file)) {
+      if (!analyse_tract_file(file, bytes, options, tracts, findings, files_with_findings))
+        status = Status::FileUnused;
+      continue;
+    }
     const std::size_t before = findings.size();
     // Only the text output counts the findings; the others replay unwatched.
     const acrewise::dialogue::Replay& replay = options.format == OutputFormat::Text
@@ -144,5 +181,6 @@ int main(int argc, char** argv) {
       return static_cast<int>(Status::Usage);
   }
 
+  if (options.conversion) return convert(*options.conversion);
   return options.check ? check_files(options) : analyse_files(options);
 }

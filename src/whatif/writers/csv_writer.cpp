@@ -7,7 +7,7 @@ namespace {
 
 void write_grid_rows(std::span<const TractAnalysis> tracts, CsvRows& rows) {
   for (const char* name :
-       {"file", "price_change", "yield_change", "max_rent_bid", "max_rent_bid_per_acre"})
+       {"file", "price_change", "yield_change", "max_rent_bid", "max_rent_bid_per_acre", "tract"})
     rows.field(name);
   rows.end_row();
   for (const TractAnalysis& tract : tracts) {
@@ -17,6 +17,7 @@ void write_grid_rows(std::span<const TractAnalysis> tracts, CsvRows& rows) {
       rows.field(cell.yield_change);
       rows.field(cell.max_rent_bid);
       rows.field(cell.max_rent_bid_per_acre);
+      rows.field(tract.name);
       rows.end_row();
     }
   }
@@ -36,6 +37,7 @@ void write_compare_rows(std::span<const TractAnalysis> tracts, const OutputShape
     rows.field("break_even_price_change");
     rows.field("break_even_yield_change");
   }
+  rows.field("tract");
   rows.end_row();
   for (const TractAnalysis& tract : tracts) {
     rows.field(tract.file);
@@ -53,6 +55,7 @@ void write_compare_rows(std::span<const TractAnalysis> tracts, const OutputShape
       rows.field(tract.asking_rent->price_change);
       rows.field(tract.asking_rent->yield_change);
     }
+    rows.field(tract.name);
     rows.end_row();
   }
 }

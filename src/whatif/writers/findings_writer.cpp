@@ -10,14 +10,28 @@ namespace acrewise::whatif {
 void write_findings(OutputFormat format, std::span<const FileFindings> files, std::string& out) {
   switch (format) {
     case OutputFormat::Text:
-      for (const FileFindings& file : files)
-        for (const Finding& finding : file.findings)
-          out += file.file + ":" + std::to_string(finding.line) + ": " +
-                 std::string(kind_name(finding.kind)) + ": " + finding.message + "\n";
+      for (const FileFindings& file : files) {
+        for (const Finding& finding : file.findings) {
+          // A tract file's finding reads as its error line: FILE:LINE:COLUMN: KIND: ...
+          // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) of the + chain.
+          out += file.file;
+          out += ':';
+          out += std::to_string(finding.line);
+          if (finding.column > 0) {
+            out += ':';
+            out += std::to_string(finding.column);
+          }
+          out += ": ";
+          out += kind_name(finding.kind);
+          out += ": ";
+          out += finding.message;
+          out += '\n';
+        }
+      }
       return;
     case OutputFormat::Csv: {
       CsvRows rows(out);
-      for (const std::string_view name : {"file", "line", "kind", "message"})
+      for (const std::string_view name : {"file", "line", "kind", "message", "column"})
         rows.field(name);
       rows.end_row();
       for (const FileFindings& file : files) {
@@ -26,6 +40,7 @@ void write_findings(OutputFormat format, std::span<const FileFindings> files, st
           rows.field(std::to_string(finding.line));
           rows.field(kind_name(finding.kind));
           rows.field(finding.message);
+          rows.field(finding.column > 0 ? std::to_string(finding.column) : "");
           rows.end_row();
         }
       }
@@ -35,11 +50,13 @@ void write_findings(OutputFormat format, std::span<const FileFindings> files, st
       using Json = nlohmann::ordered_json;
       Json array = Json::array();
       for (const FileFindings& file : files)
-        for (const Finding& finding : file.findings)
+        for (const Finding& finding : file.findings) {
           array.push_back({{"file", file.file},
                            {"line", finding.line},
                            {"kind", kind_name(finding.kind)},
                            {"message", finding.message}});
+          if (finding.column > 0) array.back()["column"] = finding.column;
+        }
       // As with the analyses: a path that is not UTF-8 gets U+FFFD for its bad bytes.
       out += array.dump(2, ' ', false, Json::error_handler_t::replace);
       out += '\n';

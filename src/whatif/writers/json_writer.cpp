@@ -2,6 +2,7 @@
 // that reads back as the very double computed.
 #include <nlohmann/json.hpp>
 
+#include "whatif/analysis/crop_kind_text.hpp"
 #include "whatif/writers/output.hpp"
 
 namespace acrewise::whatif {
@@ -27,7 +28,27 @@ Json result_object(const dialogue::RentBidResult& r) {
           {"operator_return", r.operator_return},
           {"total_costs", r.total_costs},
           {"max_rent_bid", r.max_rent_bid},
-          {"max_rent_bid_per_acre", r.max_rent_bid_per_acre}};
+          {"max_rent_bid_per_acre", r.max_rent_bid_per_acre},
+          {"other_payments", r.other_payments}};
+}
+
+// Each crop as a tract file gives it, with the labor hours its kind takes.
+Json crops_array(const dialogue::FarmPlan& plan) {
+  Json crops = Json::array();
+  for (std::int16_t i = 0; i < plan.crop_count; ++i) {
+    const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
+    std::string_view name = crop.whole_name();
+    name = name.substr(0, name.find_last_not_of(' ') + 1);
+    crops.push_back({{"name", name},
+                     {"kind", crop_kind_key(crop.kind)},
+                     {"acres", crop.acres},
+                     {"yield", crop.yield_per_acre},
+                     {"price", crop.sale_price},
+                     {"cash_costs", crop.cash_cost_per_acre},
+                     {"labor_hours_per_acre", plan.labor_hours_per_acre[crop.kind]},
+                     {"payments", crop.payments}});
+  }
+  return crops;
 }
 
 Json tract_object(const TractAnalysis& tract) {
@@ -41,6 +62,12 @@ Json tract_object(const TractAnalysis& tract) {
                  {"total_acres", static_cast<double>(tract.plan.total_acres)},
                  {"result", result_object(tract.result)},
                  {"grid", std::move(grid)}};
+  object["tract"] = tract.name;
+  for (const auto& [key, name] : {std::pair{"operator", &tract.operator_name},
+                                  {"landowner", &tract.landowner},
+                                  {"location", &tract.location}})
+    if (*name) object[key] = **name;
+  object["crops"] = crops_array(tract.plan);
   if (tract.asking_rent) {
     const AskingRent& a = *tract.asking_rent;
     object["asking_rent"] = {{"rent_per_acre", a.rent_per_acre},

@@ -108,13 +108,14 @@ TEST(CsvOutput, GridCellsReadBackExactly) {
   const auto rows = parse_csv(out);
   ASSERT_EQ(rows.size(), 1 + 2 * 6u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "price_change", "yield_change",
-                                               "max_rent_bid", "max_rent_bid_per_acre"}));
+                                               "max_rent_bid", "max_rent_bid_per_acre", "tract"}));
   for (std::size_t t = 0; t < 2; ++t) {
     for (std::size_t i = 0; i < 6; ++i) {
       const auto& row = rows[1 + t * 6 + i];
       const GridCell& cell = tracts[t].grid.cells[i];
-      ASSERT_EQ(row.size(), 5u);
+      ASSERT_EQ(row.size(), 6u);
       EXPECT_EQ(row[0], tracts[t].file);
+      EXPECT_EQ(row[5], tracts[t].file);  // an answer file's name is its file's
       EXPECT_EQ(number(row[1]), cell.price_change);
       EXPECT_EQ(number(row[2]), cell.yield_change);
       EXPECT_EQ(number(row[3]), cell.max_rent_bid);
@@ -157,6 +158,7 @@ TEST(CsvOutput, CompareRowsHaveTheColumnsAsked) {
     std::vector<std::string> head{"file",        "total_acres",  "gross_returns",
                                   "total_costs", "max_rent_bid", "max_rent_bid_per_acre"};
     head.insert(head.end(), c.extra.begin(), c.extra.end());
+    head.emplace_back("tract");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], head);
     const auto& row = rows[2];
@@ -178,6 +180,7 @@ TEST(CsvOutput, CompareRowsHaveTheColumnsAsked) {
       EXPECT_EQ(row[at++], "");
       EXPECT_EQ(row[at++], "");
     }
+    EXPECT_EQ(row[at], "b.txt");
   }
 }
 
@@ -209,8 +212,9 @@ TEST(JsonOutput, ReadsBackAsTheFiguresComputed) {
       {"operator_return", r.operator_return},
       {"total_costs", r.total_costs},
       {"max_rent_bid", r.max_rent_bid},
-      {"max_rent_bid_per_acre", r.max_rent_bid_per_acre}};
-  EXPECT_EQ(a["result"].size(), 14u);
+      {"max_rent_bid_per_acre", r.max_rent_bid_per_acre},
+      {"other_payments", 0}};
+  EXPECT_EQ(a["result"].size(), 15u);
   for (const auto& [name, value] : figures)
     EXPECT_EQ(a["result"][name].get<double>(), value) << name;
   ASSERT_EQ(a["grid"].size(), 6u);
@@ -270,11 +274,75 @@ TEST(TextOutput, ShowsTheFiguresToTheCent) {
   write_text(tracts, {Layout::Compare, true, true}, out);
   EXPECT_EQ(out.substr(0, out.find('\n')),
             "file        total acres  gross returns  total costs  max rent bid  per acre  "
-            "cushion bid  per acre  margin/acre  b-e price  b-e yield");
+            "cushion bid  per acre  margin/acre  b-e price  b-e yield  tract");
   EXPECT_NE(out.find("worked.txt       160.00       25437.50     11639.50      13798.00     "
                      "86.24     11254.25     70.34        -8.76"),
             std::string::npos)
       << out;
+}
+
+}  // namespace
+}  // namespace acrewise::whatif
+
+namespace acrewise::whatif {
+namespace {
+
+// The worked example as a tract file would give it: named, and its barley's kind set
+// to other, which its name does not give.
+TractAnalysis named_tract() {
+  WhatIf what_if;
+  what_if.price_changes = {0};
+  what_if.yield_changes = {0};
+  TractAnalysis tract = analyses({"home.toml"}, what_if).front();
+  tract.plan.crops[1].kind = dialogue::CropKind::Other;
+  tract.plan.crops[0].payments = 12.5f;
+  tract.name = "Home quarter";
+  tract.operator_name = "A. Operator";
+  tract.location = "Cass County";
+  return tract;
+}
+
+TEST(NamedTract, EveryWriterShowsItsNamesAndItsCropsKinds) {
+  const TractAnalysis tracts[] = {named_tract()};
+  std::string out;
+  write_text(tracts, {}, out);
+  // The heading, the file with the names given, each crop with its kind's labor hours
+  // (wheat's default 1.83, other crops' 2).
+  EXPECT_EQ(out.substr(0, out.find("  Total acres")),
+            "Home quarter\n"
+            "  File home.toml, operator A. Operator, location Cass County\n"
+            "  Crop WHEAT: wheat, 100.00 acres, 1.83 labor hours per acre\n"
+            "  Crop BARLEY: other, 50.00 acres, 2.00 labor hours per acre\n");
+
+  out.clear();
+  write_text(tracts, {Layout::Compare}, out);
+  EXPECT_EQ(out.substr(out.find('\n') + 1, 9), "home.toml") << out;
+  EXPECT_TRUE(out.ends_with("  Home quarter\n")) << out;
+
+  for (const Layout layout : {Layout::Grids, Layout::Compare}) {
+    out.clear();
+    write_csv(tracts, {layout}, out);
+    const auto rows = parse_csv(out);
+    EXPECT_EQ(rows[0].back(), "tract");
+    EXPECT_EQ(rows[1].front(), "home.toml");
+    EXPECT_EQ(rows[1].back(), "Home quarter");
+  }
+
+  out.clear();
+  write_json(tracts, out);
+  const nlohmann::json json = nlohmann::json::parse(out)[0];
+  EXPECT_EQ(json["file"], "home.toml");
+  EXPECT_EQ(json["tract"], "Home quarter");
+  EXPECT_EQ(json["operator"], "A. Operator");
+  EXPECT_EQ(json["location"], "Cass County");
+  EXPECT_FALSE(json.contains("landowner"));
+  const nlohmann::json crops = json["crops"];
+  ASSERT_EQ(crops.size(), 2u);
+  EXPECT_EQ(crops[0], nlohmann::json::parse(R"({"name": "WHEAT", "kind": "wheat", "acres": 100,
+      "yield": 30, "price": 3.5, "cash_costs": 40, "labor_hours_per_acre": 1.8300000429153442,
+      "payments": 12.5})"));
+  EXPECT_EQ(crops[1]["kind"], "other");
+  EXPECT_EQ(crops[1]["labor_hours_per_acre"], 2);
 }
 
 }  // namespace

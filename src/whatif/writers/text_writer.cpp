@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "whatif/analysis/crop_kind_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/writers/output.hpp"
 
@@ -10,10 +11,11 @@ namespace acrewise::whatif {
 namespace {
 
 // Rows of cells written in columns two blanks apart, flush right; the first column
-// flush left when it holds names.
+// (and the last) flush left when it holds names.
 class Table {
  public:
-  explicit Table(bool names_first) : names_first_(names_first) {}
+  explicit Table(bool names_first, bool names_last = false)
+      : names_first_(names_first), names_last_(names_last) {}
 
   void row(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
 
@@ -29,7 +31,8 @@ class Table {
       for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::string padding(widths[i] - cells[i].size(), ' ');
         if (i > 0) line += "  ";
-        line += i == 0 && names_first_ ? cells[i] + padding : padding + cells[i];
+        const bool left = (i == 0 && names_first_) || (i + 1 == cells.size() && names_last_);
+        line += left ? cells[i] + padding : padding + cells[i];
       }
       line.erase(line.find_last_not_of(' ') + 1);
       out += line;
@@ -39,6 +42,7 @@ class Table {
 
  private:
   bool names_first_;
+  bool names_last_;
   std::vector<std::vector<std::string>> rows_;
 };
 
@@ -63,9 +67,34 @@ void write_grid(const Grid& grid, bool per_acre, std::string& out) {
   table.write(out);
 }
 
+// A tract file's file and its other names, under the tract's name.
+void write_names(const TractAnalysis& tract, std::string& out) {
+  if (tract.name == tract.file) return;
+  out += "  File " + tract.file;
+  for (const auto& [what, name] : {std::pair{"operator", &tract.operator_name},
+                                   {"landowner", &tract.landowner},
+                                   {"location", &tract.location}})
+    if (*name) out += std::string(", ") + what + " " + **name;
+  out += "\n";
+}
+
+// Each crop with its kind, which picks its labor hours, deficiency and diversion rates.
+void write_crops(const dialogue::FarmPlan& plan, std::string& out) {
+  for (std::int16_t i = 0; i < plan.crop_count; ++i) {
+    const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
+    std::string_view name = crop.whole_name();
+    name = name.substr(0, name.find_last_not_of(' ') + 1);
+    out += "  Crop " + std::string(name) + ": " + std::string(crop_kind_key(crop.kind)) + ", " +
+           plan_value_text(crop.acres) + " acres, " +
+           plan_value_text(plan.labor_hours_per_acre[crop.kind]) + " labor hours per acre\n";
+  }
+}
+
 void write_tract(const TractAnalysis& tract, std::string& out) {
   const dialogue::RentBidResult& r = tract.result;
-  out += tract.file + "\n";
+  out += tract.name + "\n";
+  write_names(tract, out);
+  write_crops(tract.plan, out);
   out += "  Total acres " + money_text(tract.plan.total_acres) + ", gross returns " +
          money_text(r.gross_returns) + ", total costs other than rent " +
          money_text(r.total_costs) + "\n";
@@ -91,11 +120,12 @@ void write_tract(const TractAnalysis& tract, std::string& out) {
 
 void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& shape,
                    std::string& out) {
-  Table table(true);
+  Table table(true, true);
   std::vector<std::string> head{"file",        "total acres",  "gross returns",
                                 "total costs", "max rent bid", "per acre"};
   if (shape.cushion) head.insert(head.end(), {"cushion bid", "per acre"});
   if (shape.asking_rent) head.insert(head.end(), {"margin/acre", "b-e price", "b-e yield"});
+  head.emplace_back("tract");
   table.row(std::move(head));
   for (const TractAnalysis& tract : tracts) {
     const dialogue::RentBidResult& r = tract.result;
@@ -112,6 +142,7 @@ void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& sha
       cells.insert(cells.end(), {money_text(tract.asking_rent->margin_per_acre),
                                  break_even_text(tract.asking_rent->price_change),
                                  break_even_text(tract.asking_rent->yield_change)});
+    cells.push_back(tract.name);
     table.row(std::move(cells));
   }
   table.write(out);
