@@ -1,6 +1,6 @@
 #!/bin/bash
 # Renders the manual page with every groff warning enabled and fails on any output to
-# stderr; then checks that its synopsis is the usage line of --help and that its
+# stderr; then checks that its synopsis, where it has one, is the usage line of --help and that its
 # footer names the version that --version prints.
 set -u
 page=$1
@@ -22,7 +22,8 @@ done
 text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)
 synopsis=$(sed -n '/^SYNOPSIS/{n;s/^ *//;p;q}' <<< "$text")
 usage=$("$program" --help | head -n 1)
-if [ "Usage: $synopsis" != "$usage" ]; then
+# A page of a file format (section 5) has no synopsis to hold against the usage.
+if grep -q '^SYNOPSIS' <<< "$text" && [ "Usage: $synopsis" != "$usage" ]; then
   echo "synopsis '$synopsis' differs from the --help usage line '$usage'"
   failed=1
 fi

@@ -263,31 +263,66 @@ std::vector<Row> crop_rows(const FarmPlan& plan) {
     }
     rows.push_back(std::move(row));
   }
+  // Other payments, a tract file's, in a column only where some crop has them.
+  const auto paid = [](const dialogue::Crop& crop) { return crop.payments != 0; };
+  if (std::any_of(plan.crops.begin(), plan.crops.begin() + plan.crop_count, paid)) {
+    rows.front().push_back({"Payments ($/acre)", true});
+    for (std::int16_t i = 0; i < plan.crop_count; ++i)
+      rows[static_cast<std::size_t>(i) + 1].push_back(
+          {plan_value_text(plan.crops[static_cast<std::size_t>(i)].payments)});
+  }
+  // The farm program's columns only where some crop has its answers, so that a tract
+  // of today has room for its kinds and payments.
+  const bool program = std::any_of(rows.begin() + 1, rows.end(), [](const Row& row) {
+    return !row[5].text.empty() || !row[6].text.empty();
+  });
+  if (!program) {
+    for (Row& row : rows)
+      row.erase(row.begin() + 5, row.begin() + 7);
+  }
   return rows;
+}
+
+// The crops' headings without their units, which this note then gives.
+constexpr const char* units_note =
+    "Yield in units an acre, price in dollars a unit, costs and payments in dollars an acre, "
+    "labor in hours an acre.";
+void without_units(Row& head) {
+  for (Cell& cell : head) {
+    if (const std::size_t unit = cell.text.find_first_of(" /");
+        unit != std::string::npos && cell.text != "ASCS yield")
+      cell.text.erase(unit);
+  }
 }
 
 std::vector<Row> figure_rows(const dialogue::RentBidResult& r) {
   const auto figure = [](std::string label, double value, int indent = 0, bool bold = false) {
     return Row{{std::move(label), bold, ink, false, indent}, {money_text(value), bold}};
   };
-  return {
+  std::vector<Row> rows{
       figure("Return from sale of crop", r.crop_sales_return),
       Row{{"Return from government payments:"}, {}},
       figure("Deficiency payment", r.deficiency_payment, 1),
       figure("Diversion payment", r.diversion_payment, 1),
-      figure("Gross returns", r.gross_returns, 0, true),
-      Row{{"Less:"}, {}},
-      figure("Cash costs", r.cash_costs, 1),
-      figure("Hired labor", r.hired_labor_cost, 1),
-      figure("Cost of fallow and setaside", r.fallow_cost, 1),
-      figure("Interest on operating capital", r.operating_interest, 1),
-      figure("Total cash costs", r.total_cash_costs, 0, true),
-      figure("Added machinery costs", r.added_machinery_cost),
-      figure("Return to operator labor and management", r.operator_return),
-      figure("Total costs other than rent", r.total_costs, 0, true),
-      figure("Total maximum cash rent bid", r.max_rent_bid, 0, true),
-      figure("Maximum cash rent bid per acre", r.max_rent_bid_per_acre, 0, true),
   };
+  // A tract file's other payments; answer files have none, and no line for them.
+  if (r.other_payments != 0) rows.push_back(figure("Other payments", r.other_payments, 1));
+  rows.insert(rows.end(),
+              {
+                  figure("Gross returns", r.gross_returns, 0, true),
+                  Row{{"Less:"}, {}},
+                  figure("Cash costs", r.cash_costs, 1),
+                  figure("Hired labor", r.hired_labor_cost, 1),
+                  figure("Cost of fallow and setaside", r.fallow_cost, 1),
+                  figure("Interest on operating capital", r.operating_interest, 1),
+                  figure("Total cash costs", r.total_cash_costs, 0, true),
+                  figure("Added machinery costs", r.added_machinery_cost),
+                  figure("Return to operator labor and management", r.operator_return),
+                  figure("Total costs other than rent", r.total_costs, 0, true),
+                  figure("Total maximum cash rent bid", r.max_rent_bid, 0, true),
+                  figure("Maximum cash rent bid per acre", r.max_rent_bid_per_acre, 0, true),
+              });
+  return rows;
 }
 
 std::vector<Row> grid_rows(const TractAnalysis& tract, const std::vector<std::size_t>& prices,
@@ -393,16 +428,31 @@ double plan_section(Page& page, const FarmPlan& plan, const Frame& frame, double
   y += page.line_height();
   if (plan.crop_count > 0) {
     y += page.size() * 0.3;
-    // The names give way (cut short) to the other columns, which are never cut.
-    const std::vector<Row> crops = crop_rows(plan);
-    const std::vector<double> natural = page.column_widths(crops, frame.width);
-    const double others = Page::table_width(natural, page.column_gap()) - natural.front();
+    // The names give way (cut short) to the other columns, which are never cut; where
+    // even that leaves too little room, the headings lose their units to a note.
+    std::vector<Row> crops = crop_rows(plan);
+    const auto others_width = [&page, &frame](const std::vector<Row>& rows) {
+      const std::vector<double> natural = page.column_widths(rows, frame.width);
+      return Page::table_width(natural, page.column_gap()) - natural.front();
+    };
+    double others = others_width(crops);
+    const bool units_apart = frame.width - others < frame.width * 0.1;
+    if (units_apart) {
+      without_units(crops.front());
+      others = others_width(crops);
+    }
     const double names_most =
         std::clamp(frame.width - others, frame.width * 0.1, frame.width * 0.3);
-    y += page.table(crops,
-                    {Align::Left, Align::Right, Align::Right, Align::Right, Align::Right,
-                     Align::Right, Align::Right, Align::Left, Align::Right},
-                    left, y, true, names_most);
+    // The names and the kinds flush left, the figures flush right.
+    std::vector<Align> aligns(crops.front().size(), Align::Right);
+    for (std::size_t c = 0; c < aligns.size(); ++c) {
+      if (c == 0 || crops.front()[c].text == "Kind") aligns[c] = Align::Left;
+    }
+    y += page.table(crops, aligns, left, y, true, names_most);
+    if (units_apart) {
+      page.text(units_note, page.body(), left, y + page.size() * 0.2, 0, muted);
+      y += page.line_height();
+    }
     y += page.size() * 0.3;
   } else {
     page.text("No crops entered.", page.body(), left, y);

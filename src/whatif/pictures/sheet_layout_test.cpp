@@ -136,6 +136,53 @@ TEST(SheetLayout, OnePageHoweverFullThePlanAndTheGrid) {
   }
 }
 
+// A tract file's analysis: named, with kinds, labor hours and payments; the widest
+// with the farm program's answers too, on twenty crops: the widest crop table there is.
+TractAnalysis named_tract(bool widest) {
+  dialogue::FarmPlan plan = widest ? twenty_crops() : worked_plan();
+  if (!widest) {
+    for (dialogue::Crop& crop : plan.crops)
+      crop.ascs_yield = crop.diversion_acres = 0;
+  }
+  plan.crops[0].payments = 25;
+  plan.crops[1].kind = dialogue::CropKind::Other;
+  TractAnalysis tract = analysed("home.toml", plan);
+  tract.name = "Home quarter";
+  tract.operator_name = "A. Operator";
+  tract.landowner = "B. Owner";
+  tract.location = "Cass County";
+  return tract;
+}
+
+TEST(SheetLayout, ATractsNamesKindsLaborHoursAndPayments) {
+  const SheetLayout layout = layout_sheet(named_tract(false), Paper::Letter, "2024-05-01", fonts());
+  EXPECT_TRUE(has_text(layout, "Cash rent bid: Home quarter"));
+  EXPECT_TRUE(has_text(layout, "Operator A. Operator; Landowner B. Owner; Location Cass County"));
+  // WHEAT is wheat (1.83 hours); BARLEY made other (2.00 hours); 25 a planted acre of
+  // wheat's 100 acres are the other payments.
+  for (const char* text : {"Kind", "Labor h/acre", "Payments ($/acre)", "wheat", "other crops",
+                           "1.83", "25.00", "Other payments", "2500.00"})
+    EXPECT_TRUE(has_text(layout, text)) << text;
+  expect_readable(layout, "named tract");
+
+  // Twenty crops with every column: the headings give their units to a note.
+  const SheetLayout widest = layout_sheet(named_tract(true), Paper::Letter, "2024-05-01", fonts());
+  for (const char* text : {"Labor", "Payments", "ASCS yield",
+                           "Yield in units an acre, price in dollars a unit, costs and payments "
+                           "in dollars an acre, labor in hours an acre."})
+    EXPECT_TRUE(has_text(widest, text)) << text;
+  expect_readable(widest, "named tract of twenty crops");
+}
+
+// An answer file's sheet has neither the payments nor their figure.
+TEST(SheetLayout, NoPaymentsNoColumnOrFigureForThem) {
+  const SheetLayout layout =
+      layout_sheet(analysed("worked.txt", worked_plan()), Paper::Letter, "2024-05-01", fonts());
+  EXPECT_FALSE(has_text(layout, "Payments ($/acre)"));
+  EXPECT_FALSE(has_text(layout, "Other payments"));
+  EXPECT_FALSE(has_text(layout, "Operator"));
+}
+
 TEST(SheetLayout, FiguresTooWideForTheReportAreWrittenInFull) {
   dialogue::FarmPlan plan;
   plan.set_defaults();

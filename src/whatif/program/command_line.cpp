@@ -285,24 +285,25 @@ void take_values(const Texts& texts, Options& options) {
   options.shape = {texts.compare ? Layout::Compare : Layout::Grids,
                    options.what_if.asking_rent.has_value(),
                    options.what_if.cushion_percent.has_value()};
-  if (!texts.to_tract.empty() || !texts.to_answers.empty())
-    options.conversion =
-        ConversionRequest{!texts.to_tract.empty(),
-                          texts.to_tract.empty() ? texts.to_answers : texts.to_tract, texts.output};
 }
 
-// A conversion stands alone: one input, at most -o beside it.
-CommandLine check_conversion(const Options& options, const ConversionOptions& conversion,
-                             const CLI::App& app, std::string& text) {
+// The conversion asked for into `options`; it stands alone: one input, at most -o
+// beside it.
+CommandLine take_conversion(const Texts& texts, const ConversionOptions& conversion,
+                            const CLI::App& app, Options& options, std::string& text) {
+  const bool to_tract = conversion.to_tract->count() > 0;
+  if (to_tract || conversion.to_answers->count() > 0)
+    options.conversion =
+        ConversionRequest{to_tract, to_tract ? texts.to_tract : texts.to_answers, texts.output};
   if (conversion.output->count() > 0 && !options.conversion)
     return refuse("-o needs --to-tract or --to-answers", text);
   if (!options.conversion) {
     if (options.files.empty()) return refuse("FILE is required", text);
     return CommandLine::Run;
   }
-  if (conversion.to_tract->count() > 0 && conversion.to_answers->count() > 0)
+  if (to_tract && conversion.to_answers->count() > 0)
     return refuse("--to-tract and --to-answers: one conversion at a time", text);
-  const std::string name = conversion.to_tract->count() > 0 ? "--to-tract" : "--to-answers";
+  const std::string name = to_tract ? "--to-tract" : "--to-answers";
   if (options.conversion->input.empty()) return refuse(name + ": the file name is empty", text);
   if (options.conversion->to_tract && options.conversion->input.ends_with(".toml"))
     return refuse(
@@ -358,7 +359,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
   add_picture_options(app, texts, options, declared);
   ConversionOptions conversion;
   add_conversion_options(app, texts, conversion);
-  // Required unless a conversion is asked for, which check_conversion sees to.
+  // Required unless a conversion is asked for, which take_conversion sees to.
   app.add_option("FILE", options.files,
                  "Answer files, as piped into acrewise (- is standard input), and tract\n"
                  "files, whose names end in .toml")
@@ -379,7 +380,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
     return CommandLine::Refused;
   }
   take_values(texts, options);
-  if (check_conversion(options, conversion, app, text) == CommandLine::Refused)
+  if (take_conversion(texts, conversion, app, options, text) == CommandLine::Refused)
     return CommandLine::Refused;
   return check_combination(options, texts, declared, text);
 }
