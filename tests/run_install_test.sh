@@ -24,7 +24,8 @@ if ! log=$(cmake --install "$build" --prefix "$prefix" 2>&1); then
 fi
 
 failed=0
-expected=(bin/acrewise bin/acrewise-whatif share/man/man1/acrewise.1 share/man/man1/acrewise-whatif.1)
+expected=(bin/acrewise bin/acrewise-whatif share/man/man1/acrewise.1 share/man/man1/acrewise-whatif.1
+  share/man/man5/acrewise-whatif.5)
 for example in "$source"/examples/*.txt "$source"/examples/*.toml; do
   expected+=("share/doc/acrewise/examples/$(basename "$example")")
 done
@@ -37,9 +38,9 @@ if [ "$actual" != "$wanted" ]; then
 fi
 
 [ -x "$prefix/bin/acrewise" ] || { echo "bin/acrewise is not executable"; failed=1; }
-for page in acrewise.1 acrewise-whatif.1; do
-  cmp -s "$source/doc/$page" "$prefix/share/man/man1/$page" ||
-    { echo "share/man/man1/$page differs from doc/$page"; failed=1; }
+for page in man1/acrewise.1 man1/acrewise-whatif.1 man5/acrewise-whatif.5; do
+  cmp -s "$source/doc/${page#*/}" "$prefix/share/man/$page" ||
+    { echo "share/man/$page differs from doc/${page#*/}"; failed=1; }
 done
 
 # The examples as a user runs them: the installed program on the installed file.
@@ -58,6 +59,11 @@ done
 bid=$("$prefix/bin/acrewise-whatif" --compare --format csv --prices 0 --yields 0 \
   "$prefix/share/doc/acrewise/examples/worked.txt" | sed -n 2p | cut -d, -f5)
 [[ $bid == 13797.99* ]] || { echo "installed acrewise-whatif: bid '$bid', not 13798.00"; failed=1; }
+# The installed tract files, each read and analysed: the bids per acre the README gives.
+bids=$("$prefix/bin/acrewise-whatif" --compare --format csv --prices 0 --yields 0 \
+  "$prefix"/share/doc/acrewise/examples/{illinois_corn_soy,kansas_wheat_fallow,north_dakota_three_crops}.toml |
+  tr -d '\r' | awk -F, 'NR > 1 { printf "%.2f ", $6 }')
+[ "$bids" = '215.98 30.73 72.12 ' ] || { echo "installed tract files: bids per acre $bids"; failed=1; }
 
 if ! make -s -C "$source" uninstall BUILD_DIR="$build" > /dev/null; then
   echo "make uninstall failed"

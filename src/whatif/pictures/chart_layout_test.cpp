@@ -323,6 +323,19 @@ TEST(CompareChart, OneBarPerFileInTheOrderGivenCushionedWhereAsked) {
   expect_readable(layout, "three tracts", false);
 }
 
+// A tract file's name stands where an answer file's file name stands.
+TEST(NamedTracts, TheTractsNameTitlesItsChartAndNamesItsBar) {
+  TractAnalysis named = analysed("home.toml", worked_plan(), {0}, {0});
+  named.name = "Home quarter";
+  EXPECT_EQ(tract_chart(named).title.text, "Maximum cash rent bid per acre: Home quarter");
+  const ChartLayout layout =
+      compare_chart({analysed("worked.txt", worked_plan(), {0}, {0}), named});
+  ASSERT_EQ(layout.bars.size(), 2u);
+  EXPECT_EQ(layout.bars[0].name.text, "worked.txt");
+  EXPECT_EQ(layout.bars[1].name.text, "Home quarter");
+  EXPECT_EQ(layout.bars[1].file, "home.toml");
+}
+
 TEST(CompareChart, NoFigureLiesUnderTheAskingRentsLine) {
   dialogue::FarmPlan losing = worked_plan();
   losing.crops[0].cash_cost_per_acre = 160;  // -9.39 an acre
