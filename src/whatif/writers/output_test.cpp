@@ -293,9 +293,12 @@ TractAnalysis named_tract() {
   WhatIf what_if;
   what_if.price_changes = {0};
   what_if.yield_changes = {0};
-  TractAnalysis tract = analyses({"home.toml"}, what_if).front();
-  tract.plan.crops[1].kind = dialogue::CropKind::Other;
-  tract.plan.crops[0].payments = 12.5f;
+  dialogue::FarmPlan plan = analyses({"home.toml"}, what_if).front().plan;
+  plan.crops[1].kind = dialogue::CropKind::Other;
+  plan.crops[0].payments = 12.5f;
+  dialogue::RentBidResult result;
+  dialogue::compute_rent_bid(plan, result);
+  TractAnalysis tract = analyse_tract("home.toml", plan, result, what_if);
   tract.name = "Home quarter";
   tract.operator_name = "A. Operator";
   tract.location = "Cass County";
@@ -313,6 +316,9 @@ TEST(NamedTract, EveryWriterShowsItsNamesAndItsCropsKinds) {
             "  File home.toml, operator A. Operator, location Cass County\n"
             "  Crop WHEAT: wheat, 100.00 acres, 1.83 labor hours per acre\n"
             "  Crop BARLEY: other, 50.00 acres, 2.00 labor hours per acre\n");
+  // 12.5 a planted acre of wheat's 100 acres, said beside the gross returns.
+  EXPECT_NE(out.find("\n  Other payments in the gross returns 1250.00\n"), std::string::npos)
+      << out;
 
   out.clear();
   write_text(tracts, {Layout::Compare}, out);

@@ -69,7 +69,8 @@ void write_grid(const Grid& grid, bool per_acre, std::string& out) {
 
 // A tract file's file and its other names, under the tract's name.
 void write_names(const TractAnalysis& tract, std::string& out) {
-  if (tract.name == tract.file) return;
+  if (tract.name == tract.file && !tract.operator_name && !tract.landowner && !tract.location)
+    return;
   out += "  File " + tract.file;
   for (const auto& [what, name] : {std::pair{"operator", &tract.operator_name},
                                    {"landowner", &tract.landowner},
@@ -98,6 +99,8 @@ void write_tract(const TractAnalysis& tract, std::string& out) {
   out += "  Total acres " + money_text(tract.plan.total_acres) + ", gross returns " +
          money_text(r.gross_returns) + ", total costs other than rent " +
          money_text(r.total_costs) + "\n";
+  if (r.other_payments != 0)
+    out += "  Other payments in the gross returns " + money_text(r.other_payments) + "\n";
   out += "  Maximum cash rent bid " + money_text(r.max_rent_bid) + ", " +
          money_text(r.max_rent_bid_per_acre) + " per acre\n";
   if (tract.asking_rent) {
