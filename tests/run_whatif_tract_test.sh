@@ -178,6 +178,8 @@ done
 [ $? = 1 ] && [ ! -s out ] && [ "$(cat err)" = "$bad_errors" ] || fail "--to-answers bad.toml: $(cat err)"
 # Standard output without -o; a file that cannot be written: status 3, none left.
 "$program" --to-tract worked.txt > out && grep -qx 'name = "worked"' out || fail "--to-tract to stdout"
+"$program" --to-tract - < worked.txt > out && grep -qx 'name = "standard input"' out ||
+  fail "--to-tract of standard input"
 "$program" --to-tract worked.txt -o no/such/worked.toml 2> err
 [ $? = 3 ] && [ "$(cat err)" = 'acrewise-whatif: cannot write no/such/worked.toml: No such file or directory' ] ||
   fail "--to-tract -o into no directory: $(cat err)"
