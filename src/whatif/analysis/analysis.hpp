@@ -60,6 +60,8 @@ struct TractAnalysis {
   Grid grid;
   std::optional<AskingRent> asking_rent;
   std::optional<Cushion> cushion;
+  // The words that chose the crops the changes apply to (every crop when empty).
+  std::vector<std::string> changed_crops;
   // The lease and landowner terms the figures below were worked from, as given.
   LeaseTerms terms;
   // Both sides of the rent, when a term beyond the asking rent is given: at the plan

@@ -135,6 +135,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
     }
   }
 
+  tract.changed_crops = what_if.crops;
   tract.terms = terms_for(what_if, file_terms);
   if (tract.terms.asking_rent) {
     const double rent = *tract.terms.asking_rent;

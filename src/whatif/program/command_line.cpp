@@ -151,6 +151,19 @@ bool valid_size(const std::string& text, std::string& error) {
   return parse_size(text, size, error);
 }
 
+// A further kind of chart is one more entry here and in ChartKind.
+const std::map<std::string, ChartKind, std::less<>> chart_kinds{{"bids", ChartKind::Bids},
+                                                                {"rents", ChartKind::Rents}};
+
+bool valid_chart_kind(const std::string& text, std::string& error) {
+  if (chart_kinds.contains(text)) return true;
+  std::string names;
+  for (const auto& [name, kind] : chart_kinds)
+    names += (names.empty() ? "" : ", ") + name;
+  error = "'" + text + "' is not one of " + names;
+  return false;
+}
+
 const std::map<std::string, Paper, std::less<>> papers{{"letter", Paper::Letter},
                                                        {"a4", Paper::A4}};
 
@@ -169,6 +182,7 @@ struct Texts {
   std::string format = "text";
   std::string size = "1200x750";
   std::string paper = "letter";
+  std::string chart_kind = "bids";
   bool compare = false;
   std::string flexible;
   std::string crop_share;
@@ -187,6 +201,7 @@ struct WhatIfOptions {
   CLI::Option* size = nullptr;
   CLI::Option* sheet = nullptr;
   CLI::Option* paper = nullptr;
+  CLI::Option* chart_kind = nullptr;
 
   std::array<CLI::Option*, 10> all() const {
     return {prices, yields, crop, asking_rent, cushion, compare, chart, size, sheet, paper};
@@ -269,6 +284,12 @@ void add_picture_options(CLI::App& app, Texts& texts, Options& options, WhatIfOp
                      "(with --compare, a bar per file) into FILE: .svg, .png or .pdf")
           ->type_name("FILE")
           ->check(checked_by(valid_chart_path));
+  declared.chart_kind =
+      app.add_option("--chart-kind", texts.chart_kind,
+                     "bids (the default), or rents: the tenant's bid, each lease's rent and the\n"
+                     "owner's floor per acre against the price change, at the base yield")
+          ->type_name("KIND")
+          ->check(checked_by(valid_chart_kind));
   declared.size = app.add_option("--size", texts.size,
                                  "The chart's size: pixels for PNG and SVG, points for PDF")
                       ->type_name("WxH")
@@ -330,6 +351,7 @@ void take_values(const Texts& texts, Options& options) {
   parse_size(texts.size, options.chart_size, unused);
   if (!options.chart.empty()) options.chart_format = *chart_format_for(options.chart);
   options.paper = papers.find(texts.paper)->second;
+  options.chart_kind = chart_kinds.find(texts.chart_kind)->second;
   if (!texts.flexible.empty()) {
     FlexibleLease lease;
     if (parse_flexible(texts.flexible, lease, unused)) options.what_if.leases.flexible = lease;
@@ -357,6 +379,7 @@ CommandLine check_combination(const Options& options, const Texts& texts,
   const auto questions = declared.all();
   std::vector<CLI::Option*> what_ifs(questions.begin(), questions.end());
   what_ifs.insert(what_ifs.end(), declared.terms.begin(), declared.terms.end());
+  what_ifs.push_back(declared.chart_kind);
   for (CLI::Option* const what_if : what_ifs) {
     if (options.check && what_if->count() > 0)
       return refuse(
@@ -381,6 +404,10 @@ CommandLine check_combination(const Options& options, const Texts& texts,
   }
   if (declared.size->count() > 0 && options.chart.empty())
     return refuse("--size needs --chart", text);
+  if (declared.chart_kind->count() > 0 && options.chart.empty())
+    return refuse("--chart-kind needs --chart", text);
+  if (options.chart_kind != ChartKind::Bids && texts.compare)
+    return refuse("--chart-kind " + texts.chart_kind + " draws one tract: not with --compare", text);
   if (declared.paper->count() > 0 && options.sheet.empty())
     return refuse("--paper needs --sheet", text);
   if (!options.chart.empty() && !texts.compare && options.files.size() > 1)
