@@ -60,6 +60,36 @@ std::vector<std::string> negotiation_lines(const Negotiation& n, const LeaseTerm
   return lines;
 }
 
+std::vector<std::string> term_items(const LeaseTerms& terms) {
+  std::vector<std::string> items;
+  if (terms.asking_rent) items.push_back("fixed rent " + dollar_text(*terms.asking_rent));
+  if (const std::optional<FlexibleLease>& flexible = terms.flexible) {
+    std::string item = "flexible lease: ";
+    switch (flexible_form(*flexible)) {
+      case FlexibleForm::BasePlusBonus:
+        item += "base " + dollar_text(*flexible->base) + " + " + exact_text(*flexible->bonus) +
+                "% of the revenue above " + dollar_text(*flexible->trigger);
+        break;
+      case FlexibleForm::Share:
+        item += exact_text(*flexible->share) + "% of the revenue";
+        break;
+    }
+    if (flexible->min) item += ", at least " + dollar_text(*flexible->min);
+    if (flexible->max) item += ", at most " + dollar_text(*flexible->max);
+    if (flexible->include_payments) item += ", the payments counted";
+    items.push_back(std::move(item));
+  }
+  if (terms.share_of_gross)
+    items.push_back("share of gross " + exact_text(*terms.share_of_gross) + "% of the revenue");
+  if (const std::optional<CropShareLease>& share = terms.crop_share)
+    items.push_back("crop share: the owner takes " + exact_text(share->owner_share) +
+                    "% of the returns, pays " +
+                    exact_text(share->owner_cost_share.value_or(share->owner_share)) +
+                    "% of the cash costs, less " + exact_text(share->risk_discount) +
+                    "% for the owner's risk");
+  return items;
+}
+
 std::vector<std::vector<std::string>> rent_method_rows(const Negotiation& n) {
   std::vector<std::vector<std::string>> rows{{"lease", "rent", "tenant's margin", "in band"}};
   for (const RentMethod& method : n.methods) {

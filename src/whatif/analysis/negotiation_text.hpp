@@ -25,6 +25,11 @@ std::string trimmed_crop_name(const dialogue::Crop& crop);
 // satisfies both), the bid's returns on the land's value, and the revenue per acre.
 std::vector<std::string> negotiation_lines(const Negotiation& n, const LeaseTerms& terms);
 
+// The lease terms the figures were worked from, one item each ("flexible lease: base
+// $250.00 + 30% of the revenue above $900.00, at most $400.00"), so that a figure
+// shown to a landowner carries what it assumes.
+std::vector<std::string> term_items(const LeaseTerms& terms);
+
 // The rent methods table: a head row, then one row per rent given (the lease, the rent,
 // the tenant's margin, and whether the rent lies in the band; "-" without a floor).
 std::vector<std::vector<std::string>> rent_method_rows(const Negotiation& n);

@@ -107,6 +107,8 @@ void write_negotiation(const TractAnalysis& tract, std::string& out) {
   out += "\nBoth sides of the rent\n";
   for (const std::string& line : negotiation_lines(n, tract.terms))
     out.append("  ").append(line).append("\n");
+  for (const std::string& item : term_items(tract.terms))
+    out.append("  Terms: ").append(item).append("\n");
   out += "\nRent methods, per acre\n";
   write_rows(rent_method_rows(n), out);
   for (const BreakEvenRent& rent : n.break_even) {
