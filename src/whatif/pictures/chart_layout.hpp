@@ -142,8 +142,8 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
 // share-of-gross and crop-share rents that the tract's terms give, the owner's floor
 // as the lower edge of a shaded band that the bid tops, the points where the bid meets
 // each of them marked, and a legend.
-ChartLayout layout_rents_chart(const TractAnalysis& tract, const Box& area,
-                               const ChartStyle& style, const TextMeasure& measure);
+ChartLayout layout_rents_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
+                               const TextMeasure& measure);
 
 // Every text of the layout that is not empty, for the painter and for the tests.
 std::vector<const Text*> chart_texts(const ChartLayout& layout);

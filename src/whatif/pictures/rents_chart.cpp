@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <ranges>
 
 #include "whatif/analysis/negotiation.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
@@ -24,10 +23,10 @@ constexpr Colour band_green{0.84, 0.93, 0.84};
 constexpr Colour bid_colour = black;
 constexpr Colour floor_colour{0.62, 0.18, 0.10};
 constexpr std::array<Colour, lease_kind_count> lease_colours{{
-    {0.0, 0.50, 0.28},    // fixed
-    {0.15, 0.40, 0.75},   // flexible
-    {0.90, 0.55, 0.05},   // share of gross
-    {0.55, 0.25, 0.62},   // crop share
+    {0.0, 0.50, 0.28},   // fixed
+    {0.15, 0.40, 0.75},  // flexible
+    {0.90, 0.55, 0.05},  // share of gross
+    {0.55, 0.25, 0.62},  // crop share
 }};
 
 constexpr std::array<LeaseKind, lease_kind_count> lease_kinds{
@@ -171,8 +170,10 @@ class RentsChart {
     lines_.push_back(std::move(bid));
     for (const LeaseKind kind : lease_kinds) {
       if (!rent_of(cells.front().rents, kind)) continue;
-      Line line{line_name(kind, tract_.terms), lease_colours[static_cast<std::size_t>(kind)],
-                kind == LeaseKind::Fixed, {}};
+      Line line{line_name(kind, tract_.terms),
+                lease_colours[static_cast<std::size_t>(kind)],
+                kind == LeaseKind::Fixed,
+                {}};
       for (const RentCell& cell : cells)
         line.values.push_back(*rent_of(cell.rents, kind));
       lines_.push_back(std::move(line));
@@ -245,8 +246,8 @@ class RentsChart {
       widest = std::max(widest, tick.label.box.width);
       layout_.y_axis.ticks.push_back(std::move(tick));
     }
-    plot_left_ = area().x + pad_ + layout_.y_axis.title.box.width + 0.6 * pad_ + widest +
-                 0.5 * style_.tick;
+    plot_left_ =
+        area().x + pad_ + layout_.y_axis.title.box.width + 0.6 * pad_ + widest + 0.5 * style_.tick;
     plot_right_ = area().right() - pad_ - legend_width_ - 1.5 * pad_;
     layout_.plot = {plot_left_, plot_top_, plot_right_ - plot_left_, plot_bottom_ - plot_top_};
     y_ = {y_range.low, y_range.high, plot_bottom_, plot_top_};
@@ -269,7 +270,8 @@ class RentsChart {
       layout_.x_axis.ticks.clear();
       const int decimals = decimals_for(x_range.step);
       for (const double value : tick_values(x_range)) {
-        Tick tick{value, x_(value), make_text(tick_text(value, decimals, true), tick_style_, measure_)};
+        Tick tick{value, x_(value),
+                  make_text(tick_text(value, decimals, true), tick_style_, measure_)};
         place(tick.label, tick.position, top, 0.5, 0);
         layout_.x_axis.ticks.push_back(std::move(tick));
       }
@@ -285,7 +287,8 @@ class RentsChart {
     const double axis_width = std::max(1.0, style_.tick * 0.08);
     layout_.rules.push_back(
         {{plot_left_, plot_bottom_}, {plot_right_, plot_bottom_}, axis_grey, axis_width});
-    layout_.rules.push_back({{plot_left_, plot_top_}, {plot_left_, plot_bottom_}, axis_grey, axis_width});
+    layout_.rules.push_back(
+        {{plot_left_, plot_top_}, {plot_left_, plot_bottom_}, axis_grey, axis_width});
     for (const Tick& tick : layout_.x_axis.ticks)
       layout_.grid_lines.push_back(
           {{tick.position, plot_top_}, {tick.position, plot_bottom_}, grid_grey, 1});
@@ -362,8 +365,8 @@ class RentsChart {
       layout_.legend.push_back({sample, std::move(label)});
       middle += row_height_;
     };
-    for (const Series& series : layout_.series | std::views::reverse)
-      entry({{}, {}, series.colour, series.width, series.dashed}, series.name, ink);
+    for (auto series = layout_.series.rbegin(); series != layout_.series.rend(); ++series)
+      entry({{}, {}, series->colour, series->width, series->dashed}, series->name, ink);
     if (floor_) entry({{}, {}, band_green, row_height_ * 0.6, false}, std::string(band_text), ink);
 
     // Then where the bid meets the others, and the crops whose prices change.
@@ -371,13 +374,15 @@ class RentsChart {
     const auto note = [&](std::string text) {
       Text label = make_text(std::move(text), label_style_, measure_);
       if (label.box.width > area().right() - pad_ - x)
-        label = make_text(elided_start(label.text, area().right() - pad_ - x, label_style_, measure_),
-                          label_style_, measure_);
+        label =
+            make_text(elided_start(label.text, area().right() - pad_ - x, label_style_, measure_),
+                      label_style_, measure_);
       place(label, x, middle, 0, 0.5);
       if (label.box.bottom() <= plot_bottom_) layout_.labels.push_back(std::move(label));
       middle += row_height_;
     };
-    if (lines_.size() > 1) note(layout_.crossings.empty() ? "The bid meets none here" : "The bid meets");
+    if (lines_.size() > 1)
+      note(layout_.crossings.empty() ? "The bid meets none here" : "The bid meets");
     for (const Crossing& crossing : layout_.crossings)
       note("  " + crossing.with.substr(0, crossing.with.find(" $")) + " at " +
            percent_text(std::round(crossing.price_change * 10) / 10));
@@ -419,8 +424,8 @@ class RentsChart {
 
 }  // namespace
 
-ChartLayout layout_rents_chart(const TractAnalysis& tract, const Box& area,
-                               const ChartStyle& style, const TextMeasure& measure) {
+ChartLayout layout_rents_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
+                               const TextMeasure& measure) {
   return RentsChart(tract, area, style, measure).lay_out();
 }
 

@@ -65,10 +65,9 @@ TEST(RentsChart, OneLinePerRentAndTheBidDrawnLast) {
   std::vector<std::string> legend;
   for (const LegendEntry& entry : layout.legend)
     legend.push_back(entry.label.text);
-  EXPECT_EQ(legend, (std::vector<std::string>{"Tenant's bid", "Fixed rent $90.00",
-                                              "Flexible rent", "Share of gross (25%)",
-                                              "Crop share (50%)", "Owner's floor $85.00",
-                                              "Band: floor to bid"}));
+  EXPECT_EQ(legend, (std::vector<std::string>{"Tenant's bid", "Fixed rent $90.00", "Flexible rent",
+                                              "Share of gross (25%)", "Crop share (50%)",
+                                              "Owner's floor $85.00", "Band: floor to bid"}));
   EXPECT_TRUE(series_named(layout, "Fixed rent $90.00").dashed);
 }
 
@@ -101,7 +100,8 @@ TEST(RentsChart, TheLinesCarryTheFiguresAtTheBaseYield) {
   }
   for (const char* flat : {"Fixed rent $90.00", "Owner's floor $85.00"}) {
     const Series& series = series_named(layout, flat);
-    EXPECT_EQ(series.cells.front().max_rent_bid_per_acre, series.cells.back().max_rent_bid_per_acre);
+    EXPECT_EQ(series.cells.front().max_rent_bid_per_acre,
+              series.cells.back().max_rent_bid_per_acre);
   }
 }
 
@@ -140,7 +140,7 @@ TEST(RentsChart, TheBandLiesBetweenTheFloorAndTheBid) {
   const Series& bid = series_named(layout, "Tenant's bid");
   const double floor_y = floor.points.front().y;
   for (const Point& point : layout.shades.front().outline) {
-    EXPECT_LE(point.y, floor_y + 1e-9);  // never below the floor
+    EXPECT_LE(point.y, floor_y + 1e-9);              // never below the floor
     EXPECT_GE(point.y, bid.points.back().y - 1e-9);  // never above the highest bid
     EXPECT_GE(point.x, layout.plot.x - 1e-9);
     EXPECT_LE(point.x, layout.plot.right() + 1e-9);

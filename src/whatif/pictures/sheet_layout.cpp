@@ -498,19 +498,19 @@ double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& 
   const std::vector<Align> method_aligns{Align::Left, Align::Right, Align::Right, Align::Right};
   const double methods_width =
       Page::table_width(page.column_widths(methods, frame.width), page.column_gap());
-  const double left_bottom =
-      y + page.table(methods, method_aligns, left, y, true, frame.width);
+  const double left_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
   double right = left + methods_width + page.size() * 3;
   double right_bottom = y;
   for (const BreakEvenRent& rent : n.break_even) {
     const std::vector<Row> rows = text_rows(break_even_rows(rent, tract.plan));
-    const double width = Page::table_width(page.column_widths(rows, frame.width * 0.3), page.column_gap());
+    const double width =
+        Page::table_width(page.column_widths(rows, frame.width * 0.3), page.column_gap());
     // Beside the rent methods while there is room, else under them.
     const bool beside = right + width <= frame.right();
     const double x = beside ? right : left;
     double top = beside ? y : std::max(left_bottom, right_bottom) + page.size() * 0.4;
-    const std::string heading = rent.lease == LeaseKind::Fixed ? "Break-even, fixed rent"
-                                                               : "Break-even, flexible base";
+    const std::string heading =
+        rent.lease == LeaseKind::Fixed ? "Break-even, fixed rent" : "Break-even, flexible base";
     page.text(heading, page.bold(), x, top);
     top += page.line_height();
     top += page.table(rows, {Align::Left, Align::Right, Align::Right}, x, top, true,
@@ -604,8 +604,8 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
     return t.negotiation && t.negotiation->floor_per_acre.has_value();
   });
   std::vector<LeaseKind> leases;
-  for (const LeaseKind kind : {LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross,
-                               LeaseKind::CropShare})
+  for (const LeaseKind kind :
+       {LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare})
     if (any([kind](const TractAnalysis& t) {
           return t.negotiation && rent_of(t.negotiation->rents, kind).has_value();
         }))
@@ -631,8 +631,7 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
     if (floors) {
       row.push_back({n ? optional_money(n->floor_per_acre) : "-"});
       const bool apart = n && n->floor_above_bid();
-      row.push_back({n ? optional_money(n->band_per_acre) : "-", false,
-                     apart ? below_rent : ink});
+      row.push_back({n ? optional_money(n->band_per_acre) : "-", false, apart ? below_rent : ink});
     }
     for (const LeaseKind kind : leases)
       row.push_back({n ? optional_money(rent_of(n->rents, kind)) : "-"});
@@ -642,8 +641,9 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
   aligns[0] = Align::Left;
   y += page.table(rows, aligns, frame.left, y, true, frame.width * 0.4);
   y += page.size() * 0.4;
-  page.text(floors ? "Dollars per acre. In red: a floor above the bid, where no rent satisfies both."
-                   : "Dollars per acre.",
+  page.text(floors
+                ? "Dollars per acre. In red: a floor above the bid, where no rent satisfies both."
+                : "Dollars per acre.",
             page.body(), frame.left, y, 0, muted);
   if (rows.size() - 1 < tracts.size())
     page.text(std::to_string(rows.size() - 1) + " of " + std::to_string(tracts.size()) +

@@ -397,9 +397,8 @@ CommandLine check_combination(const Options& options, const Texts& texts,
                                option.term == LandownerTerm::PropertyTax ||
                                option.term == LandownerTerm::OtherCosts;
       if (needs_value && landowner_field(options.what_if.leases, option.term))
-        return refuse(std::string(option.name) +
-                          " needs --land-value (or a tract file's land_value)",
-                      text);
+        return refuse(
+            std::string(option.name) + " needs --land-value (or a tract file's land_value)", text);
     }
   }
   if (declared.size->count() > 0 && options.chart.empty())
@@ -407,7 +406,8 @@ CommandLine check_combination(const Options& options, const Texts& texts,
   if (declared.chart_kind->count() > 0 && options.chart.empty())
     return refuse("--chart-kind needs --chart", text);
   if (options.chart_kind != ChartKind::Bids && texts.compare)
-    return refuse("--chart-kind " + texts.chart_kind + " draws one tract: not with --compare", text);
+    return refuse("--chart-kind " + texts.chart_kind + " draws one tract: not with --compare",
+                  text);
   if (declared.paper->count() > 0 && options.sheet.empty())
     return refuse("--paper needs --sheet", text);
   if (!options.chart.empty() && !texts.compare && options.files.size() > 1)

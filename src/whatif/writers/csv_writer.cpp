@@ -25,7 +25,8 @@ void lease_heads(std::string_view suffix, CsvRows& rows) {
     rows.field(std::string(lease_kind_name(kind)) + std::string(suffix));
 }
 
-void rent_fields(const Rents& rents, const std::array<std::optional<double>, lease_kind_count>& margins,
+void rent_fields(const Rents& rents,
+                 const std::array<std::optional<double>, lease_kind_count>& margins,
                  CsvRows& rows) {
   for (const LeaseKind kind : lease_kinds)
     rows.field(rent_of(rents, kind));

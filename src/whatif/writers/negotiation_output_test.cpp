@@ -83,31 +83,27 @@ TEST(NegotiationOutput, TextStatesBothSidesAndTheRentMethods) {
   write_text(worked_with(every_term()), {}, out);
   const std::vector<std::string> lines = lines_of(out);
   expect_block(lines,
-               {"Both sides of the rent",
-                "  Tenant's maximum bid 86.24 per acre",
+               {"Both sides of the rent", "  Tenant's maximum bid 86.24 per acre",
                 "  Owner's floor 90.00 per acre: land value 3000.00 x 2.5% + property tax 10.00 + "
                 "other costs 5.00",
                 "  The floor is above the bid by 3.76 per acre: no rent satisfies both",
                 "  The bid's return on the land value of 3000.00: gross 2.87%, net 2.37% (after "
                 "tax and other costs)",
-                "  Revenue per acre (R) 96.88, the crop sales",
-                "  Terms: fixed rent $90.00",
+                "  Revenue per acre (R) 96.88, the crop sales", "  Terms: fixed rent $90.00",
                 "  Terms: flexible lease: base $80.00 + 40% of the revenue above $90.00, at most "
                 "$120.00",
                 "  Terms: share of gross 25% of the revenue",
                 "  Terms: crop share: the owner takes 50% of the returns, pays 40% of the cash "
                 "costs, less 10% for the owner's risk",
-                "",
-                "Rent methods, per acre",
-                "  lease              rent  tenant's margin  in band",
+                "", "Rent methods, per acre", "  lease              rent  tenant's margin  in band",
                 "  fixed             90.00            -3.76       no",
                 "  flexible (bonus)  82.75             3.49       no",
                 "  share of gross    24.22            62.02       no",
                 "  crop share        58.61            27.63       no"});
-  expect_block(lines, {"Break-even per crop, the others unchanged, against the fixed rent of "
-                       "90.00 per acre",
-                       "  crop    price  yield", "  WHEAT    3.70  31.74",
-                       "  BARLEY   2.24  56.05"});
+  expect_block(lines,
+               {"Break-even per crop, the others unchanged, against the fixed rent of "
+                "90.00 per acre",
+                "  crop    price  yield", "  WHEAT    3.70  31.74", "  BARLEY   2.24  56.05"});
   // The flexible rent at -10% (R 87.1875, under the trigger: the base), 0 and +10%
   // (R 106.5625: 80 + 0.4 x 16.5625 = 86.625, shown 86.63).
   expect_block(lines, {"Flexible rent per acre, by change in price (rows) and yield (columns)",
@@ -130,11 +126,11 @@ TEST(NegotiationOutput, JsonHasTheMembersGivenAndNoOthers) {
   std::set<std::string> members;
   for (const auto& [key, value] : n.items())
     members.insert(key);
-  EXPECT_EQ(members, (std::set<std::string>{
-                         "bid_per_acre", "floor_per_acre", "band_per_acre",
-                         "gross_return_on_value_pct", "net_return_on_value_pct", "fixed_rent",
-                         "flexible_rent", "flexible_binds", "share_of_gross_rent",
-                         "crop_share_rent", "revenue_per_acre", "break_even"}));
+  EXPECT_EQ(members,
+            (std::set<std::string>{
+                "bid_per_acre", "floor_per_acre", "band_per_acre", "gross_return_on_value_pct",
+                "net_return_on_value_pct", "fixed_rent", "flexible_rent", "flexible_binds",
+                "share_of_gross_rent", "crop_share_rent", "revenue_per_acre", "break_even"}));
   constexpr double cent = 0.005;
   EXPECT_NEAR(n["bid_per_acre"].get<double>(), 86.2375, 1e-4);
   EXPECT_EQ(n["floor_per_acre"].get<double>(), 90);
@@ -177,16 +173,19 @@ TEST(NegotiationOutput, MembersAbsentWhereTheirTermsAreNot) {
   LeaseTerms share_only;
   share_only.share_of_gross = 30;
   LeaseTerms greater_of;
-  greater_of.flexible = FlexibleLease{std::nullopt, std::nullopt, std::nullopt, 30, 250,
-                                      std::nullopt, false};
+  greater_of.flexible =
+      FlexibleLease{std::nullopt, std::nullopt, std::nullopt, 30, 250, std::nullopt, false};
   const Case cases[] = {
-      {"land value alone", value_only,
+      {"land value alone",
+       value_only,
        {"bid_per_acre", "gross_return_on_value_pct", "net_return_on_value_pct",
         "revenue_per_acre"}},
-      {"share of gross alone", share_only,
+      {"share of gross alone",
+       share_only,
        {"bid_per_acre", "share_of_gross_rent", "revenue_per_acre"}},
       // The share form's break-even is against its min.
-      {"greater of", greater_of,
+      {"greater of",
+       greater_of,
        {"bid_per_acre", "flexible_rent", "flexible_binds", "revenue_per_acre", "break_even"}},
   };
   for (const Case& c : cases) {
