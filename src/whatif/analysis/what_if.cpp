@@ -116,6 +116,12 @@ LeaseTerms terms_for(const WhatIf& what_if, const LeaseTerms& file_terms) {
   return overridden(file_terms, given);
 }
 
+std::vector<TermProblem> override_problems(const WhatIf& what_if, const LeaseTerms& file_terms) {
+  LeaseTerms terms = terms_for(what_if, file_terms);
+  terms.asking_rent.reset();
+  return term_problems(terms);
+}
+
 TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBidResult& result,
                             const WhatIf& what_if, const LeaseTerms& file_terms) {
   TractAnalysis tract;

@@ -81,4 +81,9 @@ TractAnalysis analyse_tract(std::string file, const dialogue::FarmPlan& plan,
 // The terms a file is analysed with: its own, overridden by those of `what_if`.
 LeaseTerms terms_for(const WhatIf& what_if, const LeaseTerms& file_terms);
 
+// What term_problems finds in those terms, the asking rent aside (the command line's
+// may be negative): where the options give a return rate, a tax or other costs and
+// the file no land value. A file with any is not analysed.
+std::vector<TermProblem> override_problems(const WhatIf& what_if, const LeaseTerms& file_terms);
+
 }  // namespace acrewise::whatif

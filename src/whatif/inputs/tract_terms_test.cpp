@@ -33,43 +33,59 @@ TEST(TractTerms, EachFaultHasItsErrorLines) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"both forms", "[lease.flexible]\nshare = 30\nbase = 100\ntrigger = 250\nbonus = 50\n",
+      {"both forms",
+       "[lease.flexible]\nshare = 30\nbase = 100\ntrigger = 250\nbonus = 50\n",
        {"t.toml:4:1: error: [lease.flexible] both forms are given (share, and base, trigger and "
         "bonus): give one"}},
-      {"neither form", "[lease.flexible]\nmin = 100\n",
+      {"neither form",
+       "[lease.flexible]\nmin = 100\n",
        {"t.toml:4:1: error: [lease.flexible] neither form is given: base, trigger and bonus, or "
         "share"}},
-      {"a key of the form missing", "[lease.flexible]\nbase = 100\nbonus = 50\n",
+      {"a key of the form missing",
+       "[lease.flexible]\nbase = 100\nbonus = 50\n",
        {"t.toml:4:1: error: [lease.flexible] trigger is missing: the base plus bonus form needs "
         "base, trigger and bonus"}},
-      {"min above max", "[lease.flexible]\nshare = 30\nmin = 300\nmax = 200\n",
+      {"min above max",
+       "[lease.flexible]\nshare = 30\nmin = 300\nmax = 200\n",
        {"t.toml:6:7: error: [lease.flexible] min 300 is above max 200"}},
-      {"unknown key with a suggestion", "[lease.flexible]\nbase = 1\ntriger = 2\nbonus = 3\n",
+      {"unknown key with a suggestion",
+       "[lease.flexible]\nbase = 1\ntriger = 2\nbonus = 3\n",
        {"t.toml:4:1: error: [lease.flexible] trigger is missing: the base plus bonus form needs "
         "base, trigger and bonus",
         "t.toml:6:1: error: unknown key `triger` in [lease.flexible]; did you mean `trigger`?"}},
-      {"unknown key without one", "[lease]\nasking = 250\n",
+      {"unknown key without one",
+       "[lease]\nasking = 250\n",
        {"t.toml:5:1: error: unknown key `asking` in [lease]"}},
-      {"include_payments not a boolean", "[lease.flexible]\nshare = 30\ninclude_payments = 1\n",
+      {"include_payments not a boolean",
+       "[lease.flexible]\nshare = 30\ninclude_payments = 1\n",
        {"t.toml:6:20: error: `include_payments` in [lease.flexible] must be true or false, not an "
         "integer"}},
-      {"a negative asking rent", "[lease]\nasking_rent = -5\n",
+      {"a negative asking rent",
+       "[lease]\nasking_rent = -5\n",
        {"t.toml:5:15: error: [lease] asking_rent is -5: it must not be negative"}},
-      {"a percentage over 100", "[lease.crop_share]\nowner_share = 50\nrisk_discount = 101\n",
+      {"a percentage over 100",
+       "[lease.crop_share]\nowner_share = 50\nrisk_discount = 101\n",
        {"t.toml:6:17: error: [lease.crop_share] risk_discount is 101: it must be at most 100"}},
-      {"the owner's share missing", "[lease.crop_share]\nrisk_discount = 5\n",
+      {"the owner's share missing",
+       "[lease.crop_share]\nrisk_discount = 5\n",
        {"t.toml:4:1: error: [lease.crop_share] lacks the required key `owner_share`"}},
-      {"a string for a number", "[landowner]\nland_value = \"high\"\n",
+      {"a string for a number",
+       "[landowner]\nland_value = \"high\"\n",
        {"t.toml:5:14: error: `land_value` in [landowner] must be a number, not a string"}},
-      {"a land value of 0", "[landowner]\nland_value = 0\n",
+      {"a land value of 0",
+       "[landowner]\nland_value = 0\n",
        {"t.toml:5:14: error: [landowner] land_value is 0: it must be above 0"}},
-      {"a return rate over 100", "[landowner]\nland_value = 3000\nreturn_rate = 101\n",
+      {"a return rate over 100",
+       "[landowner]\nland_value = 3000\nreturn_rate = 101\n",
        {"t.toml:6:15: error: [landowner] return_rate is 101: it must be at most 100"}},
-      {"a tax without a land value", "[landowner]\nproperty_tax = 12\n",
+      {"a tax without a land value",
+       "[landowner]\nproperty_tax = 12\n",
        {"t.toml:5:16: error: [landowner] property_tax is given without land_value"}},
-      {"not finite", "[landowner]\nshare_of_gross = nan\n",
+      {"not finite",
+       "[landowner]\nshare_of_gross = nan\n",
        {"t.toml:5:18: error: [landowner] share_of_gross is not a finite number"}},
-      {"a misspelt landowner key", "[landowner]\nland_valeu = 3000\n",
+      {"a misspelt landowner key",
+       "[landowner]\nland_valeu = 3000\n",
        {"t.toml:5:1: error: unknown key `land_valeu` in [landowner]; did you mean `land_value`?"}},
   };
   for (const Case& c : cases) {
@@ -172,8 +188,8 @@ TEST(TractTerms, TheOptionsOverrideTheFile) {
   ASSERT_TRUE(reading.tract);
   WhatIf what_if;
   what_if.asking_rent = 395;
-  what_if.leases.flexible = FlexibleLease{std::nullopt, std::nullopt, std::nullopt, 30, 250,
-                                          std::nullopt, false};
+  what_if.leases.flexible =
+      FlexibleLease{std::nullopt, std::nullopt, std::nullopt, 30, 250, std::nullopt, false};
   what_if.leases.return_rate = 3;
   const LeaseTerms terms = terms_for(what_if, reading.tract->terms);
   EXPECT_EQ(terms.asking_rent, 395);
@@ -182,6 +198,20 @@ TEST(TractTerms, TheOptionsOverrideTheFile) {
   EXPECT_EQ(terms.return_rate, 3);
   EXPECT_EQ(terms.land_value, 12000);  // what the options leave is the file's
   EXPECT_EQ(terms.crop_share->owner_share, 50);
+}
+
+TEST(TractTerms, AnOptionThatNeedsTheFilesLandValue) {
+  WhatIf what_if;
+  what_if.leases.property_tax = 12;
+  what_if.asking_rent = -5;  // the command line's may be negative
+  const TractReading bare = read_tract("t.toml", head);
+  ASSERT_TRUE(bare.tract);
+  EXPECT_EQ(override_problems(what_if, bare.tract->terms),
+            (std::vector<TermProblem>{
+                {"landowner.property_tax", "property_tax is given without land_value"}}));
+  const TractReading valued = read_tract("home.toml", every_term);
+  ASSERT_TRUE(valued.tract);
+  EXPECT_TRUE(override_problems(what_if, valued.tract->terms).empty());
 }
 
 TEST(TractTerms, TheWholeTractInTheThreeFormats) {
