@@ -118,6 +118,36 @@ TEST(NegotiationOutput, TextStatesBothSidesAndTheRentMethods) {
   }
 }
 
+// The cells of a text table's line: the texts between runs of two blanks or more.
+std::vector<std::string> cells_of(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t gap = line.find("  ", at);
+    cells.push_back(line.substr(at, gap - at));
+    if (gap == std::string::npos) break;
+    at = line.find_first_not_of(' ', gap);
+  }
+  return cells;
+}
+
+TEST(NegotiationOutput, TextCompareRowsEndWithBothSides) {
+  std::string out;
+  write_text(worked_with(every_term()), {Layout::Compare, true, false}, out);
+  const std::vector<std::string> lines = lines_of(out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(cells_of(lines[0]),
+            (std::vector<std::string>{"file", "total acres", "gross returns", "total costs",
+                                      "max rent bid", "per acre", "margin/acre", "b-e price",
+                                      "b-e yield", "floor", "band", "fixed", "flexible",
+                                      "share of gross", "crop share"}));
+  // The break-even changes of all the crops at once: 3.7625 / 96.875 = +3.88%, so +3.9%.
+  EXPECT_EQ(cells_of(lines[1]),
+            (std::vector<std::string>{"worked.txt", "160.00", "25437.50", "11639.50", "13798.00",
+                                      "86.24", "-3.76", "+3.9%", "+3.9%", "90.00", "-3.76", "90.00",
+                                      "82.75", "24.22", "58.61"}));
+}
+
 TEST(NegotiationOutput, JsonHasTheMembersGivenAndNoOthers) {
   std::string out;
   write_json(worked_with(every_term()), out);

@@ -174,6 +174,19 @@ void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& sha
                                 "total costs", "max rent bid", "per acre"};
   if (shape.cushion) head.insert(head.end(), {"cushion bid", "per acre"});
   if (shape.asking_rent) head.insert(head.end(), {"margin/acre", "b-e price", "b-e yield"});
+  // Both sides of the rent where any tract has them: the floor, the band and each rent.
+  const bool floors = std::any_of(tracts.begin(), tracts.end(), [](const TractAnalysis& t) {
+    return t.negotiation && t.negotiation->floor_per_acre;
+  });
+  std::vector<LeaseKind> leases;
+  for (const LeaseKind kind : lease_kinds)
+    if (std::any_of(tracts.begin(), tracts.end(), [kind](const TractAnalysis& t) {
+          return t.negotiation && rent_of(t.negotiation->rents, kind);
+        }))
+      leases.push_back(kind);
+  if (floors) head.insert(head.end(), {"floor", "band"});
+  for (const LeaseKind kind : leases)
+    head.push_back(lease_label(kind));
   table.row(std::move(head));
   for (const TractAnalysis& tract : tracts) {
     const dialogue::RentBidResult& r = tract.result;
@@ -190,6 +203,15 @@ void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& sha
       cells.insert(cells.end(), {money_text(tract.asking_rent->margin_per_acre),
                                  break_even_text(tract.asking_rent->price_change),
                                  break_even_text(tract.asking_rent->yield_change)});
+    const auto figure = [](const std::optional<double>& value) {
+      return value ? money_text(*value) : std::string("-");
+    };
+    const std::optional<Negotiation>& n = tract.negotiation;
+    if (floors)
+      cells.insert(cells.end(),
+                   {n ? figure(n->floor_per_acre) : "-", n ? figure(n->band_per_acre) : "-"});
+    for (const LeaseKind kind : leases)
+      cells.push_back(n ? figure(rent_of(n->rents, kind)) : "-");
     table.row(std::move(cells));
   }
   table.write(out);
