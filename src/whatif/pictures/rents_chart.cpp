@@ -82,13 +82,18 @@ struct Line {
 };
 
 // The price changes drawn: the grid's range (and no change) in even steps, with the
-// grid's own changes among them.
+// grid's own changes among them; never a single point.
 std::vector<double> price_samples(const Grid& grid) {
   double low = 0;
   double high = 0;
   for (const double change : grid.price_changes) {
     low = std::min(low, change);
     high = std::max(high, change);
+  }
+  // A grid of one price change is drawn over ten percent on either side of it.
+  if (high - low < 1) {
+    low = std::max(low - 10, -99.0);
+    high += 10;
   }
   std::vector<double> samples(grid.price_changes);
   samples.push_back(0);

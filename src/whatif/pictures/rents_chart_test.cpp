@@ -149,6 +149,17 @@ TEST(RentsChart, TheBandLiesBetweenTheFloorAndTheBid) {
   EXPECT_EQ(layout.shades.front().outline.front().y, floor_y);
 }
 
+TEST(RentsChart, AGridOfOnePriceIsDrawnAroundIt) {
+  const dialogue::FarmPlan plan = fixtures::worked_plan();
+  const ChartLayout layout = rents_chart(fixtures::analysed("worked.txt", plan, {0}, {0}, 90));
+  const Series& bid = series_named(layout, "Tenant's bid");
+  EXPECT_EQ(bid.cells.front().price_change, -10);
+  EXPECT_EQ(bid.cells.back().price_change, 10);
+  // The fixed rent met at +3.884%, as the break-even change has it (+3.9%).
+  ASSERT_EQ(layout.crossings.size(), 1u);
+  EXPECT_NEAR(layout.crossings.front().price_change, 3.884, 0.02);
+}
+
 TEST(RentsChart, WithoutTermsTheBidAlone) {
   const dialogue::FarmPlan plan = fixtures::worked_plan();
   const ChartLayout layout = rents_chart(fixtures::analysed("worked.txt", plan));
