@@ -163,6 +163,31 @@ assert n["crops"][0]["name"] == "HRS WHEAT" and n["crops"][0]["kind"] == "wheat"
 assert n["result"]["other_payments"] == 400 * 25 + 320 * 15 + 240 * 10
 PY
 
+# A tract file's own lease: its asking rent gives the columns; the answer file beside
+# it gets empty fields, so that every row has every column and the tract's name last.
+# Kansas at $25 asked: margin 30.725 - 25 = 5.725 an acre.
+{ cat kansas_wheat_fallow.toml; printf '\n[lease]\nasking_rent = 25\n'; } > leased.toml
+"$program" --compare --format csv worked.txt leased.toml | tr -d '\r' > out
+python3 - <<'PY' || fail "compare CSV with a leased tract: $(cat out)"
+import csv
+head, answers, leased = csv.reader(open("out"))
+assert head[6:9] == ["margin_per_acre", "break_even_price_change", "break_even_yield_change"]
+assert len(answers) == len(leased) == len(head) and head[-1] == "tract", (head, answers, leased)
+assert answers[6:9] == ["", "", ""] and answers[-1] == "worked.txt"
+assert abs(float(leased[6]) - 5.725) < 1e-4 and leased[-1] == "Kansas wheat and fallow"
+PY
+"$program" --compare worked.txt leased.toml > out
+[ "$(sed -n 2p out | awk '{ print $7, $8, $9 }')" = '- - -' ] ||
+  fail "compare text with a leased tract: $(cat out)"
+# The options' landowner terms over a tract without its land value: not analysed.
+"$program" --property-tax 12 worked.txt kansas_wheat_fallow.toml > out 2> err
+[ $? = 1 ] && [ "$(cat err)" = 'acrewise-whatif: kansas_wheat_fallow.toml: property_tax is given without land_value (the options'"'"' terms over the file'"'"'s)' ] ||
+  fail "--property-tax over a tract without land_value: $(cat err)"
+# An answer file cannot hold the lease.
+"$program" --to-answers leased.toml > out 2> err
+[ $? = 1 ] && [ ! -s out ] && grep -qx 'acrewise-whatif: leased.toml: the lease, landowner and risk terms: the dialogue knows none of them' err ||
+  fail "--to-answers of a leased tract: $(cat err)"
+
 # --to-answers refused: one line per reason, status 1, nothing written and a file
 # already at -o left as it was. North Dakota: HRS WHEAT given the kind wheat, the
 # payments of its three crops, machinery at 120000 and a wage of 22.

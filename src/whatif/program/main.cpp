@@ -1,5 +1,6 @@
 // acrewise-whatif: replays ACREWISE answer files and asks what-if questions of the
 // plan and figures of each run's last computation.
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -99,11 +100,16 @@ bool analyse_tract_file(const std::string& file, const std::string& bytes, const
     tract_findings(reading, findings);
     if (findings.size() > before) ++files_with_findings;
   }
+  // The options' terms over the file's own may ask for what the file does not give.
+  const std::vector<TermProblem> problems = override_problems(options.what_if, tract.terms);
+  for (const TermProblem& problem : problems)
+    report(file, problem.message + " (the options' terms over the file's)");
+  if (!problems.empty()) return false;
   if (!chooses_any_crop(tract.plan, options.what_if.crops))
     report(file, "no crop name begins with a --crop word: the changes alter nothing");
   acrewise::dialogue::RentBidResult result;
   acrewise::dialogue::compute_rent_bid(tract.plan, result);
-  tracts.push_back(analyse_tract(file, tract.plan, result, options.what_if));
+  tracts.push_back(analyse_tract(file, tract.plan, result, options.what_if, tract.terms));
   name_analysis(tract, tracts.back());
   return true;
 }
@@ -142,18 +148,24 @@ int analyse_files(const Options& options) {
   }
 
   std::string output;
-  write_output(options.format, tracts, options.shape, output);
+  // A tract file's own asking rent asks for its columns as --asking-rent does.
+  OutputShape shape = options.shape;
+  shape.asking_rent = shape.asking_rent ||
+                      std::any_of(tracts.begin(), tracts.end(),
+                                  [](const TractAnalysis& t) { return t.asking_rent.has_value(); });
+  write_output(options.format, tracts, shape, output);
   if (show(output) == Status::OutputError) status = Status::OutputError;
   // No picture of nothing: the files that could not be used have been named.
   std::string error;
   if (!options.chart.empty() && !tracts.empty() &&
       !write_chart(options.chart, options.chart_format, options.chart_size, tracts,
-                   options.shape.layout == Layout::Compare, error)) {
+                   options.shape.layout == Layout::Compare, error, options.chart_kind)) {
     write_standard_error("acrewise-whatif: cannot write " + error + "\n");
     status = Status::OutputError;
   }
   if (!options.sheet.empty() && !tracts.empty() &&
-      !write_sheet(options.sheet, tracts, options.paper, sheet_date(), error)) {
+      !write_sheet(options.sheet, tracts, options.paper, sheet_date(), error,
+                   options.shape.layout == Layout::Compare)) {
     write_standard_error("acrewise-whatif: cannot write " + error + "\n");
     status = Status::OutputError;
   }
