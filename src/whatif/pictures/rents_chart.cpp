@@ -205,7 +205,7 @@ class RentsChart {
     const std::string lead = "Rents per acre at the base yield: ";
     const double room = area().width - 2 * pad_ - measure_.measure(lead, title_style).width;
     layout_.title =
-        make_text(lead + elided_start(displayable(tract_.file), room, title_style, measure_),
+        make_text(lead + elided_start(displayable(tract_.name), room, title_style, measure_),
                   title_style, measure_);
     place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
     top_ = layout_.title.box.bottom() + pad_;

@@ -7,6 +7,7 @@
 #include "tests/support/tract_fixtures.hpp"
 #include "whatif/paint/chart_paint.hpp"
 #include "whatif/pictures/chart_layout.hpp"
+#include "whatif/pictures/sheet_layout.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -178,6 +179,26 @@ TEST(RentsChart, EveryTextInsideThePictureAndApart) {
     for (std::size_t j = i + 1; j < texts.size(); ++j)
       EXPECT_FALSE(texts[i]->box.overlaps(texts[j]->box))
           << texts[i]->text << " over " << texts[j]->text;
+}
+
+}  // namespace
+}  // namespace acrewise::whatif
+
+namespace acrewise::whatif {
+namespace {
+
+// A tract file's name titles its rents chart and its row of a comparison's first page.
+TEST(NamedTracts, TheTractsNameTitlesItsRentsChartAndItsSummaryRow) {
+  TractAnalysis named = worked_with_terms();
+  named.name = "Home quarter";
+  EXPECT_EQ(rents_chart(named).title.text.find("Home quarter"),
+            rents_chart(named).title.text.size() - std::string("Home quarter").size());
+  const TractAnalysis tracts[] = {worked_with_terms(), named};
+  const SheetLayout summary = layout_summary_sheet(tracts, Paper::Letter, "2024-05-01", fonts());
+  for (const char* name : {"worked.txt", "Home quarter"})
+    EXPECT_TRUE(std::any_of(summary.texts.begin(), summary.texts.end(), [&](const Text& text) {
+      return text.text == name;
+    })) << name;
 }
 
 }  // namespace

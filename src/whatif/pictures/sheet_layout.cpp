@@ -698,7 +698,7 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
   for (const TractAnalysis& tract : tracts) {
     if (rows.size() > fitting) break;
     const std::optional<Negotiation>& n = tract.negotiation;
-    Row row{{displayable(tract.file)}, {money_text(tract.result.max_rent_bid_per_acre)}};
+    Row row{{displayable(tract.name)}, {money_text(tract.result.max_rent_bid_per_acre)}};
     if (floors) {
       row.push_back({n ? optional_money(n->floor_per_acre) : "-"});
       const bool apart = n && n->floor_above_bid();
