@@ -353,3 +353,36 @@ TEST(NamedTract, EveryWriterShowsItsNamesAndItsCropsKinds) {
 
 }  // namespace
 }  // namespace acrewise::whatif
+
+namespace acrewise::whatif {
+namespace {
+
+// A tract file's findings carry their column; an answer file's have none.
+TEST(Findings, ATractFilesColumnInEveryFormat) {
+  const std::vector<FileFindings> files = {
+      {"t.toml", {{3, FindingKind::Error, "`acres` in [tract] must not be negative: -5", 9}}},
+      {"a.txt", {{4, FindingKind::Comma, "'3,50' was read as 3 and 50"}}},
+  };
+  std::string out;
+  write_findings(OutputFormat::Text, files, out);
+  EXPECT_EQ(out,
+            "t.toml:3:9: error: `acres` in [tract] must not be negative: -5\n"
+            "a.txt:4: comma: '3,50' was read as 3 and 50\n");
+  out.clear();
+  write_findings(OutputFormat::Csv, files, out);
+  const auto rows = parse_csv(out);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "line", "kind", "message", "column"}));
+  EXPECT_EQ(rows[1],
+            (std::vector<std::string>{"t.toml", "3", "error",
+                                      "`acres` in [tract] must not be negative: -5", "9"}));
+  EXPECT_EQ(rows[2].back(), "");
+  out.clear();
+  write_findings(OutputFormat::Json, files, out);
+  const nlohmann::json json = nlohmann::json::parse(out);
+  EXPECT_EQ(json[0]["column"], 9);
+  EXPECT_EQ(json[0]["kind"], "error");
+  EXPECT_FALSE(json[1].contains("column"));
+}
+
+}  // namespace
+}  // namespace acrewise::whatif
