@@ -46,10 +46,10 @@ worked.txt;0;worked.txt;
 --compare|stopped.txt|worked.txt;1;$compare_head;acrewise-whatif: stopped.txt: the answers never reach a computation of the rent bid
 --compare|worked.txt|binary.txt;1;$compare_head;acrewise-whatif: binary.txt: the answers never reach a computation of the rent bid
 --compare|empty.txt;1;;acrewise-whatif: empty.txt: the answers never reach a computation of the rent bid
---format=csv|missing.txt;1;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre;acrewise-whatif: missing.txt: cannot read: No such file or directory
+--format=csv|missing.txt;1;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops;acrewise-whatif: missing.txt: cannot read: No such file or directory
 --format|json|missing.txt;1;[];acrewise-whatif: missing.txt: cannot read: No such file or directory
---format|csv|--prices=-20,0,10|--yields|-5|worked.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre;
---format=csv|--compare|--asking-rent|-12.5|--cushion=5|worked.txt;0;file,total_acres,gross_returns,total_costs,max_rent_bid,max_rent_bid_per_acre,cushion_max_rent_bid,cushion_max_rent_bid_per_acre,margin_per_acre,break_even_price_change,break_even_yield_change;
+--format|csv|--prices=-20,0,10|--yields|-5|worked.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops;
+--format=csv|--compare|--asking-rent|-12.5|--cushion=5|worked.txt;0;file,total_acres,gross_returns,total_costs,max_rent_bid,max_rent_bid_per_acre,cushion_max_rent_bid,cushion_max_rent_bid_per_acre,margin_per_acre,break_even_price_change,break_even_yield_change,changed_crops;
 --crop|corn|worked.txt;0;worked.txt;acrewise-whatif: worked.txt: no crop name begins with a --crop word: the changes alter nothing
 --crop|wheat|--crop=barley|worked.txt;0;worked.txt;
 ;2;;acrewise-whatif: FILE is required (try acrewise-whatif --help)
@@ -92,7 +92,7 @@ worked.txt;0;worked.txt;
 --check;2;;acrewise-whatif: FILE is required (try acrewise-whatif --help)
 price.txt;0;price.txt;acrewise-whatif: 3 findings in 1 file (see --check)
 --compare|worked.txt|price.txt|four.txt;0;$compare_head;acrewise-whatif: 3 findings in 1 file (see --check)
---format=csv|price.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre;
+--format=csv|price.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops;
 --check|--chart|bid.png|worked.txt;2;;acrewise-whatif: --check asks no what-if question: --chart has no place beside it (try acrewise-whatif --help)
 TABLE
 

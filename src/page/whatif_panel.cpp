@@ -26,9 +26,10 @@ Json money(double value) {
   return {{"value", value}, {"text", money_text(value)}};
 }
 
+// A break-even change, a multiple of 0.1 percent: always to one decimal.
 Json change(const std::optional<double>& value) {
   if (!value) return nullptr;
-  return {{"value", *value}, {"text", change_text(*value)}};
+  return {{"value", *value}, {"text", whatif::tick_text(*value, 1, true)}};
 }
 
 Json changes(const std::vector<double>& values) {

@@ -51,6 +51,14 @@ struct Cushion {
   double max_rent_bid_per_acre = 0;  // 0 when the total acres are 0
 };
 
+// What a picture of the figures must say of the answer file: how many of its lines
+// were not taken as their writer may have meant, and the first few as --check words
+// them ("12: refused: ...").
+struct AnswerNotes {
+  std::size_t lines = 0;
+  std::vector<std::string> first;
+};
+
 struct TractAnalysis {
   std::string file;  // the path exactly as given on the command line
   dialogue::FarmPlan plan;
@@ -58,6 +66,14 @@ struct TractAnalysis {
   Grid grid;
   std::optional<AskingRent> asking_rent;
   std::optional<Cushion> cushion;
+  // The names of the crops whose prices and yields the grid changed, in the plan's
+  // order; empty when the changes apply to every crop.
+  std::vector<std::string> changed_crops;
+  AnswerNotes notes;
 };
+
+// The crops changed as a phrase for a heading ("Corn", "Corn and Soybeans", "Corn,
+// Oats and Wheat"); empty when every crop is changed.
+std::string changed_crops_text(const TractAnalysis& tract);
 
 }  // namespace acrewise::whatif

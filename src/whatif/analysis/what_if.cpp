@@ -117,6 +117,15 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
   tract.result = result;
 
   ChangedPlan changed(plan, what_if.crops);
+  if (!what_if.crops.empty()) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i) {
+      const Crop& crop = plan.crops[i];
+      if (!chosen(crop, what_if.crops)) continue;
+      std::string_view name = crop.whole_name();
+      name = name.substr(0, name.find_last_not_of(' ') + 1);
+      tract.changed_crops.emplace_back(name);
+    }
+  }
   Grid& grid = tract.grid;
   grid.price_changes = what_if.price_changes;
   grid.yield_changes = what_if.yield_changes;
@@ -143,6 +152,16 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
     tract.cushion = Cushion{percent, bid, per_acre};
   }
   return tract;
+}
+
+std::string changed_crops_text(const TractAnalysis& tract) {
+  const std::vector<std::string>& names = tract.changed_crops;
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
 }
 
 }  // namespace acrewise::whatif

@@ -475,7 +475,7 @@ class TractChart {
       rent_note_ = "; no price change up to +1000% reaches it";
     } else if (*asking_->price_change < x_range_.low || *asking_->price_change > x_range_.high) {
       rent_note_ =
-          "; break-even price change " + percent_text(*asking_->price_change) + ", off the chart";
+          "; break-even price change " + break_even_text(*asking_->price_change) + ", off the chart";
     } else {
       break_even_at_ = Point{x_(*asking_->price_change), rent_y};
       layout_.markers.push_back({Marker::Shape::Diamond, *break_even_at_, big_ * 1.2, rent_green});
@@ -534,7 +534,7 @@ class TractChart {
     add_leader(layout_, base_at_, base_label.box, base_gap * 1.5, ink);
     layout_.labels.push_back(std::move(base_label));
     if (!break_even_at_) return;
-    Text label = make_text("Break-even price change " + percent_text(*asking_->price_change),
+    Text label = make_text("Break-even price change " + break_even_text(*asking_->price_change),
                            label_style_, measure_, rent_green);
     const double gap = big_ * 1.2 + margin_ * 2;
     label.box = placer_->place(around(*break_even_at_, {label.box.width, label.box.height}, gap));

@@ -312,7 +312,7 @@ std::vector<std::string> rent_lines(const TractAnalysis& tract) {
   std::vector<std::string> lines;
   if (const auto& asking = tract.asking_rent) {
     const auto change = [](const std::optional<double>& at) {
-      return at ? percent_text(*at) : std::string("none from -100% to +1000%");
+      return at ? break_even_text(*at) : std::string("none from -100% to +1000%");
     };
     lines.push_back("Asking rent " + dollar_text(asking->rent_per_acre) + " an acre");
     lines.push_back("Margin " + dollar_text(asking->margin_per_acre) + " an acre");

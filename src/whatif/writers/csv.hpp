@@ -18,6 +18,10 @@ class CsvRows {
   void field(double value);
   // Empty when there is no value.
   void field(const std::optional<double>& value);
+  // Money to the cent, as the reports round it.
+  void money(double value);
+  // A percent to one decimal at least (percent_number_text); empty when there is none.
+  void percent(const std::optional<double>& value);
   void end_row();
 
  private:

@@ -5,18 +5,21 @@
 namespace acrewise::whatif {
 namespace {
 
+// The crops named as the headings name them: empty for every crop.
 void write_grid_rows(std::span<const TractAnalysis> tracts, CsvRows& rows) {
-  for (const char* name :
-       {"file", "price_change", "yield_change", "max_rent_bid", "max_rent_bid_per_acre"})
+  for (const char* name : {"file", "price_change", "yield_change", "max_rent_bid",
+                           "max_rent_bid_per_acre", "changed_crops"})
     rows.field(name);
   rows.end_row();
   for (const TractAnalysis& tract : tracts) {
+    const std::string crops = changed_crops_text(tract);
     for (const GridCell& cell : tract.grid.cells) {
       rows.field(tract.file);
-      rows.field(cell.price_change);
-      rows.field(cell.yield_change);
-      rows.field(cell.max_rent_bid);
-      rows.field(cell.max_rent_bid_per_acre);
+      rows.percent(cell.price_change);
+      rows.percent(cell.yield_change);
+      rows.money(cell.max_rent_bid);
+      rows.money(cell.max_rent_bid_per_acre);
+      rows.field(crops);
       rows.end_row();
     }
   }
@@ -36,23 +39,25 @@ void write_compare_rows(std::span<const TractAnalysis> tracts, const OutputShape
     rows.field("break_even_price_change");
     rows.field("break_even_yield_change");
   }
+  rows.field("changed_crops");
   rows.end_row();
   for (const TractAnalysis& tract : tracts) {
     rows.field(tract.file);
-    rows.field(static_cast<double>(tract.plan.total_acres));
-    rows.field(tract.result.gross_returns);
-    rows.field(tract.result.total_costs);
-    rows.field(tract.result.max_rent_bid);
-    rows.field(tract.result.max_rent_bid_per_acre);
+    rows.money(static_cast<double>(tract.plan.total_acres));
+    rows.money(tract.result.gross_returns);
+    rows.money(tract.result.total_costs);
+    rows.money(tract.result.max_rent_bid);
+    rows.money(tract.result.max_rent_bid_per_acre);
     if (shape.cushion && tract.cushion) {
-      rows.field(tract.cushion->max_rent_bid);
-      rows.field(tract.cushion->max_rent_bid_per_acre);
+      rows.money(tract.cushion->max_rent_bid);
+      rows.money(tract.cushion->max_rent_bid_per_acre);
     }
     if (shape.asking_rent && tract.asking_rent) {
-      rows.field(tract.asking_rent->margin_per_acre);
-      rows.field(tract.asking_rent->price_change);
-      rows.field(tract.asking_rent->yield_change);
+      rows.money(tract.asking_rent->margin_per_acre);
+      rows.percent(tract.asking_rent->price_change);
+      rows.percent(tract.asking_rent->yield_change);
     }
+    rows.field(changed_crops_text(tract));
     rows.end_row();
   }
 }

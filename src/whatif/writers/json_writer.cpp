@@ -54,6 +54,19 @@ Json tract_object(const TractAnalysis& tract) {
                          {"max_rent_bid", c.max_rent_bid},
                          {"max_rent_bid_per_acre", c.max_rent_bid_per_acre}};
   }
+  // The names of the crops the grid changed, every crop of the plan when all were: one
+  // type whatever was asked, so a reader need not tell a word from a list.
+  Json crops = Json::array();
+  if (tract.changed_crops.empty()) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(tract.plan.crop_count); ++i) {
+      std::string_view name = tract.plan.crops[i].whole_name();
+      crops.push_back(std::string(name.substr(0, name.find_last_not_of(' ') + 1)));
+    }
+  } else {
+    for (const std::string& name : tract.changed_crops)
+      crops.push_back(name);
+  }
+  object["changed_crops"] = std::move(crops);
   return object;
 }
 

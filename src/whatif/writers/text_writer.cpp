@@ -42,8 +42,8 @@ class Table {
   std::vector<std::vector<std::string>> rows_;
 };
 
-std::string break_even_text(const std::optional<double>& change) {
-  return change ? percent_text(*change) : "none";
+std::string break_even_or_none(const std::optional<double>& change) {
+  return change ? break_even_text(*change) : "none";
 }
 
 void write_grid(const Grid& grid, bool per_acre, std::string& out) {
@@ -75,17 +75,22 @@ void write_tract(const TractAnalysis& tract, std::string& out) {
     const AskingRent& a = *tract.asking_rent;
     out += "  Asking rent " + money_text(a.rent_per_acre) + " per acre: margin " +
            money_text(a.margin_per_acre) + " per acre\n";
-    out += "  Break-even change in price " + break_even_text(a.price_change) + ", in yield " +
-           break_even_text(a.yield_change) + "\n";
+    out += "  Break-even change in price " + break_even_or_none(a.price_change) + ", in yield " +
+           break_even_or_none(a.yield_change) + "\n";
   }
   if (tract.cushion) {
     const Cushion& c = *tract.cushion;
     out += "  With a cushion of " + exact_text(c.percent) + "%" + " of gross returns: bid " +
            money_text(c.max_rent_bid) + ", " + money_text(c.max_rent_bid_per_acre) + " per acre\n";
   }
-  out += "\nMaximum cash rent bid per acre, by change in price (rows) and yield (columns)\n";
+  // A lender reads a price change as every crop's unless told otherwise.
+  const std::string crops = changed_crops_text(tract);
+  const std::string of_crops = crops.empty() ? "" : " of " + crops + " only";
+  out += "\nMaximum cash rent bid per acre, by change in price (rows) and yield (columns)" +
+         of_crops + "\n";
   write_grid(tract.grid, true, out);
-  out += "\nTotal maximum cash rent bid, by change in price (rows) and yield (columns)\n";
+  out += "\nTotal maximum cash rent bid, by change in price (rows) and yield (columns)" +
+         of_crops + "\n";
   write_grid(tract.grid, false, out);
 }
 
@@ -110,8 +115,8 @@ void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& sha
                                  money_text(tract.cushion->max_rent_bid_per_acre)});
     if (shape.asking_rent && tract.asking_rent)
       cells.insert(cells.end(), {money_text(tract.asking_rent->margin_per_acre),
-                                 break_even_text(tract.asking_rent->price_change),
-                                 break_even_text(tract.asking_rent->yield_change)});
+                                 break_even_or_none(tract.asking_rent->price_change),
+                                 break_even_or_none(tract.asking_rent->yield_change)});
     table.row(std::move(cells));
   }
   table.write(out);
