@@ -57,6 +57,7 @@ struct Cushion {
 struct AnswerNotes {
   std::size_t lines = 0;
   std::vector<std::string> first;
+  bool more = false;  // findings past the first
 };
 
 struct TractAnalysis {
@@ -75,5 +76,13 @@ struct TractAnalysis {
 // The crops changed as a phrase for a heading ("Corn", "Corn and Soybeans", "Corn,
 // Oats and Wheat"); empty when every crop is changed.
 std::string changed_crops_text(const TractAnalysis& tract);
+// The same as a sentence for the pictures: "Prices and yields changed for Corn only."
+// or "... for every crop.".
+std::string changed_crops_sentence(const TractAnalysis& tract);
+
+// The notes as a footnote: "2 lines of the answer file were not taken as they may have
+// been meant (acrewise-whatif --check lists them): 12: refused: ...; 14: ...". Empty
+// when there are none.
+std::string answer_notes_text(const AnswerNotes& notes);
 
 }  // namespace acrewise::whatif

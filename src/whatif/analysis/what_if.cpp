@@ -164,4 +164,21 @@ std::string changed_crops_text(const TractAnalysis& tract) {
   return text;
 }
 
+std::string changed_crops_sentence(const TractAnalysis& tract) {
+  const std::string crops = changed_crops_text(tract);
+  return crops.empty() ? "Prices and yields changed for every crop."
+                       : "Prices and yields changed for " + crops + " only.";
+}
+
+std::string answer_notes_text(const AnswerNotes& notes) {
+  if (notes.lines == 0) return {};
+  std::string text = std::to_string(notes.lines) +
+                     (notes.lines == 1 ? " line of the answer file was" : " lines of the answer file were") +
+                     " not taken as they may have been meant (acrewise-whatif --check lists them)";
+  for (std::size_t i = 0; i < notes.first.size(); ++i)
+    text += (i == 0 ? ": " : "; ") + notes.first[i];
+  if (notes.more) text += "; ...";
+  return text + ".";
+}
+
 }  // namespace acrewise::whatif

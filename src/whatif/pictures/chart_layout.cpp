@@ -36,6 +36,34 @@ Text make_upright(std::string text, const TextStyle& style, const TextMeasure& m
   return upright;
 }
 
+// `words` as lines no wider than `width`, broken between words, the first line's top
+// at (x, y).
+std::vector<Text> wrapped_lines(const std::string& words, const TextStyle& style, double x,
+                                double y, double width, const TextMeasure& measure) {
+  std::vector<Text> lines;
+  std::string line;
+  const auto flush = [&] {
+    Text text = make_text(elided_start(line, width, style, measure), style, measure);
+    place(text, x, lines.empty() ? y : lines.back().box.bottom(), 0, 0);
+    lines.push_back(std::move(text));
+  };
+  std::size_t at = 0;
+  while (at < words.size()) {
+    const std::size_t end = std::min(words.find(' ', at), words.size());
+    const std::string word = words.substr(at, end - at);
+    at = end + 1;
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && measure.measure(longer, style).width > width) {
+      flush();
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty()) flush();
+  return lines;
+}
+
 // Maps values onto a stretch of the page.
 struct Scale {
   double from_low;
@@ -127,6 +155,33 @@ class LabelPlacer {
     return *best;
   }
 
+  // The first of `candidates` that fits and whose backing crosses no line, or else the
+  // free place in the plot nearest `at` (the caller draws a leader to it), or else as
+  // place().
+  Box place_clear(Point at, const std::vector<Box>& candidates) {
+    if (const std::optional<Box> chosen = first_clear(candidates)) return *chosen;
+    const double w = candidates.front().width;
+    const double h = candidates.front().height;
+    std::vector<Box> scan;
+    const double step = std::max(h / 2, 1.0);
+    // A plot thick with lines has no free place worth the search.
+    const double tries = (plot_.width / step) * (plot_.height / step);
+    if (tries * static_cast<double>(lines_.size()) > 5e7) return place(candidates);
+    for (double y = plot_.y + margin_; y + h + margin_ <= plot_.bottom(); y += step) {
+      for (double x = plot_.x + margin_; x + w + margin_ <= plot_.right(); x += step)
+        scan.push_back({x, y, w, h});
+    }
+    const auto distance = [&](const Box& box) {
+      const double dx = box.x + w / 2 - at.x;
+      const double dy = box.y + h / 2 - at.y;
+      return dx * dx + dy * dy;
+    };
+    std::stable_sort(scan.begin(), scan.end(),
+                     [&](const Box& a, const Box& b) { return distance(a) < distance(b); });
+    if (const std::optional<Box> chosen = first_clear(scan)) return *chosen;
+    return place(candidates);
+  }
+
   // As try_place, but in a plot too small for any candidate the first is kept inside
   // the plot at least.
   Box place(const std::vector<Box>& candidates) {
@@ -141,6 +196,23 @@ class LabelPlacer {
   }
 
  private:
+  std::optional<Box> first_clear(const std::vector<Box>& candidates) {
+    for (const Box& candidate : candidates) {
+      const Box with_margin = padded(candidate, margin_);
+      if (!plot_.contains(with_margin)) continue;
+      if (std::any_of(taken_.begin(), taken_.end(),
+                      [&](const Box& taken) { return taken.overlaps(with_margin); }))
+        continue;
+      if (std::any_of(lines_.begin(), lines_.end(), [&](const std::pair<Point, Point>& line) {
+            return segment_crosses(with_margin, line.first, line.second);
+          }))
+        continue;
+      taken_.push_back(with_margin);
+      return candidate;
+    }
+    return std::nullopt;
+  }
+
   Box plot_;
   double margin_;
   std::vector<Box> taken_;
@@ -175,7 +247,7 @@ void add_leader(ChartLayout& layout, Point at, const Box& box, double near, Colo
   if (std::hypot(end.x - at.x, end.y - at.y) > near) layout.rules.push_back({at, end, colour, 0.8});
 }
 
-// Negative changes from orange to dark red, positive ones from light to dark blue, as
+// Negative changes from orange to brown, positive ones from light to dark blue, as
 // they grow; no change is black. The colours stay apart for the usual kinds of
 // colour blindness.
 Colour yield_colour(double change, const std::vector<double>& changes) {
@@ -193,7 +265,8 @@ Colour yield_colour(double change, const std::vector<double>& changes) {
     return Colour{near.red + t * (far.red - near.red), near.green + t * (far.green - near.green),
                   near.blue + t * (far.blue - near.blue)};
   };
-  return change < 0 ? mix({0.93, 0.55, 0.13}, {0.55, 0.05, 0.05})
+  // Brown rather than red at the far end: on the sheet red says "below the asking rent".
+  return change < 0 ? mix({0.93, 0.55, 0.13}, {0.45, 0.24, 0.02})
                     : mix({0.35, 0.65, 0.90}, {0.05, 0.16, 0.50});
 }
 
@@ -291,6 +364,7 @@ class TractChart {
   }
 
   ChartLayout lay_out() {
+    bottom_ = area().bottom();
     title();
     extents();
     fit_legend();
@@ -317,7 +391,24 @@ class TractChart {
         make_text(lead + elided_start(displayable(tract_.file), room, title_style_, measure_),
                   title_style_, measure_);
     place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
-    top_ = layout_.title.box.bottom() + pad_;
+    top_ = layout_.title.box.bottom() + 0.3 * pad_;
+    // What a reader must know of the figures: which crops changed, and the answer
+    // file's lines not taken as meant, at the foot.
+    layout_.subtitle = make_text(
+        elided_start(displayable(changed_crops_sentence(tract_)), area().width - 2 * pad_,
+                     label_style_, measure_),
+        label_style_, measure_, axis_grey);
+    place(layout_.subtitle, area().x + area().width / 2, top_, 0.5, 0);
+    top_ = layout_.subtitle.box.bottom() + pad_;
+    if (tract_.notes.lines > 0) {
+      layout_.footnotes =
+          wrapped_lines(displayable(answer_notes_text(tract_.notes)), label_style_,
+                        area().x + pad_, 0, area().width - 2 * pad_, measure_);
+      const double height = layout_.footnotes.back().box.bottom();
+      for (Text& line : layout_.footnotes)
+        line.box.y += area().bottom() - pad_ - height;
+      bottom_ = layout_.footnotes.front().box.y - 0.4 * pad_;
+    }
   }
 
   // What the axes must hold, and the plot's top and bottom, which the legend must fit.
@@ -342,7 +433,7 @@ class TractChart {
     plot_top_ = top_ + tick_height_ / 2;
     // The horizontal axis's labels stand below the half of the lowest vertical label.
     below_plot_ = tick_height_ * 0.5 + 0.2 * style_.tick;
-    plot_bottom_ = area().bottom() - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ -
+    plot_bottom_ = bottom_ - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ -
                    tick_height_ - below_plot_;
   }
 
@@ -409,8 +500,7 @@ class TractChart {
     layout_.x_axis.low = x_range_.low;
     layout_.x_axis.high = x_range_.high;
     x_ = {x_range_.low, x_range_.high, plot_left_, plot_right_};
-    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, area().bottom() - pad_, 0.5,
-          1);
+    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, bottom_ - pad_, 0.5, 1);
     add_grid_lines(layout_, std::max(1.0, style_.tick * 0.08));
     if (y_range_.low < 0)
       layout_.rules.push_back({{plot_left_, y_(0)},
@@ -493,11 +583,19 @@ class TractChart {
     const double rent_y = y_(asking_->rent_per_acre);
     const double lift = margin_ * 2 + line_width_;
     const auto candidates = [&](double w, double h) {
+      // Along the line at the ends and the middle first, then at every sixteenth; next to
+      // the line first, then a little off it, where the lines leave no room beside it.
+      std::vector<double> alongs{1.0, 0.0, 0.5};
+      for (int k = 1; k < 16; ++k) {
+        if (k != 8) alongs.push_back(k / 16.0);
+      }
       std::vector<Box> boxes;
-      for (double along : {1.0, 0.0, 0.5, 0.75, 0.25}) {
-        const double x0 = plot_left_ + inset + along * (layout_.plot.width - 2 * inset - w);
-        boxes.push_back({x0, rent_y - lift - h, w, h});
-        boxes.push_back({x0, rent_y + lift, w, h});
+      for (double off : {lift, lift + h * 0.6, lift + h * 1.2}) {
+        for (double along : alongs) {
+          const double x0 = plot_left_ + inset + along * (layout_.plot.width - 2 * inset - w);
+          boxes.push_back({x0, rent_y - off - h, w, h});
+          boxes.push_back({x0, rent_y + off, w, h});
+        }
       }
       return boxes;
     };
@@ -529,15 +627,16 @@ class TractChart {
   void point_labels() {
     Text base_label = make_text("Base case " + dollar_text(base_), label_style_, measure_);
     const double base_gap = big_ + margin_ * 2;
-    base_label.box =
-        placer_->place(around(base_at_, {base_label.box.width, base_label.box.height}, base_gap));
+    base_label.box = placer_->place_clear(
+        base_at_, around(base_at_, {base_label.box.width, base_label.box.height}, base_gap));
     add_leader(layout_, base_at_, base_label.box, base_gap * 1.5, ink);
     layout_.labels.push_back(std::move(base_label));
     if (!break_even_at_) return;
     Text label = make_text("Break-even price change " + break_even_text(*asking_->price_change),
                            label_style_, measure_, rent_green);
     const double gap = big_ * 1.2 + margin_ * 2;
-    label.box = placer_->place(around(*break_even_at_, {label.box.width, label.box.height}, gap));
+    label.box = placer_->place_clear(
+        *break_even_at_, around(*break_even_at_, {label.box.width, label.box.height}, gap));
     add_leader(layout_, *break_even_at_, label.box, gap * 1.5, rent_green);
     layout_.labels.push_back(std::move(label));
   }
@@ -579,6 +678,7 @@ class TractChart {
   ChartLayout layout_;
 
   double top_ = 0;  // below the title
+  double bottom_ = 0;  // above the footnotes
   Extent xs_;
   Extent ys_;
   std::vector<std::size_t> order_;  // the series in the legend's order
@@ -958,6 +1058,9 @@ std::vector<const Text*> chart_texts(const ChartLayout& layout) {
     if (!text.text.empty()) texts.push_back(&text);
   };
   add(layout.title);
+  add(layout.subtitle);
+  for (const Text& note : layout.footnotes)
+    add(note);
   add(layout.x_axis.title);
   add(layout.y_axis.title);
   for (const Tick& tick : layout.x_axis.ticks)

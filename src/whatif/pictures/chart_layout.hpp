@@ -82,6 +82,8 @@ struct ChartLayout {
   Box area;  // the whole picture
   Box plot;
   Text title;
+  Text subtitle;                // which crops the changes are to
+  std::vector<Text> footnotes;  // what the answer file's lines were not taken as meant
   Axis x_axis;
   Axis y_axis;
   std::vector<Rule> grid_lines;  // light lines at the ticks, drawn first

@@ -16,6 +16,7 @@ namespace {
 
 using fixtures::analysed;
 using fixtures::steps;
+using fixtures::twenty_crops;
 using fixtures::worked_plan;
 
 const FontSet& fonts() {
@@ -279,6 +280,101 @@ TEST(TractChart, LabelsStayReadableWhateverTheFigures) {
     EXPECT_GE(layout.y_axis.high, 0) << c.name;
     EXPECT_GT(layout.plot.width, c.width * 0.3) << c.name;
     EXPECT_GT(layout.plot.height, c.height * 0.3) << c.name;
+  }
+}
+
+// Whether the segment a-b passes through the box: an end inside it, or a crossing of
+// one of its sides.
+bool touches(const Box& box, Point a, Point b) {
+  const auto inside = [&](Point p) {
+    return p.x >= box.x && p.x <= box.right() && p.y >= box.y && p.y <= box.bottom();
+  };
+  if (inside(a) || inside(b)) return true;
+  const auto side = [](Point p, Point q, Point r) {
+    const double cross = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    return (cross > 0) - (cross < 0);
+  };
+  const auto crosses = [&](Point p, Point q) {
+    return side(a, b, p) * side(a, b, q) <= 0 && side(p, q, a) * side(p, q, b) <= 0;
+  };
+  const Point corners[] = {
+      {box.x, box.y}, {box.right(), box.y}, {box.right(), box.bottom()}, {box.x, box.bottom()}};
+  for (int i = 0; i < 4; ++i) {
+    if (crosses(corners[i], corners[(i + 1) % 4])) return true;
+  }
+  return false;
+}
+
+TEST(TractChart, NoLabelNorItsGroundCoversALine) {
+  const auto only = [](TractAnalysis tract, const std::vector<std::string>& crops,
+                       const dialogue::FarmPlan& plan) {
+    WhatIf what_if;
+    what_if.price_changes = tract.grid.price_changes;
+    what_if.yield_changes = tract.grid.yield_changes;
+    if (tract.asking_rent) what_if.asking_rent = tract.asking_rent->rent_per_acre;
+    what_if.crops = crops;
+    return analyse_tract(tract.file, plan, tract.result, what_if);
+  };
+  struct Case {
+    const char* name;
+    TractAnalysis tract;
+    double width = 1200;
+    double height = 750;
+  };
+  const Case cases[] = {
+      {"wheat alone, rent 250",
+       only(analysed("w.txt", worked_plan(), steps(-30, 30, 10), steps(-30, 30, 10), 250.0),
+            {"wheat"}, worked_plan())},
+      {"17 yield lines across the base and the rent",
+       analysed("w.txt", worked_plan(), steps(-50, 50, 5), steps(-40, 40, 5), 100.0)},
+      {"the same on a sheet's width",
+       analysed("w.txt", worked_plan(), steps(-50, 50, 5), steps(-40, 40, 5), 100.0), 515, 300},
+      {"twenty crops, rent 150",
+       analysed("t.txt", twenty_crops(), steps(-30, 30, 10), steps(-30, 30, 10), 150.0)},
+      {"twenty crops, small",
+       analysed("t.txt", twenty_crops(), steps(-30, 30, 10), steps(-30, 30, 10), 150.0), 600,
+       400},
+      {"no rent", analysed("w.txt", worked_plan())},
+      {"one line", analysed("w.txt", worked_plan(), steps(-30, 30, 10), {0}, 90.0), 800, 500},
+      {"rent at the base bid",
+       analysed("w.txt", worked_plan(), steps(-30, 30, 10), steps(-30, 30, 10), 86.24)},
+  };
+  for (const Case& c : cases) {
+    const ChartLayout layout = tract_chart(c.tract, c.width, c.height);
+    std::vector<std::pair<Point, Point>> lines;
+    for (const Series& series : layout.series) {
+      for (std::size_t i = 1; i < series.points.size(); ++i)
+        lines.emplace_back(series.points[i - 1], series.points[i]);
+    }
+    for (const Rule& rule : layout.rules) {
+      if (rule.dashed) lines.emplace_back(rule.from, rule.to);  // the asking rent
+    }
+    ASSERT_FALSE(lines.empty()) << c.name;
+    for (const Text& label : layout.labels) {
+      const double m = label.style.size * backing_margin;
+      const Box ground{label.box.x - m, label.box.y - m, label.box.width + 2 * m,
+                       label.box.height + 2 * m};
+      for (const auto& [a, b] : lines) {
+        EXPECT_FALSE(touches(ground, a, b))
+            << c.name << ": \"" << label.text << "\" over the line from (" << a.x << ", " << a.y
+            << ") to (" << b.x << ", " << b.y << ")";
+      }
+    }
+    // A label standing off from its point is tied to it by a leader.
+    const Text* base = label_starting(layout, "Base case");
+    ASSERT_NE(base, nullptr) << c.name;
+    const auto circle = std::find_if(layout.markers.begin(), layout.markers.end(),
+                                     [](const Marker& m) { return m.shape == Marker::Shape::Circle; });
+    ASSERT_NE(circle, layout.markers.end()) << c.name;
+    const double dx = std::max({base->box.x - circle->at.x, 0.0, circle->at.x - base->box.right()});
+    const double dy =
+        std::max({base->box.y - circle->at.y, 0.0, circle->at.y - base->box.bottom()});
+    if (std::hypot(dx, dy) > circle->radius * 4) {
+      EXPECT_TRUE(std::any_of(layout.rules.begin(), layout.rules.end(), [&](const Rule& rule) {
+        return rule.from.x == circle->at.x && rule.from.y == circle->at.y;
+      })) << c.name << ": the base case's label stands off without a leader";
+    }
+    expect_readable(layout, c.name);
   }
 }
 
