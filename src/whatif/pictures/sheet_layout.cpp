@@ -423,10 +423,13 @@ double plan_section(Page& page, const FarmPlan& plan, const Frame& frame, double
   y += page.line_height();
   if (plan.crop_count > 0) {
     y += page.size() * 0.3;
-    y += page.table(crop_rows(plan),
+    const std::vector<Row> crops = crop_rows(plan);
+    // The names take what the other columns leave of the width, up to 0.3 of it.
+    const double others = Page::table_width(page.column_widths(crops, 0), page.column_gap());
+    y += page.table(crops,
                     {Align::Left, Align::Right, Align::Right, Align::Right, Align::Right,
                      Align::Right, Align::Right},
-                    left, y, true, frame.width * 0.3);
+                    left, y, true, std::min(frame.width * 0.3, frame.width - others));
     y += page.size() * 0.3;
   } else {
     page.text("No crops entered.", page.body(), left, y);
