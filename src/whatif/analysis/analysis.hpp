@@ -67,21 +67,23 @@ struct TractAnalysis {
   Grid grid;
   std::optional<AskingRent> asking_rent;
   std::optional<Cushion> cushion;
-  // The names of the crops whose prices and yields the grid changed, in the plan's
-  // order; empty when the changes apply to every crop.
+  // Whether the changes apply to every crop (no crop was named); else the names of
+  // the crops whose prices and yields the grid changed, in the plan's order (none
+  // where no name begins with a word given).
+  bool every_crop_changed = true;
   std::vector<std::string> changed_crops;
   AnswerNotes notes;
 };
 
 // The crops changed as a phrase for a heading ("Corn", "Corn and Soybeans", "Corn,
-// Oats and Wheat"); empty when every crop is changed.
+// Oats and Wheat"); empty when every crop is changed, "none" when no crop is.
 std::string changed_crops_text(const TractAnalysis& tract);
 // The same as a sentence for the pictures: "Prices and yields changed for Corn only."
 // or "... for every crop.".
 std::string changed_crops_sentence(const TractAnalysis& tract);
 
-// The notes as a footnote: "2 lines of the answer file were not taken as they may have
-// been meant (acrewise-whatif --check lists them): 12: refused: ...; 14: ...". Empty
+// The notes as a footnote: "2 lines of the answer file were not taken as written
+// (acrewise-whatif --check lists them): line 12: refused: ...; line 14: ...". Empty
 // when there are none.
 std::string answer_notes_text(const AnswerNotes& notes);
 

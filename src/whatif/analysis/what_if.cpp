@@ -117,6 +117,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
   tract.result = result;
 
   ChangedPlan changed(plan, what_if.crops);
+  tract.every_crop_changed = what_if.crops.empty();
   if (!what_if.crops.empty()) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i) {
       const Crop& crop = plan.crops[i];
@@ -156,6 +157,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
 
 std::string changed_crops_text(const TractAnalysis& tract) {
   const std::vector<std::string>& names = tract.changed_crops;
+  if (!tract.every_crop_changed && names.empty()) return "none";
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
@@ -165,20 +167,21 @@ std::string changed_crops_text(const TractAnalysis& tract) {
 }
 
 std::string changed_crops_sentence(const TractAnalysis& tract) {
-  const std::string crops = changed_crops_text(tract);
-  return crops.empty() ? "Prices and yields changed for every crop."
-                       : "Prices and yields changed for " + crops + " only.";
+  if (tract.every_crop_changed) return "Prices and yields changed for every crop.";
+  if (tract.changed_crops.empty())
+    return "Prices and yields changed for no crop: no crop's name begins with a --crop word.";
+  return "Prices and yields changed for " + changed_crops_text(tract) + " only.";
 }
 
 std::string answer_notes_text(const AnswerNotes& notes) {
   if (notes.lines == 0) return {};
-  std::string text = std::to_string(notes.lines) +
-                     (notes.lines == 1 ? " line of the answer file was" : " lines of the answer file were") +
-                     " not taken as they may have been meant (acrewise-whatif --check lists them)";
+  std::string text =
+      std::to_string(notes.lines) +
+      (notes.lines == 1 ? " line of the answer file was" : " lines of the answer file were") +
+      " not taken as written (acrewise-whatif --check lists them)";
   for (std::size_t i = 0; i < notes.first.size(); ++i)
-    text += (i == 0 ? ": " : "; ") + notes.first[i];
-  if (notes.more) text += "; ...";
-  return text + ".";
+    text += (i == 0 ? ": line " : "; line ") + notes.first[i];
+  return text + (notes.more ? "; and more." : ".");
 }
 
 }  // namespace acrewise::whatif

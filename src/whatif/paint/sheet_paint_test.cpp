@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/support/picture_test_tools.hpp"
-#include "tests/support/tract_fixtures.hpp"
 #include "tests/support/test_support.hpp"
+#include "tests/support/tract_fixtures.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/what_if.hpp"
 
@@ -133,8 +133,8 @@ TEST(WriteSheet, EveryWordInsideTheMarginsAndClearOfEveryOther) {
         SCOPED_TRACE(name);
         const std::string path = dir.path("sheet.pdf");
         std::string error;
-        ASSERT_TRUE(write_sheet(path, std::vector<TractAnalysis>{tract}, paper, "2026-05-01",
-                                error))
+        ASSERT_TRUE(
+            write_sheet(path, std::vector<TractAnalysis>{tract}, paper, "2026-05-01", error))
             << error;
         const PaperSize size = paper_size(paper);
         const Box inside{40 - 0.5, 30 - 0.5, size.width - 80 + 1, size.height - 60 + 1};

@@ -394,16 +394,14 @@ class TractChart {
     top_ = layout_.title.box.bottom() + 0.3 * pad_;
     // What a reader must know of the figures: which crops changed, and the answer
     // file's lines not taken as meant, at the foot.
-    layout_.subtitle = make_text(
-        elided_start(displayable(changed_crops_sentence(tract_)), area().width - 2 * pad_,
-                     label_style_, measure_),
-        label_style_, measure_, axis_grey);
+    layout_.subtitle = make_text(elided_start(displayable(changed_crops_sentence(tract_)),
+                                              area().width - 2 * pad_, label_style_, measure_),
+                                 label_style_, measure_, axis_grey);
     place(layout_.subtitle, area().x + area().width / 2, top_, 0.5, 0);
     top_ = layout_.subtitle.box.bottom() + pad_;
     if (tract_.notes.lines > 0) {
-      layout_.footnotes =
-          wrapped_lines(displayable(answer_notes_text(tract_.notes)), label_style_,
-                        area().x + pad_, 0, area().width - 2 * pad_, measure_);
+      layout_.footnotes = wrapped_lines(displayable(answer_notes_text(tract_.notes)), label_style_,
+                                        area().x + pad_, 0, area().width - 2 * pad_, measure_);
       const double height = layout_.footnotes.back().box.bottom();
       for (Text& line : layout_.footnotes)
         line.box.y += area().bottom() - pad_ - height;
@@ -433,8 +431,8 @@ class TractChart {
     plot_top_ = top_ + tick_height_ / 2;
     // The horizontal axis's labels stand below the half of the lowest vertical label.
     below_plot_ = tick_height_ * 0.5 + 0.2 * style_.tick;
-    plot_bottom_ = bottom_ - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ -
-                   tick_height_ - below_plot_;
+    plot_bottom_ =
+        bottom_ - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ - tick_height_ - below_plot_;
   }
 
   // The legend's entries in columns beside the plot, in smaller type while it would take
@@ -564,8 +562,8 @@ class TractChart {
     if (!asking_->price_change) {
       rent_note_ = "; no price change up to +1000% reaches it";
     } else if (*asking_->price_change < x_range_.low || *asking_->price_change > x_range_.high) {
-      rent_note_ =
-          "; break-even price change " + break_even_text(*asking_->price_change) + ", off the chart";
+      rent_note_ = "; break-even price change " + break_even_text(*asking_->price_change) +
+                   ", off the chart";
     } else {
       break_even_at_ = Point{x_(*asking_->price_change), rent_y};
       layout_.markers.push_back({Marker::Shape::Diamond, *break_even_at_, big_ * 1.2, rent_green});
@@ -677,7 +675,7 @@ class TractChart {
   const TextStyle legend_title_style_;
   ChartLayout layout_;
 
-  double top_ = 0;  // below the title
+  double top_ = 0;     // below the title
   double bottom_ = 0;  // above the footnotes
   Extent xs_;
   Extent ys_;

@@ -332,8 +332,7 @@ TEST(TractChart, NoLabelNorItsGroundCoversALine) {
       {"twenty crops, rent 150",
        analysed("t.txt", twenty_crops(), steps(-30, 30, 10), steps(-30, 30, 10), 150.0)},
       {"twenty crops, small",
-       analysed("t.txt", twenty_crops(), steps(-30, 30, 10), steps(-30, 30, 10), 150.0), 600,
-       400},
+       analysed("t.txt", twenty_crops(), steps(-30, 30, 10), steps(-30, 30, 10), 150.0), 600, 400},
       {"no rent", analysed("w.txt", worked_plan())},
       {"one line", analysed("w.txt", worked_plan(), steps(-30, 30, 10), {0}, 90.0), 800, 500},
       {"rent at the base bid",
@@ -363,16 +362,19 @@ TEST(TractChart, NoLabelNorItsGroundCoversALine) {
     // A label standing off from its point is tied to it by a leader.
     const Text* base = label_starting(layout, "Base case");
     ASSERT_NE(base, nullptr) << c.name;
-    const auto circle = std::find_if(layout.markers.begin(), layout.markers.end(),
-                                     [](const Marker& m) { return m.shape == Marker::Shape::Circle; });
+    const auto circle =
+        std::find_if(layout.markers.begin(), layout.markers.end(),
+                     [](const Marker& m) { return m.shape == Marker::Shape::Circle; });
     ASSERT_NE(circle, layout.markers.end()) << c.name;
     const double dx = std::max({base->box.x - circle->at.x, 0.0, circle->at.x - base->box.right()});
     const double dy =
         std::max({base->box.y - circle->at.y, 0.0, circle->at.y - base->box.bottom()});
     if (std::hypot(dx, dy) > circle->radius * 4) {
-      EXPECT_TRUE(std::any_of(layout.rules.begin(), layout.rules.end(), [&](const Rule& rule) {
-        return rule.from.x == circle->at.x && rule.from.y == circle->at.y;
-      })) << c.name << ": the base case's label stands off without a leader";
+      EXPECT_TRUE(std::any_of(layout.rules.begin(), layout.rules.end(),
+                              [&](const Rule& rule) {
+                                return rule.from.x == circle->at.x && rule.from.y == circle->at.y;
+                              }))
+          << c.name << ": the base case's label stands off without a leader";
     }
     expect_readable(layout, c.name);
   }

@@ -194,8 +194,8 @@ class Page {
 
   // `words` broken between words to stay within `width`, each line `line_height` below
   // the last; a word wider than the width alone is cut. Returns the height taken.
-  double wrapped(const std::string& words, const TextStyle& style, double x, double y,
-                 double width, Colour colour = ink) {
+  double wrapped(const std::string& words, const TextStyle& style, double x, double y, double width,
+                 Colour colour = ink) {
     if (width_of(words, style) <= width) {
       text(words, style, x, y, 0, colour);
       return style.size * 1.45;
@@ -233,7 +233,8 @@ class Page {
       text(sentence, body(), after, head_bottom - lift, 0, muted);
       return line_height() * 1.2;
     }
-    return line_height() * 1.2 + wrapped(sentence, body(), x, y + line_height() * 1.2, width, muted);
+    return line_height() * 1.2 +
+           wrapped(sentence, body(), x, y + line_height() * 1.2, width, muted);
   }
 
   // Items joined by "; " after `lead`, broken between items to stay within `width`;
@@ -461,10 +462,10 @@ double plan_section(Page& page, const FarmPlan& plan, const Frame& frame, double
 // on the rows and columns left out, all within `room` of x; returns its bottom.
 double grid_table(Page& page, const TractAnalysis& tract, const std::vector<Row>& grid,
                   const SheetLayout& layout, double x, double top, double width, double room) {
-  top += page.caption("Bid per acre ($)",
-                      "Price change down, yield change across. " +
-                          displayable(changed_crops_sentence(tract)),
-                      x, top, room);
+  top += page.caption(
+      "Bid per acre ($)",
+      "Price change down, yield change across. " + displayable(changed_crops_sentence(tract)), x,
+      top, room);
   top += page.table(grid, std::vector<Align>(grid.front().size(), Align::Right), x, top, true,
                     width, true);
   if (tract.asking_rent)
@@ -507,9 +508,9 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
   if (!grid_beside && grid_width > width) return std::nullopt;
   double right_bottom = band_top;
   if (grid_beside)
-    right_bottom = grid_table(page, tract, grid, layout, right_left, right_bottom, width,
-                              right_width) +
-                   page.size() * 0.6;
+    right_bottom =
+        grid_table(page, tract, grid, layout, right_left, right_bottom, width, right_width) +
+        page.size() * 0.6;
   for (const std::string& line : rent_lines(tract))
     right_bottom += page.wrapped(line, page.body(), right_left, right_bottom, right_width);
   y = std::max(left_bottom, right_bottom) + page.size() * 0.7;

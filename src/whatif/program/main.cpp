@@ -104,8 +104,7 @@ int analyse_files(const Options& options) {
     if (!chooses_any_crop(replay.plan, options.what_if.crops))
       report(file, "no crop name begins with a --crop word: the changes alter nothing");
     tracts.push_back(analyse_tract(file, replay.plan, replay.result, options.what_if));
-    tracts.back().notes =
-        answer_notes(std::span<const Finding>(findings).subspan(before));
+    tracts.back().notes = answer_notes(std::span<const Finding>(findings).subspan(before));
   }
 
   std::string output;

@@ -267,6 +267,11 @@ TEST(JsonOutput, ReadsBackAsTheFiguresComputed) {
   std::string barley;
   write_json(analyses({"a.txt"}, only_barley), barley);
   EXPECT_EQ(nlohmann::json::parse(barley)[0]["changed_crops"], nlohmann::json::array({"BARLEY"}));
+  WhatIf no_crop = what_if;
+  no_crop.crops = {"corn"};
+  std::string none;
+  write_json(analyses({"a.txt"}, no_crop), none);
+  EXPECT_EQ(nlohmann::json::parse(none)[0]["changed_crops"], nlohmann::json::array());
 
   // No break-even change: null. Neither asked: no such keys.
   tracts[0].asking_rent->price_change.reset();

@@ -84,13 +84,15 @@ void write_tract(const TractAnalysis& tract, std::string& out) {
            money_text(c.max_rent_bid) + ", " + money_text(c.max_rent_bid_per_acre) + " per acre\n";
   }
   // A lender reads a price change as every crop's unless told otherwise.
-  const std::string crops = changed_crops_text(tract);
-  const std::string of_crops = crops.empty() ? "" : " of " + crops + " only";
+  const std::string of_crops = tract.every_crop_changed ? ""
+                               : tract.changed_crops.empty()
+                                   ? ", no crop changed"
+                                   : " of " + changed_crops_text(tract) + " only";
   out += "\nMaximum cash rent bid per acre, by change in price (rows) and yield (columns)" +
          of_crops + "\n";
   write_grid(tract.grid, true, out);
-  out += "\nTotal maximum cash rent bid, by change in price (rows) and yield (columns)" +
-         of_crops + "\n";
+  out += "\nTotal maximum cash rent bid, by change in price (rows) and yield (columns)" + of_crops +
+         "\n";
   write_grid(tract.grid, false, out);
 }
 
