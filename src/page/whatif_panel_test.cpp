@@ -51,8 +51,8 @@ bool same_colour(const whatif::Colour& a, const whatif::Colour& b) {
 // figures in the same colours, the same marks and the same labels, whatever the sizes
 // each is laid out at; and the page's view draws the whole of its layout.
 TEST(PanelChart, TheSameLinesAndLabelsAsTheCommandsChart) {
-  const std::string answers = test_support::read_file(
-      std::filesystem::path(ACREWISE_TRANSCRIPTS) / "example_worked.in");
+  const std::string answers =
+      test_support::read_file(std::filesystem::path(ACREWISE_TRANSCRIPTS) / "example_worked.in");
   dialogue::Replayer replayer;
   const dialogue::Replay& replay = replayer.run(answers);
   ASSERT_TRUE(replay.computed);
@@ -73,7 +73,8 @@ TEST(PanelChart, TheSameLinesAndLabelsAsTheCommandsChart) {
     std::string error;
     ASSERT_TRUE(whatif::parse_changes(c.fields.prices, what_if.price_changes, error));
     ASSERT_TRUE(whatif::parse_changes(c.fields.yields, what_if.yield_changes, error));
-    if (!c.fields.asking_rent.empty()) what_if.asking_rent = std::stod(std::string(c.fields.asking_rent));
+    if (!c.fields.asking_rent.empty())
+      what_if.asking_rent = std::stod(std::string(c.fields.asking_rent));
     what_if.crops = c.crops;
     const whatif::TractAnalysis tract =
         whatif::analyse_tract("worked.txt", replay.plan, replay.result, what_if);
