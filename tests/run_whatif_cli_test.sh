@@ -155,6 +155,20 @@ for expected in worked.txt four.txt '\$78.29' '\$84.56' 'Asking rent \$90.00' 'l
   grep -q "$expected" <<< "$text" || { echo "compare.pdf: no '$expected'"; failed=1; }
 done
 
+# Pictures of a file with findings say so, whatever the format: price.txt has three
+# findings on lines 4 and 7; --format csv still writes its rows alone.
+plain=$("$program" --format csv price.txt)
+with=$("$program" --format csv --chart noted.pdf --sheet noted_sheet.pdf price.txt 2> err)
+[ $? = 0 ] && [ "$with" = "$plain" ] && [ ! -s err ] ||
+  { echo "pictures of price.txt: output or status differ: $(cat err)"; failed=1; }
+for picture in noted.pdf noted_sheet.pdf; do
+  text=$(pdftotext "$picture" - | tr '\n' ' ')
+  for expected in '2 lines of the answer file were not taken as written' "line 4: comma: '3,50'" \
+    "line 7: refused: '32'"; do
+    grep -qF "$expected" <<< "$text" || { echo "$picture: no \"$expected\""; failed=1; }
+  done
+done
+
 # The sheet: one page per file, the figures and the grid as the text output prints them.
 "$program" --asking-rent 90 --sheet sheet.pdf worked.txt four.txt > out 2> err
 [ $? = 0 ] && [ ! -s err ] || { echo "--sheet: $(cat err)"; failed=1; }
