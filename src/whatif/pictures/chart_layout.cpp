@@ -732,7 +732,9 @@ class CompareChart {
   }
 
   ChartLayout lay_out() {
+    bottom_ = area().bottom();
     title();
+    footnote();
     figures();
     names();
     axis();
@@ -764,6 +766,26 @@ class CompareChart {
     }
   }
 
+  // The files whose answers were not all taken as written, at the foot, where the
+  // titled chart stands alone.
+  void footnote() {
+    if (!style_.titled) return;
+    std::string note;
+    for (const TractAnalysis& tract : tracts_) {
+      if (tract.notes.lines == 0) continue;
+      note += (note.empty() ? "" : "; ") + displayable(tract.file) + " " +
+              std::to_string(tract.notes.lines) + (tract.notes.lines == 1 ? " line" : " lines");
+    }
+    if (note.empty()) return;
+    layout_.footnotes = wrapped_lines(
+        "Answers not taken as written (acrewise-whatif --check lists them): " + note + ".",
+        label_style_, area().x + pad_, 0, area().width - 2 * pad_, measure_);
+    const double height = layout_.footnotes.back().box.bottom();
+    for (Text& line : layout_.footnotes)
+      line.box.y += area().bottom() - pad_ - height;
+    bottom_ = layout_.footnotes.front().box.y - 0.4 * pad_;
+  }
+
   // The bid per acre of each tract, cushioned where asked, and what the axis must hold.
   void figures() {
     xs_.add(0);
@@ -781,7 +803,7 @@ class CompareChart {
   // left for the names, and on either side for the figures past the bars.
   void names() {
     plot_top_ = top_;
-    plot_bottom_ = area().bottom() - pad_ - measure_.measure("0", axis_style_).height - 0.4 * pad_ -
+    plot_bottom_ = bottom_ - pad_ - measure_.measure("0", axis_style_).height - 0.4 * pad_ -
                    measure_.measure("0", tick_style_).height - 0.4 * style_.tick;
     pitch_ = tracts_.empty() ? 0 : (plot_bottom_ - plot_top_) / static_cast<double>(tracts_.size());
     const double height_per_size = measure_.measure("0", label_style_).height / label_style_.size;
@@ -831,7 +853,7 @@ class CompareChart {
     layout_.x_axis.low = x_range.low;
     layout_.x_axis.high = x_range.high;
     x_ = {x_range.low, x_range.high, plot_left_, plot_right};
-    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, area().bottom() - pad_, 0.5,
+    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, bottom_ - pad_, 0.5,
           1);
     add_grid_lines(layout_, std::max(1.0, style_.tick * 0.08));
     layout_.rules.pop_back();  // the zero line stands for the vertical axis
@@ -918,6 +940,7 @@ class CompareChart {
 
   std::string after_cushion_;
   double top_ = 0;
+  double bottom_ = 0;  // above the footnotes
   Text rent_label_;
   Extent xs_;
   std::vector<double> values_;

@@ -462,6 +462,45 @@ TEST(CompareChart, NoFigureLiesUnderTheAskingRentsLine) {
   }
 }
 
+// What the figures rest on: the crops changed under a tract chart's title, and the
+// answer file's lines not taken as written at the foot of a chart that stands alone.
+TEST(ChartNotes, TheCropsChangedAndTheLinesNotTakenAsWritten) {
+  TractAnalysis noted =
+      analysed("north.txt", worked_plan(), steps(-30, 30, 10), steps(-30, 30, 10), 100.0);
+  noted.notes = {2, {"4: comma: '3,50' was read as 3 and 50", "7: refused: '32'"}, false};
+  const ChartLayout tract = tract_chart(noted);
+  EXPECT_EQ(tract.subtitle.text, "Prices and yields changed for every crop.");
+  std::string foot;
+  for (const Text& line : tract.footnotes)
+    foot += (foot.empty() ? "" : " ") + line.text;
+  EXPECT_EQ(foot,
+            "2 lines of the answer file were not taken as written (acrewise-whatif --check lists "
+            "them): line 4: comma: '3,50' was read as 3 and 50; line 7: refused: '32'.");
+  ASSERT_FALSE(tract.footnotes.empty());
+  EXPECT_GT(tract.footnotes.front().box.y, tract.x_axis.title.box.bottom());
+  expect_readable(tract, "tract with notes");
+  // Narrow: the note broken over lines, each inside the picture.
+  const ChartLayout narrow = tract_chart(noted, 500, 400);
+  EXPECT_GT(narrow.footnotes.size(), 1u);
+  expect_readable(narrow, "narrow tract with notes");
+
+  // The sheet's chart has neither: the sheet says both itself.
+  ChartStyle untitled = chart_style_for(600, 300);
+  untitled.titled = false;
+  const ChartLayout on_sheet = layout_tract_chart(noted, {0, 0, 600, 300}, untitled, fonts());
+  EXPECT_TRUE(on_sheet.subtitle.text.empty());
+  EXPECT_TRUE(on_sheet.footnotes.empty());
+
+  const std::vector<TractAnalysis> tracts{analysed("worked.txt", worked_plan()), noted};
+  const ChartLayout compare = compare_chart(tracts);
+  ASSERT_EQ(compare.footnotes.size(), 1u);
+  EXPECT_EQ(
+      compare.footnotes[0].text,
+      "Answers not taken as written (acrewise-whatif --check lists them): north.txt 2 lines.");
+  expect_readable(compare, "comparison with notes", false);
+  EXPECT_TRUE(compare_chart({analysed("worked.txt", worked_plan())}).footnotes.empty());
+}
+
 TEST(CompareChart, TooManyTractsToNameAreDrawnUnnamed) {
   std::vector<TractAnalysis> tracts;
   for (int i = 0; i < 500; ++i) {
