@@ -853,8 +853,7 @@ class CompareChart {
     layout_.x_axis.low = x_range.low;
     layout_.x_axis.high = x_range.high;
     x_ = {x_range.low, x_range.high, plot_left_, plot_right};
-    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, bottom_ - pad_, 0.5,
-          1);
+    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, bottom_ - pad_, 0.5, 1);
     add_grid_lines(layout_, std::max(1.0, style_.tick * 0.08));
     layout_.rules.pop_back();  // the zero line stands for the vertical axis
     layout_.grid_lines.erase(
