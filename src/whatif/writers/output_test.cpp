@@ -209,6 +209,20 @@ TEST(CsvOutput, CompareRowsHaveTheColumnsAsked) {
     }
     EXPECT_EQ(row[at++], "");
   }
+  // A rent that a change reaches: its break-even changes to one decimal. 1550 a 10
+  // percent price rise is 0.96875 an acre a percent; 95 is 8.7625 above 86.2375, which
+  // takes 9.045 percent: the next tenth up, 9.1.
+  WhatIf reached = full_questions();
+  std::string out;
+  write_csv(analyses({"a.txt"}, reached), {Layout::Compare, true, false}, out);
+  const auto rows = parse_csv(out);
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[1].size(), 10u);
+  EXPECT_EQ(rows[1][6], "-8.76");
+  EXPECT_EQ(rows[1][7], "9.1");
+  const std::string& yield = rows[1][8];
+  ASSERT_GE(yield.size(), 3u);
+  EXPECT_EQ(yield[yield.size() - 2], '.') << yield;
 }
 
 TEST(JsonOutput, ReadsBackAsTheFiguresComputed) {
