@@ -399,14 +399,8 @@ class TractChart {
                                  label_style_, measure_, axis_grey);
     place(layout_.subtitle, area().x + area().width / 2, top_, 0.5, 0);
     top_ = layout_.subtitle.box.bottom() + pad_;
-    if (tract_.notes.lines > 0) {
-      layout_.footnotes = wrapped_lines(displayable(answer_notes_text(tract_.notes)), label_style_,
-                                        area().x + pad_, 0, area().width - 2 * pad_, measure_);
-      const double height = layout_.footnotes.back().box.bottom();
-      for (Text& line : layout_.footnotes)
-        line.box.y += area().bottom() - pad_ - height;
-      bottom_ = layout_.footnotes.front().box.y - 0.4 * pad_;
-    }
+    layout_.footnotes = answer_footnote(tract_.notes, area(), pad_, label_style_, measure_);
+    if (!layout_.footnotes.empty()) bottom_ = layout_.footnotes.front().box.y - 0.4 * pad_;
   }
 
   // What the axes must hold, and the plot's top and bottom, which the legend must fit.
@@ -1070,6 +1064,17 @@ ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, cons
 ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Box& area,
                                  const ChartStyle& style, const TextMeasure& measure) {
   return CompareChart(tracts, area, style, measure).lay_out();
+}
+
+std::vector<Text> answer_footnote(const AnswerNotes& notes, const Box& area, double pad,
+                                  const TextStyle& style, const TextMeasure& measure) {
+  if (notes.lines == 0) return {};
+  std::vector<Text> lines = wrapped_lines(displayable(answer_notes_text(notes)), style,
+                                          area.x + pad, 0, area.width - 2 * pad, measure);
+  const double height = lines.back().box.bottom();
+  for (Text& line : lines)
+    line.box.y += area.bottom() - pad - height;
+  return lines;
 }
 
 std::vector<const Text*> chart_texts(const ChartLayout& layout) {

@@ -147,6 +147,11 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
 ChartLayout layout_rents_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
                                const TextMeasure& measure);
 
+// The footnote on the answer file's lines not taken as written, broken into lines
+// within `area` less `pad` at its sides and foot; none when there are none.
+std::vector<Text> answer_footnote(const AnswerNotes& notes, const Box& area, double pad,
+                                  const TextStyle& style, const TextMeasure& measure);
+
 // Every text of the layout that is not empty, for the painter and for the tests.
 std::vector<const Text*> chart_texts(const ChartLayout& layout);
 

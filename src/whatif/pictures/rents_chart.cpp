@@ -147,6 +147,11 @@ class RentsChart {
   ChartLayout lay_out() {
     figures();
     title();
+    // The answer file's lines not taken as written, at the foot, as on the bids chart.
+    if (style_.titled)
+      layout_.footnotes = answer_footnote(tract_.notes, area(), pad_, label_style_, measure_);
+    bottom_ =
+        layout_.footnotes.empty() ? area().bottom() : layout_.footnotes.front().box.y - 0.4 * pad_;
     legend_size();
     axes();
     lines();
@@ -233,7 +238,7 @@ class RentsChart {
     plot_top_ = top_ + tick_height / 2;
     const double below = tick_height * 0.5 + 0.2 * style_.tick;
     plot_bottom_ =
-        area().bottom() - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ - tick_height - below;
+        bottom_ - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ - tick_height - below;
 
     const double room = plot_bottom_ - plot_top_;
     const double headroom = (ys_high_ - ys_low_) * 0.02;
@@ -286,8 +291,7 @@ class RentsChart {
                              layout_.x_axis.ticks[i].label.box.x;
       if (clear) break;
     }
-    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, area().bottom() - pad_, 0.5,
-          1);
+    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, bottom_ - pad_, 0.5, 1);
 
     const double axis_width = std::max(1.0, style_.tick * 0.08);
     layout_.rules.push_back(
@@ -391,10 +395,11 @@ class RentsChart {
     for (const Crossing& crossing : layout_.crossings)
       note("  " + crossing.with.substr(0, crossing.with.find(" $")) + " at " +
            break_even_text(std::round(crossing.price_change * 10) / 10));
-    if (!tract_.every_crop_changed)
-      note(tract_.changed_crops.empty()
-               ? std::string("Prices changed: no crop")
-               : "Prices changed: " + displayable(changed_crops_text(tract_)) + " only");
+    if (!tract_.every_crop_changed) {
+      note("Prices changed for");
+      note(tract_.changed_crops.empty() ? std::string("  no crop")
+                                        : "  " + displayable(changed_crops_text(tract_)) + " only");
+    }
   }
 
   static constexpr std::string_view band_text = "Band: floor to bid";
@@ -414,6 +419,7 @@ class RentsChart {
   double ys_low_ = 0;
   double ys_high_ = 0;
   double top_ = 0;
+  double bottom_ = 0;  // above the footnote
   double row_height_ = 0;
   double sample_length_ = 0;
   double legend_width_ = 0;
