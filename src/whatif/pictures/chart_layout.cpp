@@ -38,8 +38,8 @@ Text make_upright(std::string text, const TextStyle& style, const TextMeasure& m
 
 // `words` as lines no wider than `width`, broken between words, the first line's top
 // at (x, y).
-std::vector<Text> wrapped_lines(const std::string& words, const TextStyle& style, double x,
-                                double y, double width, const TextMeasure& measure) {
+std::vector<Text> wrap_words(const std::string& words, const TextStyle& style, double x, double y,
+                             double width, const TextMeasure& measure) {
   std::vector<Text> lines;
   std::string line;
   const auto flush = [&] {
@@ -771,7 +771,7 @@ class CompareChart {
               std::to_string(tract.notes.lines) + (tract.notes.lines == 1 ? " line" : " lines");
     }
     if (note.empty()) return;
-    layout_.footnotes = wrapped_lines(
+    layout_.footnotes = wrap_words(
         "Answers not taken as written (acrewise-whatif --check lists them): " + note + ".",
         label_style_, area().x + pad_, 0, area().width - 2 * pad_, measure_);
     const double height = layout_.footnotes.back().box.bottom();
@@ -1066,11 +1066,16 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
   return CompareChart(tracts, area, style, measure).lay_out();
 }
 
+std::vector<Text> wrapped_lines(const std::string& words, const TextStyle& style, double x,
+                                double y, double width, const TextMeasure& measure) {
+  return wrap_words(words, style, x, y, width, measure);
+}
+
 std::vector<Text> answer_footnote(const AnswerNotes& notes, const Box& area, double pad,
                                   const TextStyle& style, const TextMeasure& measure) {
   if (notes.lines == 0) return {};
-  std::vector<Text> lines = wrapped_lines(displayable(answer_notes_text(notes)), style,
-                                          area.x + pad, 0, area.width - 2 * pad, measure);
+  std::vector<Text> lines = wrap_words(displayable(answer_notes_text(notes)), style, area.x + pad,
+                                       0, area.width - 2 * pad, measure);
   const double height = lines.back().box.bottom();
   for (Text& line : lines)
     line.box.y += area.bottom() - pad - height;

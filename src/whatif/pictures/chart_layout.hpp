@@ -147,6 +147,11 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
 ChartLayout layout_rents_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
                                const TextMeasure& measure);
 
+// `words` as lines no wider than `width`, broken between words (a word wider than
+// that cut at its start), the first line's top at (x, y), each under the last.
+std::vector<Text> wrapped_lines(const std::string& words, const TextStyle& style, double x,
+                                double y, double width, const TextMeasure& measure);
+
 // The footnote on the answer file's lines not taken as written, broken into lines
 // within `area` less `pad` at its sides and foot; none when there are none.
 std::vector<Text> answer_footnote(const AnswerNotes& notes, const Box& area, double pad,

@@ -380,15 +380,23 @@ class RentsChart {
 
     // Then where the bid meets the others, and the crops whose prices change.
     middle += row_height_ * 0.3;
+    // A note too wide for the column goes on to the next line, indented as it began.
     const auto note = [&](std::string text) {
-      Text label = make_text(std::move(text), label_style_, measure_);
-      if (label.box.width > area().right() - pad_ - x)
-        label =
-            make_text(elided_start(label.text, area().right() - pad_ - x, label_style_, measure_),
-                      label_style_, measure_);
-      place(label, x, middle, 0, 0.5);
-      if (label.box.bottom() <= plot_bottom_) layout_.labels.push_back(std::move(label));
-      middle += row_height_;
+      const std::size_t indent = text.find_first_not_of(' ');
+      const std::string lead = text.substr(0, indent);
+      const double width = area().right() - pad_ - x;
+      bool first = true;
+      for (Text& label : wrapped_lines(text.substr(indent), label_style_, 0, 0, width, measure_)) {
+        if (!first || !lead.empty())
+          label = make_text(lead + (first ? "" : "  ") + label.text, label_style_, measure_);
+        if (label.box.width > width)
+          label = make_text(elided_start(label.text, width, label_style_, measure_), label_style_,
+                            measure_);
+        first = false;
+        place(label, x, middle, 0, 0.5);
+        if (label.box.bottom() <= plot_bottom_) layout_.labels.push_back(std::move(label));
+        middle += row_height_;
+      }
     };
     if (lines_.size() > 1)
       note(layout_.crossings.empty() ? "The bid meets none here" : "The bid meets");
