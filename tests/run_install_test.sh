@@ -58,7 +58,7 @@ done
 # The installed companion on the installed worked example: its bid, as the README says.
 bid=$("$prefix/bin/acrewise-whatif" --compare --format csv --prices 0 --yields 0 \
   "$prefix/share/doc/acrewise/examples/worked.txt" | sed -n 2p | cut -d, -f5)
-[[ $bid == 13797.99* ]] || { echo "installed acrewise-whatif: bid '$bid', not 13798.00"; failed=1; }
+[[ $bid == 13798.00 ]] || { echo "installed acrewise-whatif: bid '$bid', not 13798.00"; failed=1; }
 # The installed tract files, each read and analysed: the bids per acre the README gives.
 bids=$("$prefix/bin/acrewise-whatif" --compare --format csv --prices 0 --yields 0 \
   "$prefix"/share/doc/acrewise/examples/{illinois_corn_soy,kansas_wheat_fallow,north_dakota_three_crops}.toml |

@@ -145,7 +145,7 @@ expected='Kansas wheat and fallow
   Maximum cash rent bid 19664.00, 30.73 per acre'
 [ "$(head -n 5 out)" = "$expected" ] || fail "kansas text: $(head -n 5 out)"
 row=$("$program" --compare --format csv kansas_wheat_fallow.toml | sed -n 2p | tr -d '\r' |
-  awk -F, '{ printf "%s,%.2f,%.2f,%.2f,%.2f,%.2f,%s", $1, $2, $3, $4, $5, $6, $7 }')
+  awk -F, '{ printf "%s,%.2f,%.2f,%.2f,%.2f,%.2f,%s", $1, $2, $3, $4, $5, $6, $NF }')
 [ "$row" = 'kansas_wheat_fallow.toml,640.00,96800.00,77136.00,19664.00,30.73,Kansas wheat and fallow' ] ||
   fail "kansas CSV row: $row"
 "$program" --format json --prices 0 --yields 0 kansas_wheat_fallow.toml north_dakota_three_crops.toml > out
@@ -174,7 +174,7 @@ head, answers, leased = csv.reader(open("out"))
 assert head[6:9] == ["margin_per_acre", "break_even_price_change", "break_even_yield_change"]
 assert len(answers) == len(leased) == len(head) and head[-1] == "tract", (head, answers, leased)
 assert answers[6:9] == ["", "", ""] and answers[-1] == "worked.txt"
-assert abs(float(leased[6]) - 5.725) < 1e-4 and leased[-1] == "Kansas wheat and fallow"
+assert leased[6] == "5.73" and leased[-1] == "Kansas wheat and fallow"
 PY
 "$program" --compare worked.txt leased.toml > out
 [ "$(sed -n 2p out | awk '{ print $7, $8, $9 }')" = '- - -' ] ||

@@ -262,9 +262,12 @@ TEST(TractTerms, TheWholeTractInTheThreeFormats) {
   write_csv(tracts, {Layout::Compare, true, false}, csv);
   const std::string row = csv.substr(csv.find("\r\n") + 2);
   // After the asking rent's columns: R, floor, band, the two returns, the four rents,
-  // the four margins, what bound the flexible rent, the four in-band answers, the tract.
-  EXPECT_NE(row.find(",900,340,70,"), std::string::npos) << row;
-  EXPECT_NE(row.find(",380,280,315,194.75,30,130,95,215.25,bonus,yes,no,no,no,home.toml\r\n"),
+  // the four margins, what bound the flexible rent, and the four in-band answers.
+  // Money to the cent, the returns on the land's value to a tenth (3.41666... and
+  // 3.08333...), the crops changed: empty, as every crop is; and last the tract.
+  EXPECT_NE(row.find(",900.00,340.00,70.00,3.4,3.1,"), std::string::npos) << row;
+  EXPECT_NE(row.find(",380.00,280.00,315.00,194.75,30.00,130.00,95.00,215.25,bonus,yes,no,no,no,"
+                     ",home.toml\r\n"),
             std::string::npos)
       << row;
 }
