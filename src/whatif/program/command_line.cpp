@@ -446,6 +446,9 @@ CommandLine take_conversion(const Texts& texts, const ConversionOptions& convers
   }
   if (conversion.output->count() > 0 && options.conversion->output.empty())
     return refuse("-o: the file name is empty", text);
+  // The file converted stays as it was.
+  if (options.conversion->output == options.conversion->input)
+    return refuse(name + " and -o both name '" + options.conversion->input + "'", text);
   return CommandLine::Run;
 }
 
