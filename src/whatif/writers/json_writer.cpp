@@ -1,8 +1,10 @@
 // The JSON writer, through nlohmann/json: numbers are written as the shortest text
-// that reads back as the very double computed.
+// that reads back as the very double computed; a file name that is no UTF-8 has its
+// bad bytes escaped (json_name), so every string is valid as it is.
 #include <nlohmann/json.hpp>
 
-#include "whatif/writers/output.hpp"
+#include "whatif/analysis/name_text.hpp"
+#include "whatif/writers/format_parts.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -37,7 +39,7 @@ Json tract_object(const TractAnalysis& tract) {
                     {"yield_change", cell.yield_change},
                     {"max_rent_bid", cell.max_rent_bid},
                     {"max_rent_bid_per_acre", cell.max_rent_bid_per_acre}});
-  Json object = {{"file", tract.file},
+  Json object = {{"file", json_name(tract.file)},
                  {"total_acres", static_cast<double>(tract.plan.total_acres)},
                  {"result", result_object(tract.result)},
                  {"grid", std::move(grid)}};
@@ -57,16 +59,29 @@ Json tract_object(const TractAnalysis& tract) {
   return object;
 }
 
+// `value` indented as an element of the top array: nlohmann's own layout of a
+// one-element array, without its brackets.
+void append_element(const Json& value, std::string& out) {
+  const std::string array = Json::array({value}).dump(2);
+  out.append(array, 2, array.size() - 4);
+}
+
 }  // namespace
 
+void write_json_tract(const TractAnalysis& tract, std::string& out) {
+  append_element(tract_object(tract), out);
+}
+
+void write_json_finding(std::string_view file, const Finding& finding, std::string& out) {
+  append_element({{"file", json_name(file)},
+                  {"line", finding.line},
+                  {"kind", kind_name(finding.kind)},
+                  {"message", finding.message}},
+                 out);
+}
+
 void write_json(std::span<const TractAnalysis> tracts, std::string& out) {
-  Json array = Json::array();
-  for (const TractAnalysis& tract : tracts)
-    array.push_back(tract_object(tract));
-  // A path that is not UTF-8 cannot be a JSON string as it is: its bad bytes become
-  // U+FFFD rather than stopping the output.
-  out += array.dump(2, ' ', false, Json::error_handler_t::replace);
-  out += '\n';
+  write_output(OutputFormat::Json, tracts, {}, out);
 }
 
 }  // namespace acrewise::whatif

@@ -192,7 +192,7 @@ TEST(JsonOutput, ReadsBackAsTheFiguresComputed) {
   const nlohmann::json& a = json[0];
   const TractAnalysis& t = tracts[0];
   EXPECT_EQ(a["file"], "a.txt");
-  EXPECT_EQ(json[1]["file"], "b\xef\xbf\xbd.txt");  // a byte that is not UTF-8 replaced
+  EXPECT_EQ(json[1]["file"], "b\\xff.txt");  // a byte that is not UTF-8 escaped
   EXPECT_EQ(a["total_acres"].get<double>(), 160);
   const dialogue::RentBidResult& r = t.result;
   const std::pair<const char*, double> figures[] = {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/number_text.hpp"
-#include "whatif/writers/output.hpp"
+#include "whatif/writers/format_parts.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -63,9 +64,11 @@ void write_grid(const Grid& grid, bool per_acre, std::string& out) {
   table.write(out);
 }
 
-void write_tract(const TractAnalysis& tract, std::string& out) {
+}  // namespace
+
+void write_text_tract(const TractAnalysis& tract, std::string& out) {
   const dialogue::RentBidResult& r = tract.result;
-  out += tract.file + "\n";
+  out += shown_name(tract.file) + "\n";
   out += "  Total acres " + money_text(tract.plan.total_acres) + ", gross returns " +
          money_text(r.gross_returns) + ", total costs other than rent " +
          money_text(r.total_costs) + "\n";
@@ -89,48 +92,78 @@ void write_tract(const TractAnalysis& tract, std::string& out) {
   write_grid(tract.grid, false, out);
 }
 
-void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& shape,
-                   std::string& out) {
-  Table table(true);
+OutputWriter::CompareRows::CompareRows(const OutputShape& shape) : shape(shape) {
   std::vector<std::string> head{"file",        "total acres",  "gross returns",
                                 "total costs", "max rent bid", "per acre"};
   if (shape.cushion) head.insert(head.end(), {"cushion bid", "per acre"});
   if (shape.asking_rent) head.insert(head.end(), {"margin/acre", "b-e price", "b-e yield"});
-  table.row(std::move(head));
-  for (const TractAnalysis& tract : tracts) {
-    const dialogue::RentBidResult& r = tract.result;
-    std::vector<std::string> cells{tract.file,
-                                   money_text(tract.plan.total_acres),
-                                   money_text(r.gross_returns),
-                                   money_text(r.total_costs),
-                                   money_text(r.max_rent_bid),
-                                   money_text(r.max_rent_bid_per_acre)};
-    if (shape.cushion && tract.cushion)
-      cells.insert(cells.end(), {money_text(tract.cushion->max_rent_bid),
-                                 money_text(tract.cushion->max_rent_bid_per_acre)});
-    if (shape.asking_rent && tract.asking_rent)
-      cells.insert(cells.end(), {money_text(tract.asking_rent->margin_per_acre),
-                                 break_even_text(tract.asking_rent->price_change),
-                                 break_even_text(tract.asking_rent->yield_change)});
-    table.row(std::move(cells));
+  columns = head.size();
+  for (const std::string& cell : head) {
+    cells += cell;
+    lengths.push_back(static_cast<std::uint32_t>(cell.size()));
   }
-  table.write(out);
 }
 
-}  // namespace
+void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
+  const dialogue::RentBidResult& r = tract.result;
+  const std::size_t first = lengths.size();
+  const auto cell = [&](const std::string& text) {
+    cells += text;
+    lengths.push_back(static_cast<std::uint32_t>(text.size()));
+  };
+  cell(shown_name(tract.file));
+  cell(money_text(tract.plan.total_acres));
+  cell(money_text(r.gross_returns));
+  cell(money_text(r.total_costs));
+  cell(money_text(r.max_rent_bid));
+  cell(money_text(r.max_rent_bid_per_acre));
+  if (shape.cushion && tract.cushion) {
+    cell(money_text(tract.cushion->max_rent_bid));
+    cell(money_text(tract.cushion->max_rent_bid_per_acre));
+  }
+  if (shape.asking_rent && tract.asking_rent) {
+    cell(money_text(tract.asking_rent->margin_per_acre));
+    cell(break_even_text(tract.asking_rent->price_change));
+    cell(break_even_text(tract.asking_rent->yield_change));
+  }
+  // Every row has the heading's columns (the shape says which figures all have).
+  lengths.resize(first + columns, 0);
+}
+
+// Columns two blanks apart, the names flush left and the figures flush right.
+void OutputWriter::CompareRows::write(std::string& out) const {
+  std::vector<std::size_t> widths(columns, 0);
+  for (std::size_t i = 0; i < lengths.size(); ++i)
+    widths[i % columns] = std::max<std::size_t>(widths[i % columns], lengths[i]);
+  std::size_t at = 0;
+  std::string line;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    const std::size_t column = i % columns;
+    const std::string_view text(cells.data() + at, lengths[i]);
+    at += lengths[i];
+    const std::size_t padding = widths[column] - text.size();
+    if (column > 0) line += "  ";
+    if (column == 0) {
+      line += text;
+      line.append(padding, ' ');
+    } else {
+      line.append(padding, ' ');
+      line += text;
+    }
+    if (column + 1 == columns) {
+      line.erase(line.find_last_not_of(' ') + 1);
+      out += line;
+      out += '\n';
+      line.clear();
+    }
+  }
+}
 
 void write_text(std::span<const TractAnalysis> tracts, const OutputShape& shape, std::string& out) {
-  switch (shape.layout) {
-    case Layout::Grids:
-      for (std::size_t i = 0; i < tracts.size(); ++i) {
-        if (i > 0) out += '\n';
-        write_tract(tracts[i], out);
-      }
-      return;
-    case Layout::Compare:
-      if (!tracts.empty()) write_compare(tracts, shape, out);
-      return;
-  }
+  OutputWriter writer(OutputFormat::Text, shape);
+  for (const TractAnalysis& tract : tracts)
+    writer.tract(tract, out);
+  writer.finish(out);
 }
 
 }  // namespace acrewise::whatif
