@@ -30,6 +30,8 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
 
 // JSON: one file's object, indented as an element of the top array, without a comma.
 void write_json_tract(const TractAnalysis& tract, std::string& out);
+// JSON: a double as nlohmann/json writes it.
+void append_json_number(double value, std::string& out);
 // JSON: one finding's object, the same way.
 void write_json_finding(std::string_view file, const Finding& finding, std::string& out);
 
