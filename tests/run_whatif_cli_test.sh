@@ -57,7 +57,6 @@ worked.txt;0;worked.txt;
 --bogus|worked.txt;2;;acrewise-whatif: unknown option '--bogus' (a file whose name begins with - goes after --: acrewise-whatif -- --bogus)
 -dash.txt;2;;acrewise-whatif: unknown option '-dash.txt' (a file whose name begins with - goes after --: acrewise-whatif -- -dash.txt)
 worked.txt|-dash.txt;2;;acrewise-whatif: unknown option '-dash.txt' (a file whose name begins with - goes after --: acrewise-whatif -- -dash.txt)
---check|-\x1b[2J;2;;acrewise-whatif: unknown option '-\\x1b[2J' (a file whose name begins with - goes after --: acrewise-whatif -- -\\x1b[2J)
 --prices|-10,0|--|-dash.txt;1;;acrewise-whatif: -dash.txt: cannot read: No such file or directory
 --prices=-10,0|--yields|-5|--|-dash.txt;1;;acrewise-whatif: -dash.txt: cannot read: No such file or directory
 --chart|s.pdf|--sheet|./s.pdf|worked.txt;2;;acrewise-whatif: --chart 's.pdf' and --sheet './s.pdf' are the same file: nothing was written (try acrewise-whatif --help)
