@@ -536,8 +536,34 @@ SheetLayout layout_sheet(const TractAnalysis& tract, Paper paper, std::string_vi
   // The largest type that fits, then, at the smallest, fewer rows and columns of the grid.
   constexpr double largest = 9;
   constexpr double smallest = 6;
-  for (double body = largest; body >= smallest; body -= 0.5) {
+  // At most as many columns as the widest figure allows across the page, and as many
+  // rows as leave the chart its least height: decided once, so that a large grid is
+  // not measured over and over. A grid within both is tried whole at every size.
+  const Page page(layout, measure, smallest);
+  std::string widest;
+  for (const GridCell& cell : grid.cells) {
+    std::string text = money_text(cell.max_rent_bid_per_acre);
+    if (text.size() > widest.size()) widest = std::move(text);
+  }
+  const double frame_width = size.width - 2 * margin;
+  const double column = page.width_of(widest, page.bold()) + page.column_gap();
+  const auto at_least_3 = [](double count) {
+    return count > 3 ? static_cast<std::size_t>(count) : std::size_t{3};
+  };
+  const std::size_t column_cap = at_least_3((frame_width + page.column_gap()) / column - 1);
+  const std::size_t row_cap =
+      at_least_3((size.height - 2 * margin - 120) / page.row_height() - 1);
+  const bool within = layout.prices_shown.size() <= row_cap && layout.yields_shown.size() <= column_cap;
+  for (double body = largest; within && body >= smallest; body -= 0.5) {
     if (try_layout(tract, size, date, measure, body, layout).chart_fits) return layout;
+  }
+  if (!within) {
+    layout.prices_shown = spread(grid.price_changes.size(),
+                                 std::min(layout.prices_shown.size(), row_cap),
+                                 index_of_zero(grid.price_changes));
+    layout.yields_shown = spread(grid.yield_changes.size(),
+                                 std::min(layout.yields_shown.size(), column_cap),
+                                 index_of_zero(grid.yield_changes));
   }
   std::size_t rows = layout.prices_shown.size();
   std::size_t columns = layout.yields_shown.size();
