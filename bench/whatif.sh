@@ -123,4 +123,17 @@ for format in text csv json; do
 done
 awk -v j="$ms_json" -v c="$ms_csv" \
   'BEGIN { printf "  JSON / CSV time: %.2f (required: at most 2)\n", j / c; exit !(j <= 2 * c) }' || status=1
+
+# The sheet of one file with a grid of 100 by 100 and of 1000 by 1000 changes: the
+# layout picks the rows and columns that fit without measuring the grid again and
+# again (required: 1000 by 1000 under 5 s).
+echo "== acrewise-whatif --sheet, by grid"
+for n in 100 1000; do
+  printf '#!/bin/sh\nexec "%s" --prices=-50:%d:1 --yields=-50:%d:1 --sheet "%s/sheet.pdf" "%s" > /dev/null\n' \
+    "$whatif" $((n - 51)) $((n - 51)) "$work" "$here/examples/worked.txt" > "$work/sheet_$n"
+  chmod +x "$work/sheet_$n"
+  ms=$(wall_ms "$work/sheet_$n")
+  awk -v n="$n" -v t="$ms" 'BEGIN { printf "  %4d by %-4d %9.1f ms\n", n, n, t }'
+  [ "$n" != 1000 ] || awk -v t="$ms" 'BEGIN { exit !(t < 5000) }' || status=1
+done
 exit $status

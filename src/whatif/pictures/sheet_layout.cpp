@@ -426,7 +426,9 @@ double grid_table(Page& page, const TractAnalysis& tract, const std::vector<Row>
                   std::to_string(tract.grid.price_changes.size()) + " price changes and " +
                   std::to_string(layout.yields_shown.size()) + " of " +
                   std::to_string(tract.grid.yield_changes.size()) +
-                  " yield changes shown; the chart has them all.",
+                  (layout.yields_shown.size() < tract.grid.yield_changes.size()
+                       ? " yield changes shown; the chart has every price change for these."
+                       : " yield changes shown; the chart has them all."),
               page.body(), x, top + page.size() * 0.2, 0, muted);
     top += page.line_height();
   }
@@ -508,8 +510,24 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   style.tick = size * 0.95;
   style.label = size * 0.95;
   style.titled = false;
-  layout.chart =
-      layout_tract_chart(tract, {frame.left, y, frame.width, chart_height}, style, measure);
+  const Box area{frame.left, y, frame.width, chart_height};
+  if (layout.yields_shown.size() == tract.grid.yield_changes.size()) {
+    layout.chart = layout_tract_chart(tract, area, style, measure);
+    return {};
+  }
+  // A line for each column of the table, not for each yield change of a grid too large
+  // to show them all.
+  TractAnalysis shown = tract;
+  Grid& grid = shown.grid;
+  grid.yield_changes.clear();
+  grid.cells.clear();
+  for (const std::size_t y : layout.yields_shown)
+    grid.yield_changes.push_back(tract.grid.yield_changes[y]);
+  for (std::size_t p = 0; p < tract.grid.price_changes.size(); ++p) {
+    for (const std::size_t y : layout.yields_shown)
+      grid.cells.push_back(tract.grid.at(p, y));
+  }
+  layout.chart = layout_tract_chart(shown, area, style, measure);
   return {};
 }
 
