@@ -23,11 +23,11 @@ TEST(NameText, ShownNamesEscapeWhatIsNoPrintableText) {
       {"\x1b[31mred", "\\x1b[31mred", "\x1b[31mred"},
       {"del\x7f", "del\\x7f", "del\x7f"},
       {"c1\xC2\x9b", "c1\\xc2\\x9b", "c1\xC2\x9b"},
-      {"\xFF.txt", "\\xff.txt", "\\xff.txt"},                           // no UTF-8 byte
-      {"\xFC.txt", "\\xfc.txt", "\\xfc.txt"},                           // Latin-1
-      {"\xC0\xAF", "\\xc0\\xaf", "\\xc0\\xaf"},                         // overlong
-      {"\xED\xA0\x80", "\\xed\\xa0\\x80", "\\xed\\xa0\\x80"},           // surrogate
-      {"x\xE2\x82", "x\\xe2\\x82", "x\\xe2\\x82"},                      // cut short
+      {"\xFF.txt", "\\xff.txt", "\\xff.txt"},                  // no UTF-8 byte
+      {"\xFC.txt", "\\xfc.txt", "\\xfc.txt"},                  // Latin-1
+      {"\xC0\xAF", "\\xc0\\xaf", "\\xc0\\xaf"},                // overlong
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80", "\\xed\\xa0\\x80"},  // surrogate
+      {"x\xE2\x82", "x\\xe2\\x82", "x\\xe2\\x82"},             // cut short
       {"back\\slash", "back\\\\slash", "back\\\\slash"},
       {"\\xff.txt", "\\\\xff.txt", "\\\\xff.txt"},
   };

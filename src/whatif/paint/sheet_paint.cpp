@@ -8,8 +8,8 @@
 #include <ctime>
 #include <optional>
 
-#include "whatif/paint/chart_paint.hpp"
 #include "whatif/analysis/name_text.hpp"
+#include "whatif/paint/chart_paint.hpp"
 #include "whatif/paint/output_file.hpp"
 
 namespace acrewise::whatif {

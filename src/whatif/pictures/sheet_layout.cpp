@@ -569,19 +569,19 @@ SheetLayout layout_sheet(const TractAnalysis& tract, Paper paper, std::string_vi
     return count > 3 ? static_cast<std::size_t>(count) : std::size_t{3};
   };
   const std::size_t column_cap = at_least_3((frame_width + page.column_gap()) / column - 1);
-  const std::size_t row_cap =
-      at_least_3((size.height - 2 * margin - 120) / page.row_height() - 1);
-  const bool within = layout.prices_shown.size() <= row_cap && layout.yields_shown.size() <= column_cap;
+  const std::size_t row_cap = at_least_3((size.height - 2 * margin - 120) / page.row_height() - 1);
+  const bool within =
+      layout.prices_shown.size() <= row_cap && layout.yields_shown.size() <= column_cap;
   for (double body = largest; within && body >= smallest; body -= 0.5) {
     if (try_layout(tract, size, date, measure, body, layout).chart_fits) return layout;
   }
   if (!within) {
-    layout.prices_shown = spread(grid.price_changes.size(),
-                                 std::min(layout.prices_shown.size(), row_cap),
-                                 index_of_zero(grid.price_changes));
-    layout.yields_shown = spread(grid.yield_changes.size(),
-                                 std::min(layout.yields_shown.size(), column_cap),
-                                 index_of_zero(grid.yield_changes));
+    layout.prices_shown =
+        spread(grid.price_changes.size(), std::min(layout.prices_shown.size(), row_cap),
+               index_of_zero(grid.price_changes));
+    layout.yields_shown =
+        spread(grid.yield_changes.size(), std::min(layout.yields_shown.size(), column_cap),
+               index_of_zero(grid.yield_changes));
   }
   std::size_t rows = layout.prices_shown.size();
   std::size_t columns = layout.yields_shown.size();

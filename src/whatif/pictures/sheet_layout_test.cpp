@@ -121,8 +121,7 @@ TEST(SheetLayout, OnePageHoweverFullThePlanAndTheGrid) {
        analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-50, 949, 1), 80.0),
        Paper::Letter, 6},
       {"a 1000 by 3 grid on A4",
-       analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-10, 10, 10)), Paper::A4,
-       6},
+       analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-10, 10, 10)), Paper::A4, 6},
   };
   for (const Case& c : cases) {
     const SheetLayout layout = layout_sheet(c.tract, c.paper, "2024-05-01", fonts());

@@ -335,7 +335,8 @@ CommandLine check_outputs(const Options& options, std::string& text) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       if (identities[i] == input)
         return refuse(std::string(outputs[i].option) + " " + quoted(outputs[i].path) +
-                          " is the answer file " + (file == "-" ? "of standard input" : quoted(file)) +
+                          " is the answer file " +
+                          (file == "-" ? "of standard input" : quoted(file)) +
                           ": nothing was written",
                       text);
     }

@@ -15,48 +15,97 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json optional_number(const std::optional<double>& value) {
-  return value ? Json(*value) : Json(nullptr);
+// An object written as nlohmann's dump(2) lays it out, `depth` levels in: written by
+// hand, since a JSON value for each of the grid's numbers costs more than the whole
+// analysis. Strings still go through the library, which escapes them.
+class ObjectText {
+ public:
+  ObjectText(std::string& out, int depth) : out_(out), depth_(depth) { out_ += "{\n"; }
+
+  void number(std::string_view name, double value) {
+    key(name);
+    append_json_number(value, out_);
+  }
+  void optional(std::string_view name, const std::optional<double>& value) {
+    key(name);
+    if (value) {
+      append_json_number(*value, out_);
+    } else {
+      out_ += "null";
+    }
+  }
+  void text(std::string_view name, const std::string& value) {
+    key(name);
+    out_ += Json(value).dump();
+  }
+  ObjectText object(std::string_view name) {
+    key(name);
+    return ObjectText(out_, depth_ + 1);
+  }
+  // The name of an array, which the caller writes.
+  void array(std::string_view name) { key(name); }
+  void close() {
+    out_ += '\n';
+    indent(out_, depth_);
+    out_ += '}';
+  }
+
+  static void indent(std::string& out, int depth) {
+    out.append(2 * static_cast<std::size_t>(depth), ' ');
+  }
+
+ private:
+  void key(std::string_view name) {
+    if (members_++ > 0) out_ += ",\n";
+    indent(out_, depth_ + 1);
+    out_ += '"';
+    out_ += name;
+    out_ += "\": ";
+  }
+
+  std::string& out_;
+  int depth_;
+  int members_ = 0;
+};
+
+void write_result(ObjectText result, const dialogue::RentBidResult& r) {
+  result.number("crop_sales_return", r.crop_sales_return);
+  result.number("deficiency_payment", r.deficiency_payment);
+  result.number("diversion_payment", r.diversion_payment);
+  result.number("gross_returns", r.gross_returns);
+  result.number("cash_costs", r.cash_costs);
+  result.number("hired_labor_cost", r.hired_labor_cost);
+  result.number("fallow_cost", r.fallow_cost);
+  result.number("operating_interest", r.operating_interest);
+  result.number("total_cash_costs", r.total_cash_costs);
+  result.number("added_machinery_cost", r.added_machinery_cost);
+  result.number("operator_return", r.operator_return);
+  result.number("total_costs", r.total_costs);
+  result.number("max_rent_bid", r.max_rent_bid);
+  result.number("max_rent_bid_per_acre", r.max_rent_bid_per_acre);
+  result.close();
 }
 
-Json result_object(const dialogue::RentBidResult& r) {
-  return {{"crop_sales_return", r.crop_sales_return},
-          {"deficiency_payment", r.deficiency_payment},
-          {"diversion_payment", r.diversion_payment},
-          {"gross_returns", r.gross_returns},
-          {"cash_costs", r.cash_costs},
-          {"hired_labor_cost", r.hired_labor_cost},
-          {"fallow_cost", r.fallow_cost},
-          {"operating_interest", r.operating_interest},
-          {"total_cash_costs", r.total_cash_costs},
-          {"added_machinery_cost", r.added_machinery_cost},
-          {"operator_return", r.operator_return},
-          {"total_costs", r.total_costs},
-          {"max_rent_bid", r.max_rent_bid},
-          {"max_rent_bid_per_acre", r.max_rent_bid_per_acre}};
-}
-
-// Everything but the grid's cells, which write_json_tract writes itself: a JSON value
-// per number costs more than the rest of the analysis.
-Json tract_object(const TractAnalysis& tract) {
-  Json object = {{"file", json_name(tract.file)},
-                 {"total_acres", static_cast<double>(tract.plan.total_acres)},
-                 {"result", result_object(tract.result)},
-                 {"grid", Json::array()}};
-  if (tract.asking_rent) {
-    const AskingRent& a = *tract.asking_rent;
-    object["asking_rent"] = {{"rent_per_acre", a.rent_per_acre},
-                             {"margin_per_acre", a.margin_per_acre},
-                             {"price_change", optional_number(a.price_change)},
-                             {"yield_change", optional_number(a.yield_change)}};
+void write_grid(const Grid& grid, int depth, std::string& out) {
+  if (grid.cells.empty()) {
+    out += "[]";
+    return;
   }
-  if (tract.cushion) {
-    const Cushion& c = *tract.cushion;
-    object["cushion"] = {{"percent", c.percent},
-                         {"max_rent_bid", c.max_rent_bid},
-                         {"max_rent_bid_per_acre", c.max_rent_bid_per_acre}};
+  out += "[\n";
+  for (std::size_t i = 0; i < grid.cells.size(); ++i) {
+    const GridCell& cell = grid.cells[i];
+    if (i > 0) out += ",\n";
+    ObjectText::indent(out, depth + 1);
+    ObjectText object(out, depth + 1);
+    object.number("price_change", cell.price_change);
+    object.number("yield_change", cell.yield_change);
+    object.number("max_rent_bid", cell.max_rent_bid);
+    object.number("max_rent_bid_per_acre", cell.max_rent_bid_per_acre);
+    object.close();
   }
-  return object;
+  out += '\n';
+  ObjectText::indent(out, depth);
+  out += ']';
 }
 
 // `value` indented as an element of the top array: nlohmann's own layout of a
@@ -68,13 +117,6 @@ std::string element_text(Json value) {
   return text.substr(2, text.size() - 4);
 }
 
-void append_member(std::string_view name, double value, bool last, std::string& out) {
-  out += "        \"";
-  out += name;
-  out += "\": ";
-  append_json_number(value, out);
-  out += last ? "\n" : ",\n";
-}
 
 }  // namespace
 
@@ -88,6 +130,18 @@ void append_json_number(double value, std::string& out) {
   }
   if (value == 0) {
     out += std::signbit(value) ? "-0.0" : "0.0";
+    return;
+  }
+  const double magnitude = std::fabs(value);
+  if (magnitude >= 1e-4 && magnitude < 1e15) {
+    // The range written without an exponent: the same shortest digits, in place.
+    std::array<char, 48> fixed{};
+    const auto [end, error] =
+        std::to_chars(fixed.data(), fixed.data() + fixed.size(), value, std::chars_format::fixed);
+    (void)error;
+    const std::string_view text(fixed.data(), static_cast<std::size_t>(end - fixed.data()));
+    out += text;
+    if (text.find('.') == std::string_view::npos) out += ".0";
     return;
   }
   std::array<char, 32> scientific{};
@@ -134,27 +188,31 @@ void append_json_number(double value, std::string& out) {
 }
 
 void write_json_tract(const TractAnalysis& tract, std::string& out) {
-  const std::string object = element_text(tract_object(tract));
-  static constexpr std::string_view empty_grid = "\n    \"grid\": []";
-  const std::size_t grid = object.find(empty_grid);
-  const std::size_t cells_at = grid + empty_grid.size() - 1;
-  out.append(object, 0, cells_at);
-  if (tract.grid.cells.empty()) {
-    out += ']';
-  } else {
-    out += '\n';
-    for (std::size_t i = 0; i < tract.grid.cells.size(); ++i) {
-      const GridCell& cell = tract.grid.cells[i];
-      out += "      {\n";
-      append_member("price_change", cell.price_change, false, out);
-      append_member("yield_change", cell.yield_change, false, out);
-      append_member("max_rent_bid", cell.max_rent_bid, false, out);
-      append_member("max_rent_bid_per_acre", cell.max_rent_bid_per_acre, true, out);
-      out += i + 1 < tract.grid.cells.size() ? "      },\n" : "      }\n";
-    }
-    out += "    ]";
+  ObjectText::indent(out, 1);
+  ObjectText object(out, 1);
+  object.text("file", json_name(tract.file));
+  object.number("total_acres", static_cast<double>(tract.plan.total_acres));
+  write_result(object.object("result"), tract.result);
+  object.array("grid");
+  write_grid(tract.grid, 2, out);
+  if (tract.asking_rent) {
+    const AskingRent& a = *tract.asking_rent;
+    ObjectText asking = object.object("asking_rent");
+    asking.number("rent_per_acre", a.rent_per_acre);
+    asking.number("margin_per_acre", a.margin_per_acre);
+    asking.optional("price_change", a.price_change);
+    asking.optional("yield_change", a.yield_change);
+    asking.close();
   }
-  out.append(object, cells_at + 1);
+  if (tract.cushion) {
+    const Cushion& c = *tract.cushion;
+    ObjectText cushion = object.object("cushion");
+    cushion.number("percent", c.percent);
+    cushion.number("max_rent_bid", c.max_rent_bid);
+    cushion.number("max_rent_bid_per_acre", c.max_rent_bid_per_acre);
+    cushion.close();
+  }
+  object.close();
 }
 
 void write_json_finding(std::string_view file, const Finding& finding, std::string& out) {

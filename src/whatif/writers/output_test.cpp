@@ -294,13 +294,25 @@ namespace {
 // ours are no more and read back as the same double.
 TEST(JsonOutput, NumbersAreWrittenAsTheLibraryWritesThem) {
   const std::pair<double, const char*> layouts[] = {
-      {0.0, "0.0"},          {-0.0, "-0.0"},        {1.0, "1.0"},
-      {-20.0, "-20.0"},      {13798.0, "13798.0"},  {95.925, "95.925"},
-      {1e14, "100000000000000.0"},                  {1e15, "1e+15"},
-      {1.5e15, "1.5e+15"},   {123456789012345.6, "123456789012345.6"}, {0.001, "0.001"},
-      {0.0001, "0.0001"},    {1e-5, "1e-05"},       {-2.5e-7, "-2.5e-07"},
-      {1e21, "1e+21"},       {5e-324, "5e-324"},    {1.7976931348623157e308, "1.7976931348623157e+308"},
-      {std::nan(""), "null"}, {INFINITY, "null"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {1.0, "1.0"},
+      {-20.0, "-20.0"},
+      {13798.0, "13798.0"},
+      {95.925, "95.925"},
+      {1e14, "100000000000000.0"},
+      {1e15, "1e+15"},
+      {1.5e15, "1.5e+15"},
+      {123456789012345.6, "123456789012345.6"},
+      {0.001, "0.001"},
+      {0.0001, "0.0001"},
+      {1e-5, "1e-05"},
+      {-2.5e-7, "-2.5e-07"},
+      {1e21, "1e+21"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {std::nan(""), "null"},
+      {INFINITY, "null"},
   };
   for (const auto& [value, text] : layouts) {
     std::string ours;
@@ -314,7 +326,8 @@ TEST(JsonOutput, NumbersAreWrittenAsTheLibraryWritesThem) {
     const std::uint64_t bits = draw();
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
-    if (i % 2 == 1) value = static_cast<double>(static_cast<std::int64_t>(bits % 2000000) - 1000000) / 100;
+    if (i % 2 == 1)
+      value = static_cast<double>(static_cast<std::int64_t>(bits % 2000000) - 1000000) / 100;
     if (!std::isfinite(value)) continue;
     std::string ours;
     append_json_number(value, ours);
