@@ -117,7 +117,6 @@ std::string element_text(Json value) {
   return text.substr(2, text.size() - 4);
 }
 
-
 }  // namespace
 
 // nlohmann's layout of a double: the shortest digits that read back, as an integer
