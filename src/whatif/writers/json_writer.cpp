@@ -86,7 +86,8 @@ void write_result(ObjectText result, const dialogue::RentBidResult& r) {
   result.close();
 }
 
-void write_grid(const Grid& grid, int depth, std::string& out) {
+// The grid at its one depth (an element's member), each cell's keys written whole.
+void write_grid(const Grid& grid, std::string& out) {
   if (grid.cells.empty()) {
     out += "[]";
     return;
@@ -94,18 +95,17 @@ void write_grid(const Grid& grid, int depth, std::string& out) {
   out += "[\n";
   for (std::size_t i = 0; i < grid.cells.size(); ++i) {
     const GridCell& cell = grid.cells[i];
-    if (i > 0) out += ",\n";
-    ObjectText::indent(out, depth + 1);
-    ObjectText object(out, depth + 1);
-    object.number("price_change", cell.price_change);
-    object.number("yield_change", cell.yield_change);
-    object.number("max_rent_bid", cell.max_rent_bid);
-    object.number("max_rent_bid_per_acre", cell.max_rent_bid_per_acre);
-    object.close();
+    out += i > 0 ? ",\n      {\n        \"price_change\": " : "      {\n        \"price_change\": ";
+    append_json_number(cell.price_change, out);
+    out += ",\n        \"yield_change\": ";
+    append_json_number(cell.yield_change, out);
+    out += ",\n        \"max_rent_bid\": ";
+    append_json_number(cell.max_rent_bid, out);
+    out += ",\n        \"max_rent_bid_per_acre\": ";
+    append_json_number(cell.max_rent_bid_per_acre, out);
+    out += "\n      }";
   }
-  out += '\n';
-  ObjectText::indent(out, depth);
-  out += ']';
+  out += "\n    ]";
 }
 
 // `value` indented as an element of the top array: nlohmann's own layout of a
@@ -193,7 +193,7 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
   object.number("total_acres", static_cast<double>(tract.plan.total_acres));
   write_result(object.object("result"), tract.result);
   object.array("grid");
-  write_grid(tract.grid, 2, out);
+  write_grid(tract.grid, out);
   if (tract.asking_rent) {
     const AskingRent& a = *tract.asking_rent;
     ObjectText asking = object.object("asking_rent");
