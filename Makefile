@@ -97,10 +97,11 @@ serve: web
 	@echo "ACREWISE page: http://127.0.0.1:$(PORT)/  (Ctrl-C stops the server)"
 	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_DIR)/site
 
-# doc/page.png, the README's picture of the page: the worked example typed in
+# doc/page-WIDTH.png, the README's pictures of the page at 1440, 1280, 1024 and 390
+# pixels wide (a phone): the worked example typed in
 # headless Chromium. Not part of `make test`, which changes no file of the tree.
 screenshot: web build
-	node web/screenshot.js $(WEB_DIR)/site examples/worked.txt doc/page.png
+	node web/screenshot.js $(WEB_DIR)/site examples/worked.txt doc
 
 # The plain build's tests hold the WebAssembly build too: built here where emscripten
 # is installed, and always under CI, where its absence is a failure.
@@ -149,10 +150,11 @@ bench:
 	bench/whatif.sh $(BENCH_DIR)
 	bench/risk.sh $(BENCH_DIR)
 
-# `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the two libFuzzer targets (clang++), each
+# `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the three libFuzzer targets (clang++), each
 # for FUZZ_SECONDS, with the program's assertions on and an output buffer of
 # FUZZ_OUTPUT_BUFFER bytes (so that runs fill it): run_fuzz on whole runs of the
-# program, run_whatif_fuzz on the what-if layer's replay, analysis and outputs. Seeded
+# program, run_whatif_fuzz on the what-if layer's replay, analysis and outputs,
+# run_tract_fuzz on the tract file reader and the conversions. Seeded
 # with the transcripts' inputs, the examples and the kept regression inputs; each
 # stops on the first crash, broken property, sanitizer report, leak, timeout (10 s
 # for one input) or memory limit.
@@ -166,7 +168,7 @@ FUZZ_CMAKE = CXX=clang++ $(CMAKE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_F
 fuzz-build:
 	@scripts/install-deps test
 	$(FUZZ_CMAKE) -S . -B $(FUZZ_DIR)
-	$(CMAKE) --build $(FUZZ_DIR) -j $(JOBS) --target run_fuzz run_whatif_fuzz
+	$(CMAKE) --build $(FUZZ_DIR) -j $(JOBS) --target run_fuzz run_whatif_fuzz run_tract_fuzz
 
 FUZZ_RUN = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fuzz: fuzz-build
@@ -178,6 +180,11 @@ fuzz: fuzz-build
 	$(FUZZ_RUN) ./$(FUZZ_DIR)/fuzz/run_whatif_fuzz $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
 	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -dict=fuzz/acrewise.dict -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_DIR)/artifacts/whatif- $(FUZZ_DIR)/whatif-corpus $(FUZZ_DIR)/seeds
+	mkdir -p $(FUZZ_DIR)/tract-corpus $(FUZZ_DIR)/tract-seeds
+	cp examples/*.toml $(FUZZ_DIR)/tract-seeds/
+	$(FUZZ_RUN) ./$(FUZZ_DIR)/fuzz/run_tract_fuzz $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
+	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -dict=fuzz/tract.dict -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_DIR)/artifacts/tract- $(FUZZ_DIR)/tract-corpus $(FUZZ_DIR)/tract-seeds
 
 # `make fuzz-coverage` after `make fuzz`: the fuzz target, built for llvm-cov, runs
 # every input of the corpus and the seeds once; prints the line coverage of src/.

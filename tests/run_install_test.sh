@@ -25,7 +25,7 @@ fi
 
 failed=0
 expected=(bin/acrewise bin/acrewise-whatif share/man/man1/acrewise.1 share/man/man1/acrewise-whatif.1)
-for example in "$source"/examples/*.txt; do
+for example in "$source"/examples/*.txt "$source"/examples/*.toml; do
   expected+=("share/doc/acrewise/examples/$(basename "$example")")
 done
 actual=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)

@@ -2,8 +2,8 @@
 // What the libc++ of Debian's emscripten lacks of the C++20 library that the program
 // uses: std::bit_cast, the floating-point std::to_chars (with a format and a precision,
 // in its shortest form, and shortest in fixed notation) and std::from_chars for a
-// double. The WebAssembly build includes this header before every source; where the
-// library has them (every other build), it adds nothing.
+// double and a float. The WebAssembly build includes this header before every source;
+// where the library has them (every other build), it adds nothing.
 
 #include <algorithm>
 #include <bit>
@@ -55,6 +55,35 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
   return {first + length, errc{}};
 }
 
+// `scientific`, printf's %e form of a finite number, in fixed notation: its digits with
+// as many zeros as its exponent needs.
+inline int fixed_from_scientific(const char* scientific, char (&fixed)[400]) {
+  const char* mantissa = scientific[0] == '-' ? scientific + 1 : scientific;
+  const char* exponent_mark = std::strchr(mantissa, 'e');
+  const int exponent = std::atoi(exponent_mark + 1);
+  char significant[17];
+  int count = 0;
+  for (const char* c = mantissa; c < exponent_mark; ++c)
+    if (*c != '.') significant[count++] = *c;
+
+  int length = 0;
+  if (scientific[0] == '-') fixed[length++] = '-';
+  if (exponent < 0) {
+    fixed[length++] = '0';
+    fixed[length++] = '.';
+    for (int i = 0; i < -exponent - 1; ++i)
+      fixed[length++] = '0';
+    for (int i = 0; i < count; ++i)
+      fixed[length++] = significant[i];
+  } else {
+    for (int i = 0; i < count || i <= exponent; ++i) {
+      if (i == exponent + 1) fixed[length++] = '.';
+      fixed[length++] = i < count ? significant[i] : '0';
+    }
+  }
+  return length;
+}
+
 // The shortest form: the fewest significant digits that read back as `value` (the
 // correctly rounded ones, which are then the nearest), written in fixed or in
 // scientific notation, whichever is shorter, fixed on a tie.
@@ -72,31 +101,8 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
     std::memcpy(first, scientific, length);
     return {first + length, errc{}};
   }
-  // scientific: [-]d[.ddd]e±XX
-  const char* mantissa = scientific[0] == '-' ? scientific + 1 : scientific;
-  const char* exponent_mark = std::strchr(mantissa, 'e');
-  const int exponent = std::atoi(exponent_mark + 1);
-  char significant[17];
-  int count = 0;
-  for (const char* c = mantissa; c < exponent_mark; ++c)
-    if (*c != '.') significant[count++] = *c;
-
   char fixed[400];
-  int length = 0;
-  if (scientific[0] == '-') fixed[length++] = '-';
-  if (exponent < 0) {
-    fixed[length++] = '0';
-    fixed[length++] = '.';
-    for (int i = 0; i < -exponent - 1; ++i)
-      fixed[length++] = '0';
-    for (int i = 0; i < count; ++i)
-      fixed[length++] = significant[i];
-  } else {
-    for (int i = 0; i < count || i <= exponent; ++i) {
-      if (i == exponent + 1) fixed[length++] = '.';
-      fixed[length++] = i < count ? significant[i] : '0';
-    }
-  }
+  const int length = fixed_from_scientific(scientific, fixed);
   const int scientific_length = static_cast<int>(std::strlen(scientific));
   const char* form = length <= scientific_length ? fixed : scientific;
   const int form_length = length <= scientific_length ? length : scientific_length;
@@ -122,6 +128,25 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
   return {first + length, errc{}};
 }
 
+// A float's shortest form in fixed notation (the only float form the program asks for):
+// the fewest significant digits that read back as `value`, then zeros to the point.
+inline to_chars_result to_chars(char* first, char* last, float value, chars_format format) {
+  if (format != chars_format::fixed || !(value - value == 0))
+    return to_chars(first, last, static_cast<double>(value), format);
+  char scientific[32];
+  int digits = 1;
+  for (; digits < 9; ++digits) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+    if (std::strtof(scientific, nullptr) == value) break;
+  }
+  std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+  char fixed[400];
+  const int length = fixed_from_scientific(scientific, fixed);
+  if (length > last - first) return {last, errc::value_too_large};
+  std::memcpy(first, fixed, static_cast<std::size_t>(length));
+  return {first + length, errc{}};
+}
+
 // Through strtod, whose decimal point is '.' here whatever the locale, on the longest
 // number that the characters begin with (no blanks or '+' before it, as from_chars).
 inline from_chars_result from_chars(const char* first, const char* last, double& value,
@@ -136,6 +161,25 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
   char* end = nullptr;
   errno = 0;
   const double read = std::strtod(text, &end);
+  if (end == text) return {first, errc::invalid_argument};
+  if (errno == ERANGE) return {first + (end - text), errc::result_out_of_range};
+  value = read;
+  return {first + (end - text), errc{}};
+}
+
+// The same for a float: musl's strtof rounds the decimal once, to the nearest single.
+inline from_chars_result from_chars(const char* first, const char* last, float& value,
+                                    chars_format = chars_format::general) {
+  char text[400];
+  const std::size_t length =
+      std::min<std::size_t>(static_cast<std::size_t>(last - first), sizeof text - 1);
+  std::memcpy(text, first, length);
+  text[length] = '\0';
+  if (length == 0 || text[0] == '+' || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r'))
+    return {first, errc::invalid_argument};
+  char* end = nullptr;
+  errno = 0;
+  const float read = std::strtof(text, &end);
   if (end == text) return {first, errc::invalid_argument};
   if (errno == ERANGE) return {first + (end - text), errc::result_out_of_range};
   value = read;

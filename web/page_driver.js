@@ -21,14 +21,16 @@ function findChromium() {
 }
 
 // Headless, and quiet: no first-run work, no background connections (the machine may
-// have no network at all). playwright-core makes a fresh profile of its own.
-function launch(executablePath) {
+// have no network at all). playwright-core makes a fresh profile of its own, and hides
+// the scroll bars unless `scrollBars`.
+function launch(executablePath, {scrollBars = false} = {}) {
   const {chromium} = require(path.join(__dirname, '..', 'node_modules', 'playwright-core'));
   return chromium.launch({
     executablePath,
     headless: true,
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
+    ignoreDefaultArgs: scrollBars ? ['--hide-scrollbars'] : [],
   });
 }
 
@@ -60,17 +62,20 @@ function serve(site) {
   })));
 }
 
-// Waits until the program waits for the line after the first `count` lines.
+// Waits until the program waits for the line after the first `count` lines, and the
+// what-if panel, which follows the run once a read has returned, has followed it.
 function waitForRead(page, count) {
   return page.waitForFunction((count) => {
     const terminal = document.getElementById('terminal');
-    return terminal.dataset.state === 'reading' && terminal.dataset.linesRead === String(count);
+    return terminal.dataset.state === 'reading' && terminal.dataset.linesRead === String(count) &&
+           document.getElementById('whatif').dataset.state !== 'pending';
   }, count, {timeout: 20000});
 }
 
-function waitForEnd(page) {
-  return page.waitForFunction(() => document.getElementById('terminal').dataset.state === 'ended',
-                              null, {timeout: 20000});
+function waitForEnd(page, timeout = 20000) {
+  return page.waitForFunction(() => document.getElementById('terminal').dataset.state === 'ended' &&
+                                    document.getElementById('whatif').dataset.state !== 'pending',
+                              null, {timeout});
 }
 
 // Types each line key by key when the program asks for it, then Enter; a DEL in a line

@@ -1,23 +1,20 @@
-// The README's picture of the page: the answers of an answer file typed key by key into
+// The README's pictures of the page: the answers of an answer file typed key by key into
 // the page in headless Chromium, up to its last line (the run is left waiting there),
-// an asking rent and a cushion in the what-if panel, and the whole page saved as a PNG.
+// an asking rent and a cushion in the what-if panel, and the whole page saved as a PNG
+// at each width the page is made for: OUT_DIR/page-WIDTH.png.
 //
-//   node web/screenshot.js SITE ANSWERS OUT.png
+//   node web/screenshot.js SITE ANSWERS OUT_DIR
 'use strict';
 const path = require('node:path');
 const driver = require('./page_driver.js');
 
-async function main() {
-  const [site, answers, out] = process.argv.slice(2);
-  const chromiumPath = driver.findChromium();
-  if (chromiumPath === null) throw new Error('chromium is not on PATH (or ACREWISE_CHROMIUM)');
-  const server = await driver.serve(site);
-  const browser = await driver.launch(chromiumPath);
+// A wide screen, a laptop's, a small laptop's or a tablet's, a phone's.
+const widths = [1440, 1280, 1024, 390];
+
+async function shoot(browser, server, lines, width, out) {
+  const page = await browser.newPage({viewport: {width, height: 900}});
   try {
-    const page = await browser.newPage({viewport: {width: 1440, height: 900}});
     await page.goto(`${server.origin}/index.html`);
-    const lines = driver.answerLines(answers);
-    lines.pop();
     await driver.typeLines(page, lines);
     await driver.waitForRead(page, lines.length);
     await page.fill('#whatif-asking-rent', '80');
@@ -25,8 +22,32 @@ async function main() {
     await page.evaluate(() => acrewisePage.terminal.focus());  // the cursor where the answer goes
     // Once xterm.js has drawn everything written.
     await page.evaluate(() => new Promise((resolve) => acrewisePage.terminal.write('', resolve)));
+    // The window as tall as the page, so that the page has no scroll bar of its own and
+    // is laid out at the whole width, as the test lays it out.
+    const height = await page.evaluate(() => document.documentElement.scrollHeight);
+    await page.setViewportSize({width, height});
     await page.waitForTimeout(200);
-    await page.screenshot({path: path.resolve(out), fullPage: true});
+    await page.screenshot({path: out});
+  } finally {
+    await page.close();
+  }
+}
+
+async function main() {
+  const [site, answers, outDir] = process.argv.slice(2);
+  const chromiumPath = driver.findChromium();
+  if (chromiumPath === null) throw new Error('chromium is not on PATH (or ACREWISE_CHROMIUM)');
+  const lines = driver.answerLines(answers);
+  lines.pop();
+  const server = await driver.serve(site);
+  // With its scroll bars, as a person sees the page: a box that scrolls shows it does.
+  const browser = await driver.launch(chromiumPath, {scrollBars: true});
+  try {
+    for (const width of widths) {
+      const out = path.resolve(outDir, `page-${width}.png`);
+      await shoot(browser, server, lines, width, out);
+      console.log(out);
+    }
   } finally {
     await browser.close();
     await server.close();

@@ -57,6 +57,9 @@ struct Crop {
   // The farm program answers belong to the position, not to the crop entered there.
   float ascs_yield = 0;
   float diversion_acres = 0;
+  // Dollars per planted acre of any other payment expected for the crop; tract files
+  // give it, the dialogue never asks it and leaves it 0.
+  float payments = 0;
 
   // The whole 80-character name, as the screen texts take it (A8, A10 show its start).
   std::string_view whole_name() const { return {name.data(), name.size()}; }

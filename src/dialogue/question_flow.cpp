@@ -8,6 +8,7 @@
 #include "answers/menu_word.hpp"
 #include "answers/yes_no.hpp"
 #include "dialogue/analysis_report.hpp"
+#include "dialogue/answer_limits.hpp"
 #include "dialogue/numeric_question.hpp"
 #include "dialogue/question_texts.hpp"
 #include "dialogue/report_texts.hpp"
@@ -17,6 +18,7 @@
 namespace acrewise::dialogue {
 namespace {
 
+namespace limits = answer_limits;
 using answers::ReplyCode;
 using answers::YesNoReply;
 
@@ -86,8 +88,8 @@ Step accept_total_acres(Dialogue& d, const Numbers<1>& n) {
 constexpr auto total_acres = question(NumericQuestion<1>{
     .text = fmt_q1,
     .help = fmt_q1_help,
-    .lower = {0},
-    .upper = {10000},
+    .lower = limits::total_acres.lower,
+    .upper = limits::total_acres.upper,
     .option_mask = offer_repeat_and_back,
     .on_accepted = accept_total_acres,
     .on_stop = State::End,
@@ -101,8 +103,8 @@ Step accept_fallow_acres(Dialogue& d, const Numbers<1>& n) {
 constexpr auto fallow_acres = question(NumericQuestion<1>{
     .text = fmt_q2,
     .help = fmt_q2_help,
-    .lower = {0},
-    .upper = {10000},
+    .lower = limits::fallow_acres.lower,
+    .upper = limits::fallow_acres.upper,
     .option_mask = offer_repeat_and_back,
     .on_accepted = accept_fallow_acres,
     .on_stop = State::End,
@@ -114,9 +116,9 @@ constexpr auto fallow_acres = question(NumericQuestion<1>{
 // empties the list; Resume reads the next line.
 
 // Acres, yield per acre, price, cash costs per acre; then the name.
-constexpr Numbers<4> crop_line_lower = {1, 0, 0, 1};
-constexpr Numbers<4> crop_line_upper = {10000, 10000, 999, 1000};
-constexpr std::size_t crop_name_typed = 20;
+constexpr Numbers<4> crop_line_lower = limits::crop_line.lower;
+constexpr Numbers<4> crop_line_upper = limits::crop_line.upper;
+constexpr std::size_t crop_name_typed = limits::crop_name_typed;
 
 Step close_crop_list(Dialogue& d) {
   if (d.plan.crop_count == 0) write_format(d.console, fmt_no_crops);  // and carry on
@@ -222,8 +224,8 @@ Step accept_wheat_program(Dialogue& d, const Numbers<1>& n) {
 constexpr auto wheat_program = question(NumericQuestion<1>{
     .text = fmt_wheat,
     .help = fmt_wheat_help,
-    .lower = {0},
-    .upper = {200},
+    .lower = limits::wheat_program.lower,
+    .upper = limits::wheat_program.upper,
     .option_mask = offer_repeat_and_back,
     .on_accepted = accept_wheat_program,
     .on_stop = State::End,
@@ -239,8 +241,8 @@ Step accept_feed_grain_program(Dialogue& d, const Numbers<2>& n) {
 constexpr auto feed_grain_program = question(NumericQuestion<2, std::string_view>{
     .text = fmt_feed_grain,
     .help = fmt_feed_grain_help,
-    .lower = {0, 0},
-    .upper = {200, 10000},
+    .lower = limits::feed_grain_program.lower,
+    .upper = limits::feed_grain_program.upper,
     .option_mask = offer_repeat_and_back,
     .on_accepted = accept_feed_grain_program,
     .on_stop = State::End,
@@ -306,8 +308,8 @@ Step accept_machinery_amount(Dialogue& d, const Numbers<1>& n) {
 constexpr auto machinery_amount = question(NumericQuestion<1>{
     .text = fmt_q5_machinery,
     .help = fmt_q5_machinery_help,
-    .lower = {0},
-    .upper = {100000},
+    .lower = limits::machinery_amount.lower,
+    .upper = limits::machinery_amount.upper,
     .option_mask = offer_repeat_and_back,
     .on_accepted = accept_machinery_amount,
     .on_stop = State::End,
@@ -322,8 +324,8 @@ Step accept_hired_labor(Dialogue& d, const Numbers<2>& n) {
 constexpr auto hired_labor = question(NumericQuestion<2>{
     .text = fmt_q5_labor,
     .help = fmt_q5_labor_help,
-    .lower = {0, 0},
-    .upper = {9000, 20},
+    .lower = limits::hired_labor.lower,
+    .upper = limits::hired_labor.upper,
     .option_mask = offer_repeat_and_back,
     .on_accepted = accept_hired_labor,
     .on_stop = State::End,
@@ -333,16 +335,14 @@ constexpr auto hired_labor = question(NumericQuestion<2>{
 // Question 6, and the computation that ends the first pass.
 
 Step accept_interest_rate(Dialogue& d, const Numbers<1>& n) {
-  float rate = n[0];
-  if (rate < 1) rate = rate * 100.0f;  // a fraction: 0.105 is 10.5 percent
-  d.plan.interest_rate = rate;
+  d.plan.interest_rate = limits::stored_interest_rate(n[0]);
   return after_answer(d, State::Computation);
 }
 constexpr auto interest_rate = question(NumericQuestion<1>{
     .text = fmt_q6,
     .help = fmt_q6_help,
-    .lower = {0},
-    .upper = {25},
+    .lower = limits::interest_rate.lower,
+    .upper = limits::interest_rate.upper,
     .option_mask = offer_repeat_and_back,
     .on_accepted = accept_interest_rate,
     .on_stop = State::End,
@@ -432,8 +432,8 @@ constexpr auto change_menu = question(NumericQuestion<1>{
     .text = fmt_change_menu,
     .help = fmt_change_help_1,
     .more_help = console::CheckedFormat<>(fmt_change_help_2),
-    .lower = {1},
-    .upper = {11},
+    .lower = limits::change_menu.lower,
+    .upper = limits::change_menu.upper,
     .option_mask = offer_repeat_and_back,
     .on_accepted = pick_question,
     .on_stop = State::Computation,  // then the command menu
@@ -452,8 +452,8 @@ Step accept_operator_labor_rate(Dialogue& d, const Numbers<1>& n) {
 constexpr auto operator_labor_rate = question(NumericQuestion<1>{
     .text = fmt_q7,
     .help = fmt_q7_help,
-    .lower = {0},
-    .upper = {100},
+    .lower = limits::operator_labor_rate.lower,
+    .upper = limits::operator_labor_rate.upper,
     .option_mask = offer_repeat_and_back,
     .on_accepted = accept_operator_labor_rate,
     .on_stop = State::End,
@@ -467,8 +467,8 @@ Step accept_fallow_cost(Dialogue& d, const Numbers<1>& n) {
 constexpr auto fallow_cost = question(NumericQuestion<1>{
     .text = fmt_q8,
     .help = fmt_q8_help,
-    .lower = {1},
-    .upper = {30},
+    .lower = limits::fallow_cost.lower,
+    .upper = limits::fallow_cost.upper,
     .option_mask = offer_repeat,
     .on_accepted = accept_fallow_cost,
     .on_stop = State::ChangeMenu,
@@ -481,34 +481,22 @@ Step accept_machinery_fixed_cost(Dialogue& d, const Numbers<1>& n) {
 constexpr auto machinery_fixed_cost = question(NumericQuestion<1>{
     .text = fmt_q9,
     .help = fmt_q9_help,
-    .lower = {2},
-    .upper = {50},
+    .lower = limits::machinery_fixed_cost.lower,
+    .upper = limits::machinery_fixed_cost.upper,
     .option_mask = offer_repeat,
     .on_accepted = accept_machinery_fixed_cost,
     .on_stop = State::ChangeMenu,
 });
 
-// Questions 10 and 11 number the crop kinds their own way; the limits keep the
-// number, truncated toward zero, within the table.
-constexpr CropKind labor_hours_kinds[9] = {
-    CropKind::Wheat,    CropKind::Barley, CropKind::Oats,  CropKind::Flax,  CropKind::Sunflowers,
-    CropKind::Soybeans, CropKind::Corn,   CropKind::Other, CropKind::Fallow};
-constexpr CropKind deficiency_kinds[4] = {CropKind::Wheat, CropKind::Barley, CropKind::Oats,
-                                          CropKind::Corn};
-
-std::size_t crop_number_index(float number) {
-  return static_cast<std::size_t>(std::trunc(number)) - 1;
-}
-
 Step accept_labor_hours(Dialogue& d, const Numbers<2>& n) {
-  d.plan.labor_hours_per_acre[labor_hours_kinds[crop_number_index(n[0])]] = n[1];
+  d.plan.labor_hours_per_acre[limits::labor_hours_kinds[limits::kind_number_index(n[0])]] = n[1];
   return {State::LaborHours};  // several crops can be changed, one line at a time
 }
 constexpr auto labor_hours = question(NumericQuestion<2>{
     .text = fmt_q10,
     .help = fmt_q10_help,
-    .lower = {1, 0.01f},
-    .upper = {9, 20},
+    .lower = limits::labor_hours.lower,
+    .upper = limits::labor_hours.upper,
     .option_mask = offer_repeat_and_back,
     .on_accepted = accept_labor_hours,
     .on_stop = State::ChangeMenu,
@@ -516,14 +504,14 @@ constexpr auto labor_hours = question(NumericQuestion<2>{
 });
 
 Step accept_deficiency_rate(Dialogue& d, const Numbers<2>& n) {
-  d.plan.deficiency_rate[deficiency_kinds[crop_number_index(n[0])]] = n[1];
+  d.plan.deficiency_rate[limits::deficiency_kinds[limits::kind_number_index(n[0])]] = n[1];
   return {State::DeficiencyRate};
 }
 constexpr auto deficiency_rate = question(NumericQuestion<2>{
     .text = fmt_q11,
     .help = fmt_q11_help,
-    .lower = {1, 0.01f},
-    .upper = {4, 20},
+    .lower = limits::deficiency_rate.lower,
+    .upper = limits::deficiency_rate.upper,
     .option_mask = offer_repeat_and_back,
     .on_accepted = accept_deficiency_rate,
     .on_stop = State::ChangeMenu,

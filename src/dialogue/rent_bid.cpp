@@ -71,8 +71,11 @@ void compute_rent_bid(const FarmPlan& plan, RentBidResult& result) {
         wide(single_mul(single_mul(crop.ascs_yield, crop.acres), plan.deficiency_rate[crop.kind]));
     r.diversion_payment += wide(single_mul(single_mul(crop.ascs_yield, crop.diversion_acres),
                                            plan.diversion_rate[crop.kind]));
+    r.other_payments += wide(single_mul(crop.payments, crop.acres));
   }
-  r.gross_returns = (r.crop_sales_return + r.deficiency_payment) + r.diversion_payment;
+  // Adding a zero other_payments leaves the dialogue's gross returns exactly as they were.
+  r.gross_returns =
+      ((r.crop_sales_return + r.deficiency_payment) + r.diversion_payment) + r.other_payments;
 
   for (std::size_t i = 0; i < count; ++i) {
     const Crop& crop = plan.crops[i];

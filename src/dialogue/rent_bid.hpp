@@ -13,6 +13,7 @@ struct RentBidResult {
   double crop_sales_return = 0;
   double deficiency_payment = 0;
   double diversion_payment = 0;
+  double other_payments = 0;  // 0 for every plan of the dialogue
   double gross_returns = 0;
   double cash_costs = 0;
   double hired_labor_cost = 0;

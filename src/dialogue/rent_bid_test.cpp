@@ -105,6 +105,33 @@ TEST(ComputeRentBid, OverwritesEveryFigure) {
   expect_figures_in_cents(stale, worked_example_figures);
 }
 
+// Other payments per planted acre: $25 on the 100 wheat acres is 2500.00, so the gross
+// returns become 25437.50 + 2500 = 27937.50 and the bid 13798.00 + 2500 = 16298.00,
+// 16298 / 160 = 101.8625 per acre; no cost depends on them.
+TEST(ComputeRentBid, OtherPaymentsAddToTheGrossReturns) {
+  FarmPlan plan = worked_plan();
+  plan.crops[0].payments = 25;
+  expect_figures_in_cents(computed(plan),
+                          {
+                              {"other", &RentBidResult::other_payments, 2500.00},
+                              {"gross returns", &RentBidResult::gross_returns, 27937.50},
+                              {"total costs", &RentBidResult::total_costs, 11639.50},
+                              {"bid", &RentBidResult::max_rent_bid, 16298.00},
+                              {"bid per acre", &RentBidResult::max_rent_bid_per_acre, 101.86},
+                          });
+  EXPECT_EQ(computed(worked_plan()).other_payments, 0.0);
+}
+
+TEST(ComputeRentBidPrecision, OtherPaymentsProductIsSingle) {
+  // 0.1f x 3 is exactly 0.300000004470348358154296875, which rounds to the float
+  // 0.300000011920928955078125 (the one below is 0.2999999821186065673828125); a double
+  // product would keep the first value.
+  FarmPlan plan = default_plan();
+  plan.add_crop(3, 0, 0, 1, crop_name("DURUM"));
+  plan.crops[0].payments = 0.1f;
+  EXPECT_EQ(computed(plan).other_payments, 0.300000011920928955078125);
+}
+
 TEST(ComputeRentBid, EntriesBeyondTheCropCountTakeNoPart) {
   FarmPlan plan = worked_plan();
   plan.add_crop(500, 100, 9, 100, crop_name("CORN"));

@@ -49,8 +49,8 @@ after(async () => {
   if (server) await server.close();
 });
 
-async function openPage(t) {
-  const context = await browser.newContext({viewport: {width: 1400, height: 950}});
+async function openPage(t, viewport = {width: 1400, height: 950}) {
+  const context = await browser.newContext({viewport});
   const page = await context.newPage();
   page.on('request', (request) => requests.push(request.url()));
   const problems = [];
@@ -313,6 +313,360 @@ test('the panel shows the findings of acrewise-whatif --check as lines are answe
   const expected = checkFindings(name);
   assert.ok(expected.length > 0);
   assert.deepEqual(await shownChecks(page), expected);
+});
+
+// The page as laid out now: what does not hold, a line each (none: all is well).
+//  - The document does not scroll sideways.
+//  - No text is cut off by a box around it, or by the window's edge, except the grid's
+//    cells by the grid's own box, and the terminal's text inside the terminal (each
+//    scrolls).
+//  - No two texts (a text of the page, the SVG chart's labels, a field, the terminal as
+//    a whole) overlap.
+//  - Each cell of the grid, and each of its labels, scrolled into view, lies inside the
+//    grid's box and the window, and is what shows at its centre, not under a label held
+//    in view.
+const layoutFaults = (page) => page.evaluate(() => {
+  const faults = [];
+  const root = document.documentElement;
+  const terminal = document.getElementById('terminal');
+  const gridBox = document.querySelector('#whatif .grid-box');
+  const slack = 1;  // pixels: what rounding may put on a box's edge
+  const name = (node) => {
+    if (node.nodeType !== Node.TEXT_NODE && node.id) return `${node.localName}#${node.id}`;
+    const element = node.nodeType === Node.TEXT_NODE ? node.parentElement : node;
+    const id = element.closest('[id]');
+    return `${JSON.stringify(node.textContent.trim().slice(0, 40))} (${element.localName}` +
+           `${id ? ` in #${id.id}` : ''})`;
+  };
+  const inside = (inner, outer) => inner.left >= outer.left - slack && inner.right <= outer.right + slack &&
+                                    inner.top >= outer.top - slack && inner.bottom <= outer.bottom + slack;
+  const meet = (a, b) => {
+    const left = Math.max(a.left, b.left);
+    const right = Math.min(a.right, b.right);
+    const top = Math.max(a.top, b.top);
+    const bottom = Math.min(a.bottom, b.bottom);
+    return {left, right, top, bottom, width: right - left, height: bottom - top};
+  };
+  // The part of a box inside which its content shows: within its borders and scroll bars.
+  const clientArea = (element) => {
+    const box = element.getBoundingClientRect();
+    const left = box.left + element.clientLeft;
+    const top = box.top + element.clientTop;
+    return {left, top, right: left + element.clientWidth, bottom: top + element.clientHeight};
+  };
+
+  if (root.scrollWidth > root.clientWidth) {
+    faults.push(`the document scrolls sideways: ${root.scrollWidth} px in a window of ${root.clientWidth}`);
+  }
+  // The grid's labels held in view lie over the cells scrolled under them: the texts
+  // are compared as the box shows them first, scrolled to neither side.
+  window.scrollTo(0, 0);
+  if (gridBox !== null) gridBox.scrollTo(0, 0);
+  const page = {left: 0, top: -Infinity, right: root.clientWidth, bottom: Infinity};
+
+  const texts = [];  // {node, box}: what shows of each text, line by line
+  const add = (node, box) => {
+    if (box.width <= 0 || box.height <= 0) return;
+    let shown = box;
+    for (let element = node.parentElement; element !== root; element = element.parentElement) {
+      const style = getComputedStyle(element);
+      if (style.overflowX === 'visible' && style.overflowY === 'visible') continue;
+      if (element === gridBox) {
+        shown = meet(shown, clientArea(element));
+        if (shown.width <= 0 || shown.height <= 0) return;  // scrolled out of the box
+      } else if (!inside(shown, clientArea(element))) {
+        faults.push(`${name(node)} is cut off by its box (${element.localName}.${element.className})`);
+        return;
+      }
+    }
+    if (!inside(shown, page)) faults.push(`${name(node)} runs off the page`);
+    texts.push({node, box: shown});
+  };
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+    const parent = node.parentElement;
+    if (node.textContent.trim() === '' || terminal.contains(parent) || parent.closest('title, script')) continue;
+    if (!parent.checkVisibility({checkOpacity: true, checkVisibilityCSS: true})) continue;
+    if (parent.closest('svg')) {
+      add(node, parent.getBoundingClientRect());
+    } else {
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      for (const box of range.getClientRects()) add(node, box);
+    }
+  }
+  for (const element of [terminal, ...document.querySelectorAll('input:not([type=file])')]) {
+    if (element.checkVisibility({checkOpacity: true})) add(element, element.getBoundingClientRect());
+  }
+  for (let i = 0; i < texts.length; ++i) {
+    for (let j = i + 1; j < texts.length; ++j) {
+      if (texts[i].node === texts[j].node) continue;
+      const common = meet(texts[i].box, texts[j].box);
+      if (common.width > slack && common.height > slack) {
+        faults.push(`${name(texts[i].node)} overlaps ${name(texts[j].node)}`);
+      }
+    }
+  }
+
+  if (gridBox !== null) {
+    for (const cell of gridBox.querySelectorAll('th, tr:not(.rows-out-of-sight) > td')) {
+      cell.scrollIntoView({block: 'nearest', inline: 'nearest'});
+      const box = cell.getBoundingClientRect();
+      const window = {left: 0, top: 0, right: root.clientWidth, bottom: root.clientHeight};
+      const centre = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+      if (!inside(box, clientArea(gridBox)) || !inside(box, window) || centre === null ||
+          !cell.contains(centre)) {
+        faults.push(`${name(cell)} of the grid cannot be scrolled into view` +
+                    (centre !== null && !cell.contains(centre) ? `: ${name(centre)} covers it` : ''));
+      }
+    }
+    gridBox.scrollTo(0, 0);
+  }
+  return faults;
+});
+
+// A wide screen, a laptop's, a small laptop's or a tablet's, and a phone's.
+const pageWidths = [1440, 1280, 1024, 390];
+
+test('at each width the page fits, its grid scrolls in its box, and no text covers another', async (t) => {
+  for (const width of pageWidths) {
+    await t.test(`${width} pixels wide`, async (t) => {
+      const page = await openPage(t, {width, height: 900});
+      await driver.waitForRead(page, 0);
+      assert.deepEqual(await layoutFaults(page), [], 'before any answer');
+      await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
+      await waitForEnd(page);
+      await page.fill('#whatif-asking-rent', '80');
+      await page.fill('#whatif-cushion', '10');
+      assert.deepEqual(await layoutFaults(page), [], 'the grid of 7 by 7');
+      // 21 by 21, wider than the panel at every width.
+      await page.fill('#whatif-prices', '-50:50:5');
+      await page.fill('#whatif-yields', '-50:50:5');
+      assert.equal(await page.locator('#whatif-grid td').count(), 21 * 21);
+      const box = await page.$eval('#whatif .grid-box', (box) => [box.scrollWidth, box.clientWidth]);
+      assert.ok(box[0] > box[1], `the grid scrolls in its box: ${box}`);
+      assert.deepEqual(await layoutFaults(page), [], 'the grid of 21 by 21');
+      // A field's message, and the figures left stale beside it.
+      await page.fill('#whatif-yields', '-50:50:abc');
+      assert.notEqual(await page.textContent('#whatif-yields-error'), '');
+      assert.deepEqual(await layoutFaults(page), [], 'a field that does not read');
+      // The answer check's findings, long lines quoted in them.
+      await page.fill('#whatif-yields', '-30:30:10');
+      await page.setInputFiles('#load-answers', path.join(transcripts, 'refused_lines.in'));
+      await waitForEnd(page);
+      assert.ok(await page.locator('#answer-check li').count() > 10);
+      assert.deepEqual(await layoutFaults(page), [], 'the answer check');
+    });
+  }
+});
+
+test('a grid of 1,000 rows on a phone has the rows in sight in the page, each in reach', async (t) => {
+  const page = await openPage(t, {width: 390, height: 800});
+  await driver.waitForRead(page, 0);
+  await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
+  await waitForEnd(page);
+  await page.fill('#whatif-prices', '-99:900:1');
+  await page.fill('#whatif-yields', '-50:50:5');
+  assert.ok(await page.locator('#whatif-grid tbody tr').count() < 200);
+  assert.deepEqual(await layoutFaults(page), []);
+  // Scrolled to its end: the last rows in the page, and in reach.
+  await page.$eval('#whatif .grid-box', (box) => { box.scrollTop = box.scrollHeight; });
+  await page.waitForFunction(() => document.querySelector('#whatif-grid tbody tr:last-child th')
+                                        ?.textContent === '+900');
+  assert.deepEqual(await layoutFaults(page), []);
+  await page.setViewportSize({width: 1024, height: 800});
+  assert.deepEqual(await layoutFaults(page), [], 'made wider');
+});
+
+test('a page made narrow after it was laid out fits still', async (t) => {
+  const page = await openPage(t, {width: 1440, height: 900});
+  await driver.waitForRead(page, 0);
+  await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
+  await waitForEnd(page);
+  await page.fill('#whatif-prices', '-50:50:5');
+  await page.fill('#whatif-yields', '-50:50:5');
+  for (const width of [1280, 390, 1024]) {
+    await page.setViewportSize({width, height: 900});
+    assert.deepEqual(await layoutFaults(page), [], `${width} pixels wide`);
+  }
+});
+
+// Counts the panel's calls into the module, and those made while the program's read was
+// being answered; `broken`, each call fails as a wasm trap or a lack of memory would.
+const watchPanel = (page) => page.evaluate(() => {
+  const module = acrewisePage.panel.module;
+  const read = module.acrewiseRead;
+  const work = module._page_whatif;
+  const watch = {calls: 0, insideRead: 0, reading: false, broken: false};
+  globalThis.panelWatch = watch;
+  module.acrewiseRead = (size) => {
+    watch.reading = true;
+    try {
+      return read(size);
+    } finally {
+      watch.reading = false;
+    }
+  };
+  module._page_whatif = (...texts) => {
+    ++watch.calls;
+    if (watch.reading) ++watch.insideRead;
+    if (watch.broken) throw new Error('the figures ran out of memory');
+    return work(...texts);
+  };
+});
+const panelWatch = (page) => page.evaluate(() => ({...globalThis.panelWatch}));
+
+test('the panel follows the run once each read has returned, and its failures never stop the run',
+     async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  await watchPanel(page);
+  const answers = answerLines(path.join(transcripts, 'example_worked.in'));
+  const half = Math.floor(answers.length / 2);
+  await typeLines(page, answers.slice(0, half));
+  await driver.waitForRead(page, half);
+  let watched = await panelWatch(page);
+  assert.ok(watched.calls >= half, `the panel followed ${half} answers with ${watched.calls} updates`);
+  assert.equal(watched.insideRead, 0, 'updates made inside a read');
+
+  // The panel's work fails from here on: the run goes on to its report and its end.
+  await page.evaluate(() => { globalThis.panelWatch.broken = true; });
+  await typeLines(page, answers.slice(half), half);
+  await waitForEnd(page);
+  assert.equal(await exitStatus(page), transcriptStatus('example_worked'));
+  assert.ok((await terminalLines(page)).includes(
+      'Maximum cash rent bid/acre                                 $     86.24'));
+  assert.equal(await page.getAttribute('#whatif', 'data-state'), 'failed');
+  assert.match(await page.textContent('#whatif-failure'),
+               /could not be made: the figures ran out of memory\. The run in the terminal goes on\./);
+  assert.equal(await page.isVisible('#whatif-failure'), true);
+  assert.equal(await page.isHidden('#whatif-figures'), true, 'no figures half drawn');
+  assert.equal(await page.isDisabled('#download-csv'), true);
+  watched = await panelWatch(page);
+  assert.equal(watched.insideRead, 0, 'updates made inside a read');
+
+  // Put right, the next update shows the figures and the failure goes.
+  await page.evaluate(() => { globalThis.panelWatch.broken = false; });
+  await page.fill('#whatif-cushion', '10');
+  assert.equal(await page.getAttribute('#whatif', 'data-state'), 'shown');
+  assert.equal(await page.isHidden('#whatif-failure'), true);
+  assert.equal((await shownGrid(page)).rows[3][4], '86.24');
+});
+
+test('the largest grid allowed, 1,000 price changes by 200 yield changes, shows every row as it is scrolled to', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  const name = 'example_worked.in';
+  const prices = '-99:900:1';
+  const yields = '-99:900:5';
+  await page.fill('#whatif-prices', prices);
+  await page.fill('#whatif-yields', yields);
+  await page.setInputFiles('#load-answers', path.join(transcripts, name));
+  await waitForEnd(page, 60000);
+  assert.equal(await exitStatus(page), transcriptStatus('example_worked'));
+  assert.equal(await page.getAttribute('#whatif', 'data-state'), 'shown',
+               await page.textContent('#whatif-failure'));
+
+  const json = JSON.parse(whatifOutput(name, [`--prices=${prices}`, `--yields=${yields}`, '--format', 'json']))[0];
+  assert.equal(json.grid.length, 1000 * 200);
+  // To the cent, as the report shows them: a zero reached from below has no sign.
+  const cents = (value) => value.toFixed(2).replace(/^-(0\.00)$/, '$1');
+  const bids = new Map(json.grid.map((cell) => [`${cell.price_change} ${cell.yield_change}`,
+                                                cents(cell.max_rent_bid_per_acre)]));
+  const changes = (from, to, step) => Array.from({length: (to - from) / step + 1}, (_, i) => from + i * step);
+  const yieldChanges = changes(-99, 896, 5);
+  assert.deepEqual(await page.$$eval('#whatif-grid thead th', (cells) => cells.map((cell) => cell.textContent)),
+                   ['price\u00a0/ yield', ...yieldChanges.map(changeLabel)]);
+  assert.equal(await page.locator('#whatif .chart polyline').count(), 200);
+
+  // The box scrolled down and across by `fraction` of the way: the rows in the page
+  // (a few, not a thousand), and those in sight, each with its label and its bids.
+  const scrolled = (fraction) => page.evaluate(async (fraction) => {
+    const box = document.querySelector('#whatif .grid-box');
+    box.scrollTop = fraction * (box.scrollHeight - box.clientHeight);
+    box.scrollLeft = fraction * (box.scrollWidth - box.clientWidth);
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const area = box.getBoundingClientRect();
+    const rows = Array.from(box.querySelectorAll('tbody tr:not(.rows-out-of-sight)'));
+    const inSight = rows.filter((row) => {
+      const edges = row.getBoundingClientRect();
+      return edges.bottom > area.top && edges.top < area.bottom;
+    });
+    return {rows: rows.length,
+            inSight: inSight.map((row) => Array.from(row.cells, (cell) => cell.textContent))};
+  }, fraction);
+  for (const fraction of [0, 0.37, 1]) {
+    const {rows, inSight} = await scrolled(fraction);
+    assert.ok(rows < 200, `${rows} rows in the page`);
+    assert.ok(inSight.length >= 10, `${inSight.length} rows in sight`);
+    const first = Number(inSight[0][0]);
+    const expected = inSight.map((_, i) => [changeLabel(first + i),
+                                            ...yieldChanges.map((change) => bids.get(`${first + i} ${change}`))]);
+    assert.deepEqual(inSight, expected, `scrolled ${fraction} of the way`);
+    if (fraction === 0) assert.equal(first, -99);
+    if (fraction === 1) assert.equal(first + inSight.length - 1, 900);
+  }
+});
+
+test('red is a bid below the asking rent and nothing else, and the legend says so', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  const name = 'example_worked.in';
+  await page.setInputFiles('#load-answers', path.join(transcripts, name));
+  await waitForEnd(page);
+  // Price falls deep enough for bids below zero.
+  const prices = '-90,-60,0';
+  const yields = '-50,0,20';
+  await page.fill('#whatif-prices', prices);
+  await page.fill('#whatif-yields', yields);
+  const red = 'rgb(179, 38, 30)';
+  // Each cell: its text, whether it shows in red, and the legend.
+  const cells = () => page.evaluate(() => Array.from(document.querySelectorAll('#whatif-grid td'),
+      (cell) => ({text: cell.textContent, colour: getComputedStyle(cell).color})));
+  const legend = () => page.$$eval('#whatif .colour-legend', (items) => items.map((item) => ({
+    text: item.textContent, colour: getComputedStyle(item.querySelector('.sample')).color})));
+  const command = (options) => JSON.parse(whatifOutput(name, [`--prices=${prices}`, `--yields=${yields}`,
+                                                              ...options, '--format', 'json']))[0];
+
+  // No asking rent: nothing is red, and a negative bid has its minus sign.
+  let json = command([]);
+  const bids = json.grid.map((cell) => cell.max_rent_bid_per_acre);
+  assert.ok(bids.some((bid) => bid < 0) && bids.some((bid) => bid > 0), `${bids}`);
+  let shown = await cells();
+  assert.deepEqual(shown.map((cell) => cell.text), bids.map((bid) => bid.toFixed(2)));
+  assert.ok(shown.some((cell) => cell.text.startsWith('-')));
+  assert.deepEqual(new Set(shown.map((cell) => cell.colour)).size, 1, 'no cell marked by its colour');
+  assert.deepEqual(shown.filter((cell) => cell.colour === red), []);
+  assert.deepEqual(await legend(), []);
+
+  // An asking rent between the bids: red where the command's bid is below it, and only
+  // there (at the base bid's own figure to the cent, its exact value decides); the legend
+  // in the same red.
+  for (const [rent, words] of [['60', '60.00'], ['86.24', '86.24']]) {
+    await page.fill('#whatif-asking-rent', rent);
+    json = command([`--asking-rent=${rent}`]);
+    shown = await cells();
+    assert.deepEqual(shown.map((cell) => cell.colour === red),
+                     json.grid.map((cell) => cell.max_rent_bid_per_acre < Number(rent)), `asking ${rent}`);
+    assert.deepEqual(await legend(), [{text: `In red: below the asking rent of ${words} per acre.`,
+                                       colour: red}]);
+  }
+  // A margin below zero is a bid below the asking rent too.
+  await page.fill('#whatif-asking-rent', '95');
+  const margin = await page.$eval('#whatif-findings dd:nth-of-type(2)',
+                                  (item) => ({text: item.textContent, colour: getComputedStyle(item).color}));
+  assert.deepEqual(margin, {text: '-8.76', colour: red});
+  const bid = await page.$eval('#whatif-findings dd', (item) => getComputedStyle(item).color);
+  assert.notEqual(bid, red);
+
+  // Nothing else on the page is in that red: not the message of a field.
+  await page.fill('#whatif-yields', 'abc');
+  const others = await page.evaluate((red) => Array.from(document.querySelectorAll('body *'))
+      .filter((element) => !element.closest('#whatif-figures') && element.checkVisibility() &&
+                           [getComputedStyle(element).color, getComputedStyle(element).borderTopColor]
+                               .includes(red))
+      .map((element) => element.outerHTML.slice(0, 80)), red);
+  assert.deepEqual(others, []);
 });
 
 test('opened from its files, with no server, the page runs the same', async (t) => {

@@ -5,7 +5,8 @@
 // For tests and for pages that embed this one, #terminal carries the run's state in
 // data attributes: data-state (loading, running, reading: waiting for a line, ended,
 // failed), data-lines-read (the lines the program has read in this run) and, once the
-// run has ended, data-exit-status.
+// run has ended, data-exit-status; #whatif carries data-state (pending: an update waits
+// for the read to return, shown, failed: the message is in the panel).
 'use strict';
 (function () {
   const terminalElement = document.getElementById('terminal');
@@ -97,8 +98,9 @@
       },
       acrewiseRead(size) {
         if (!current()) return new Promise(() => {});
-        // Everything read so far has been answered: the panel follows the run.
-        panel.update();
+        // Everything read so far has been answered: the panel follows the run, once this
+        // read has returned.
+        panel.schedule();
         if (input.waiting || !(input instanceof AnswerFile)) setState('reading');
         return input.read(size).then((bytes) => {
           if (!current()) return new Promise(() => {});
@@ -113,7 +115,7 @@
       acrewiseEnded(status) {
         if (!current()) return;
         thisRun.ended = true;
-        panel.update();
+        panel.schedule();
         terminalElement.dataset.exitStatus = String(status);
         setState('ended');
         say(`${description}: the run has ended${status === 0 ? '' : ` (exit status ${status})`}. ` +

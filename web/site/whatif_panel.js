@@ -92,14 +92,111 @@
                             'font-weight': bold ? 'bold' : 'normal'}, content);
   }
 
-  function gridTable(view) {
+  // Grids of more cells than this have in the page only the rows in sight in their box
+  // (and some either side): the browser lays out 200,000 cells in seconds, on every
+  // update, where the rows in sight take a few milliseconds.
+  const wholeGridCells = 20000;
+  const rowsBeyondSight = 20;
+
+  // One price change's row of the grid: its label and its bids, red below the asking
+  // rent.
+  function gridRow(view, rent, row) {
+    const change = view.prices[row];
+    const line = document.createElement('tr');
+    line.setAttribute('aria-rowindex', String(row + 2));
+    const label = document.createElement('th');
+    label.scope = 'row';
+    label.textContent = change.text;
+    line.append(label);
+    view.grid[row].forEach((figure, column) => {
+      const cell = line.insertCell();
+      cell.textContent = figure.text;
+      if (rent !== null && figure.value < rent.value) cell.className = 'below-asking-rent';
+      if (change.value === 0 && view.yields[column].value === 0) cell.classList.add('base');
+    });
+    return line;
+  }
+
+  // The rows of a long grid in sight in its box, between two empty rows as tall as the
+  // rows they stand for, so that the box scrolls as over the whole grid.
+  class RowWindow {
+    constructor(box, body, view, rent) {
+      this.box = box;
+      this.body = body;
+      this.view = view;
+      this.rent = rent;
+      this.rowHeight = 0;  // measured once the grid is on the page
+      this.shown = [-1, -1];
+      this.queued = false;
+      // As tall as a long grid's box may be, whatever rows it holds at the moment.
+      box.classList.add('row-window');
+      box.addEventListener('scroll', () => this.queue());
+      new ResizeObserver(() => this.queue()).observe(box);
+    }
+
+    queue() {
+      if (this.queued) return;
+      this.queued = true;
+      requestAnimationFrame(() => {
+        this.queued = false;
+        this.show();
+      });
+    }
+
+    spacer(rows) {
+      const line = document.createElement('tr');
+      line.className = 'rows-out-of-sight';
+      line.setAttribute('aria-hidden', 'true');
+      const cell = line.insertCell();
+      cell.colSpan = this.view.yields.length + 1;
+      cell.style.height = `${rows * this.rowHeight}px`;
+      return line;
+    }
+
+    // Shows the rows in sight; the first time, one row, to measure it.
+    show() {
+      const count = this.view.prices.length;
+      if (this.rowHeight === 0) {
+        this.body.replaceChildren(gridRow(this.view, this.rent, 0));
+        this.rowHeight = this.body.rows[0].getBoundingClientRect().height || 20;
+      }
+      const head = this.body.parentElement.tHead.offsetHeight;
+      const top = Math.max(0, this.box.scrollTop - head);
+      const first = Math.max(0, Math.floor(top / this.rowHeight) - rowsBeyondSight);
+      const end = Math.min(count, Math.ceil((top + this.box.clientHeight) / this.rowHeight) + rowsBeyondSight);
+      if (first === this.shown[0] && end === this.shown[1]) return;
+      this.shown = [first, end];
+      const rows = document.createDocumentFragment();
+      if (first > 0) rows.append(this.spacer(first));
+      for (let row = first; row < end; ++row) rows.append(gridRow(this.view, this.rent, row));
+      if (end < count) rows.append(this.spacer(count - end));
+      this.body.replaceChildren(rows);
+    }
+  }
+
+  // The grid in a box of its own, which scrolls where the grid is wider or longer than
+  // the panel, its headings held in view; with an asking rent, the bids below it in red
+  // and a legend saying so (without one, nothing is red). Returns the parts to show and
+  // what to do once they are on the page.
+  function grid(view) {
+    const rent = view.asking_rent ? view.asking_rent.rent_per_acre : null;
+    const caption = document.createElement('p');
+    caption.id = 'whatif-grid-caption';
+    caption.className = 'grid-caption';
+    caption.textContent = 'Bid per acre ($): price change down the side, yield change across (%)';
+    const box = document.createElement('div');
+    box.className = 'grid-box';
+    box.tabIndex = 0;  // so that the keyboard can scroll it too
+    box.setAttribute('role', 'region');
+    box.setAttribute('aria-labelledby', caption.id);
     const table = document.createElement('table');
     table.id = 'whatif-grid';
-    const caption = table.createCaption();
-    caption.textContent = 'Bid per acre ($): price change down the side, yield change across (%)';
+    table.setAttribute('aria-labelledby', caption.id);
+    table.setAttribute('aria-rowcount', String(view.prices.length + 1));
     const head = table.createTHead().insertRow();
+    head.setAttribute('aria-rowindex', '1');
     const corner = document.createElement('th');
-    corner.textContent = 'price / yield';
+    corner.textContent = 'price\u00a0/ yield';  // on two lines at most
     head.append(corner);
     for (const change of view.yields) {
       const cell = document.createElement('th');
@@ -108,37 +205,45 @@
       head.append(cell);
     }
     const body = table.createTBody();
-    view.prices.forEach((change, row) => {
-      const line = body.insertRow();
-      const label = document.createElement('th');
-      label.scope = 'row';
-      label.textContent = change.text;
-      line.append(label);
-      view.grid[row].forEach((figure, column) => {
-        const cell = line.insertCell();
-        cell.textContent = figure.text;
-        if (figure.value < 0) cell.className = 'negative';
-        if (change.value === 0 && view.yields[column].value === 0) cell.classList.add('base');
-      });
-    });
-    return table;
+    let shown = () => {};
+    if (view.prices.length * view.yields.length <= wholeGridCells) {
+      for (let row = 0; row < view.prices.length; ++row) body.append(gridRow(view, rent, row));
+    } else {
+      const rows = new RowWindow(box, body, view, rent);
+      shown = () => rows.show();
+    }
+    box.append(table);
+    const parts = [caption, box];
+    if (rent !== null) parts.push(belowRentLegend(rent));
+    return {parts, box, shown};
+  }
+
+  function belowRentLegend(rent) {
+    const legend = document.createElement('p');
+    legend.className = 'colour-legend';
+    const sample = document.createElement('span');
+    sample.className = 'below-asking-rent sample';
+    sample.setAttribute('aria-hidden', 'true');
+    legend.append(sample, `In red: below the asking rent of ${rent.text} per acre.`);
+    return legend;
   }
 
   // The margin, the break-even changes and the cushion, where asked.
   function findings(view) {
     const list = document.createElement('dl');
     list.id = 'whatif-findings';
-    const add = (term, text) => {
+    const add = (term, text, belowRent = false) => {
       const name = document.createElement('dt');
       name.textContent = term;
       const value = document.createElement('dd');
       value.textContent = text;
+      if (belowRent) value.className = 'below-asking-rent';
       list.append(name, value);
     };
     add('Bid per acre at the last computation', view.bid_per_acre.text);
     const rent = view.asking_rent;
     if (rent) {
-      add('Margin per acre over the asking rent', rent.margin_per_acre.text);
+      add('Margin per acre over the asking rent', rent.margin_per_acre.text, rent.margin_per_acre.value < 0);
       add('Break-even price change', rent.price_change ? `${rent.price_change.text}%` : 'none up to +1000%');
       add('Break-even yield change', rent.yield_change ? `${rent.yield_change.text}%` : 'none up to +1000%');
     }
@@ -150,6 +255,16 @@
     return list;
   }
 
+  // Scrolled to a cell, the box keeps it clear of the headings held at its top and left
+  // (their size changes with the panel's width: the corner's words may wrap).
+  function clearOfHeadings(box) {
+    const table = box.querySelector('table');
+    box.style.scrollPaddingTop = `${table.tHead.offsetHeight}px`;
+    box.style.scrollPaddingLeft = `${table.tHead.rows[0].cells[0].offsetWidth}px`;
+  }
+
+  // The panel's data-state, for tests and for pages that embed this one: pending while
+  // an update waits to run, shown once it has, failed where it could not be made.
   class WhatIfPanel {
     // `root` is #whatif; `download(name, type, text)` saves a file.
     constructor(root, download) {
@@ -157,6 +272,10 @@
       this.download = download;
       this.module = null;  // the module of the run in the terminal
       this.fileName = 'acrewise-answers.txt';
+      this.queued = false;
+      this.headings = new ResizeObserver((changes) => {
+        for (const change of changes) clearOfHeadings(change.target.closest('.grid-box'));
+      });
       this.fields = {
         prices: root.querySelector('#whatif-prices'),
         yields: root.querySelector('#whatif-yields'),
@@ -164,15 +283,17 @@
         cushion: root.querySelector('#whatif-cushion'),
       };
       this.placeholder = root.querySelector('.placeholder');
+      this.failure = root.querySelector('#whatif-failure');
       this.checkBox = root.querySelector('#answer-check-box');
       this.checkList = root.querySelector('#answer-check');
       this.figures = root.querySelector('#whatif-figures');
       this.csvButton = root.querySelector('#download-csv');
       this.jsonButton = root.querySelector('#download-json');
-      for (const field of Object.values(this.fields)) field.addEventListener('input', () => this.update());
+      for (const field of Object.values(this.fields)) field.addEventListener('input', () => this.refresh());
       root.querySelector('form').addEventListener('submit', (event) => event.preventDefault());
       this.csvButton.addEventListener('click', () => this.save(1, 'acrewise-whatif.csv', 'text/csv'));
       this.jsonButton.addEventListener('click', () => this.save(2, 'acrewise-whatif.json', 'application/json'));
+      root.dataset.state = 'shown';
     }
 
     // A new run: its module, and the name its answers go by in the analysis.
@@ -181,6 +302,42 @@
       this.fileName = fileName;
       // The module lays the chart out with the text measured in the page's fonts.
       module.acrewiseMeasureText = (content, size, bold) => measured(content, size, bold);
+    }
+
+    // An update once the terminal's read has been answered and the page's code has
+    // returned to the browser: the panel's work, however long and whatever becomes of
+    // it, never runs inside the program's read. Updates asked for meanwhile (a file
+    // replayed reads many lines at once) make one.
+    schedule() {
+      if (this.queued) return;
+      this.queued = true;
+      this.root.dataset.state = 'pending';
+      setTimeout(() => {
+        this.queued = false;
+        this.refresh();
+      }, 0);
+    }
+
+    // Updates now; a failure shows in the panel, with no figures that it may have left
+    // half drawn, and goes no further.
+    refresh() {
+      try {
+        this.update();
+        this.failure.hidden = true;
+        this.root.dataset.state = 'shown';
+      } catch (error) {
+        this.showFailure('The what-if figures could not be made', error);
+      }
+    }
+
+    showFailure(what, error) {
+      this.figures.hidden = true;
+      this.csvButton.disabled = true;
+      this.jsonButton.disabled = true;
+      this.failure.textContent = `${what}: ${error && error.message ? error.message : error}. ` +
+                                 'The run in the terminal goes on.';
+      this.failure.hidden = false;
+      this.root.dataset.state = 'failed';
     }
 
     // page_whatif's text for the fields as they are; null where it makes none.
@@ -229,25 +386,39 @@
       }
       this.figures.classList.remove('stale');
       this.figures.hidden = false;
-      this.figures.querySelector('.figures').replaceChildren(findings(view), gridTable(view));
+      const figures = this.figures.querySelector('.figures');
+      figures.replaceChildren(findings(view));
+      const {parts, box, shown} = grid(view);
+      figures.append(...parts);
+      shown();
+      clearOfHeadings(box);
+      this.headings.disconnect();
+      this.headings.observe(box.querySelector('thead'));
+      this.headings.observe(box.querySelector('thead th'));
       this.figures.querySelector('.chart').replaceChildren(chart(view.chart));
     }
 
-    // One item per finding, as acrewise-whatif --check writes it without the file name.
+    // One item per finding, as acrewise-whatif --check writes it without the file name;
+    // appended one by one, as a file may have more findings than a call takes arguments.
     showChecks(checks) {
-      const items = checks.map((finding) => {
+      const items = document.createDocumentFragment();
+      for (const finding of checks) {
         const item = document.createElement('li');
         item.dataset.kind = finding.kind;
         item.textContent = `Line ${finding.line}, ${finding.kind}: ${finding.message}`;
-        return item;
-      });
-      this.checkList.replaceChildren(...items);
-      this.checkBox.hidden = items.length === 0;
+        items.append(item);
+      }
+      this.checkList.replaceChildren(items);
+      this.checkBox.hidden = checks.length === 0;
     }
 
     save(output, name, type) {
-      const text = this.ask(output);
-      if (text !== null) this.download(name, type, text);
+      try {
+        const text = this.ask(output);
+        if (text !== null) this.download(name, type, text);
+      } catch (error) {
+        this.showFailure(`${name} could not be made`, error);
+      }
     }
   }
 

@@ -2,6 +2,7 @@
 // The pieces each format writes per file, for the streaming writers of output.cpp;
 // the writers' own header: outside them, output.hpp.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,10 @@ struct OutputWriter::CompareRows {
 
   OutputShape shape;
   std::size_t columns = 0;
-  std::string cells;                   // every cell's text, one after the other
-  std::vector<std::uint32_t> lengths;  // of each cell, `columns` to a row
+  std::string cells;                            // every cell's text, one after the other
+  std::vector<std::uint32_t> lengths;           // of each cell, `columns` to a row
+  bool floors = false;                          // some tract has the owner's floor
+  std::array<bool, lease_kind_count> leases{};  // some tract has that lease's rent
 };
 
 // CSV: the heading row, then the rows of one file.

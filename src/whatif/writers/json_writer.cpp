@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "whatif/analysis/name_text.hpp"
+#include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/writers/format_parts.hpp"
 
 namespace acrewise::whatif {
@@ -42,7 +43,7 @@ class ObjectText {
     key(name);
     return ObjectText(out_, depth_ + 1);
   }
-  // The name of an array, which the caller writes.
+  // The name of a member whose value the caller writes.
   void array(std::string_view name) { key(name); }
   void close() {
     out_ += '\n';
@@ -87,7 +88,8 @@ void write_result(ObjectText result, const dialogue::RentBidResult& r) {
 }
 
 // The grid at its one depth (an element's member), each cell's keys written whole.
-void write_grid(const Grid& grid, std::string& out) {
+void write_grid(const TractAnalysis& tract, std::string& out) {
+  const Grid& grid = tract.grid;
   if (grid.cells.empty()) {
     out += "[]";
     return;
@@ -103,9 +105,70 @@ void write_grid(const Grid& grid, std::string& out) {
     append_json_number(cell.max_rent_bid, out);
     out += ",\n        \"max_rent_bid_per_acre\": ";
     append_json_number(cell.max_rent_bid_per_acre, out);
+    if (tract.negotiation) {
+      // The rents that move with the grid's changes, each where its lease is given.
+      const Rents& rents = tract.rent_cells[i].rents;
+      if (rents.flexible) {
+        out += ",\n        \"flexible_rent\": ";
+        append_json_number(rents.flexible->rent, out);
+      }
+      if (rents.share_of_gross) {
+        out += ",\n        \"share_of_gross_rent\": ";
+        append_json_number(*rents.share_of_gross, out);
+      }
+      if (rents.crop_share) {
+        out += ",\n        \"crop_share_rent\": ";
+        append_json_number(*rents.crop_share, out);
+      }
+    }
     out += "\n      }";
   }
   out += "\n    ]";
+}
+
+Json optional_number(const std::optional<double>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+// Each member only where its terms are given. The break-even figures are those
+// against the fixed rent asked, or without one against the flexible lease's base.
+Json negotiation_object(const Negotiation& n, const dialogue::FarmPlan& plan) {
+  Json object = {{"bid_per_acre", n.bid_per_acre}};
+  const auto add = [&](const char* name, const std::optional<double>& value) {
+    if (value) object[name] = *value;
+  };
+  add("floor_per_acre", n.floor_per_acre);
+  add("band_per_acre", n.band_per_acre);
+  add("gross_return_on_value_pct", n.gross_return_on_value_pct);
+  add("net_return_on_value_pct", n.net_return_on_value_pct);
+  add("fixed_rent", n.rents.fixed);
+  if (n.rents.flexible) {
+    object["flexible_rent"] = n.rents.flexible->rent;
+    object["flexible_binds"] = flexible_binds_name(n.rents.flexible->binds);
+  }
+  add("share_of_gross_rent", n.rents.share_of_gross);
+  add("crop_share_rent", n.rents.crop_share);
+  object["revenue_per_acre"] = n.revenue_per_acre;
+  if (!n.break_even.empty()) {
+    Json crops = Json::array();
+    for (const CropBreakEven& crop : n.break_even.front().crops)
+      crops.push_back({{"crop", trimmed_crop_name(plan.crops[crop.crop])},
+                       {"price", optional_number(crop.price)},
+                       {"yield", optional_number(crop.yield)}});
+    object["break_even"] = std::move(crops);
+  }
+  return object;
+}
+
+// `value` as nlohmann's dump(2) lays it out `depth` levels in, from its opening
+// brace (its strings hold no line feed: the library escapes them).
+void append_nested(const Json& value, int depth, std::string& out) {
+  const std::string text = value.dump(2);
+  const std::string indent(2 * static_cast<std::size_t>(depth), ' ');
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += indent;
+  }
 }
 
 // `value` indented as an element of the top array: nlohmann's own layout of a
@@ -193,7 +256,7 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
   object.number("total_acres", static_cast<double>(tract.plan.total_acres));
   write_result(object.object("result"), tract.result);
   object.array("grid");
-  write_grid(tract.grid, out);
+  write_grid(tract, out);
   if (tract.asking_rent) {
     const AskingRent& a = *tract.asking_rent;
     ObjectText asking = object.object("asking_rent");
@@ -210,6 +273,10 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
     cushion.number("max_rent_bid", c.max_rent_bid);
     cushion.number("max_rent_bid_per_acre", c.max_rent_bid_per_acre);
     cushion.close();
+  }
+  if (tract.negotiation) {
+    object.array("negotiation");
+    append_nested(negotiation_object(*tract.negotiation, tract.plan), 2, out);
   }
   object.close();
 }

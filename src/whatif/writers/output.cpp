@@ -1,12 +1,18 @@
 #include "whatif/writers/output.hpp"
 
+#include <algorithm>
+
 #include "whatif/writers/format_parts.hpp"
 
 namespace acrewise::whatif {
 
 void write_output(OutputFormat format, std::span<const TractAnalysis> tracts,
                   const OutputShape& shape, std::string& out) {
-  OutputWriter writer(format, shape);
+  OutputShape whole = shape;
+  whole.negotiation = shape.negotiation ||
+                      std::any_of(tracts.begin(), tracts.end(),
+                                  [](const TractAnalysis& t) { return t.negotiation.has_value(); });
+  OutputWriter writer(format, whole);
   for (const TractAnalysis& tract : tracts)
     writer.tract(tract, out);
   writer.finish(out);
@@ -21,6 +27,11 @@ OutputWriter::OutputWriter(OutputFormat format, const OutputShape& shape)
 OutputWriter::~OutputWriter() = default;
 
 void OutputWriter::tract(const TractAnalysis& tract, std::string& out) {
+  // Nothing is written yet: the first file can still bring the columns it has.
+  if (count_ == 0 && tract.negotiation && !shape_.negotiation) {
+    shape_.negotiation = true;
+    if (rows_) rows_ = std::make_unique<CompareRows>(shape_);
+  }
   switch (format_) {
     case OutputFormat::Text:
       if (rows_) {

@@ -27,6 +27,9 @@ struct OutputShape {
   Layout layout = Layout::Grids;
   bool asking_rent = false;
   bool cushion = false;
+  // Both sides of the rent: their columns where any analysis has them. Written file by
+  // file, the writer must be told before the first (a span's writer looks at all).
+  bool negotiation = false;
 };
 
 // Aligned tables for a terminal, money to two decimals as the report shows it.

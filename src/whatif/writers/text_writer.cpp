@@ -1,9 +1,11 @@
 // The text writer: aligned tables for a terminal, money to two decimals rounded as
 // the analysis report rounds it.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "whatif/analysis/name_text.hpp"
+#include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/writers/format_parts.hpp"
 
@@ -64,6 +66,80 @@ void write_grid(const Grid& grid, bool per_acre, std::string& out) {
   table.write(out);
 }
 
+// A table of named rows, set in two blanks as the figures' lines are.
+void write_rows(const std::vector<std::vector<std::string>>& rows, std::string& out) {
+  Table table(true);
+  for (const auto& cells : rows)
+    table.row(cells);
+  std::string text;
+  table.write(text);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start) + 1;
+    out += "  ";
+    out.append(text, start, end - start);
+    start = end;
+  }
+}
+
+// A grid of per-acre figures, one per cell of `grid`, as the bid's grids are laid out.
+template <class Figure>
+void write_figure_grid(const Grid& grid, Figure figure, std::string& out) {
+  Table table(false);
+  std::vector<std::string> head{"price \\ yield"};
+  for (const double yield : grid.yield_changes)
+    head.push_back(percent_text(yield));
+  table.row(std::move(head));
+  for (std::size_t p = 0; p < grid.price_changes.size(); ++p) {
+    std::vector<std::string> cells{percent_text(grid.price_changes[p])};
+    for (std::size_t y = 0; y < grid.yield_changes.size(); ++y) {
+      const std::optional<double> value = figure(p * grid.yield_changes.size() + y);
+      cells.push_back(value ? money_text(*value) : "-");
+    }
+    table.row(std::move(cells));
+  }
+  table.write(out);
+}
+
+constexpr std::array<LeaseKind, lease_kind_count> lease_kinds{
+    LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare};
+
+void write_negotiation(const TractAnalysis& tract, std::string& out) {
+  const Negotiation& n = *tract.negotiation;
+  out += "\nBoth sides of the rent\n";
+  for (const std::string& line : negotiation_lines(n, tract.terms))
+    out.append("  ").append(line).append("\n");
+  for (const std::string& item : term_items(tract.terms))
+    out.append("  Terms: ").append(item).append("\n");
+  out += "\nRent methods, per acre\n";
+  write_rows(rent_method_rows(n), out);
+  for (const BreakEvenRent& rent : n.break_even) {
+    out.append("\n").append(break_even_heading(rent)).append("\n");
+    write_rows(break_even_rows(rent, tract.plan), out);
+  }
+}
+
+// The moving rents' grids, then the tenant's margin under every lease given.
+void write_rent_grids(const TractAnalysis& tract, std::string& out) {
+  const Rents& base = tract.negotiation->rents;
+  const std::string by = " per acre, by change in price (rows) and yield (columns)\n";
+  for (const LeaseKind kind : lease_kinds) {
+    if (kind == LeaseKind::Fixed || !rent_of(base, kind)) continue;
+    std::string title = lease_label(kind);
+    title[0] = static_cast<char>(title[0] - 'a' + 'A');
+    out.append("\n").append(title).append(" rent").append(by);
+    write_figure_grid(
+        tract.grid, [&](std::size_t i) { return rent_of(tract.rent_cells[i].rents, kind); }, out);
+  }
+  for (const LeaseKind kind : lease_kinds) {
+    if (!rent_of(base, kind)) continue;
+    out.append("\nTenant's margin under the ").append(lease_label(kind)).append(" rent").append(by);
+    write_figure_grid(
+        tract.grid,
+        [&](std::size_t i) { return tract.rent_cells[i].margins[static_cast<std::size_t>(kind)]; },
+        out);
+  }
+}
+
 }  // namespace
 
 void write_text_tract(const TractAnalysis& tract, std::string& out) {
@@ -86,17 +162,26 @@ void write_text_tract(const TractAnalysis& tract, std::string& out) {
     out += "  With a cushion of " + exact_text(c.percent) + "%" + " of gross returns: bid " +
            money_text(c.max_rent_bid) + ", " + money_text(c.max_rent_bid_per_acre) + " per acre\n";
   }
+  if (tract.negotiation) write_negotiation(tract, out);
   out += "\nMaximum cash rent bid per acre, by change in price (rows) and yield (columns)\n";
   write_grid(tract.grid, true, out);
   out += "\nTotal maximum cash rent bid, by change in price (rows) and yield (columns)\n";
   write_grid(tract.grid, false, out);
+  if (tract.negotiation) write_rent_grids(tract, out);
 }
+
+// The cells kept of each row beyond the heading's fixed columns: the floor, the band
+// and each lease's rent, "-" where a tract has none; shown where any tract has them.
+constexpr std::size_t negotiation_cells = 2 + lease_kind_count;
 
 OutputWriter::CompareRows::CompareRows(const OutputShape& shape) : shape(shape) {
   std::vector<std::string> head{"file",        "total acres",  "gross returns",
                                 "total costs", "max rent bid", "per acre"};
   if (shape.cushion) head.insert(head.end(), {"cushion bid", "per acre"});
   if (shape.asking_rent) head.insert(head.end(), {"margin/acre", "b-e price", "b-e yield"});
+  head.insert(head.end(), {"floor", "band"});
+  for (const LeaseKind kind : lease_kinds)
+    head.push_back(lease_label(kind));
   columns = head.size();
   for (const std::string& cell : head) {
     cells += cell;
@@ -127,11 +212,29 @@ void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
     cell(break_even_text(tract.asking_rent->yield_change));
   }
   // Every row has the heading's columns (the shape says which figures all have).
-  lengths.resize(first + columns, 0);
+  lengths.resize(first + columns - negotiation_cells, 0);
+  const auto figure = [](const std::optional<double>& value) {
+    return value ? money_text(*value) : std::string("-");
+  };
+  const std::optional<Negotiation>& n = tract.negotiation;
+  if (n && n->floor_per_acre) floors = true;
+  cell(n ? figure(n->floor_per_acre) : "-");
+  cell(n ? figure(n->band_per_acre) : "-");
+  for (std::size_t k = 0; k < lease_kind_count; ++k) {
+    const std::optional<double> rent = n ? rent_of(n->rents, lease_kinds[k]) : std::nullopt;
+    if (rent) leases[k] = true;
+    cell(figure(rent));
+  }
 }
 
-// Columns two blanks apart, the names flush left and the figures flush right.
+// Columns two blanks apart, the names flush left and the figures flush right; of the
+// floor, the band and the rents only those that some tract has.
 void OutputWriter::CompareRows::write(std::string& out) const {
+  std::vector<bool> shown(columns, true);
+  const std::size_t fixed = columns - negotiation_cells;
+  shown[fixed] = shown[fixed + 1] = floors;
+  for (std::size_t k = 0; k < lease_kind_count; ++k)
+    shown[fixed + 2 + k] = leases[k];
   std::vector<std::size_t> widths(columns, 0);
   for (std::size_t i = 0; i < lengths.size(); ++i)
     widths[i % columns] = std::max<std::size_t>(widths[i % columns], lengths[i]);
@@ -141,14 +244,16 @@ void OutputWriter::CompareRows::write(std::string& out) const {
     const std::size_t column = i % columns;
     const std::string_view text(cells.data() + at, lengths[i]);
     at += lengths[i];
-    const std::size_t padding = widths[column] - text.size();
-    if (column > 0) line += "  ";
-    if (column == 0) {
-      line += text;
-      line.append(padding, ' ');
-    } else {
-      line.append(padding, ' ');
-      line += text;
+    if (shown[column]) {
+      const std::size_t padding = widths[column] - text.size();
+      if (column > 0) line += "  ";
+      if (column == 0) {
+        line += text;
+        line.append(padding, ' ');
+      } else {
+        line.append(padding, ' ');
+        line += text;
+      }
     }
     if (column + 1 == columns) {
       line.erase(line.find_last_not_of(' ') + 1);
@@ -160,10 +265,7 @@ void OutputWriter::CompareRows::write(std::string& out) const {
 }
 
 void write_text(std::span<const TractAnalysis> tracts, const OutputShape& shape, std::string& out) {
-  OutputWriter writer(OutputFormat::Text, shape);
-  for (const TractAnalysis& tract : tracts)
-    writer.tract(tract, out);
-  writer.finish(out);
+  write_output(OutputFormat::Text, tracts, shape, out);
 }
 
 }  // namespace acrewise::whatif

@@ -1,0 +1,149 @@
+#include "fuzz/tract_checks.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <tuple>
+
+#include "dialogue/replay.hpp"
+#include "whatif/inputs/answers_text.hpp"
+#include "whatif/inputs/tract_file.hpp"
+#include "whatif/inputs/tract_text.hpp"
+
+namespace acrewise::fuzz {
+namespace {
+
+using whatif::inputs::Tract;
+using whatif::inputs::TractReading;
+
+constexpr std::string_view file_name = "tract.toml";
+
+bool same(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+std::string check_error_lines(std::string_view input, const TractReading& reading) {
+  if (reading.tract.has_value() == !reading.errors.empty()) return "a tract and errors, or neither";
+  const auto lines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1;
+  for (std::size_t i = 0; i < reading.errors.size(); ++i) {
+    const auto& error = reading.errors[i];
+    if (i > 0 && std::pair(error.at.line, error.at.column) <
+                     std::pair(reading.errors[i - 1].at.line, reading.errors[i - 1].at.column))
+      return "errors out of order";
+    if (error.at.line < 1 || error.at.line > lines || error.at.column < 1)
+      return "an error at " + std::to_string(error.at.line) + ":" +
+             std::to_string(error.at.column) + " of " + std::to_string(lines) + " lines";
+    const std::string line = whatif::inputs::error_line(file_name, error);
+    const std::string prefix = std::string(file_name) + ":" + std::to_string(error.at.line) + ":" +
+                               std::to_string(error.at.column) + ": error: ";
+    if (line.compare(0, prefix.size(), prefix) != 0 || line.size() == prefix.size())
+      return "an error line not of the form NAME:LINE:COL: error: MESSAGE: " + line;
+    for (const char c : error.message)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+        return "an error message with a control byte: " + line;
+  }
+  return {};
+}
+
+std::string check_conversions(const Tract& tract) {
+  const whatif::inputs::Conversion written = whatif::inputs::tract_text(tract);
+  if (!written.reasons.empty())
+    return "a tract that was read cannot be written: " + written.reasons.front();
+  const TractReading again = whatif::inputs::read_tract(file_name, written.text);
+  if (!again.tract) return "the written tract file does not read: " + again.errors.front().message;
+  if (const std::string d = plan_difference(tract.plan, again.tract->plan); !d.empty())
+    return "the written tract file reads to another plan, at " + d;
+  if (again.tract->name != tract.name || again.tract->units != tract.units ||
+      again.tract->operator_name != tract.operator_name ||
+      again.tract->landowner != tract.landowner || again.tract->location != tract.location)
+    return "the written tract file reads to other names";
+
+  const whatif::inputs::Conversion answers = whatif::inputs::answers_text(tract);
+  if (!answers.reasons.empty()) return {};  // the dialogue cannot say it
+  dialogue::Replayer replayer;
+  const dialogue::Replay& replay = replayer.run(answers.text);
+  if (!replay.computed) return "the written answer file makes no computation";
+  if (const std::string d = plan_difference(tract.plan, replay.plan); !d.empty())
+    return "the written answer file gives another plan, at " + d;
+  dialogue::RentBidResult figures;
+  dialogue::compute_rent_bid(tract.plan, figures);
+  if (!same_figures(figures, replay.result)) return "the written answer file gives other figures";
+  return {};
+}
+
+}  // namespace
+
+std::string plan_difference(const dialogue::FarmPlan& a, const dialogue::FarmPlan& b) {
+  auto one = [](std::string_view name, float x, float y) {
+    return same(x, y) ? std::string() : std::string(name);
+  };
+  for (const auto& [name, x, y] : {
+           std::tuple{"total_acres", a.total_acres, b.total_acres},
+           std::tuple{"fallow_acres", a.fallow_acres, b.fallow_acres},
+           std::tuple{"planted_acres", a.planted_acres, b.planted_acres},
+           std::tuple{"machinery_cost", a.machinery_cost, b.machinery_cost},
+           std::tuple{"hired_labor_hours", a.hired_labor_hours, b.hired_labor_hours},
+           std::tuple{"hired_labor_wage", a.hired_labor_wage, b.hired_labor_wage},
+           std::tuple{"interest_rate", a.interest_rate, b.interest_rate},
+           std::tuple{"operator_labor_rate", a.operator_labor_rate, b.operator_labor_rate},
+           std::tuple{"fallow_cost_per_acre", a.fallow_cost_per_acre, b.fallow_cost_per_acre},
+           std::tuple{"machinery_fixed_cost_pct", a.machinery_fixed_cost_pct,
+                      b.machinery_fixed_cost_pct},
+       }) {
+    if (std::string d = one(name, x, y); !d.empty()) return d;
+  }
+  for (std::size_t k = 0; k < dialogue::crop_kind_count; ++k) {
+    std::string index = "[";
+    index += std::to_string(k);
+    index += ']';
+    if (!same(a.labor_hours_per_acre.values[k], b.labor_hours_per_acre.values[k]))
+      return "labor_hours_per_acre" + index;
+    if (!same(a.deficiency_rate.values[k], b.deficiency_rate.values[k]))
+      return "deficiency_rate" + index;
+    if (!same(a.diversion_rate.values[k], b.diversion_rate.values[k]))
+      return "diversion_rate" + index;
+  }
+  if (a.crop_count != b.crop_count) return "crop_count";
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.crop_count) && i < dialogue::max_crops;
+       ++i) {
+    const dialogue::Crop& x = a.crops[i];
+    const dialogue::Crop& y = b.crops[i];
+    std::string at = "crops[";
+    at += std::to_string(i);
+    at += "].";
+    if (x.name != y.name) return at + "name";
+    if (x.kind != y.kind) return at + "kind";
+    for (const auto& [name, p, q] : {
+             std::tuple{"acres", x.acres, y.acres},
+             std::tuple{"yield_per_acre", x.yield_per_acre, y.yield_per_acre},
+             std::tuple{"sale_price", x.sale_price, y.sale_price},
+             std::tuple{"cash_cost_per_acre", x.cash_cost_per_acre, y.cash_cost_per_acre},
+             std::tuple{"ascs_yield", x.ascs_yield, y.ascs_yield},
+             std::tuple{"diversion_acres", x.diversion_acres, y.diversion_acres},
+             std::tuple{"payments", x.payments, y.payments},
+         }) {
+      if (!same(p, q)) return at + name;
+    }
+  }
+  return {};
+}
+
+bool same_figures(const dialogue::RentBidResult& a, const dialogue::RentBidResult& b) {
+  static_assert(sizeof(dialogue::RentBidResult) == 15 * sizeof(double),
+                "the figures are all doubles");
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+std::string check_tract(std::string_view input) {
+  const TractReading first = whatif::inputs::read_tract(file_name, input);
+  if (std::string failure = check_error_lines(input, first); !failure.empty()) return failure;
+  const TractReading second = whatif::inputs::read_tract(file_name, input);
+  if (second.errors != first.errors) return "the errors differ when read again";
+  if (!first.tract) return {};
+  if (const std::string d = plan_difference(first.tract->plan, second.tract->plan); !d.empty())
+    return "the plan differs when read again, at " + d;
+  return check_conversions(*first.tract);
+}
+
+}  // namespace acrewise::fuzz

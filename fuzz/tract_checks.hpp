@@ -1,0 +1,28 @@
+#pragma once
+// The properties that the tract file reader must have for any bytes: every error is
+// one printable line at a place in the file, in order of position, and a tract comes
+// exactly when there is none; a file that reads gives the same tract when read again,
+// and its written tract file reads back to the same plan; where its answer file can be
+// written, the dialogue runs that file to the same plan and figures. Shared by the
+// fuzz target and the tests.
+
+#include <string>
+#include <string_view>
+
+#include "dialogue/farm_plan.hpp"
+#include "dialogue/rent_bid.hpp"
+
+namespace acrewise::fuzz {
+
+// The first field in which the two plans differ ("crops[2].acres"), or an empty string.
+// Crop positions beyond the crop count are not compared: nothing reads them.
+std::string plan_difference(const dialogue::FarmPlan& a, const dialogue::FarmPlan& b);
+
+// Whether the two results are the same figures, bit for bit.
+bool same_figures(const dialogue::RentBidResult& a, const dialogue::RentBidResult& b);
+
+// Reads `input` as a tract file; returns what went wrong, or an empty string when every
+// property holds.
+std::string check_tract(std::string_view input);
+
+}  // namespace acrewise::fuzz

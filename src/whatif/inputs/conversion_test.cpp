@@ -1,0 +1,234 @@
+// The two conversions, through the dialogue itself: answer file to tract file and
+// back, for every transcript and example, and the reasons a tract cannot be said.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialogue/replay.hpp"
+#include "fuzz/tract_checks.hpp"
+#include "tests/support/test_support.hpp"
+#include "whatif/inputs/answers_text.hpp"
+#include "whatif/inputs/tract_file.hpp"
+#include "whatif/inputs/tract_text.hpp"
+
+namespace acrewise::whatif::inputs {
+namespace {
+
+using fuzz::plan_difference;
+using fuzz::same_figures;
+using test_support::read_file;
+
+dialogue::RentBidResult computed(const dialogue::FarmPlan& plan) {
+  dialogue::RentBidResult result;
+  dialogue::compute_rent_bid(plan, result);
+  return result;
+}
+
+std::vector<std::filesystem::path> answer_files() {
+  std::vector<std::filesystem::path> inputs = test_support::files_in(ACREWISE_TRANSCRIPTS, ".in");
+  const auto examples = test_support::files_in(ACREWISE_EXAMPLES, ".txt");
+  inputs.insert(inputs.end(), examples.begin(), examples.end());
+  return inputs;
+}
+
+TEST(Conversions, EveryAnswerFileThroughATractFileAndBack) {
+  dialogue::Replayer replayer;
+  std::size_t computed_runs = 0;
+  for (const auto& path : answer_files()) {
+    SCOPED_TRACE(path.filename().string());
+    const dialogue::Replay& replay = replayer.run(read_file(path));
+    if (!replay.computed) continue;
+    ++computed_runs;
+    const dialogue::FarmPlan plan = replay.plan;
+    const dialogue::RentBidResult figures = replay.result;
+
+    Tract from_answers;
+    from_answers.name = path.stem().string();
+    from_answers.plan = plan;
+    const Conversion tract_file = tract_text(from_answers);
+    ASSERT_EQ(tract_file.reasons, std::vector<std::string>{});
+    const TractReading read = read_tract("t.toml", tract_file.text);
+    ASSERT_TRUE(read.tract) << error_line("t.toml", read.errors.front()) << "\n" << tract_file.text;
+    EXPECT_EQ(plan_difference(plan, read.tract->plan), "") << tract_file.text;
+    EXPECT_TRUE(same_figures(computed(read.tract->plan), figures));
+    EXPECT_EQ(read.tract->name, path.stem().string());
+    EXPECT_EQ(fuzz::check_tract(tract_file.text), "");
+
+    const Conversion answers = answers_text(*read.tract);
+    ASSERT_EQ(answers.reasons, std::vector<std::string>{}) << tract_file.text;
+    const dialogue::Replay& again = replayer.run(answers.text);
+    ASSERT_TRUE(again.computed) << answers.text;
+    EXPECT_EQ(plan_difference(plan, again.plan), "") << answers.text;
+    EXPECT_TRUE(same_figures(again.result, figures)) << answers.text;
+  }
+  EXPECT_GT(computed_runs, 20u);
+}
+
+}  // namespace
+}  // namespace acrewise::whatif::inputs
+
+namespace acrewise::whatif::inputs {
+namespace {
+
+Tract tract_of(const std::string& file) {
+  const TractReading read = read_tract("t.toml", file);
+  EXPECT_TRUE(read.tract) << error_line("t.toml", read.errors.front());
+  return read.tract.value_or(Tract{});
+}
+
+constexpr std::string_view tract_head = "[tract]\nname = \"N\"\nacres = 160\n";
+
+std::string crop(std::string_view name, std::string_view more = "") {
+  return "[[crops]]\nname = \"" + std::string(name) +
+         "\"\nacres = 100\nyield = 30\nprice = 3.5\ncash_costs = 40\n" + std::string(more);
+}
+
+TEST(AnswersText, RefusesWhatTheDialogueCannotBeTold) {
+  struct Case {
+    std::string file;
+    std::vector<std::string> reasons;
+  };
+  const Case cases[] = {
+      {std::string(tract_head) + "[hired_labor]\nhours = 100\nwage = 25\n",
+       {"`wage` in [hired_labor] is 25, outside the dialogue's limits 0 to 20"}},
+      {std::string(tract_head) + "[machinery]\nadded_cost = 250_000\n",
+       {"`added_cost` in [machinery] is 250000, outside the dialogue's limits 0 to 100000"}},
+      {std::string(tract_head) + crop("CORN", "cash_costs = 1200\n")
+                                     .replace(crop("CORN").find("cash_costs = 40\n"), 16, ""),
+       {"`cash_costs` in crop 1 is 1200, outside the dialogue's limits 1 to 1000"}},
+      {std::string(tract_head) + crop("HARD RED SPRING WHEAT"),
+       {"`name` in crop 1 is 21 bytes long: the dialogue takes 20"}},
+      {std::string(tract_head) + crop("HRS WHEAT", "kind = \"wheat\"\n"),
+       {"`kind` in crop 1 is wheat, but the dialogue gives the name the kind other"}},
+      {std::string(tract_head) + crop("WHEAT") + crop(" OATS"),
+       {"`name` in crop 2 begins with a blank or a comma, which the dialogue skips"}},
+      {std::string(tract_head) + crop("SOYBEANS", "payments = 30\n"),
+       {"`payments` in crop 1 is 30: the dialogue knows no other payments"}},
+      {"[tract]\nname = \"N\"\nacres = 20000\ninterest_rate = 30\n",
+       {"`acres` in [tract] is 20000, outside the dialogue's limits 0 to 10000",
+        "`interest_rate` in [tract] is 30, which the dialogue cannot store: it takes 1 to 25 as "
+        "typed and a fraction below 1 times 100"}},
+      {std::string(tract_head) + "[assumptions.labor_hours_per_acre]\nflax = 0\n",
+       {"`flax` in [assumptions.labor_hours_per_acre] is 0, outside the dialogue's limits 0.01 "
+        "to 20"}},
+      {std::string(tract_head) + "[assumptions]\nfallow_cost_per_acre = 40\n",
+       {"`fallow_cost_per_acre` in [assumptions] is 40, outside the dialogue's limits 1 to 30"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Conversion answers = answers_text(tract_of(c.file));
+    EXPECT_EQ(answers.reasons, c.reasons);
+    EXPECT_EQ(answers.text, "");
+  }
+}
+
+// Plans that only some answer files give: the dialogue runs each written file to the
+// tract's plan, field for field.
+TEST(AnswersText, TheDialogueRunsTheWrittenFileToThePlan) {
+  const std::string cases[] = {
+      std::string(tract_head),  // no crops
+      // Below 1 percent and above 25, typed as fractions: 0.005 and 0.5.
+      "[tract]\nname = \"N\"\nacres = 160\ninterest_rate = 0.5\n",
+      "[tract]\nname = \"N\"\nacres = 160\ninterest_rate = 50\n",
+      // More acres than the tract: the acreage question is answered.
+      "[tract]\nname = \"N\"\nacres = 150\nfallow_acres = 10\n" +
+          crop("WHEAT", "program_yield = 32\n") +
+          crop("barley", "program_yield = 45\ndiversion_acres = 10\n"),
+      // Program answers at positions whose crops the dialogue asks none.
+      std::string(tract_head) + crop("SUNFLOWERS", "program_yield = 32\n") +
+          crop("WHEAT", "program_yield = 45\ndiversion_acres = 10\n") + crop("CORN"),
+      // Every assumption changed, and a price that the nearest decimal does not give.
+      std::string(tract_head) +
+          crop("Flax", "price = 2.41\n").replace(crop("Flax").find("price = 3.5\n"), 12, "") +
+          "[assumptions]\noperator_labor_rate = 22.5\nfallow_cost_per_acre = 12\n"
+          "machinery_fixed_cost_pct = 20\n[assumptions.labor_hours_per_acre]\nflax = 1.2\n"
+          "fallow = 0.75\n[assumptions.deficiency_rate]\ncorn = 0.3\n",
+  };
+  dialogue::Replayer replayer;
+  for (const std::string& file : cases) {
+    SCOPED_TRACE(file);
+    const Tract tract = tract_of(file);
+    const Conversion answers = answers_text(tract);
+    ASSERT_EQ(answers.reasons, std::vector<std::string>{});
+    const dialogue::Replay& replay = replayer.run(answers.text);
+    ASSERT_TRUE(replay.computed) << answers.text;
+    EXPECT_EQ(plan_difference(tract.plan, replay.plan), "") << answers.text;
+  }
+}
+
+TEST(TractText, WritesEveryKeyWithItsShortestDecimal) {
+  Tract tract;
+  tract.name = "Say \"North\" \\ 80";
+  tract.location = "Cass County";
+  tract.plan = test_support::worked_plan();
+  const Conversion written = tract_text(tract);
+  ASSERT_EQ(written.reasons, std::vector<std::string>{});
+  for (const char* line : {"name = \"Say \\\"North\\\" \\\\ 80\"\n",
+                           "location = \"Cass County\"\n",
+                           "acres = 160\n",
+                           "fallow_acres = 10\n",
+                           "interest_rate = 12\n",
+                           "name = \"WHEAT\"\n",
+                           "kind = \"wheat\"\n",
+                           "unit = \"bu\"\n",
+                           "price = 3.5\n",
+                           "program_yield = 32\n",
+                           "diversion_acres = 10\n",
+                           "payments = 0\n",
+                           "added_cost = 5000\n",
+                           "hours = 20\n",
+                           "wage = 5\n",
+                           "operator_labor_rate = 15\n",
+                           "fallow_cost_per_acre = 10\n",
+                           "machinery_fixed_cost_pct = 18\n",
+                           "sunflowers = 2.41\n",
+                           "fallow = 0.9\n",
+                           "wheat = 2.1\n",
+                           "corn = 1.21\n"})
+    EXPECT_NE(written.text.find(line), std::string::npos) << line << written.text;
+  EXPECT_EQ(written.text.find("operator ="), std::string::npos);  // not given
+  const TractReading read = read_tract("t.toml", written.text);
+  ASSERT_TRUE(read.tract);
+  EXPECT_EQ(read.tract->name, tract.name);
+  EXPECT_EQ(read.tract->location, tract.location);
+}
+
+TEST(TractText, RefusesANameThatATractFileCannotHold) {
+  Tract tract;
+  tract.name = "North";
+  tract.plan = test_support::worked_plan();
+  tract.plan.crops[1].name = test_support::crop_name("BAR\tLEY");
+  EXPECT_EQ(tract_text(tract).reasons,
+            std::vector<std::string>{"`name` in crop 2 holds a control character (U+0009) at byte "
+                                     "4: a tract file cannot hold it"});
+}
+
+}  // namespace
+}  // namespace acrewise::whatif::inputs
+
+namespace acrewise::whatif::inputs {
+namespace {
+
+// Each example tract reads, goes beyond the dialogue (its answer file is refused), and
+// keeps the reader's properties.
+TEST(ExampleTracts, ReadAndGoBeyondTheDialogue) {
+  const auto examples = test_support::files_in(ACREWISE_EXAMPLES, ".toml");
+  ASSERT_EQ(examples.size(), 3u);
+  for (const auto& path : examples) {
+    SCOPED_TRACE(path.filename().string());
+    const std::string bytes = read_file(path);
+    const TractReading read = read_tract(path.filename().string(), bytes);
+    ASSERT_TRUE(read.tract) << error_line(path.filename().string(), read.errors.front());
+    EXPECT_EQ(acres_finding(*read.tract), std::nullopt);
+    EXPECT_FALSE(answers_text(*read.tract).reasons.empty());
+    EXPECT_EQ(fuzz::check_tract(bytes), "");
+    dialogue::RentBidResult figures;
+    dialogue::compute_rent_bid(read.tract->plan, figures);
+    EXPECT_GT(figures.max_rent_bid_per_acre, 0);
+  }
+}
+
+}  // namespace
+}  // namespace acrewise::whatif::inputs

@@ -1,0 +1,833 @@
+#include "whatif/inputs/tract_file.hpp"
+
+// Errors are values here, not exceptions: the parser hands back a result.
+#define TOML_EXCEPTIONS 0
+#define TOML_HEADER_ONLY 1
+// toml++ 3.3 asserts things of its input that bad files break ("[" at a line's end,
+// "[}"), and where NDEBUG is set it lets the compiler assume them (clang's
+// __builtin_assume); its own error paths, which follow, handle those files. Its
+// assertions are therefore no-ops, and NDEBUG is lifted while it is read so that
+// nothing is assumed; <cassert> is read again after it, as the build set it.
+#define TOML_ASSERT(expr) static_cast<void>(0)
+#ifdef NDEBUG
+#define ACREWISE_TOML_NDEBUG
+#undef NDEBUG
+#endif
+#include <toml++/toml.h>
+#ifdef ACREWISE_TOML_NDEBUG
+#define NDEBUG
+#undef ACREWISE_TOML_NDEBUG
+#endif
+#include <cassert>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "whatif/analysis/leases.hpp"
+#include "whatif/inputs/shortest_decimal.hpp"
+
+namespace acrewise::whatif::inputs {
+namespace {
+
+using dialogue::CropKind;
+
+constexpr std::array<std::pair<std::string_view, CropKind>, 8> crop_kinds{{
+    {"sunflowers", CropKind::Sunflowers},
+    {"flax", CropKind::Flax},
+    {"soybeans", CropKind::Soybeans},
+    {"wheat", CropKind::Wheat},
+    {"oats", CropKind::Oats},
+    {"barley", CropKind::Barley},
+    {"corn", CropKind::Corn},
+    {"other", CropKind::Other},
+}};
+
+// The lower bound is 0, taken or not; the upper one is taken.
+struct Bound {
+  bool zero_allowed;
+  double upper;
+};
+constexpr Bound tract_acres{false, 1e6};
+constexpr Bound some_acres{true, 1e6};
+constexpr Bound crop_acres{false, 1e6};
+constexpr Bound per_unit{true, 1e5};  // yields, prices, cash costs and payments
+constexpr Bound machinery{true, 1e9};
+constexpr Bound hours{true, 1e7};
+constexpr Bound hourly{true, 1e4};  // wage, operator rate, fallow cost
+constexpr Bound percent{true, 100};
+constexpr Bound per_acre_rate{true, 1000};  // labor hours, deficiency rates
+
+TextPosition position_of(const toml::source_position& at) {
+  return {at.line == 0 ? 1 : at.line, at.column == 0 ? 1 : at.column};
+}
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j)
+    row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The first of `known` nearest to `word` within two edits.
+std::optional<std::string_view> nearest(std::string_view word,
+                                        std::span<const std::string_view> known) {
+  std::optional<std::string_view> best;
+  std::size_t best_distance = 3;
+  for (std::string_view candidate : known) {
+    const std::size_t distance = edit_distance(word, candidate);
+    if (distance < best_distance) {
+      best = candidate;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+// Text of the file shown in a message, its control bytes escaped and kept short, so
+// that the message stays one printable line.
+std::string shown(std::string_view text, std::size_t longest = 40) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (out.size() >= longest) {
+      out += "...";
+      break;
+    }
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7f) {
+      constexpr char hex[] = "0123456789abcdef";
+      out += "\\x";
+      out += hex[byte >> 4];
+      out += hex[byte & 0xf];
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string_view type_name(toml::node_type type) {
+  switch (type) {
+    case toml::node_type::none:
+      return "nothing";
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "an array";
+    case toml::node_type::string:
+      return "a string";
+    case toml::node_type::integer:
+      return "an integer";
+    case toml::node_type::floating_point:
+      return "a float";
+    case toml::node_type::boolean:
+      return "a boolean";
+    case toml::node_type::date:
+      return "a date";
+    case toml::node_type::time:
+      return "a time";
+    case toml::node_type::date_time:
+      return "a date-time";
+  }
+  return "a value";
+}
+
+// Maps TOML positions (line, character) to byte offsets of the file.
+class LineStarts {
+ public:
+  explicit LineStarts(std::string_view bytes) : bytes_(bytes) {
+    starts_.push_back(0);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      if (bytes[i] == '\n') starts_.push_back(i + 1);
+  }
+
+  // The bytes from `at` to the line's end.
+  std::string_view from(TextPosition at) const {
+    if (at.line == 0 || at.line > starts_.size()) return {};
+    std::size_t i = starts_[at.line - 1];
+    for (std::uint32_t column = 1; column < at.column; ++column) {
+      if (i >= bytes_.size() || bytes_[i] == '\n') return {};
+      ++i;
+      while (i < bytes_.size() && (static_cast<unsigned char>(bytes_[i]) & 0xc0) == 0x80)
+        ++i;
+    }
+    const std::size_t end = std::min(bytes_.find('\n', i), bytes_.size());
+    return bytes_.substr(i, end - i);
+  }
+
+ private:
+  std::string_view bytes_;
+  std::vector<std::size_t> starts_;
+};
+
+// toml++ 3.3 reaches an unreachable branch when it asks whether a character of these
+// ranges (é, ž, Cyrillic, CJK symbols, Arabic forms) is whitespace, which it asks of
+// characters inside values and after keys. So it reads the file with each such
+// character moved to its own place in a private-use plane, which it classifies alike
+// (not whitespace, no key character), and what it hands back is moved back. Columns
+// count characters, so they stay.
+struct CodeRange {
+  char32_t first;
+  char32_t last;
+};
+constexpr std::array<CodeRange, 4> unclassified{
+    {{0xA1, 0x499}, {0x2C5E, 0x2FFF}, {0x3001, 0x3057}, {0xFB26, 0xFEFE}}};
+constexpr char32_t moved_base = 0xF0000;
+
+bool is_unclassified(char32_t code) {
+  return std::any_of(unclassified.begin(), unclassified.end(),
+                     [&](const CodeRange& r) { return code >= r.first && code <= r.last; });
+}
+
+// The character that a well-formed UTF-8 sequence of 1 to 4 bytes at the start of
+// `text` encodes, with its length; none for any other byte.
+std::optional<std::pair<char32_t, std::size_t>> decoded(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xe0) == 0xc0 ? 2
+                             : (lead & 0xf0) == 0xe0 ? 3
+                             : (lead & 0xf8) == 0xf0 ? 4
+                                                     : 0;
+  if (length == 0 || length > text.size()) return std::nullopt;
+  char32_t code = length == 1 ? lead : lead & (0x7f >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if ((next & 0xc0) != 0x80) return std::nullopt;
+    code = (code << 6) | (next & 0x3f);
+  }
+  return std::pair(code, length);
+}
+
+void encode(char32_t code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xc0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xe0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  }
+}
+
+std::string moved_out(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto character = decoded(bytes.substr(i));
+    if (character && character->second > 1 && is_unclassified(character->first)) {
+      encode(moved_base + character->first, out);
+      i += character->second;
+    } else {
+      out += bytes[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+// The original of the moved character that `text` begins with, if it begins with one.
+std::optional<char32_t> moved_at(std::string_view text) {
+  const auto character = decoded(text);
+  if (!character || character->second != 4 || character->first < moved_base ||
+      !is_unclassified(character->first - moved_base))
+    return std::nullopt;
+  return character->first - moved_base;
+}
+
+std::string moved_back(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (const auto original = moved_at(text.substr(i))) {
+      encode(*original, out);
+      i += 4;
+    } else {
+      out += text[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+// A character of the private-use places in the file could not be told from a moved one.
+std::optional<TractError> unmovable(std::string_view bytes) {
+  TextPosition at;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (moved_at(bytes.substr(i)))
+      return TractError{at,
+                        "Error while parsing: a private-use character of plane 15 that this reader "
+                        "uses for its own"};
+    if (bytes[i] == '\n') {
+      ++at.line;
+      at.column = 1;
+    } else if ((static_cast<unsigned char>(bytes[i]) & 0xc0) != 0x80) {
+      ++at.column;
+    }
+  }
+  return std::nullopt;
+}
+
+// The single nearest to a TOML float as written. The parser keeps a double, and
+// rounding that to single could round twice, so the digits are read again.
+float nearest_single(std::string_view written, double parsed) {
+  std::string digits;
+  for (const char c : written) {
+    if (c == '_') continue;
+    if ((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+') {
+      digits += c;
+    } else {
+      break;
+    }
+  }
+  if (!digits.empty() && digits[0] == '+') digits.erase(0, 1);
+  float value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc{} || end != digits.data() + digits.size()) return static_cast<float>(parsed);
+  return value;
+}
+
+// One table of the file being read: its keys checked against the known ones, each
+// known key read into the tract, every fault an error.
+class Reader {
+ public:
+  Reader(std::string_view bytes, std::vector<TractError>& errors)
+      : lines_(bytes), errors_(errors) {}
+
+  void error(const toml::source_region& where, std::string message) {
+    errors_.push_back({position_of(where.begin), std::move(message)});
+  }
+
+  // Every key of `table` not in `known` is an error, with the nearest known one.
+  void unknown_keys(const toml::table& table, std::span<const std::string_view> known,
+                    std::string_view context) {
+    for (auto&& [key, node] : table) {
+      if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
+      const std::string original = moved_back(key.str());
+      std::string message = "unknown key `" + shown(original) + "` " + std::string(context);
+      if (const auto suggestion = nearest(original, known))
+        message += "; did you mean `" + std::string(*suggestion) + "`?";
+      error(key.source(), std::move(message));
+    }
+  }
+
+  // The table under `key`, if it is one; anything else there is an error.
+  const toml::table* table(const toml::table& parent, std::string_view key, std::string_view what) {
+    const toml::node* node = parent.get(key);
+    if (node == nullptr) return nullptr;
+    if (const toml::table* found = node->as_table()) return found;
+    error(node->source(),
+          std::string(what) + " must be a table, not " + std::string(type_name(node->type())));
+    return nullptr;
+  }
+
+  // A number under `key` within `bound`, stored as the nearest single into `out`;
+  // `out` keeps its value when the key is absent or wrong. Says whether it was given.
+  bool number(const toml::table& table, std::string_view key, std::string_view context, Bound bound,
+              float& out) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return false;
+    std::string named = "`";
+    named += key;
+    named += "` ";
+    named += context;
+    double value = 0;
+    float single = 0;
+    if (const auto* integer = node->as_integer()) {
+      value = static_cast<double>(integer->get());
+      single = static_cast<float>(integer->get());
+    } else if (const auto* floating = node->as_floating_point()) {
+      value = floating->get();
+      if (!std::isfinite(value)) {
+        error(node->source(), named + " must be a finite number, not " + shown(text_at(*node)));
+        return true;
+      }
+      single = nearest_single(lines_.from(position_of(node->source().begin)), value);
+    } else {
+      error(node->source(),
+            named + " must be a number, not " + std::string(type_name(node->type())));
+      return true;
+    }
+    if (value < 0) {
+      error(node->source(), named + " must not be negative: " + shown(text_at(*node)));
+    } else if (!bound.zero_allowed && single == 0) {
+      // Also what is too small for a single: 1e-50 would be stored as 0.
+      error(node->source(), named + " must be greater than 0");
+    } else if (value > bound.upper) {
+      error(node->source(), named + " must be at most " +
+                                shortest_decimal(static_cast<float>(bound.upper)) + ": " +
+                                shown(text_at(*node)));
+    } else {
+      out = single + 0.0f;  // no negative zero
+    }
+    return true;
+  }
+
+  bool required_number(const toml::table& table, std::string_view key, std::string_view context,
+                       std::string_view owner, Bound bound, float& out) {
+    if (number(table, key, context, bound, out)) return true;
+    error(table.source(),
+          std::string(owner) + " lacks the required key `" + std::string(key) + "`");
+    return false;
+  }
+
+  // A term under `key`, read as the double the file writes, its bounds left to the
+  // terms' one check; `at_key` names it there ("lease.flexible.min"), and its place is
+  // kept for what that check says of it.
+  void term(const toml::table& table, std::string_view key, std::string_view context,
+            const std::string& at_key, std::optional<double>& out) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return;
+    if (const auto* integer = node->as_integer()) {
+      out = static_cast<double>(integer->get());
+    } else if (const auto* floating = node->as_floating_point()) {
+      out = floating->get();
+    } else {
+      error(node->source(), "`" + std::string(key) + "` " + std::string(context) +
+                                " must be a number, not " + std::string(type_name(node->type())));
+      return;
+    }
+    locate(at_key, node->source());
+  }
+
+  // Where a term or a table of terms stands: for the check's key, or failing that its
+  // table's, or failing that the file's start.
+  void locate(const std::string& key, const toml::source_region& where) {
+    term_places_.emplace_back(key, position_of(where.begin));
+  }
+  TextPosition place_of(std::string key) const {
+    for (;;) {
+      for (const auto& [known, at] : term_places_)
+        if (known == key) return at;
+      const std::size_t dot = key.rfind('.');
+      if (dot == std::string::npos) return {};
+      key.erase(dot);
+    }
+  }
+  // "[lease.flexible] min 300 is above max 200": the table, then what the check says.
+  void term_error(const TermProblem& problem) {
+    const bool whole_table = problem.key == "lease.flexible" || problem.key == "lease.crop_share";
+    const std::size_t dot = whole_table ? std::string::npos : problem.key.rfind('.');
+    // Appended, not joined with +, which g++ 12 at -O3 warns of falsely (-Wrestrict).
+    std::string message = "[";
+    message.append(problem.key, 0, dot).append("] ").append(problem.message);
+    errors_.push_back({place_of(problem.key), std::move(message)});
+  }
+
+  // A name under `key`: a string of 1 to 80 bytes of UTF-8 without control characters.
+  std::optional<std::string> name(const toml::table& table, std::string_view key,
+                                  std::string_view context) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return std::nullopt;
+    std::string named = "`";
+    named += key;
+    named += "` ";
+    named += context;
+    const auto* text = node->as_string();
+    if (text == nullptr) {
+      error(node->source(),
+            named + " must be a string, not " + std::string(type_name(node->type())));
+      return std::nullopt;
+    }
+    std::string name = moved_back(text->get());
+    if (const auto fault = name_fault(name)) {
+      error(node->source(), named + " " + *fault);
+      return std::nullopt;
+    }
+    return name;
+  }
+
+ private:
+  // The value as written, for messages.
+  std::string_view text_at(const toml::node& node) const {
+    const std::string_view rest = lines_.from(position_of(node.source().begin));
+    std::size_t end = 0;
+    while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t' && rest[end] != ',' &&
+           rest[end] != '}' && rest[end] != ']' && rest[end] != '#' && rest[end] != '\r')
+      ++end;
+    return rest.substr(0, end);
+  }
+
+  LineStarts lines_;
+  std::vector<TractError>& errors_;
+  std::vector<std::pair<std::string, TextPosition>> term_places_;
+};
+
+constexpr std::array<std::string_view, 7> top_keys{
+    "tract", "crops", "machinery", "hired_labor", "assumptions", "lease", "landowner"};
+constexpr std::array<std::string_view, 7> tract_keys{
+    "name", "operator", "landowner", "location", "acres", "fallow_acres", "interest_rate"};
+constexpr std::array<std::string_view, 10> crop_keys{
+    "name", "acres", "yield",         "price",           "cash_costs",
+    "kind", "unit",  "program_yield", "diversion_acres", "payments"};
+constexpr std::array<std::string_view, 1> machinery_keys{"added_cost"};
+constexpr std::array<std::string_view, 2> hired_labor_keys{"hours", "wage"};
+constexpr std::array<std::string_view, 5> assumption_keys{
+    "operator_labor_rate", "fallow_cost_per_acre", "machinery_fixed_cost_pct",
+    "labor_hours_per_acre", "deficiency_rate"};
+constexpr std::array<std::string_view, 9> labor_hour_keys{
+    "sunflowers", "flax", "soybeans", "wheat", "oats", "barley", "corn", "other", "fallow"};
+constexpr std::array<std::string_view, 4> deficiency_keys{"wheat", "oats", "barley", "corn"};
+
+constexpr std::array<std::string_view, 3> lease_keys{"asking_rent", "flexible", "crop_share"};
+constexpr std::array<std::string_view, 7> flexible_keys{
+    "base", "trigger", "bonus", "share", "min", "max", "include_payments"};
+constexpr std::array<std::string_view, 3> crop_share_keys{"owner_share", "owner_cost_share",
+                                                          "risk_discount"};
+constexpr std::array<std::string_view, 5> landowner_keys{
+    "land_value", "return_rate", "property_tax", "other_costs", "share_of_gross"};
+
+CropKind kind_of_key(std::string_view key) {
+  for (const auto& [spelling, kind] : crop_kinds)
+    if (spelling == key) return kind;
+  return CropKind::Fallow;  // the one key of labor_hours_per_acre that is no crop's
+}
+
+void read_tract_table(Reader& reader, const toml::table& file, Tract& tract) {
+  const toml::table* table = reader.table(file, "tract", "`tract`");
+  if (table == nullptr) {
+    if (file.get("tract") == nullptr)
+      reader.error(file.source(), "the required table [tract] is missing");
+    return;
+  }
+  constexpr std::string_view context = "in [tract]";
+  reader.unknown_keys(*table, tract_keys, context);
+  if (auto name = reader.name(*table, "name", context)) {
+    tract.name = std::move(*name);
+  } else if (table->get("name") == nullptr) {
+    reader.error(table->source(), "[tract] lacks the required key `name`");
+  }
+  tract.operator_name = reader.name(*table, "operator", context);
+  tract.landowner = reader.name(*table, "landowner", context);
+  tract.location = reader.name(*table, "location", context);
+  dialogue::FarmPlan& plan = tract.plan;
+  if (reader.required_number(*table, "acres", context, "[tract]", tract_acres, plan.total_acres))
+    tract.acres_at = position_of(table->get("acres")->source().begin);
+  reader.number(*table, "fallow_acres", context, some_acres, plan.fallow_acres);
+  // Percent as written: 0.5 is half a percent.
+  reader.number(*table, "interest_rate", context, percent, plan.interest_rate);
+}
+
+void read_crop(Reader& reader, const toml::table& table, std::size_t number, Tract& tract) {
+  const std::string context = "in crop " + std::to_string(number);
+  const std::string owner = "crop " + std::to_string(number);
+  reader.unknown_keys(table, crop_keys, context);
+  const std::optional<std::string> name = reader.name(table, "name", context);
+  if (!name && table.get("name") == nullptr)
+    reader.error(table.source(), owner + " lacks the required key `name`");
+  float acres = 0, yield = 0, price = 0, cash_costs = 0;
+  reader.required_number(table, "acres", context, owner, crop_acres, acres);
+  reader.required_number(table, "yield", context, owner, per_unit, yield);
+  reader.required_number(table, "price", context, owner, per_unit, price);
+  reader.required_number(table, "cash_costs", context, owner, per_unit, cash_costs);
+
+  dialogue::CropName stored;
+  stored.fill(' ');
+  if (name) std::copy(name->begin(), name->end(), stored.begin());
+  dialogue::FarmPlan& plan = tract.plan;
+  if (static_cast<std::size_t>(plan.crop_count) == dialogue::max_crops) return;  // reported
+  plan.add_crop(acres, yield, price, cash_costs, stored);
+  dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(plan.crop_count - 1)];
+
+  if (const toml::node* node = table.get("kind")) {
+    const auto* text = node->as_string();
+    if (text == nullptr) {
+      reader.error(node->source(), "`kind` " + context + " must be a string, not " +
+                                       std::string(type_name(node->type())));
+    } else {
+      const auto found = std::find_if(crop_kinds.begin(), crop_kinds.end(),
+                                      [&](const auto& k) { return k.first == text->get(); });
+      if (found != crop_kinds.end()) {
+        crop.kind = found->second;
+      } else {
+        std::array<std::string_view, crop_kinds.size()> spellings;
+        std::transform(crop_kinds.begin(), crop_kinds.end(), spellings.begin(),
+                       [](const auto& k) { return k.first; });
+        std::string message =
+            "`kind` " + context + " is `" + shown(moved_back(text->get())) + "`, not a crop kind";
+        if (const auto suggestion = nearest(text->get(), spellings)) {
+          message += "; did you mean `" + std::string(*suggestion) + "`?";
+        } else {
+          message += " (sunflowers, flax, soybeans, wheat, oats, barley, corn or other)";
+        }
+        reader.error(node->source(), std::move(message));
+      }
+    }
+  }
+  std::string unit = "bu";
+  if (auto given = reader.name(table, "unit", context)) unit = std::move(*given);
+  tract.units.push_back(std::move(unit));
+  reader.number(table, "program_yield", context, per_unit, crop.ascs_yield);
+  reader.number(table, "diversion_acres", context, some_acres, crop.diversion_acres);
+  reader.number(table, "payments", context, per_unit, crop.payments);
+}
+
+void read_crops(Reader& reader, const toml::table& file, Tract& tract) {
+  const toml::node* node = file.get("crops");
+  if (node == nullptr) return;
+  const toml::array* crops = node->as_array();
+  if (crops == nullptr) {
+    reader.error(node->source(), "`crops` must be an array of tables ([[crops]]), not " +
+                                     std::string(type_name(node->type())));
+    return;
+  }
+  std::size_t number = 0;
+  for (const toml::node& element : *crops) {
+    ++number;
+    const toml::table* crop = element.as_table();
+    if (crop == nullptr) {
+      reader.error(element.source(), "crop " + std::to_string(number) + " must be a table, not " +
+                                         std::string(type_name(element.type())));
+      continue;
+    }
+    if (number == dialogue::max_crops + 1)
+      reader.error(crop->source(), "crop " + std::to_string(number) + ": at most " +
+                                       std::to_string(dialogue::max_crops) + " crops are allowed");
+    read_crop(reader, *crop, number, tract);
+  }
+}
+
+void read_machinery(Reader& reader, const toml::table& file, Tract& tract) {
+  if (const toml::table* table = reader.table(file, "machinery", "`machinery`")) {
+    reader.unknown_keys(*table, machinery_keys, "in [machinery]");
+    reader.number(*table, "added_cost", "in [machinery]", machinery, tract.plan.machinery_cost);
+  }
+}
+
+void read_hired_labor(Reader& reader, const toml::table& file, Tract& tract) {
+  if (const toml::table* table = reader.table(file, "hired_labor", "`hired_labor`")) {
+    reader.unknown_keys(*table, hired_labor_keys, "in [hired_labor]");
+    reader.number(*table, "hours", "in [hired_labor]", hours, tract.plan.hired_labor_hours);
+    reader.number(*table, "wage", "in [hired_labor]", hourly, tract.plan.hired_labor_wage);
+  }
+}
+
+void read_assumptions(Reader& reader, const toml::table& file, Tract& tract) {
+  const toml::table* table = reader.table(file, "assumptions", "`assumptions`");
+  if (table == nullptr) return;
+  constexpr std::string_view context = "in [assumptions]";
+  dialogue::FarmPlan& plan = tract.plan;
+  reader.unknown_keys(*table, assumption_keys, context);
+  reader.number(*table, "operator_labor_rate", context, hourly, plan.operator_labor_rate);
+  reader.number(*table, "fallow_cost_per_acre", context, hourly, plan.fallow_cost_per_acre);
+  reader.number(*table, "machinery_fixed_cost_pct", context, percent,
+                plan.machinery_fixed_cost_pct);
+  if (const toml::table* hours_table =
+          reader.table(*table, "labor_hours_per_acre", "`labor_hours_per_acre` in [assumptions]")) {
+    constexpr std::string_view inner = "in [assumptions.labor_hours_per_acre]";
+    reader.unknown_keys(*hours_table, labor_hour_keys, inner);
+    for (std::string_view key : labor_hour_keys)
+      reader.number(*hours_table, key, inner, per_acre_rate,
+                    plan.labor_hours_per_acre[kind_of_key(key)]);
+  }
+  if (const toml::table* rates =
+          reader.table(*table, "deficiency_rate", "`deficiency_rate` in [assumptions]")) {
+    constexpr std::string_view inner = "in [assumptions.deficiency_rate]";
+    reader.unknown_keys(*rates, deficiency_keys, inner);
+    for (std::string_view key : deficiency_keys)
+      reader.number(*rates, key, inner, per_acre_rate, plan.deficiency_rate[kind_of_key(key)]);
+  }
+}
+
+void read_flexible(Reader& reader, const toml::table& table, LeaseTerms& terms) {
+  constexpr std::string_view context = "in [lease.flexible]";
+  reader.unknown_keys(table, flexible_keys, context);
+  reader.locate("lease.flexible", table.source());
+  FlexibleLease lease;
+  reader.term(table, "base", context, "lease.flexible.base", lease.base);
+  reader.term(table, "trigger", context, "lease.flexible.trigger", lease.trigger);
+  reader.term(table, "bonus", context, "lease.flexible.bonus", lease.bonus);
+  reader.term(table, "share", context, "lease.flexible.share", lease.share);
+  reader.term(table, "min", context, "lease.flexible.min", lease.min);
+  reader.term(table, "max", context, "lease.flexible.max", lease.max);
+  if (const toml::node* node = table.get("include_payments")) {
+    if (const auto* flag = node->as_boolean()) {
+      lease.include_payments = flag->get();
+    } else {
+      reader.error(node->source(), "`include_payments` " + std::string(context) +
+                                       " must be true or false, not " +
+                                       std::string(type_name(node->type())));
+    }
+  }
+  terms.flexible = lease;
+}
+
+void read_crop_share(Reader& reader, const toml::table& table, LeaseTerms& terms) {
+  constexpr std::string_view context = "in [lease.crop_share]";
+  reader.unknown_keys(table, crop_share_keys, context);
+  reader.locate("lease.crop_share", table.source());
+  std::optional<double> owner_share;
+  std::optional<double> risk_discount;
+  CropShareLease lease;
+  reader.term(table, "owner_share", context, "lease.crop_share.owner_share", owner_share);
+  reader.term(table, "owner_cost_share", context, "lease.crop_share.owner_cost_share",
+              lease.owner_cost_share);
+  reader.term(table, "risk_discount", context, "lease.crop_share.risk_discount", risk_discount);
+  if (table.get("owner_share") == nullptr)
+    reader.error(table.source(), "[lease.crop_share] lacks the required key `owner_share`");
+  lease.owner_share = owner_share.value_or(0);
+  lease.risk_discount = risk_discount.value_or(0);
+  terms.crop_share = lease;
+}
+
+void read_lease(Reader& reader, const toml::table& file, Tract& tract) {
+  const toml::table* table = reader.table(file, "lease", "`lease`");
+  if (table == nullptr) return;
+  reader.unknown_keys(*table, lease_keys, "in [lease]");
+  reader.locate("lease", table->source());
+  reader.term(*table, "asking_rent", "in [lease]", "lease.asking_rent", tract.terms.asking_rent);
+  if (const toml::table* flexible = reader.table(*table, "flexible", "`flexible` in [lease]"))
+    read_flexible(reader, *flexible, tract.terms);
+  if (const toml::table* share = reader.table(*table, "crop_share", "`crop_share` in [lease]"))
+    read_crop_share(reader, *share, tract.terms);
+}
+
+void read_landowner(Reader& reader, const toml::table& file, Tract& tract) {
+  const toml::table* table = reader.table(file, "landowner", "`landowner`");
+  if (table == nullptr) return;
+  constexpr std::string_view context = "in [landowner]";
+  reader.unknown_keys(*table, landowner_keys, context);
+  reader.locate("landowner", table->source());
+  LeaseTerms& terms = tract.terms;
+  reader.term(*table, "land_value", context, "landowner.land_value", terms.land_value);
+  reader.term(*table, "return_rate", context, "landowner.return_rate", terms.return_rate);
+  reader.term(*table, "property_tax", context, "landowner.property_tax", terms.property_tax);
+  reader.term(*table, "other_costs", context, "landowner.other_costs", terms.other_costs);
+  reader.term(*table, "share_of_gross", context, "landowner.share_of_gross", terms.share_of_gross);
+}
+
+// The terms as a whole, through the one check that the command line's use too.
+void check_terms(Reader& reader, const toml::table&, Tract& tract) {
+  for (const TermProblem& problem : term_problems(tract.terms))
+    reader.term_error(problem);
+}
+
+// The top-level tables, in the order they are read; the terms' check after them all.
+using TableReader = void (*)(Reader&, const toml::table&, Tract&);
+constexpr std::array<TableReader, 8> table_readers{
+    read_tract_table, read_crops, read_machinery, read_hired_labor,
+    read_assumptions, read_lease, read_landowner, check_terms};
+
+}  // namespace
+
+TractReading read_tract(std::string_view file_name, std::string_view bytes) {
+  TractReading reading;
+  if (auto error = unmovable(bytes)) {
+    reading.errors.push_back(std::move(*error));
+    return reading;
+  }
+  const std::string moved = moved_out(bytes);
+  toml::parse_result parsed = toml::parse(moved, file_name);
+  if (!parsed) {
+    const toml::parse_error& failure = parsed.error();
+    reading.errors.push_back(
+        {position_of(failure.source().begin), shown(moved_back(failure.description()), 1000)});
+    return reading;
+  }
+  Tract tract;
+  tract.plan.set_defaults();
+  tract.plan.begin_crop_list();
+  Reader reader(bytes, reading.errors);
+  const toml::table& file = parsed.table();
+  reader.unknown_keys(file, top_keys, "at the top level");
+  for (const TableReader read : table_readers)
+    read(reader, file, tract);
+
+  std::stable_sort(reading.errors.begin(), reading.errors.end(),
+                   [](const TractError& a, const TractError& b) {
+                     return std::pair(a.at.line, a.at.column) < std::pair(b.at.line, b.at.column);
+                   });
+  if (reading.errors.empty()) reading.tract = std::move(tract);
+  return reading;
+}
+
+std::string error_line(std::string_view file_name, const TractError& error) {
+  return std::string(file_name) + ":" + std::to_string(error.at.line) + ":" +
+         std::to_string(error.at.column) + ": error: " + error.message;
+}
+
+std::optional<TractError> acres_finding(const Tract& tract) {
+  const dialogue::FarmPlan& plan = tract.plan;
+  // The dialogue's own sum and test (float + float).
+  const float sum = plan.fallow_acres + plan.planted_acres;
+  if (!(plan.total_acres < sum)) return std::nullopt;
+  return TractError{tract.acres_at, "the crops' acres (" + shortest_decimal(plan.planted_acres) +
+                                        ") and the fallow acres (" +
+                                        shortest_decimal(plan.fallow_acres) + ") add up to " +
+                                        shortest_decimal(sum) + ", more than the tract's " +
+                                        shortest_decimal(plan.total_acres)};
+}
+
+std::optional<std::string> name_fault(std::string_view text) {
+  if (text.empty()) return "must not be empty";
+  if (text.size() > name_bytes)
+    return "is " + std::to_string(text.size()) + " bytes long, more than " +
+           std::to_string(name_bytes);
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead < 0x80) {
+      length = 1;
+      code = lead;
+    } else if ((lead & 0xe0) == 0xc0) {
+      length = 2;
+      code = lead & 0x1f;
+    } else if ((lead & 0xf0) == 0xe0) {
+      length = 3;
+      code = lead & 0x0f;
+    } else if ((lead & 0xf8) == 0xf0) {
+      length = 4;
+      code = lead & 0x07;
+    } else {
+      return "is not valid UTF-8";
+    }
+    if (i + length > text.size()) return "is not valid UTF-8";
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xc0) != 0x80) return "is not valid UTF-8";
+      code = (code << 6) | (next & 0x3f);
+    }
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+      return "is not valid UTF-8";
+    if (code < 0x20 || (code >= 0x7f && code <= 0x9f)) {
+      constexpr char hex[] = "0123456789ABCDEF";
+      std::string u = "U+00";
+      u += hex[(code >> 4) & 0xf];
+      u += hex[code & 0xf];
+      return "holds a control character (" + u + ") at byte " + std::to_string(i + 1);
+    }
+    i += length;
+  }
+  return std::nullopt;
+}
+
+std::string_view kind_key(CropKind kind) {
+  for (const auto& [spelling, k] : crop_kinds)
+    if (k == kind) return spelling;
+  return "fallow";
+}
+
+}  // namespace acrewise::whatif::inputs

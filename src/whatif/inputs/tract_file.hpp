@@ -1,0 +1,76 @@
+#pragma once
+// Tract files: a tract described in TOML by its names and its figures, read into the
+// farm plan that the dialogue would hold, so that the rent-bid computation and every
+// analysis treat it as they treat an answer file. The reader takes the file's bytes
+// (the caller reads the file) and gives the tract, or every error it found, each at
+// its line and column. Each top-level table has its own reader in tract_file.cpp;
+// a new table is a new entry there and a new member of Tract.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/farm_plan.hpp"
+#include "whatif/analysis/leases.hpp"
+
+namespace acrewise::whatif::inputs {
+
+// A place in the file, 1-based; columns count characters, as the TOML parser does.
+struct TextPosition {
+  std::uint32_t line = 1;
+  std::uint32_t column = 1;
+
+  friend bool operator==(const TextPosition&, const TextPosition&) = default;
+};
+
+struct Tract {
+  std::string name;
+  std::optional<std::string> operator_name;
+  std::optional<std::string> landowner;
+  std::optional<std::string> location;
+  // Crops, kinds, farm program answers and assumptions as the dialogue holds them; a
+  // crop's name is its text padded with blanks, as a crop line stores it.
+  dialogue::FarmPlan plan;
+  // The label of each crop's yield unit ("bu"), one per crop in use.
+  std::vector<std::string> units;
+  // Where the tract's acres stand, for what is said about them.
+  TextPosition acres_at;
+  // The lease and the landowner's side ([lease], [lease.flexible], [lease.crop_share],
+  // [landowner]), as given; term_problems finds nothing in them.
+  LeaseTerms terms;
+};
+
+struct TractError {
+  TextPosition at;
+  std::string message;  // one line of printable text, no line end
+
+  friend bool operator==(const TractError&, const TractError&) = default;
+};
+
+// Either the tract or the errors: `tract` is set exactly when `errors` is empty.
+struct TractReading {
+  std::optional<Tract> tract;
+  std::vector<TractError> errors;  // in order of position
+};
+
+// Reads the tract file `bytes`; `file_name` only names it in the syntax errors' source.
+TractReading read_tract(std::string_view file_name, std::string_view bytes);
+
+// The error as compilers write one: "FILE:LINE:COLUMN: error: message".
+std::string error_line(std::string_view file_name, const TractError& error);
+
+// When the crops' acres and the fallow acres, summed as the dialogue sums them, are
+// more than the tract's acres: what to say, at the tract's acres.
+std::optional<TractError> acres_finding(const Tract& tract);
+
+// What is wrong with the text of a name (its length, its UTF-8, a control character:
+// C0, DEL or C1), said after the key's name ("must not be empty"); none for a good one.
+inline constexpr std::size_t name_bytes = 80;
+std::optional<std::string> name_fault(std::string_view text);
+
+// The spelling of a kind in tract files ("wheat", "other"); Fallow is no crop's kind.
+std::string_view kind_key(dialogue::CropKind kind);
+
+}  // namespace acrewise::whatif::inputs

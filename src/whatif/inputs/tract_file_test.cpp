@@ -1,0 +1,376 @@
+#include "whatif/inputs/tract_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dialogue/rent_bid.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace acrewise::whatif::inputs {
+namespace {
+
+using test_support::crop_name;
+
+// Lines 1 to 3 of every case: a tract without crops, which reads without error.
+constexpr std::string_view head = "[tract]\nname = \"North 80\"\nacres = 160\n";
+
+// A crop whose required keys are all given, `line` on line 5 taking the place of its
+// key's (the crop's header is line 4).
+std::string crop_with(std::string_view line) {
+  const std::string_view key = line.substr(0, line.find(' '));
+  std::string out = "[[crops]]\n" + std::string(line) + "\n";
+  const std::pair<std::string_view, std::string_view> required[] = {
+      {"name", "\"W\""}, {"acres", "1"}, {"yield", "1"}, {"price", "1"}, {"cash_costs", "1"}};
+  for (const auto& [k, v] : required)
+    if (k != key) out += std::string(k) + " = " + std::string(v) + "\n";
+  return out;
+}
+
+std::vector<std::string> error_lines(std::string_view bytes) {
+  const TractReading reading = read_tract("t.toml", bytes);
+  EXPECT_EQ(reading.tract.has_value(), reading.errors.empty());
+  std::vector<std::string> lines;
+  for (const TractError& error : reading.errors)
+    lines.push_back(error_line("t.toml", error));
+  return lines;
+}
+
+TEST(ReadTract, EachFaultHasItsErrorLines) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::string> expected;
+  };
+  const std::string twenty_one_crops = [] {
+    std::string file(head);
+    for (int i = 0; i < 21; ++i)
+      file += "[[crops]]\nname = \"W\"\nacres = 1\nyield = 1\nprice = 1\ncash_costs = 1\n";
+    return file;
+  }();
+  const Case cases[] = {
+      // The parser's own message, at its position: the line ends inside the string.
+      {"syntax",
+       "[tract]\nname = \"North\nacres = 160\n",
+       {"t.toml:2:14: error: Error while parsing string: unescaped control characters other "
+        "than TAB (U+0009) are explicitly prohibited"}},
+      // Which the parser asserts never to see.
+      {"a table header without its key",
+       std::string(head) + "[\n",
+       {"t.toml:4:2: error: Error while parsing key: expected bare key starting character or "
+        "string delimiter, saw '\\n'"}},
+      {"an array closed by a brace",
+       std::string(head) + "location = [}\n",
+       {"t.toml:4:13: error: Error while parsing value: could not determine value type"}},
+      // Characters that the parser cannot classify itself (from U+00A1 to U+0499, and
+      // others such as U+FEBF) in names, in a value, in a key and in its own message.
+      {"characters the parser cannot classify",
+       "[tract]\nname = \"Müller Ž\\u0000\"\nacres = 1é\n",
+       {"t.toml:3:10: error: Error while parsing decimal integer: expected digit, saw 'é'"}},
+      {"characters the parser cannot classify in keys and names",
+       "[tract]\nname = \"Müller Ž\\u0000\"\nacres = 1\n\"äcres\" = 2\n",
+       {"t.toml:2:8: error: `name` in [tract] holds a control character (U+0000) at byte 11",
+        "t.toml:4:1: error: unknown key `äcres` in [tract]; did you mean `acres`?"}},
+      {"a character the parser cannot classify alone",
+       std::string(head) + "\xEF\xBA\xBF",
+       {"t.toml:4:1: error: Error while parsing root table: expected keys, tables, whitespace or "
+        "comments, saw 'ﺿ'"}},
+      {"a private-use character that the reader moves others to",
+       "[tract]\nname = \"x\xF3\xB0\x82\xA1\"\n",
+       {"t.toml:2:10: error: Error while parsing: a private-use character of plane 15 that this "
+        "reader uses for its own"}},
+      {"unknown key with a suggestion",
+       std::string(head) +
+           "[[crops]]\nname = \"W\"\nacres = 1\nyeild = 30\nprice = 1\ncash_costs = 1\n",
+       {"t.toml:4:1: error: crop 1 lacks the required key `yield`",
+        "t.toml:7:1: error: unknown key `yeild` in crop 1; did you mean `yield`?"}},
+      {"unknown key without one",
+       std::string(head) + "colour = \"red\"\n",
+       {"t.toml:4:1: error: unknown key `colour` in [tract]"}},
+      {"unknown table",
+       std::string(head) + "[machine]\nadded_cost = 5\n",
+       {"t.toml:4:2: error: unknown key `machine` at the top level; did you mean `machinery`?"}},
+      {"unknown key two tables down",
+       std::string(head) + "[assumptions.labor_hours_per_acre]\nwhaet = 2\n",
+       {"t.toml:5:1: error: unknown key `whaet` in [assumptions.labor_hours_per_acre]; did you "
+        "mean `wheat`?"}},
+      {"a number of the wrong type",
+       "[tract]\nname = \"North 80\"\nacres = \"160\"\n",
+       {"t.toml:3:9: error: `acres` in [tract] must be a number, not a string"}},
+      {"a name of the wrong type",
+       "[tract]\nname = 80\nacres = 160\n",
+       {"t.toml:2:8: error: `name` in [tract] must be a string, not an integer"}},
+      {"a table of the wrong type",
+       "machinery = 5\n" + std::string(head),
+       {"t.toml:1:13: error: `machinery` must be a table, not an integer"}},
+      {"crops not an array of tables",
+       "crops = [1]\n" + std::string(head),
+       {"t.toml:1:10: error: crop 1 must be a table, not an integer"}},
+      {"missing [tract]", "", {"t.toml:1:1: error: the required table [tract] is missing"}},
+      {"missing tract name",
+       "[tract]\nacres = 160\n",
+       {"t.toml:1:1: error: [tract] lacks the required key `name`"}},
+      {"missing tract acres",
+       "[tract]\nname = \"N\"\n",
+       {"t.toml:1:1: error: [tract] lacks the required key `acres`"}},
+      {"missing crop name",
+       std::string(head) + "[[crops]]\nacres = 1\nyield = 1\nprice = 1\ncash_costs = 1\n",
+       {"t.toml:4:1: error: crop 1 lacks the required key `name`"}},
+      {"21 crops",
+       twenty_one_crops,
+       {"t.toml:124:1: error: crop 21: at most 20 crops are allowed"}},
+      {"unknown kind, one near",
+       std::string(head) + crop_with("kind = \"wheet\""),
+       {"t.toml:5:8: error: `kind` in crop 1 is `wheet`, not a crop kind; did you mean "
+        "`wheat`?"}},
+      {"unknown kind, none near",
+       std::string(head) + crop_with("kind = \"fallow\""),
+       {"t.toml:5:8: error: `kind` in crop 1 is `fallow`, not a crop kind (sunflowers, flax, "
+        "soybeans, wheat, oats, barley, corn or other)"}},
+      {"control character in a name",
+       "[tract]\nname = \"North\\t80\"\nacres = 160\n",
+       {"t.toml:2:8: error: `name` in [tract] holds a control character (U+0009) at byte 6"}},
+      {"C1 control character in a crop name",
+       std::string(head) + crop_with("name = \"\\u0085W\""),
+       {"t.toml:5:8: error: `name` in crop 1 holds a control character (U+0085) at byte 1"}},
+      {"empty name",
+       "[tract]\nname = \"\"\nacres = 160\n",
+       {"t.toml:2:8: error: `name` in [tract] must not be empty"}},
+      {"name of 81 bytes",
+       "[tract]\nname = \"" + std::string(81, 'n') + "\"\nacres = 160\n",
+       {"t.toml:2:8: error: `name` in [tract] is 81 bytes long, more than 80"}},
+      {"operator name with a control character",
+       std::string(head) + "operator = \"A\\u007fB\"\n",
+       {"t.toml:4:12: error: `operator` in [tract] holds a control character (U+007F) at byte 2"}},
+      {"every error, in order of position",
+       "[tract]\nacres = -1\nfallow = 2\n[hired_labor]\nwage = 25000\n",
+       {"t.toml:1:1: error: [tract] lacks the required key `name`",
+        "t.toml:2:9: error: `acres` in [tract] must not be negative: -1",
+        "t.toml:3:1: error: unknown key `fallow` in [tract]",
+        "t.toml:5:8: error: `wage` in [hired_labor] must be at most 10000: 25000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(error_lines(c.file), c.expected);
+  }
+}
+
+TEST(ReadTract, EachBoundHasItsErrorLine) {
+  struct Case {
+    std::string file;
+    std::string expected;
+  };
+  // Lines 4 and 5: a table and the key.
+  auto in = [](std::string_view table, std::string_view line) {
+    return std::string(head) + std::string(table) + "\n" + std::string(line) + "\n";
+  };
+  const Case cases[] = {
+      {"[tract]\nname = \"N\"\nacres = 0\n",
+       "t.toml:3:9: error: `acres` in [tract] must be greater than 0"},
+      {"[tract]\nname = \"N\"\nacres = 1_000_001\n",
+       "t.toml:3:9: error: `acres` in [tract] must be at most 1000000: 1_000_001"},
+      {"[tract]\nname = \"N\"\nacres = 10\nfallow_acres = 1e7\n",
+       "t.toml:4:16: error: `fallow_acres` in [tract] must be at most 1000000: 1e7"},
+      {"[tract]\nname = \"N\"\nacres = 10\ninterest_rate = 100.5\n",
+       "t.toml:4:17: error: `interest_rate` in [tract] must be at most 100: 100.5"},
+      {"[tract]\nname = \"N\"\nacres = nan\n",
+       "t.toml:3:9: error: `acres` in [tract] must be a finite number, not nan"},
+      {"[tract]\nname = \"N\"\nacres = -inf\n",
+       "t.toml:3:9: error: `acres` in [tract] must be a finite number, not -inf"},
+      {std::string(head) + crop_with("acres = 0.0"),
+       "t.toml:5:9: error: `acres` in crop 1 must be greater than 0"},
+      {std::string(head) + crop_with("acres = 1e-50"),
+       "t.toml:5:9: error: `acres` in crop 1 must be greater than 0"},
+      {std::string(head) + crop_with("acres = 2000000"),
+       "t.toml:5:9: error: `acres` in crop 1 must be at most 1000000: 2000000"},
+      {std::string(head) + crop_with("yield = -0.5"),
+       "t.toml:5:9: error: `yield` in crop 1 must not be negative: -0.5"},
+      {std::string(head) + crop_with("price = 100001"),
+       "t.toml:5:9: error: `price` in crop 1 must be at most 100000: 100001"},
+      {std::string(head) + crop_with("cash_costs = 1e6"),
+       "t.toml:5:14: error: `cash_costs` in crop 1 must be at most 100000: 1e6"},
+      {std::string(head) + crop_with("payments = 100000.5"),
+       "t.toml:5:12: error: `payments` in crop 1 must be at most 100000: 100000.5"},
+      {std::string(head) + crop_with("program_yield = 200000"),
+       "t.toml:5:17: error: `program_yield` in crop 1 must be at most 100000: 200000"},
+      {std::string(head) + crop_with("diversion_acres = -1"),
+       "t.toml:5:19: error: `diversion_acres` in crop 1 must not be negative: -1"},
+      {in("[machinery]", "added_cost = 1_000_000_001"),
+       "t.toml:5:14: error: `added_cost` in [machinery] must be at most 1000000000: "
+       "1_000_000_001"},
+      {in("[hired_labor]", "hours = 10000001"),
+       "t.toml:5:9: error: `hours` in [hired_labor] must be at most 10000000: 10000001"},
+      {in("[hired_labor]", "wage = 10000.01"),
+       "t.toml:5:8: error: `wage` in [hired_labor] must be at most 10000: 10000.01"},
+      {in("[assumptions]", "operator_labor_rate = 20000"),
+       "t.toml:5:23: error: `operator_labor_rate` in [assumptions] must be at most 10000: 20000"},
+      {in("[assumptions]", "fallow_cost_per_acre = -3"),
+       "t.toml:5:24: error: `fallow_cost_per_acre` in [assumptions] must not be negative: -3"},
+      {in("[assumptions]", "machinery_fixed_cost_pct = 101"),
+       "t.toml:5:28: error: `machinery_fixed_cost_pct` in [assumptions] must be at most 100: "
+       "101"},
+      {in("[assumptions.labor_hours_per_acre]", "fallow = 1000.5"),
+       "t.toml:5:10: error: `fallow` in [assumptions.labor_hours_per_acre] must be at most "
+       "1000: 1000.5"},
+      {in("[assumptions.deficiency_rate]", "corn = 1001"),
+       "t.toml:5:8: error: `corn` in [assumptions.deficiency_rate] must be at most 1000: 1001"},
+      {in("[assumptions.deficiency_rate]", "corn = true"),
+       "t.toml:5:8: error: `corn` in [assumptions.deficiency_rate] must be a number, not a "
+       "boolean"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(error_lines(c.file), std::vector<std::string>{c.expected});
+  }
+}
+
+TEST(ReadTract, TheBoundsThemselvesAreTaken) {
+  const TractReading reading = read_tract(
+      "t.toml", "[tract]\nname = \"N\"\nacres = 1000000\nfallow_acres = 0\ninterest_rate = 100\n" +
+                    crop_with("price = 100000") +
+                    "payments = 100000\n[machinery]\nadded_cost = 1e9\n[hired_labor]\n"
+                    "hours = 1e7\nwage = 10000\n");
+  ASSERT_TRUE(reading.tract) << reading.errors.front().message;
+  EXPECT_EQ(reading.tract->plan.crops[0].sale_price, 100000.0f);
+  EXPECT_EQ(reading.tract->plan.machinery_cost, 1e9f);
+}
+
+// A tract beyond the dialogue's limits: a wage of $25, machinery of $250,000, corn's cash
+// costs of $1,200 an acre and $30 an acre of other payments on it.
+TEST(ReadTract, AnalysesATractBeyondTheDialoguesLimits) {
+  const TractReading reading = read_tract("big.toml", R"(
+[tract]
+name = "Big tract"
+operator = "J. Operator"
+acres = 500
+interest_rate = 10
+
+[[crops]]
+name = "CORN"
+acres = 300
+yield = 250
+price = 6
+cash_costs = 1200
+payments = 30
+
+[[crops]]
+name = "SOYBEANS"
+unit = "bushels"
+acres = 200
+yield = 70
+price = 12
+cash_costs = 500
+
+[machinery]
+added_cost = 250_000
+
+[hired_labor]
+hours = 1000
+wage = 25
+)");
+  ASSERT_TRUE(reading.tract) << reading.errors.front().message;
+  const Tract& tract = *reading.tract;
+  EXPECT_EQ(tract.name, "Big tract");
+  EXPECT_EQ(tract.operator_name, "J. Operator");
+  EXPECT_EQ(tract.landowner, std::nullopt);
+  EXPECT_EQ(tract.units, (std::vector<std::string>{"bu", "bushels"}));
+  EXPECT_EQ(tract.plan.crops[0].kind, dialogue::CropKind::Corn);
+  EXPECT_EQ(tract.plan.crops[1].kind, dialogue::CropKind::Soybeans);
+  EXPECT_EQ(tract.plan.crops[1].name, crop_name("SOYBEANS"));
+  EXPECT_EQ(tract.plan.planted_acres, 500.0f);
+
+  dialogue::RentBidResult r;
+  dialogue::compute_rent_bid(tract.plan, r);
+  // Sales: 250 x 300 x 6 = 450000 and 70 x 200 x 12 = 168000, all exact in single.
+  EXPECT_EQ(r.crop_sales_return, 618000.0);
+  EXPECT_EQ(r.deficiency_payment, 0.0);
+  EXPECT_EQ(r.other_payments, 9000.0);  // 30 x 300
+  EXPECT_EQ(r.gross_returns, 627000.0);
+  EXPECT_EQ(r.cash_costs, 460000.0);  // 1200 x 300 + 500 x 200
+  EXPECT_EQ(r.hired_labor_cost, 25000.0);
+  // 485000 x single(10 / 100) = 485000 x 0.100000001490116119384765625, exact in double,
+  // halved.
+  EXPECT_EQ(r.operating_interest, 24250.0003613531589508056640625);
+  EXPECT_DOUBLE_EQ(r.total_cash_costs, 509250.0003613531589508056640625);
+  // single(18 / 100) = 0.180000007152557373046875; x 250000 = 45000.0017881393...,
+  // which rounds to the float 45000 (floats there are 1/256 apart).
+  EXPECT_EQ(r.added_machinery_cost, 45000.0);
+  // Hours: 300 x 2.68f = 804.0000200... rounds to 804; 200 x 2.13f = 426.0000228...
+  // rounds to 426.000030517578125; their single sum rounds to 1230 (1/8192 apart);
+  // x 15 = 18450.
+  EXPECT_EQ(r.operator_return, 18450.0);
+  EXPECT_DOUBLE_EQ(r.total_costs, 572700.0003613531589508056640625);
+  // 627000 - 572700.00036... = 54299.99963864684...; / 500 = 108.5999992772937.
+  EXPECT_DOUBLE_EQ(r.max_rent_bid, 54299.9996386468410491943359375);
+  EXPECT_DOUBLE_EQ(r.max_rent_bid_per_acre, 54299.9996386468410491943359375 / 500);
+}
+
+TEST(ReadTract, DefaultsAreTheDialoguesAndKindsFollowTheNameUnlessGiven) {
+  const TractReading reading = read_tract(
+      "t.toml", std::string(head) + crop_with("name = \"HRS WHEAT\"") + "kind = \"wheat\"\n" +
+                    crop_with("name = \"Corn silage\"") + crop_with("name = \"DURUM\""));
+  ASSERT_TRUE(reading.tract) << reading.errors.front().message;
+  const dialogue::FarmPlan& plan = reading.tract->plan;
+  dialogue::FarmPlan defaults;
+  defaults.set_defaults();
+  EXPECT_EQ(plan.crop_count, 3);
+  EXPECT_EQ(plan.crops[0].kind, dialogue::CropKind::Wheat);
+  EXPECT_EQ(plan.crops[1].kind, dialogue::CropKind::Corn);
+  EXPECT_EQ(plan.crops[2].kind, dialogue::CropKind::Other);
+  EXPECT_EQ(plan.crops[0].name, crop_name("HRS WHEAT"));
+  EXPECT_EQ(plan.fallow_acres, 0.0f);
+  EXPECT_EQ(plan.interest_rate, 0.0f);
+  EXPECT_EQ(plan.operator_labor_rate, defaults.operator_labor_rate);
+  EXPECT_EQ(plan.labor_hours_per_acre.values, defaults.labor_hours_per_acre.values);
+  EXPECT_EQ(plan.deficiency_rate.values, defaults.deficiency_rate.values);
+  EXPECT_EQ(plan.diversion_rate.values, defaults.diversion_rate.values);
+}
+
+// Each number is the single nearest to the decimal as written, not the single nearest
+// to the double nearest to it: 1.00000005960464477539062500001 lies just above the
+// midpoint of the floats 1 and 1.00000011920928955078125, so its single is the upper
+// one, while its double is the midpoint itself, which rounds to even, 1.
+TEST(ReadTract, NumbersAreTheNearestSingleOfTheirDigits) {
+  const TractReading reading =
+      read_tract("t.toml",
+                 "[tract]\nname = \"N\"\nacres = 1.00000005960464477539062500001\n"
+                 "interest_rate = 0.5\nfallow_acres = 1_0.2_5\n");
+  ASSERT_TRUE(reading.tract) << reading.errors.front().message;
+  EXPECT_EQ(reading.tract->plan.total_acres, 1.00000011920928955078125f);
+  EXPECT_EQ(reading.tract->plan.interest_rate, 0.5f);  // no fraction rule
+  EXPECT_EQ(reading.tract->plan.fallow_acres, 10.25f);
+
+  // Every form of a TOML number; a negative zero is stored as 0.
+  const TractReading forms =
+      read_tract("t.toml",
+                 "[tract]\nname = \"N\"\nacres = 0x10\nfallow_acres = +5\ninterest_rate = -0.0\n"
+                 "[machinery]\nadded_cost = 2.5e5\n[hired_labor]\nhours = 0o17\nwage = 0b101\n");
+  ASSERT_TRUE(forms.tract) << forms.errors.front().message;
+  const dialogue::FarmPlan& plan = forms.tract->plan;
+  EXPECT_EQ(plan.total_acres, 16.0f);
+  EXPECT_EQ(plan.fallow_acres, 5.0f);
+  EXPECT_FALSE(std::signbit(plan.interest_rate));
+  EXPECT_EQ(plan.machinery_cost, 250000.0f);
+  EXPECT_EQ(plan.hired_labor_hours, 15.0f);
+  EXPECT_EQ(plan.hired_labor_wage, 5.0f);
+}
+
+TEST(AcresFinding, WhenTheCropsAndTheFallowExceedTheTract) {
+  const std::string crops = crop_with("acres = 100") + crop_with("acres = 50");
+  const TractReading within =
+      read_tract("t.toml", "[tract]\nname = \"N\"\nacres = 160\nfallow_acres = 10\n" + crops);
+  const TractReading over =
+      read_tract("t.toml", "[tract]\nname = \"N\"\nacres = 150\nfallow_acres = 10.5\n" + crops);
+  ASSERT_TRUE(within.tract && over.tract);
+  EXPECT_EQ(acres_finding(*within.tract), std::nullopt);
+  EXPECT_EQ(acres_finding(*over.tract),
+            (TractError{{3, 9},
+                        "the crops' acres (150) and the fallow acres (10.5) add up to 160.5, "
+                        "more than the tract's 150"}));
+}
+
+}  // namespace
+}  // namespace acrewise::whatif::inputs

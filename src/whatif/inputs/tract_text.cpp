@@ -1,0 +1,138 @@
+#include "whatif/inputs/tract_text.hpp"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "whatif/inputs/shortest_decimal.hpp"
+
+namespace acrewise::whatif::inputs {
+namespace {
+
+using dialogue::CropKind;
+
+// A TOML basic string; the names it takes have no control characters.
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// A crop name as the plan stores it, without the blanks that pad it; a name of blanks
+// alone keeps one, which reads back to the same stored name.
+std::string_view crop_text(const dialogue::CropName& name) {
+  std::string_view text(name.data(), name.size());
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? text.substr(0, 1) : text.substr(0, last + 1);
+}
+
+class Writer {
+ public:
+  void comment(std::string_view text) {
+    out_ += "# ";
+    out_ += text;
+    out_ += '\n';
+  }
+  void section(std::string_view header) {
+    if (!out_.empty()) out_ += "\n";
+    out_ += std::string(header) + "\n";
+  }
+  void number(std::string_view key, float value) {
+    out_ += std::string(key) + " = " + shortest_decimal(value) + "\n";
+  }
+  // A name checked as the reader checks it.
+  void name(std::string_view key, std::string_view text, std::string_view context) {
+    if (const auto fault = name_fault(text)) {
+      std::string reason = "`";
+      reason += key;
+      reason += "` ";
+      reason += context;
+      reasons_.push_back(reason + " " + *fault + ": a tract file cannot hold it");
+      return;
+    }
+    out_ += std::string(key) + " = " + quoted(text) + "\n";
+  }
+  void text(std::string_view key, std::string_view value) {
+    out_ += std::string(key) + " = \"" + std::string(value) + "\"\n";
+  }
+
+  Conversion done() { return {std::move(out_), std::move(reasons_)}; }
+
+ private:
+  std::string out_;
+  std::vector<std::string> reasons_;
+};
+
+constexpr CropKind labor_hours_order[] = {CropKind::Sunflowers, CropKind::Flax,  CropKind::Soybeans,
+                                          CropKind::Wheat,      CropKind::Oats,  CropKind::Barley,
+                                          CropKind::Corn,       CropKind::Other, CropKind::Fallow};
+constexpr CropKind deficiency_order[] = {CropKind::Wheat, CropKind::Oats, CropKind::Barley,
+                                         CropKind::Corn};
+
+}  // namespace
+
+Conversion tract_text(const Tract& tract) {
+  const dialogue::FarmPlan& plan = tract.plan;
+  Writer w;
+  w.comment("The tract: its names, its cropland acres, the summerfallow and setaside acres,");
+  w.comment("and the interest rate on operating capital in percent (0.5 is half a percent).");
+  w.section("[tract]");
+  w.name("name", tract.name, "in [tract]");
+  if (tract.operator_name) w.name("operator", *tract.operator_name, "in [tract]");
+  if (tract.landowner) w.name("landowner", *tract.landowner, "in [tract]");
+  if (tract.location) w.name("location", *tract.location, "in [tract]");
+  w.number("acres", plan.total_acres);
+  w.number("fallow_acres", plan.fallow_acres);
+  w.number("interest_rate", plan.interest_rate);
+
+  const auto count = static_cast<std::size_t>(plan.crop_count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const dialogue::Crop& crop = plan.crops[i];
+    w.section("[[crops]]");
+    if (i == 0) {
+      w.comment("One table per crop, in order: acres planted, yield in units per acre, price");
+      w.comment("in dollars per unit, cash costs in dollars per acre; the farm program's yield");
+      w.comment("and paid diversion acres; other payments in dollars per planted acre.");
+    }
+    const std::string context = "in crop " + std::to_string(i + 1);
+    w.name("name", crop_text(crop.name), context);
+    w.text("kind", kind_key(crop.kind));
+    w.name("unit", i < tract.units.size() ? std::string_view(tract.units[i]) : "bu", context);
+    w.number("acres", crop.acres);
+    w.number("yield", crop.yield_per_acre);
+    w.number("price", crop.sale_price);
+    w.number("cash_costs", crop.cash_cost_per_acre);
+    w.number("program_yield", crop.ascs_yield);
+    w.number("diversion_acres", crop.diversion_acres);
+    w.number("payments", crop.payments);
+  }
+
+  w.section("[machinery]");
+  w.comment("The purchase cost of the added machinery.");
+  w.number("added_cost", plan.machinery_cost);
+  w.section("[hired_labor]");
+  w.comment("Hours of added hired labor and the wage per hour.");
+  w.number("hours", plan.hired_labor_hours);
+  w.number("wage", plan.hired_labor_wage);
+
+  w.section("[assumptions]");
+  w.comment("Dollars per hour of the operator's labor and management, dollars per acre of");
+  w.comment("summerfallow and setaside, machinery fixed cost in percent of its cost a year.");
+  w.number("operator_labor_rate", plan.operator_labor_rate);
+  w.number("fallow_cost_per_acre", plan.fallow_cost_per_acre);
+  w.number("machinery_fixed_cost_pct", plan.machinery_fixed_cost_pct);
+  w.section("[assumptions.labor_hours_per_acre]");
+  w.comment("Hours per acre of each kind of crop and of summerfallow.");
+  for (const CropKind kind : labor_hours_order)
+    w.number(kind_key(kind), plan.labor_hours_per_acre[kind]);
+  w.section("[assumptions.deficiency_rate]");
+  w.comment("Dollars per bushel of the farm program's yield.");
+  for (const CropKind kind : deficiency_order)
+    w.number(kind_key(kind), plan.deficiency_rate[kind]);
+  return w.done();
+}
+
+}  // namespace acrewise::whatif::inputs

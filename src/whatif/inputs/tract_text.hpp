@@ -1,0 +1,16 @@
+#pragma once
+// Writing a tract file: the text of a tract with every key, defaults too, so that the
+// file documents the assumptions, a short comment per section, and every number as the
+// shortest decimal that reads back to the same single. read_tract of the text gives
+// the same plan, field for field.
+
+#include "whatif/inputs/conversion.hpp"
+#include "whatif/inputs/tract_file.hpp"
+
+namespace acrewise::whatif::inputs {
+
+// The text of `tract`; a crop without a unit gets "bu". Refused where a name (the
+// tract's, a crop's) or a unit cannot stand in a tract file.
+Conversion tract_text(const Tract& tract);
+
+}  // namespace acrewise::whatif::inputs
