@@ -183,8 +183,8 @@ std::string element_text(Json value) {
 }  // namespace
 
 // nlohmann's layout of a double: the shortest digits that read back, as an integer
-// with ".0" up to 15 digits before the point, as 0.000ddd down to 4 zeros after it,
-// else d.ddde+NN; no number (NaN, the infinities) is null.
+// with ".0" up to 15 digits before the point, as 0.000ddd down to 4 zeros after it;
+// other magnitudes, and no number (NaN, the infinities: null), by the library.
 void append_json_number(double value, std::string& out) {
   if (!std::isfinite(value)) {
     out += "null";
@@ -206,47 +206,8 @@ void append_json_number(double value, std::string& out) {
     if (text.find('.') == std::string_view::npos) out += ".0";
     return;
   }
-  std::array<char, 32> scientific{};
-  const auto [end, error] = std::to_chars(scientific.data(), scientific.data() + scientific.size(),
-                                          value, std::chars_format::scientific);
-  (void)error;
-  const std::string_view text(scientific.data(), static_cast<std::size_t>(end - scientific.data()));
-  std::size_t at = 0;
-  if (text[0] == '-') {
-    out += '-';
-    at = 1;
-  }
-  const std::size_t e = text.find('e');
-  std::string digits(1, text[at]);
-  if (text[at + 1] == '.') digits.append(text.substr(at + 2, e - at - 2));
-  int exponent = 0;
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                  exponent);
-  const int k = static_cast<int>(digits.size());
-  const int n = exponent + 1;  // where the point goes, counted from the first digit
-  if (k <= n && n <= 15) {
-    out += digits;
-    out.append(static_cast<std::size_t>(n - k), '0');
-    out += ".0";
-  } else if (0 < n && n <= 15) {
-    out.append(digits, 0, static_cast<std::size_t>(n));
-    out += '.';
-    out.append(digits, static_cast<std::size_t>(n));
-  } else if (-4 < n && n <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-n), '0');
-    out += digits;
-  } else {
-    out += digits[0];
-    if (k > 1) {
-      out += '.';
-      out.append(digits, 1);
-    }
-    out += 'e';
-    out += n - 1 < 0 ? '-' : '+';
-    if (std::abs(n - 1) < 10) out += '0';  // two digits at least
-    out += std::to_string(std::abs(n - 1));
-  }
+  // Beyond it the library's own text: such figures are rare, and they need no speed.
+  out += Json(value).dump();
 }
 
 void write_json_tract(const TractAnalysis& tract, std::string& out) {
