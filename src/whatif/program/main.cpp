@@ -80,11 +80,30 @@ class ShownFindings final : public FindingSink {
   const std::string& file_;
 };
 
-// The findings only counted, for the line that the text output ends with.
+// The findings counted, for the line that the text output ends with, and the few that
+// the pictures word: only as many as answer_notes shows, and one more, are kept.
 class CountedFindings final : public FindingSink {
  public:
-  void finding(const Finding&) override { ++count; }
+  void finding(const Finding& finding) override {
+    ++count;
+    if (lines_ == 0 || finding.line != last_line_) ++lines_;
+    last_line_ = finding.line;
+    if (first_.size() <= shown_) first_.push_back(finding);
+  }
+
+  AnswerNotes notes() const {
+    AnswerNotes notes = answer_notes(first_, shown_);
+    notes.lines = lines_;
+    return notes;
+  }
+
   std::size_t count = 0;
+
+ private:
+  static constexpr std::size_t shown_ = 3;
+  std::size_t lines_ = 0;
+  std::size_t last_line_ = 0;
+  std::vector<Finding> first_;
 };
 
 // --check: the findings of every file that could be read; a file that reaches no
@@ -135,11 +154,12 @@ int analyse_files(const Options& options) {
   for (const std::string& file : options.files) {
     try {
       if (!read_or_report(file, bytes, status)) continue;
-      // Only the text output counts the findings; the others replay unwatched.
+      // The text output counts the findings and the pictures tell of them; otherwise
+      // the replay goes unwatched.
+      const bool watched = options.format == OutputFormat::Text || pictures;
       CountedFindings counted;
-      const acrewise::dialogue::Replay& replay = options.format == OutputFormat::Text
-                                                     ? check_answers(replayer, bytes, counted)
-                                                     : replayer.run(bytes);
+      const acrewise::dialogue::Replay& replay =
+          watched ? check_answers(replayer, bytes, counted) : replayer.run(bytes);
       if (!replay.computed) {
         // Its own line says that it deserves a look; the count is of the figures shown.
         report(file, never_computed);
@@ -149,6 +169,7 @@ int analyse_files(const Options& options) {
       if (!chooses_any_crop(replay.plan, options.what_if.crops))
         report(file, "no crop name begins with a --crop word: the changes alter nothing");
       TractAnalysis analysis = analyse_tract(file, replay.plan, replay.result, options.what_if);
+      analysis.notes = counted.notes();
       writer.tract(analysis, output.text());
       output.pass_on();
       findings += counted.count;

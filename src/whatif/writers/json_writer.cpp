@@ -37,7 +37,7 @@ class ObjectText {
   }
   void text(std::string_view name, const std::string& value) {
     key(name);
-    out_ += Json(value).dump();
+    out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
   }
   ObjectText object(std::string_view name) {
     key(name);
@@ -163,7 +163,8 @@ Json negotiation_object(const Negotiation& n, const dialogue::FarmPlan& plan) {
 // `value` as nlohmann's dump(2) lays it out `depth` levels in, from its opening
 // brace (its strings hold no line feed: the library escapes them).
 void append_nested(const Json& value, int depth, std::string& out) {
-  const std::string text = value.dump(2);
+  // A crop's name is the answer file's bytes: any that are no UTF-8 become U+FFFD.
+  const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
   const std::string indent(2 * static_cast<std::size_t>(depth), ' ');
   for (const char c : text) {
     out += c;
@@ -176,7 +177,7 @@ void append_nested(const Json& value, int depth, std::string& out) {
 std::string element_text(Json value) {
   Json array = Json::array();
   array.push_back(std::move(value));
-  std::string text = array.dump(2);
+  std::string text = array.dump(2, ' ', false, Json::error_handler_t::replace);
   return text.substr(2, text.size() - 4);
 }
 
@@ -239,6 +240,20 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
     object.array("negotiation");
     append_nested(negotiation_object(*tract.negotiation, tract.plan), 2, out);
   }
+  // The names of the crops the grid changed, every crop of the plan when all were: one
+  // type whatever was asked, so a reader need not tell a word from a list.
+  Json crops = Json::array();
+  if (tract.every_crop_changed) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(tract.plan.crop_count); ++i) {
+      std::string_view name = tract.plan.crops[i].whole_name();
+      crops.push_back(std::string(name.substr(0, name.find_last_not_of(' ') + 1)));
+    }
+  } else {
+    for (const std::string& name : tract.changed_crops)
+      crops.push_back(name);
+  }
+  object.array("changed_crops");
+  append_nested(crops, 1, out);
   object.close();
 }
 
