@@ -242,18 +242,22 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
   }
   // The names of the crops the grid changed, every crop of the plan when all were: one
   // type whatever was asked, so a reader need not tell a word from a list.
-  Json crops = Json::array();
+  object.array("changed_crops");
+  std::size_t named = 0;
+  const auto name = [&](std::string_view text) {
+    out += named++ == 0 ? "[\n      " : ",\n      ";
+    out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+  };
   if (tract.every_crop_changed) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(tract.plan.crop_count); ++i) {
-      std::string_view name = tract.plan.crops[i].whole_name();
-      crops.push_back(std::string(name.substr(0, name.find_last_not_of(' ') + 1)));
+      const std::string_view whole = tract.plan.crops[i].whole_name();
+      name(whole.substr(0, whole.find_last_not_of(' ') + 1));
     }
   } else {
-    for (const std::string& name : tract.changed_crops)
-      crops.push_back(name);
+    for (const std::string& crop : tract.changed_crops)
+      name(crop);
   }
-  object.array("changed_crops");
-  append_nested(crops, 1, out);
+  out += named == 0 ? "[]" : "\n    ]";
   object.close();
 }
 
