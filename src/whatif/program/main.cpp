@@ -1,11 +1,13 @@
 // acrewise-whatif: replays ACREWISE answer files and asks what-if questions of the
 // plan and figures of each run's last computation.
-#include <algorithm>
 #include <csignal>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dialogue/replay.hpp"
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/check/check.hpp"
 #include "whatif/inputs/answer_file.hpp"
 #include "whatif/paint/chart_paint.hpp"
@@ -13,6 +15,7 @@
 #include "whatif/program/command_line.hpp"
 #include "whatif/program/file_io.hpp"
 #include "whatif/program/tract_input.hpp"
+#include "whatif/writers/output.hpp"
 
 namespace {
 
@@ -26,8 +29,10 @@ enum class Status : int {
 };
 
 void report(const std::string& file, std::string_view problem) {
-  write_standard_error("acrewise-whatif: " + file + ": " + std::string(problem) + "\n");
+  write_standard_error("acrewise-whatif: " + shown_name(file) + ": " + std::string(problem) + "\n");
 }
+
+constexpr std::string_view out_of_memory = "not enough memory to replay it: the file is left out";
 
 // Reads `file` into `bytes`; one that cannot be read is reported, and the run then
 // ends with FileUnused.
@@ -49,34 +54,94 @@ Status show(std::string_view output) {
   return Status::OutputError;
 }
 
+// The rest of the output written; one line on standard error when any of it failed.
+Status finish(StandardOutput& output) {
+  std::string error;
+  if (output.flush(error)) return Status::Success;
+  write_standard_error("acrewise-whatif: cannot write the output: " + error + "\n");
+  return Status::OutputError;
+}
+
+// The findings of one file, written as they come.
+class ShownFindings final : public FindingSink {
+ public:
+  ShownFindings(FindingsWriter& writer, StandardOutput& output, const std::string& file)
+      : writer_(writer), output_(output), file_(file) {}
+
+  void finding(const Finding& finding) override {
+    writer_.finding(file_, finding, output_.text());
+    output_.pass_on();
+    ++count;
+  }
+
+  std::size_t count = 0;
+
+ private:
+  FindingsWriter& writer_;
+  StandardOutput& output_;
+  const std::string& file_;
+};
+
+// The findings counted, for the line that the text output ends with, and the few that
+// the pictures word: only as many as answer_notes shows, and one more, are kept.
+class CountedFindings final : public FindingSink {
+ public:
+  void finding(const Finding& finding) override {
+    ++count;
+    if (lines_ == 0 || finding.line != last_line_) ++lines_;
+    last_line_ = finding.line;
+    if (first_.size() <= shown_) first_.push_back(finding);
+  }
+
+  AnswerNotes notes() const {
+    AnswerNotes notes = answer_notes(first_, shown_);
+    notes.lines = lines_;
+    return notes;
+  }
+
+  std::size_t count = 0;
+
+ private:
+  static constexpr std::size_t shown_ = 3;
+  std::size_t lines_ = 0;
+  std::size_t last_line_ = 0;
+  std::vector<Finding> first_;
+};
+
 // --check: the findings of every file that could be read; a file that reaches no
 // computation is reported as the analysis reports it, and its findings are shown too,
-// since they often say why.
+// since they often say why. Each file's findings are written as they are found.
 int check_files(const Options& options) {
   Status status = Status::Success;
   acrewise::dialogue::Replayer replayer;
   std::string bytes;
-  std::vector<FileFindings> files;
-  files.reserve(options.files.size());
+  StandardOutput output;
+  FindingsWriter writer(options.format);
   for (const std::string& file : options.files) {
-    if (!read_or_report(file, bytes, status)) continue;
-    FileFindings checked{file, {}};
-    if (is_tract_file(file)) {
-      tract_findings(inputs::read_tract(file, bytes), checked.findings);
-      if (!checked.findings.empty()) status = Status::FileUnused;
-      files.push_back(std::move(checked));
-      continue;
-    }
-    if (!check_answers(replayer, bytes, checked.findings).computed) {
-      report(file, never_computed);
+    try {
+      if (!read_or_report(file, bytes, status)) continue;
+      ShownFindings findings(writer, output, file);
+      if (is_tract_file(file)) {
+        std::vector<Finding> found;
+        tract_findings(inputs::read_tract(file, bytes), found);
+        for (const Finding& finding : found)
+          findings.finding(finding);
+        if (findings.count > 0) status = Status::FileUnused;
+        continue;
+      }
+      if (!check_answers(replayer, bytes, findings).computed) {
+        report(file, never_computed);
+        status = Status::FileUnused;
+      }
+      if (findings.count > 0) status = Status::FileUnused;
+    } catch (const std::bad_alloc&) {
+      bytes = std::string();
+      report(file, out_of_memory);
       status = Status::FileUnused;
     }
-    if (!checked.findings.empty()) status = Status::FileUnused;
-    files.push_back(std::move(checked));
   }
-  std::string output;
-  write_findings(options.format, files, output);
-  const Status written = show(output);
+  writer.finish(output.text());
+  const Status written = finish(output);
   return static_cast<int>(written == Status::Success ? status : written);
 }
 
@@ -84,80 +149,110 @@ std::string count_text(std::size_t count, std::string_view one) {
   return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
 }
 
-// A tract file's analysis added to `tracts`, its acres finding to `findings`; false,
-// with every error on standard error, when the file has errors.
-bool analyse_tract_file(const std::string& file, const std::string& bytes, const Options& options,
-                        std::vector<TractAnalysis>& tracts, std::vector<Finding>& findings,
-                        std::size_t& files_with_findings) {
+// A tract file's analysis, its acres finding counted; none, with every error on
+// standard error, when the file has errors or the options' terms ask for what it
+// lacks.
+std::optional<TractAnalysis> analyse_tract_file(const std::string& file, const std::string& bytes,
+                                                const Options& options, std::size_t& findings) {
   const inputs::TractReading reading = inputs::read_tract(file, bytes);
   if (!reading.tract) {
     report_tract_errors(file, reading.errors);
-    return false;
+    return std::nullopt;
   }
   const inputs::Tract& tract = *reading.tract;
-  if (options.format == OutputFormat::Text) {
-    const std::size_t before = findings.size();
-    tract_findings(reading, findings);
-    if (findings.size() > before) ++files_with_findings;
-  }
-  // The options' terms over the file's own may ask for what the file does not give.
+  std::vector<Finding> found;
+  tract_findings(reading, found);
+  findings = found.size();
   const std::vector<TermProblem> problems = override_problems(options.what_if, tract.terms);
   for (const TermProblem& problem : problems)
     report(file, problem.message + " (the options' terms over the file's)");
-  if (!problems.empty()) return false;
+  if (!problems.empty()) return std::nullopt;
   if (!chooses_any_crop(tract.plan, options.what_if.crops))
     report(file, "no crop name begins with a --crop word: the changes alter nothing");
   acrewise::dialogue::RentBidResult result;
   acrewise::dialogue::compute_rent_bid(tract.plan, result);
-  tracts.push_back(analyse_tract(file, tract.plan, result, options.what_if, tract.terms));
-  name_analysis(tract, tracts.back());
-  return true;
+  TractAnalysis analysis = analyse_tract(file, tract.plan, result, options.what_if, tract.terms);
+  name_analysis(tract, analysis);
+  return analysis;
 }
 
+// The shape of the output: a tract file's own terms (an asking rent, a lease, the
+// landowner's) ask for their columns as the options do, and the columns come with the
+// heading, before the first file is written; so the tract files are read for it first.
+OutputShape output_shape(const Options& options) {
+  OutputShape shape = options.shape;
+  std::string bytes;
+  std::string error;
+  for (const std::string& file : options.files) {
+    if (!is_tract_file(file) || !read_answer_file(file, bytes, error)) continue;
+    const inputs::TractReading reading = inputs::read_tract(file, bytes);
+    if (!reading.tract) continue;
+    const LeaseTerms terms = terms_for(options.what_if, reading.tract->terms);
+    shape.asking_rent = shape.asking_rent || terms.asking_rent.has_value();
+    shape.negotiation = shape.negotiation || has_negotiation_terms(terms);
+  }
+  return shape;
+}
+
+// Each file's analysis is written as it is done; only the pictures, which show every
+// file at once, keep the analyses.
 int analyse_files(const Options& options) {
   Status status = Status::Success;
   acrewise::dialogue::Replayer replayer;
   std::string bytes;
+  StandardOutput output;
+  OutputWriter writer(options.format, output_shape(options));
+  const bool pictures = !options.chart.empty() || !options.sheet.empty();
   std::vector<TractAnalysis> tracts;
-  tracts.reserve(options.files.size());
-  std::vector<Finding> findings;
+  std::size_t findings = 0;
   std::size_t files_with_findings = 0;
   for (const std::string& file : options.files) {
-    if (!read_or_report(file, bytes, status)) continue;
-    if (is_tract_file(file)) {
-      if (!analyse_tract_file(file, bytes, options, tracts, findings, files_with_findings))
+    try {
+      if (!read_or_report(file, bytes, status)) continue;
+      if (is_tract_file(file)) {
+        std::size_t found = 0;
+        std::optional<TractAnalysis> analysis = analyse_tract_file(file, bytes, options, found);
+        if (!analysis) {
+          status = Status::FileUnused;
+          continue;
+        }
+        writer.tract(*analysis, output.text());
+        output.pass_on();
+        findings += found;
+        if (found > 0) ++files_with_findings;
+        if (pictures) tracts.push_back(std::move(*analysis));
+        continue;
+      }
+      // The text output counts the findings and the pictures tell of them; otherwise
+      // the replay goes unwatched.
+      const bool watched = options.format == OutputFormat::Text || pictures;
+      CountedFindings counted;
+      const acrewise::dialogue::Replay& replay =
+          watched ? check_answers(replayer, bytes, counted) : replayer.run(bytes);
+      if (!replay.computed) {
+        // Its own line says that it deserves a look; the count is of the figures shown.
+        report(file, never_computed);
         status = Status::FileUnused;
-      continue;
-    }
-    const std::size_t before = findings.size();
-    // The text output counts the findings and the pictures tell of them; otherwise the
-    // replay goes unwatched.
-    const bool watched =
-        options.format == OutputFormat::Text || !options.chart.empty() || !options.sheet.empty();
-    const acrewise::dialogue::Replay& replay =
-        watched ? check_answers(replayer, bytes, findings) : replayer.run(bytes);
-    if (!replay.computed) {
-      // Its own line says that it deserves a look; the count is of the figures shown.
-      findings.resize(before);
-      report(file, never_computed);
+        continue;
+      }
+      if (!chooses_any_crop(replay.plan, options.what_if.crops))
+        report(file, "no crop name begins with a --crop word: the changes alter nothing");
+      TractAnalysis analysis = analyse_tract(file, replay.plan, replay.result, options.what_if);
+      analysis.notes = counted.notes();
+      writer.tract(analysis, output.text());
+      output.pass_on();
+      findings += counted.count;
+      if (counted.count > 0) ++files_with_findings;
+      if (pictures) tracts.push_back(std::move(analysis));
+    } catch (const std::bad_alloc&) {
+      bytes = std::string();
+      report(file, out_of_memory);
       status = Status::FileUnused;
-      continue;
     }
-    if (findings.size() > before) ++files_with_findings;
-    if (!chooses_any_crop(replay.plan, options.what_if.crops))
-      report(file, "no crop name begins with a --crop word: the changes alter nothing");
-    tracts.push_back(analyse_tract(file, replay.plan, replay.result, options.what_if));
-    tracts.back().notes = answer_notes(std::span<const Finding>(findings).subspan(before));
   }
 
-  std::string output;
-  // A tract file's own asking rent asks for its columns as --asking-rent does.
-  OutputShape shape = options.shape;
-  shape.asking_rent = shape.asking_rent ||
-                      std::any_of(tracts.begin(), tracts.end(),
-                                  [](const TractAnalysis& t) { return t.asking_rent.has_value(); });
-  write_output(options.format, tracts, shape, output);
-  if (show(output) == Status::OutputError) status = Status::OutputError;
+  writer.finish(output.text());
+  if (finish(output) == Status::OutputError) status = Status::OutputError;
   // No picture of nothing: the files that could not be used have been named.
   std::string error;
   if (!options.chart.empty() && !tracts.empty() &&
@@ -173,8 +268,8 @@ int analyse_files(const Options& options) {
     status = Status::OutputError;
   }
   // After the tables, where a person at the terminal sees it last.
-  if (options.format == OutputFormat::Text && !findings.empty())
-    write_standard_error("acrewise-whatif: " + count_text(findings.size(), "finding") + " in " +
+  if (options.format == OutputFormat::Text && findings > 0)
+    write_standard_error("acrewise-whatif: " + count_text(findings, "finding") + " in " +
                          count_text(files_with_findings, "file") + " (see --check)\n");
   return static_cast<int>(status);
 }

@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "whatif/analysis/crop_kind_text.hpp"
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
-#include "whatif/writers/output.hpp"
+#include "whatif/writers/format_parts.hpp"
 
 namespace acrewise::whatif {
 namespace {
 
 // Rows of cells written in columns two blanks apart, flush right; the first column
-// (and the last) flush left when it holds names.
+// flush left when it holds names.
 class Table {
  public:
-  explicit Table(bool names_first, bool names_last = false)
-      : names_first_(names_first), names_last_(names_last) {}
+  explicit Table(bool names_first) : names_first_(names_first) {}
 
   void row(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
 
@@ -33,8 +33,7 @@ class Table {
       for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::string padding(widths[i] - cells[i].size(), ' ');
         if (i > 0) line += "  ";
-        const bool left = (i == 0 && names_first_) || (i + 1 == cells.size() && names_last_);
-        line += left ? cells[i] + padding : padding + cells[i];
+        line += i == 0 && names_first_ ? cells[i] + padding : padding + cells[i];
       }
       line.erase(line.find_last_not_of(' ') + 1);
       out += line;
@@ -44,7 +43,6 @@ class Table {
 
  private:
   bool names_first_;
-  bool names_last_;
   std::vector<std::vector<std::string>> rows_;
 };
 
@@ -67,30 +65,6 @@ void write_grid(const Grid& grid, bool per_acre, std::string& out) {
     table.row(std::move(cells));
   }
   table.write(out);
-}
-
-// A tract file's file and its other names, under the tract's name.
-void write_names(const TractAnalysis& tract, std::string& out) {
-  if (tract.name == tract.file && !tract.operator_name && !tract.landowner && !tract.location)
-    return;
-  out += "  File " + tract.file;
-  for (const auto& [what, name] : {std::pair{"operator", &tract.operator_name},
-                                   {"landowner", &tract.landowner},
-                                   {"location", &tract.location}})
-    if (*name) out += std::string(", ") + what + " " + **name;
-  out += "\n";
-}
-
-// Each crop with its kind, which picks its labor hours, deficiency and diversion rates.
-void write_crops(const dialogue::FarmPlan& plan, std::string& out) {
-  for (std::int16_t i = 0; i < plan.crop_count; ++i) {
-    const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
-    std::string_view name = crop.whole_name();
-    name = name.substr(0, name.find_last_not_of(' ') + 1);
-    out += "  Crop " + std::string(name) + ": " + std::string(crop_kind_key(crop.kind)) + ", " +
-           plan_value_text(crop.acres) + " acres, " +
-           plan_value_text(plan.labor_hours_per_acre[crop.kind]) + " labor hours per acre\n";
-  }
 }
 
 // A table of named rows, set in two blanks as the figures' lines are.
@@ -167,9 +141,41 @@ void write_rent_grids(const TractAnalysis& tract, std::string& out) {
   }
 }
 
-void write_tract(const TractAnalysis& tract, std::string& out) {
+// What heads a file's output and names its compare row: a tract file's tract name,
+// an answer file's name as given.
+std::string title_of(const TractAnalysis& tract) {
+  return tract.name == tract.file ? shown_name(tract.file) : tract.name;
+}
+
+// A tract file's file and its other names, under the tract's name.
+void write_names(const TractAnalysis& tract, std::string& out) {
+  if (tract.name == tract.file && !tract.operator_name && !tract.landowner && !tract.location)
+    return;
+  out += "  File " + shown_name(tract.file);
+  for (const auto& [what, name] : {std::pair{"operator", &tract.operator_name},
+                                   {"landowner", &tract.landowner},
+                                   {"location", &tract.location}})
+    if (*name) out += std::string(", ") + what + " " + **name;
+  out += "\n";
+}
+
+// Each crop with its kind, which picks its labor hours, deficiency and diversion rates.
+void write_crops(const dialogue::FarmPlan& plan, std::string& out) {
+  for (std::int16_t i = 0; i < plan.crop_count; ++i) {
+    const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
+    std::string_view name = crop.whole_name();
+    name = name.substr(0, name.find_last_not_of(' ') + 1);
+    out += "  Crop " + std::string(name) + ": " + std::string(crop_kind_key(crop.kind)) + ", " +
+           plan_value_text(crop.acres) + " acres, " +
+           plan_value_text(plan.labor_hours_per_acre[crop.kind]) + " labor hours per acre\n";
+  }
+}
+
+}  // namespace
+
+void write_text_tract(const TractAnalysis& tract, std::string& out) {
   const dialogue::RentBidResult& r = tract.result;
-  out += tract.name + "\n";
+  out += title_of(tract) + "\n";
   write_names(tract, out);
   write_crops(tract.plan, out);
   out += "  Total acres " + money_text(tract.plan.total_acres) + ", gross returns " +
@@ -206,74 +212,106 @@ void write_tract(const TractAnalysis& tract, std::string& out) {
   if (tract.negotiation) write_rent_grids(tract, out);
 }
 
-void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& shape,
-                   std::string& out) {
-  Table table(true, true);
+// The cells kept of each row beyond the heading's fixed columns: the floor, the band
+// and each lease's rent, "-" where a tract has none; shown where any tract has them.
+// The tract's name comes after them, last.
+constexpr std::size_t negotiation_cells = 2 + lease_kind_count;
+constexpr std::size_t after_negotiation = 1;
+
+OutputWriter::CompareRows::CompareRows(const OutputShape& shape) : shape(shape) {
   std::vector<std::string> head{"file",        "total acres",  "gross returns",
                                 "total costs", "max rent bid", "per acre"};
   if (shape.cushion) head.insert(head.end(), {"cushion bid", "per acre"});
   if (shape.asking_rent) head.insert(head.end(), {"margin/acre", "b-e price", "b-e yield"});
-  // Both sides of the rent where any tract has them: the floor, the band and each rent.
-  const bool floors = std::any_of(tracts.begin(), tracts.end(), [](const TractAnalysis& t) {
-    return t.negotiation && t.negotiation->floor_per_acre;
-  });
-  std::vector<LeaseKind> leases;
+  head.insert(head.end(), {"floor", "band"});
   for (const LeaseKind kind : lease_kinds)
-    if (std::any_of(tracts.begin(), tracts.end(), [kind](const TractAnalysis& t) {
-          return t.negotiation && rent_of(t.negotiation->rents, kind);
-        }))
-      leases.push_back(kind);
-  if (floors) head.insert(head.end(), {"floor", "band"});
-  for (const LeaseKind kind : leases)
     head.push_back(lease_label(kind));
   head.emplace_back("tract");
-  table.row(std::move(head));
-  for (const TractAnalysis& tract : tracts) {
-    const dialogue::RentBidResult& r = tract.result;
-    std::vector<std::string> cells{tract.file,
-                                   money_text(tract.plan.total_acres),
-                                   money_text(r.gross_returns),
-                                   money_text(r.total_costs),
-                                   money_text(r.max_rent_bid),
-                                   money_text(r.max_rent_bid_per_acre)};
-    if (shape.cushion && tract.cushion)
-      cells.insert(cells.end(), {money_text(tract.cushion->max_rent_bid),
-                                 money_text(tract.cushion->max_rent_bid_per_acre)});
-    if (shape.asking_rent && tract.asking_rent)
-      cells.insert(cells.end(), {money_text(tract.asking_rent->margin_per_acre),
-                                 break_even_or_none(tract.asking_rent->price_change),
-                                 break_even_or_none(tract.asking_rent->yield_change)});
-    else if (shape.asking_rent)
-      cells.insert(cells.end(), {"-", "-", "-"});  // an asking rent another tract file gives
-    const auto figure = [](const std::optional<double>& value) {
-      return value ? money_text(*value) : std::string("-");
-    };
-    const std::optional<Negotiation>& n = tract.negotiation;
-    if (floors)
-      cells.insert(cells.end(),
-                   {n ? figure(n->floor_per_acre) : "-", n ? figure(n->band_per_acre) : "-"});
-    for (const LeaseKind kind : leases)
-      cells.push_back(n ? figure(rent_of(n->rents, kind)) : "-");
-    cells.push_back(tract.name);
-    table.row(std::move(cells));
+  columns = head.size();
+  for (const std::string& cell : head) {
+    cells += cell;
+    lengths.push_back(static_cast<std::uint32_t>(cell.size()));
   }
-  table.write(out);
 }
 
-}  // namespace
+void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
+  const dialogue::RentBidResult& r = tract.result;
+  const std::size_t first = lengths.size();
+  const auto cell = [&](const std::string& text) {
+    cells += text;
+    lengths.push_back(static_cast<std::uint32_t>(text.size()));
+  };
+  cell(shown_name(tract.file));
+  cell(money_text(tract.plan.total_acres));
+  cell(money_text(r.gross_returns));
+  cell(money_text(r.total_costs));
+  cell(money_text(r.max_rent_bid));
+  cell(money_text(r.max_rent_bid_per_acre));
+  if (shape.cushion && tract.cushion) {
+    cell(money_text(tract.cushion->max_rent_bid));
+    cell(money_text(tract.cushion->max_rent_bid_per_acre));
+  }
+  if (shape.asking_rent && tract.asking_rent) {
+    cell(money_text(tract.asking_rent->margin_per_acre));
+    cell(break_even_or_none(tract.asking_rent->price_change));
+    cell(break_even_or_none(tract.asking_rent->yield_change));
+  }
+  // Every row has the heading's columns (the shape says which figures all have).
+  lengths.resize(first + columns - negotiation_cells - after_negotiation, 0);
+  const auto figure = [](const std::optional<double>& value) {
+    return value ? money_text(*value) : std::string("-");
+  };
+  const std::optional<Negotiation>& n = tract.negotiation;
+  if (n && n->floor_per_acre) floors = true;
+  cell(n ? figure(n->floor_per_acre) : "-");
+  cell(n ? figure(n->band_per_acre) : "-");
+  for (std::size_t k = 0; k < lease_kind_count; ++k) {
+    const std::optional<double> rent = n ? rent_of(n->rents, lease_kinds[k]) : std::nullopt;
+    if (rent) leases[k] = true;
+    cell(figure(rent));
+  }
+  cell(title_of(tract));
+}
+
+// Columns two blanks apart, the names flush left and the figures flush right; of the
+// floor, the band and the rents only those that some tract has.
+void OutputWriter::CompareRows::write(std::string& out) const {
+  std::vector<bool> shown(columns, true);
+  const std::size_t fixed = columns - negotiation_cells - after_negotiation;
+  shown[fixed] = shown[fixed + 1] = floors;
+  for (std::size_t k = 0; k < lease_kind_count; ++k)
+    shown[fixed + 2 + k] = leases[k];
+  std::vector<std::size_t> widths(columns, 0);
+  for (std::size_t i = 0; i < lengths.size(); ++i)
+    widths[i % columns] = std::max<std::size_t>(widths[i % columns], lengths[i]);
+  std::size_t at = 0;
+  std::string line;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    const std::size_t column = i % columns;
+    const std::string_view text(cells.data() + at, lengths[i]);
+    at += lengths[i];
+    if (shown[column]) {
+      const std::size_t padding = widths[column] - text.size();
+      if (column > 0) line += "  ";
+      if (column == 0 || column + 1 == columns) {  // the names
+        line += text;
+        line.append(padding, ' ');
+      } else {
+        line.append(padding, ' ');
+        line += text;
+      }
+    }
+    if (column + 1 == columns) {
+      line.erase(line.find_last_not_of(' ') + 1);
+      out += line;
+      out += '\n';
+      line.clear();
+    }
+  }
+}
 
 void write_text(std::span<const TractAnalysis> tracts, const OutputShape& shape, std::string& out) {
-  switch (shape.layout) {
-    case Layout::Grids:
-      for (std::size_t i = 0; i < tracts.size(); ++i) {
-        if (i > 0) out += '\n';
-        write_tract(tracts[i], out);
-      }
-      return;
-    case Layout::Compare:
-      if (!tracts.empty()) write_compare(tracts, shape, out);
-      return;
-  }
+  write_output(OutputFormat::Text, tracts, shape, out);
 }
 
 }  // namespace acrewise::whatif
