@@ -11,6 +11,7 @@
 
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
+#include "whatif/analysis/risk.hpp"
 
 namespace acrewise::whatif {
 
@@ -58,6 +59,10 @@ struct TractAnalysis {
   Grid grid;
   std::optional<AskingRent> asking_rent;
   std::optional<Cushion> cushion;
+  // The words that chose the crops the changes apply to (every crop when empty).
+  std::vector<std::string> changed_crops;
+  // How likely each lease is to cost more than the bid, when risk terms are given.
+  std::optional<RiskFigures> risk;
 };
 
 }  // namespace acrewise::whatif

@@ -142,6 +142,12 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
         plan.total_acres == 0 ? 0.0 : bid / static_cast<double>(plan.total_acres);
     tract.cushion = Cushion{percent, bid, per_acre};
   }
+  tract.changed_crops = what_if.crops;
+  // Every lease the terms give is measured, under the one set of draws.
+  LeaseTerms terms;
+  terms.asking_rent = what_if.asking_rent;
+  terms.risk = what_if.risk;
+  if (terms.risk) tract.risk = measure_risk(plan, what_if.crops, terms);
   return tract;
 }
 

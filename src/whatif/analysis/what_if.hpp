@@ -24,6 +24,8 @@ struct WhatIf {
   std::vector<std::string> crops;
   std::optional<double> asking_rent;      // dollars per acre
   std::optional<double> cushion_percent;  // of the gross returns
+  // The draws of the risk figures (--risk); a tract file's [risk] gives way to them.
+  std::optional<RiskTerms> risk;
 };
 
 // The factor of a change of `change` percent: 1 + change/100 formed in double and
@@ -67,7 +69,10 @@ class ChangedPlan {
 std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool price);
 
 // Everything asked of one file, from the plan and the figures of its last computation.
+// The risk is measured when what_if.risk is given. REQUIRES: term_problems finds
+// nothing in the asking rent and the risk terms taken together.
 TractAnalysis analyse_tract(std::string file, const dialogue::FarmPlan& plan,
                             const dialogue::RentBidResult& result, const WhatIf& what_if);
+
 
 }  // namespace acrewise::whatif

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/leases.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -41,6 +42,11 @@ bool valid_cushion(const std::string& text, std::string& error) {
 
 const std::map<std::string, OutputFormat, std::less<>> formats{
     {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
+
+bool valid_risk(const std::string& text, std::string& error) {
+  RiskTerms risk;
+  return parse_risk(text, risk, error);
+}
 
 bool valid_format(const std::string& text, std::string& error) {
   if (formats.contains(text)) return true;
@@ -116,6 +122,7 @@ struct Texts {
   std::string yields = "-30:30:10";
   std::string asking_rent;
   std::string cushion;
+  std::string risk;
   std::string format = "text";
   std::string size = "1200x750";
   std::string paper = "letter";
@@ -134,9 +141,10 @@ struct WhatIfOptions {
   CLI::Option* size = nullptr;
   CLI::Option* sheet = nullptr;
   CLI::Option* paper = nullptr;
+  CLI::Option* risk = nullptr;
 
-  std::array<CLI::Option*, 10> all() const {
-    return {prices, yields, crop, asking_rent, cushion, compare, chart, size, sheet, paper};
+  std::array<CLI::Option*, 11> all() const {
+    return {prices, yields, crop, asking_rent, cushion, compare, chart, size, sheet, paper, risk};
   }
 };
 
@@ -168,6 +176,12 @@ void add_question_options(CLI::App& app, Texts& texts, Options& options, WhatIfO
                                     "The bid less P percent of the gross returns (P from 0 to 100)")
                          ->type_name("P")
                          ->check(checked_by(valid_cushion));
+  declared.risk =
+      app.add_option("--risk", texts.risk,
+                     "Draw prices and yields at random: how likely each lease's rent is above\n"
+                     "the bid. price_sd=P,yield_sd=Y[,correlation=R][,draws=N][,seed=S]")
+          ->type_name("TERMS")
+          ->check(checked_by(valid_risk));
 }
 
 // How the figures are laid out and written: a grid per file or a row each, the format.
@@ -244,6 +258,8 @@ void take_values(const Texts& texts, Options& options) {
     options.what_if.asking_rent = value;
   if (!texts.cushion.empty() && parse_cushion(texts.cushion, value, unused))
     options.what_if.cushion_percent = value;
+  RiskTerms risk;
+  if (!texts.risk.empty() && parse_risk(texts.risk, risk, unused)) options.what_if.risk = risk;
   options.format = formats.find(texts.format)->second;
   parse_size(texts.size, options.chart_size, unused);
   if (!options.chart.empty()) options.chart_format = *chart_format_for(options.chart);
@@ -262,6 +278,15 @@ CommandLine check_combination(const Options& options, const Texts& texts,
       return refuse(
           "--check asks no what-if question: " + what_if->get_name() + " has no place beside it",
           text);
+  }
+  // The risk of the fixed rent is measured against the asking rent, which must then be
+  // one that a lease can carry.
+  if (options.what_if.risk) {
+    LeaseTerms terms;
+    terms.asking_rent = options.what_if.asking_rent;
+    terms.risk = options.what_if.risk;
+    for (const TermProblem& problem : term_problems(terms))
+      return refuse("--asking-rent with --risk: " + problem.message, text);
   }
   if (declared.size->count() > 0 && options.chart.empty())
     return refuse("--size needs --chart", text);

@@ -30,6 +30,31 @@ Json result_object(const dialogue::RentBidResult& r) {
           {"max_rent_bid_per_acre", r.max_rent_bid_per_acre}};
 }
 
+// The terms, the bid over the draws and each lease's figures, per acre.
+Json risk_object(const RiskFigures& risk) {
+  Json leases = Json::array();
+  for (const LeaseRisk& lease : risk.leases)
+    leases.push_back({{"lease", lease_kind_name(lease.lease)},
+                      {"probability_short", lease.probability_short},
+                      {"mean_margin", lease.mean_margin},
+                      {"p5_margin", lease.p5_margin},
+                      {"p50_margin", lease.p50_margin},
+                      {"expected_shortfall", lease.expected_shortfall},
+                      {"owner_mean_rent", lease.owner_mean_rent},
+                      {"owner_sd_rent", lease.owner_sd_rent},
+                      {"owner_p5_rent", lease.owner_p5_rent}});
+  return {{"terms",
+           {{"price_sd", risk.terms.price_sd},
+            {"yield_sd", risk.terms.yield_sd},
+            {"correlation", risk.terms.correlation},
+            {"draws", risk.terms.draws},
+            {"seed", risk.terms.seed}}},
+          {"bid",
+           {{"mean", risk.bid.mean}, {"p5", risk.bid.p5}, {"p50", risk.bid.p50},
+            {"p95", risk.bid.p95}}},
+          {"leases", std::move(leases)}};
+}
+
 Json tract_object(const TractAnalysis& tract) {
   Json grid = Json::array();
   for (const GridCell& cell : tract.grid.cells)
@@ -54,6 +79,9 @@ Json tract_object(const TractAnalysis& tract) {
                          {"max_rent_bid", c.max_rent_bid},
                          {"max_rent_bid_per_acre", c.max_rent_bid_per_acre}};
   }
+  // The words that chose the crops the grid's changes and the draws moved.
+  if (!tract.changed_crops.empty()) object["changed_crops"] = tract.changed_crops;
+  if (tract.risk) object["risk"] = risk_object(*tract.risk);
   return object;
 }
 

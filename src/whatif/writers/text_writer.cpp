@@ -1,6 +1,7 @@
 // The text writer: aligned tables for a terminal, money to two decimals rounded as
 // the analysis report rounds it.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "whatif/analysis/number_text.hpp"
@@ -63,6 +64,48 @@ void write_grid(const Grid& grid, bool per_acre, std::string& out) {
   table.write(out);
 }
 
+// "12.50%": a fraction as a percentage to two decimals.
+std::string fraction_text(double fraction) { return money_text(fraction * 100) + "%"; }
+
+// What the draws assumed, in one line: the terms, and the crops they moved.
+std::string risk_terms_text(const TractAnalysis& tract) {
+  const RiskTerms& t = tract.risk->terms;
+  std::string crops = "every crop";
+  if (!tract.changed_crops.empty()) {
+    crops = "the crops beginning with ";
+    for (std::size_t i = 0; i < tract.changed_crops.size(); ++i) {
+      if (i > 0) crops += i + 1 == tract.changed_crops.size() ? " or " : ", ";
+      crops += tract.changed_crops[i];
+    }
+  }
+  return std::to_string(t.draws) + " draws, seed " + std::to_string(t.seed) + ": price sd " +
+         exact_text(t.price_sd) + "%, yield sd " + exact_text(t.yield_sd) + "%, correlation " +
+         exact_text(t.correlation) + ", applied to " + crops;
+}
+
+void write_risk(const TractAnalysis& tract, std::string& out) {
+  const RiskFigures& risk = *tract.risk;
+  out += "\nRisk over " + risk_terms_text(tract) + "\n";
+  out += "  Bid per acre: mean " + money_text(risk.bid.mean) + ", 5th percentile " +
+         money_text(risk.bid.p5) + ", median " + money_text(risk.bid.p50) + ", 95th percentile " +
+         money_text(risk.bid.p95) + "\n";
+  if (risk.leases.empty()) {
+    out += "  No lease terms: no rent to measure against the bid\n";
+    return;
+  }
+  out += "Per acre; the margin is the bid less the rent, short when the rent is above the bid\n";
+  Table table(true);
+  table.row({"lease", "P(short)", "mean margin", "5th pct margin", "median margin",
+             "exp. shortfall", "owner mean rent", "owner sd", "owner 5th pct"});
+  for (const LeaseRisk& lease : risk.leases)
+    table.row({std::string(lease_kind_name(lease.lease)), fraction_text(lease.probability_short),
+               money_text(lease.mean_margin), money_text(lease.p5_margin),
+               money_text(lease.p50_margin), money_text(lease.expected_shortfall),
+               money_text(lease.owner_mean_rent), money_text(lease.owner_sd_rent),
+               money_text(lease.owner_p5_rent)});
+  table.write(out);
+}
+
 void write_tract(const TractAnalysis& tract, std::string& out) {
   const dialogue::RentBidResult& r = tract.result;
   out += tract.file + "\n";
@@ -87,6 +130,7 @@ void write_tract(const TractAnalysis& tract, std::string& out) {
   write_grid(tract.grid, true, out);
   out += "\nTotal maximum cash rent bid, by change in price (rows) and yield (columns)\n";
   write_grid(tract.grid, false, out);
+  if (tract.risk) write_risk(tract, out);
 }
 
 void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& shape,
@@ -96,6 +140,20 @@ void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& sha
                                 "total costs", "max rent bid", "per acre"};
   if (shape.cushion) head.insert(head.end(), {"cushion bid", "per acre"});
   if (shape.asking_rent) head.insert(head.end(), {"margin/acre", "b-e price", "b-e yield"});
+  // The risk's columns: the bid's 5th percentile and each lease's probability of
+  // falling short, for the leases any tract measured.
+  std::array<bool, lease_kind_count> measured{};
+  bool any_risk = false;
+  for (const TractAnalysis& tract : tracts) {
+    if (!tract.risk) continue;
+    any_risk = true;
+    for (const LeaseRisk& lease : tract.risk->leases)
+      measured[static_cast<std::size_t>(lease.lease)] = true;
+  }
+  if (any_risk) head.push_back("risk bid p5");
+  for (std::size_t k = 0; k < lease_kind_count; ++k)
+    if (measured[k])
+      head.push_back("P short " + std::string(lease_kind_name(static_cast<LeaseKind>(k))));
   table.row(std::move(head));
   for (const TractAnalysis& tract : tracts) {
     const dialogue::RentBidResult& r = tract.result;
@@ -112,6 +170,16 @@ void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& sha
       cells.insert(cells.end(), {money_text(tract.asking_rent->margin_per_acre),
                                  break_even_text(tract.asking_rent->price_change),
                                  break_even_text(tract.asking_rent->yield_change)});
+    if (any_risk) cells.push_back(tract.risk ? money_text(tract.risk->bid.p5) : "");
+    for (std::size_t k = 0; k < lease_kind_count; ++k) {
+      if (!measured[k]) continue;
+      std::string shown;
+      if (tract.risk)
+        for (const LeaseRisk& lease : tract.risk->leases)
+          if (static_cast<std::size_t>(lease.lease) == k)
+            shown = fraction_text(lease.probability_short);
+      cells.push_back(std::move(shown));
+    }
     table.row(std::move(cells));
   }
   table.write(out);
