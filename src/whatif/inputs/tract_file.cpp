@@ -429,8 +429,8 @@ class Reader {
   std::vector<TractError>& errors_;
 };
 
-constexpr std::array<std::string_view, 5> top_keys{"tract", "crops", "machinery", "hired_labor",
-                                                   "assumptions"};
+constexpr std::array<std::string_view, 6> top_keys{"tract",       "crops",       "machinery",
+                                                   "hired_labor", "assumptions", "risk"};
 constexpr std::array<std::string_view, 7> tract_keys{
     "name", "operator", "landowner", "location", "acres", "fallow_acres", "interest_rate"};
 constexpr std::array<std::string_view, 10> crop_keys{
@@ -597,10 +597,88 @@ void read_assumptions(Reader& reader, const toml::table& file, Tract& tract) {
   }
 }
 
+constexpr std::array<std::string_view, 5> risk_keys{"price_sd", "yield_sd", "correlation",
+                                                    "draws", "seed"};
+
+// [risk]: the numbers as doubles (the terms are not the plan's singles), draws and seed
+// as whole TOML integers, then the bounds of the terms' own check, each at its key.
+void read_risk(Reader& reader, const toml::table& file, Tract& tract) {
+  const toml::table* table = reader.table(file, "risk", "`risk`");
+  if (table == nullptr) return;
+  constexpr std::string_view context = "in [risk]";
+  reader.unknown_keys(*table, risk_keys, context);
+  RiskTerms risk;
+  bool readable = true;
+  // Put together by appending: g++ 12 warns falsely of operator+ chains here at -O3.
+  const auto named = [&](std::string_view key, std::string_view rest) {
+    std::string message = "`";
+    message += key;
+    message += "` ";
+    message += context;
+    message += rest;
+    return message;
+  };
+  const auto decimal = [&](std::string_view key, double& out, bool required) {
+    const toml::node* node = table->get(key);
+    if (node == nullptr) {
+      if (required) {
+        std::string message = "[risk] lacks the required key `";
+        message += key;
+        message += '`';
+        reader.error(table->source(), std::move(message));
+        readable = false;
+      }
+      return;
+    }
+    if (const auto* integer = node->as_integer()) {
+      out = static_cast<double>(integer->get());
+    } else if (const auto* floating = node->as_floating_point()) {
+      out = floating->get();
+    } else {
+      std::string message = named(key, " must be a number, not ");
+      message += type_name(node->type());
+      reader.error(node->source(), std::move(message));
+      readable = false;
+    }
+  };
+  const auto whole = [&](std::string_view key, std::uint64_t& out) {
+    const toml::node* node = table->get(key);
+    if (node == nullptr) return;
+    const auto* integer = node->as_integer();
+    if (integer == nullptr) {
+      std::string message = named(key, " must be a whole number, not ");
+      message += type_name(node->type());
+      reader.error(node->source(), std::move(message));
+      readable = false;
+    } else if (integer->get() < 0) {
+      reader.error(node->source(), named(key, " must not be negative"));
+      readable = false;
+    } else {
+      out = static_cast<std::uint64_t>(integer->get());
+    }
+  };
+  decimal("price_sd", risk.price_sd, true);
+  decimal("yield_sd", risk.yield_sd, true);
+  decimal("correlation", risk.correlation, false);
+  whole("draws", risk.draws);
+  whole("seed", risk.seed);
+  if (!readable) return;
+  LeaseTerms terms;
+  terms.risk = risk;
+  for (const TermProblem& problem : term_problems(terms)) {
+    const std::string_view key = std::string_view(problem.key).substr(problem.key.find('.') + 1);
+    const toml::node* node = table->get(key);
+    std::string message = named(key, ": ");
+    message += problem.message;
+    reader.error(node != nullptr ? node->source() : table->source(), std::move(message));
+  }
+  tract.terms.risk = risk;
+}
+
 // The top-level tables, in the order they are read.
 using TableReader = void (*)(Reader&, const toml::table&, Tract&);
-constexpr std::array<TableReader, 5> table_readers{read_tract_table, read_crops, read_machinery,
-                                                   read_hired_labor, read_assumptions};
+constexpr std::array<TableReader, 6> table_readers{
+    read_tract_table, read_crops, read_machinery, read_hired_labor, read_assumptions, read_risk};
 
 }  // namespace
 
