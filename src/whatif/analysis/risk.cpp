@@ -76,6 +76,21 @@ std::array<double, N> percentiles(std::span<double> values,
   return found;
 }
 
+// `count` points of the distribution of `values`, sorted here, less `less`.
+std::vector<CurvePoint> curve_of(std::span<double> values, double less, std::size_t count) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  count = std::min(count, n);
+  std::vector<CurvePoint> curve;
+  curve.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    // Ranks from 1 to n, evenly spread, rounded to the nearest.
+    const std::size_t at = count == 1 ? n - 1 : (i * (n - 1) + (count - 1) / 2) / (count - 1);
+    curve.push_back({values[at] - less, static_cast<double>(at + 1) / static_cast<double>(n)});
+  }
+  return curve;
+}
+
 double mean_of(std::span<const double> values) {
   double sum = 0;
   for (const double value : values)
@@ -143,7 +158,7 @@ DrawFactors FactorDraws::next() {
 }
 
 RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crops,
-                         const LeaseTerms& terms) {
+                         const LeaseTerms& terms, std::size_t curve_points) {
   assert(terms.risk && term_problems(terms).empty());
   RiskFigures figures;
   figures.terms = *terms.risk;
@@ -227,6 +242,7 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
       // The rents are not needed in the draws' order any more.
       risk.owner_p5_rent = percentiles(rent, std::array<std::uint64_t, 1>{5})[0];
       figures.leases.push_back(risk);
+      if (curve_points > 0) figures.curves.push_back(curve_of(scratch, 0, curve_points));
     }
   }
 
@@ -239,6 +255,9 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
     fixed->p5_margin = figures.bid.p5 - fixed->owner_mean_rent;
     fixed->p50_margin = figures.bid.p50 - fixed->owner_mean_rent;
     figures.leases.insert(figures.leases.begin(), *fixed);  // first, in LeaseKind order
+    if (curve_points > 0)
+      figures.curves.insert(figures.curves.begin(),
+                            curve_of(bids, fixed->owner_mean_rent, curve_points));
   }
   return figures;
 }

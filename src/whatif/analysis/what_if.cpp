@@ -147,7 +147,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
   LeaseTerms terms;
   terms.asking_rent = what_if.asking_rent;
   terms.risk = what_if.risk;
-  if (terms.risk) tract.risk = measure_risk(plan, what_if.crops, terms);
+  if (terms.risk) tract.risk = measure_risk(plan, what_if.crops, terms, what_if.risk_curve_points);
   return tract;
 }
 

@@ -26,6 +26,8 @@ struct WhatIf {
   std::optional<double> cushion_percent;  // of the gross returns
   // The draws of the risk figures (--risk); a tract file's [risk] gives way to them.
   std::optional<RiskTerms> risk;
+  // Points of each lease's margin distribution to keep, for the risk chart; none at 0.
+  std::size_t risk_curve_points = 0;
 };
 
 // The factor of a change of `change` percent: 1 + change/100 formed in double and

@@ -197,6 +197,12 @@ std::optional<ChartFormat> chart_format_for(std::string_view path) {
 
 bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
                  std::span<const TractAnalysis> tracts, bool compare, std::string& error) {
+  return write_chart(path, format, size, tracts, compare, ChartKind::Bid, error);
+}
+
+bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
+                 std::span<const TractAnalysis> tracts, bool compare, ChartKind kind,
+                 std::string& error) {
   OutputFile out;
   if (!out.open(path, error)) return false;
   const FontSet fonts;
@@ -204,7 +210,8 @@ bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
   const double height = size.height;
   const Box area{0, 0, width, height};
   const ChartStyle style = chart_style_for(width, height);
-  const ChartLayout layout = compare || tracts.size() != 1
+  const ChartLayout layout = kind == ChartKind::Risk ? layout_risk_chart(tracts.front(), area, style, fonts)
+                             : compare || tracts.size() != 1
                                  ? layout_compare_chart(tracts, area, style, fonts)
                                  : layout_tract_chart(tracts.front(), area, style, fonts);
   cairo_surface_t* surface = nullptr;

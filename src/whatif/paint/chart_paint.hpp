@@ -54,5 +54,10 @@ struct ChartSize {
 // ("PATH: cause") when the file cannot be written; then no file is left at `path`.
 bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
                  std::span<const TractAnalysis> tracts, bool compare, std::string& error);
+// The same with the kind of a one-tract chart. REQUIRES for ChartKind::Risk: one tract,
+// with risk figures and their curves, and not `compare`.
+bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
+                 std::span<const TractAnalysis> tracts, bool compare, ChartKind kind,
+                 std::string& error);
 
 }  // namespace acrewise::whatif

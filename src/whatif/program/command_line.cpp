@@ -66,6 +66,18 @@ bool valid_chart_path(const std::string& text, std::string& error) {
   return false;
 }
 
+const std::map<std::string, ChartKind, std::less<>> chart_kinds{{"bid", ChartKind::Bid},
+                                                                {"risk", ChartKind::Risk}};
+
+bool valid_chart_kind(const std::string& text, std::string& error) {
+  if (chart_kinds.contains(text)) return true;
+  error = "'" + text + "' is not bid or risk";
+  return false;
+}
+
+// The points of each lease's curve on the risk chart: one every half percent.
+constexpr std::size_t risk_curve_points = 201;
+
 bool valid_sheet_path(const std::string& text, std::string& error) {
   if (chart_format_for(text) == ChartFormat::Pdf) return true;
   error = "'" + text + "' does not end in .pdf";
@@ -126,6 +138,7 @@ struct Texts {
   std::string format = "text";
   std::string size = "1200x750";
   std::string paper = "letter";
+  std::string chart_kind = "bid";
   bool compare = false;
 };
 
@@ -142,9 +155,11 @@ struct WhatIfOptions {
   CLI::Option* sheet = nullptr;
   CLI::Option* paper = nullptr;
   CLI::Option* risk = nullptr;
+  CLI::Option* chart_kind = nullptr;
 
-  std::array<CLI::Option*, 11> all() const {
-    return {prices, yields, crop, asking_rent, cushion, compare, chart, size, sheet, paper, risk};
+  std::array<CLI::Option*, 12> all() const {
+    return {prices, yields, crop,  asking_rent, cushion, compare,
+            chart,  size,   sheet, paper,       risk,    chart_kind};
   }
 };
 
@@ -201,6 +216,12 @@ void add_picture_options(CLI::App& app, Texts& texts, Options& options, WhatIfOp
                      "(with --compare, a bar per file) into FILE: .svg, .png or .pdf")
           ->type_name("FILE")
           ->check(checked_by(valid_chart_path));
+  declared.chart_kind =
+      app.add_option("--chart-kind", texts.chart_kind,
+                     "What the chart shows: bid (the bid per acre, the default) or risk (the\n"
+                     "distribution of the tenant's margin under each lease over the draws)")
+          ->type_name("KIND")
+          ->check(checked_by(valid_chart_kind));
   declared.size = app.add_option("--size", texts.size,
                                  "The chart's size: pixels for PNG and SVG, points for PDF")
                       ->type_name("WxH")
@@ -263,6 +284,8 @@ void take_values(const Texts& texts, Options& options) {
   options.format = formats.find(texts.format)->second;
   parse_size(texts.size, options.chart_size, unused);
   if (!options.chart.empty()) options.chart_format = *chart_format_for(options.chart);
+  options.chart_kind = chart_kinds.find(texts.chart_kind)->second;
+  if (options.chart_kind == ChartKind::Risk) options.what_if.risk_curve_points = risk_curve_points;
   options.paper = papers.find(texts.paper)->second;
   options.shape = {texts.compare ? Layout::Compare : Layout::Grids,
                    options.what_if.asking_rent.has_value(),
@@ -288,6 +311,10 @@ CommandLine check_combination(const Options& options, const Texts& texts,
     for (const TermProblem& problem : term_problems(terms))
       return refuse("--asking-rent with --risk: " + problem.message, text);
   }
+  if (declared.chart_kind->count() > 0 && options.chart.empty())
+    return refuse("--chart-kind needs --chart", text);
+  if (options.chart_kind == ChartKind::Risk && texts.compare)
+    return refuse("--chart-kind risk: one file's chart, not a comparison", text);
   if (declared.size->count() > 0 && options.chart.empty())
     return refuse("--size needs --chart", text);
   if (declared.paper->count() > 0 && options.sheet.empty())
