@@ -76,17 +76,17 @@ std::array<double, N> percentiles(std::span<double> values,
   return found;
 }
 
-// `count` points of the distribution of `values`, sorted here, less `less`.
+// `count` points of the distribution of `values`, sorted here, less `less`: the point
+// i of count is the percentile 100 i/(count - 1) by the nearest rank.
 std::vector<CurvePoint> curve_of(std::span<double> values, double less, std::size_t count) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
-  count = std::min(count, n);
   std::vector<CurvePoint> curve;
   curve.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    // Ranks from 1 to n, evenly spread, rounded to the nearest.
-    const std::size_t at = count == 1 ? n - 1 : (i * (n - 1) + (count - 1) / 2) / (count - 1);
-    curve.push_back({values[at] - less, static_cast<double>(at + 1) / static_cast<double>(n)});
+    const std::size_t rank =
+        count == 1 ? n : std::max<std::size_t>(1, (i * n + count - 2) / (count - 1));
+    curve.push_back({values[rank - 1] - less, static_cast<double>(rank) / static_cast<double>(n)});
   }
   return curve;
 }

@@ -101,7 +101,8 @@ struct RiskFigures {
   BidRisk bid;
   std::vector<LeaseRisk> leases;  // each lease the terms give, in LeaseKind order
   // Where asked, each lease's cumulative distribution of the margin, beside `leases`:
-  // points at ranks spread evenly from the first to the last, ascending in both.
+  // point i of m is the percentile 100 i/(m - 1) by the nearest rank, so both members
+  // ascend, the first is the least margin and the last the greatest, with fraction 1.
   std::vector<std::vector<CurvePoint>> curves;
 };
 
@@ -110,7 +111,7 @@ struct RiskFigures {
 // n the leases other than the fixed rent (8 bytes with none), is allocated for the
 // run: 400 MB for 10,000,000 draws of three such leases. Nothing is allocated per draw.
 // With `curve_points` (at least 2) each lease's margins are sorted once more for its
-// curve of that many points (fewer with fewer draws).
+// curve of that many points.
 // REQUIRES: terms.risk; term_problems found nothing in `terms`; no acres, yield or
 // price of the plan is negative.
 RiskFigures measure_risk(const dialogue::FarmPlan& plan, std::span<const std::string> crops,
