@@ -336,8 +336,8 @@ TEST(Risk, CurvesAreTheMarginsPercentilesAtEveryHalfPercent) {
       EXPECT_GT(curve[i].fraction, curve[i - 1].fraction);
     }
     // Below the margin 0 lie the draws that fall short (none lands on 0 exactly here).
-    const auto first_positive = std::find_if(curve.begin(), curve.end(),
-                                             [](const CurvePoint& p) { return p.margin > 0; });
+    const auto first_positive =
+        std::find_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.margin > 0; });
     if (first_positive != curve.begin() && first_positive != curve.end()) {
       EXPECT_LE((first_positive - 1)->fraction, lease.probability_short);
       EXPECT_GE(first_positive->fraction, lease.probability_short);

@@ -76,5 +76,4 @@ std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool pri
 TractAnalysis analyse_tract(std::string file, const dialogue::FarmPlan& plan,
                             const dialogue::RentBidResult& result, const WhatIf& what_if);
 
-
 }  // namespace acrewise::whatif

@@ -597,8 +597,8 @@ void read_assumptions(Reader& reader, const toml::table& file, Tract& tract) {
   }
 }
 
-constexpr std::array<std::string_view, 5> risk_keys{"price_sd", "yield_sd", "correlation",
-                                                    "draws", "seed"};
+constexpr std::array<std::string_view, 5> risk_keys{"price_sd", "yield_sd", "correlation", "draws",
+                                                    "seed"};
 
 // [risk]: the numbers as doubles (the terms are not the plan's singles), draws and seed
 // as whole TOML integers, then the bounds of the terms' own check, each at its key.

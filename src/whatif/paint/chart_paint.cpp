@@ -210,10 +210,10 @@ bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
   const double height = size.height;
   const Box area{0, 0, width, height};
   const ChartStyle style = chart_style_for(width, height);
-  const ChartLayout layout = kind == ChartKind::Risk ? layout_risk_chart(tracts.front(), area, style, fonts)
-                             : compare || tracts.size() != 1
-                                 ? layout_compare_chart(tracts, area, style, fonts)
-                                 : layout_tract_chart(tracts.front(), area, style, fonts);
+  const ChartLayout layout =
+      kind == ChartKind::Risk         ? layout_risk_chart(tracts.front(), area, style, fonts)
+      : compare || tracts.size() != 1 ? layout_compare_chart(tracts, area, style, fonts)
+                                      : layout_tract_chart(tracts.front(), area, style, fonts);
   cairo_surface_t* surface = nullptr;
   switch (format) {
     case ChartFormat::Svg:

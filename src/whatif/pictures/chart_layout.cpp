@@ -915,11 +915,9 @@ class RiskChart {
       for (std::size_t i = 0; i < tract_.changed_crops.size(); ++i)
         crops += (i == 0 ? "" : " or ") + displayable(tract_.changed_crops[i]);
     }
-    for (std::string line : {"Price sd " + exact_text(t.price_sd) + "%, yield sd " +
-                                 exact_text(t.yield_sd) + "%",
-                             "Correlation " + exact_text(t.correlation) + ", seed " +
-                                 std::to_string(t.seed),
-                             crops}) {
+    for (std::string line :
+         {"Price sd " + exact_text(t.price_sd) + "%, yield sd " + exact_text(t.yield_sd) + "%",
+          "Correlation " + exact_text(t.correlation) + ", seed " + std::to_string(t.seed), crops}) {
       layout_.notes.push_back(make_text(std::move(line), label_style_, measure_, axis_grey));
       widest = std::max(widest, layout_.notes.back().box.width);
     }
@@ -939,14 +937,14 @@ class RiskChart {
     const double room = plot_bottom_ - plot_top_;
     const TickRange range{0, 100, room >= tick_height_ * 2 * 10 ? 10.0 : 20.0};
     y_ = {0, 100, plot_bottom_, plot_top_};
-    layout_.y_axis.title = make_upright("Draws with the margin at most this (%)", axis_style_,
-                                        measure_);
+    layout_.y_axis.title =
+        make_upright("Draws with the margin at most this (%)", axis_style_, measure_);
     std::vector<Tick> ticks = vertical_ticks(range, y_, 0, tick_style_, measure_);
     double widest = 0;
     for (const Tick& tick : ticks)
       widest = std::max(widest, tick.label.box.width);
-    plot_left_ = area().x + pad_ + layout_.y_axis.title.box.width + 0.6 * pad_ + widest +
-                 0.5 * style_.tick;
+    plot_left_ =
+        area().x + pad_ + layout_.y_axis.title.box.width + 0.6 * pad_ + widest + 0.5 * style_.tick;
     plot_right_ = area().right() - pad_ - legend_width_ - 1.5 * pad_;
     layout_.plot = {plot_left_, plot_top_, plot_right_ - plot_left_, plot_bottom_ - plot_top_};
     for (Tick& tick : ticks)
@@ -1024,8 +1022,8 @@ class RiskChart {
     for (Text& note : layout_.notes) {
       // A list of crops too long for the column keeps its start.
       if (note.box.width > legend_width_) {
-        while (note.text.size() > 4 && measure_.measure(note.text + "...", label_style_).width >
-                                           legend_width_)
+        while (note.text.size() > 4 &&
+               measure_.measure(note.text + "...", label_style_).width > legend_width_)
           note.text.pop_back();
         note.text = displayable(note.text) + "...";
         note.box.width = measure_.measure(note.text, label_style_).width;

@@ -477,8 +477,8 @@ TEST(RiskChart, LabelsStayReadableAtEverySize) {
   for (const auto& [width, height] : {std::pair(1200.0, 750.0), std::pair(600.0, 400.0),
                                       std::pair(400.0, 800.0), std::pair(2400.0, 900.0)}) {
     for (const TractAnalysis& tract : {risky_tract({"WHEAT"}), two_lease_tract()}) {
-      const std::string name = tract.file + " " + std::to_string(width) + "x" +
-                               std::to_string(height);
+      const std::string name =
+          tract.file + " " + std::to_string(width) + "x" + std::to_string(height);
       expect_readable(risk_chart(tract, width, height), name);
     }
   }

@@ -481,15 +481,14 @@ double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, 
     for (std::size_t i = 0; i < tract.changed_crops.size(); ++i)
       crops += (i == 0 ? "" : " or ") + displayable(tract.changed_crops[i]);
   }
-  y += page.paragraph(
-      "",
-      {"price sd " + exact_text(t.price_sd) + "%, yield sd " + exact_text(t.yield_sd) +
-           "%, correlation " + exact_text(t.correlation) + ", seed " + std::to_string(t.seed) +
-           ", drawn for " + crops,
-       "bid mean " + dollar_text(risk.bid.mean) + ", 5th percentile " + dollar_text(risk.bid.p5) +
-           ", median " + dollar_text(risk.bid.p50) + ", 95th percentile " +
-           dollar_text(risk.bid.p95)},
-      frame.left, y, frame.width, true);
+  y += page.paragraph("",
+                      {"price sd " + exact_text(t.price_sd) + "%, yield sd " +
+                           exact_text(t.yield_sd) + "%, correlation " + exact_text(t.correlation) +
+                           ", seed " + std::to_string(t.seed) + ", drawn for " + crops,
+                       "bid mean " + dollar_text(risk.bid.mean) + ", 5th percentile " +
+                           dollar_text(risk.bid.p5) + ", median " + dollar_text(risk.bid.p50) +
+                           ", 95th percentile " + dollar_text(risk.bid.p95)},
+                      frame.left, y, frame.width, true);
   if (risk.leases.empty()) return y + page.size() * 0.7;
   y += page.size() * 0.3;
   std::vector<Row> rows{{{"Lease", true},
@@ -500,13 +499,14 @@ double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, 
                          {"Owner mean rent", true},
                          {"Owner sd", true}}};
   for (const LeaseRisk& lease : risk.leases)
-    rows.push_back({{std::string(lease_kind_name(lease.lease))},
-                    {money_text(lease.probability_short * 100) + "%"},
-                    {money_text(lease.mean_margin), false, lease.mean_margin < 0 ? below_rent : ink},
-                    {money_text(lease.p5_margin), false, lease.p5_margin < 0 ? below_rent : ink},
-                    {money_text(lease.expected_shortfall)},
-                    {money_text(lease.owner_mean_rent)},
-                    {money_text(lease.owner_sd_rent)}});
+    rows.push_back(
+        {{std::string(lease_kind_name(lease.lease))},
+         {money_text(lease.probability_short * 100) + "%"},
+         {money_text(lease.mean_margin), false, lease.mean_margin < 0 ? below_rent : ink},
+         {money_text(lease.p5_margin), false, lease.p5_margin < 0 ? below_rent : ink},
+         {money_text(lease.expected_shortfall)},
+         {money_text(lease.owner_mean_rent)},
+         {money_text(lease.owner_sd_rent)}});
   std::vector<Align> aligns(rows.front().size(), Align::Right);
   aligns[0] = Align::Left;
   y += page.table(rows, aligns, frame.left, y, true, frame.width * 0.3);

@@ -17,14 +17,14 @@ bool any_risk(std::span<const TractAnalysis> tracts) {
 // alike: the terms, the bid's figures, then eight for each lease kind, empty for a
 // lease the terms do not give.
 constexpr std::array<std::string_view, 8> lease_risk_names{
-    "probability_short", "mean_margin",     "p5_margin",     "p50_margin",
+    "probability_short",  "mean_margin",     "p5_margin",     "p50_margin",
     "expected_shortfall", "owner_mean_rent", "owner_sd_rent", "owner_p5_rent"};
 constexpr std::size_t risk_columns = 5 + 4 + lease_kind_count * lease_risk_names.size();
 
 void risk_heads(CsvRows& rows) {
-  for (const char* name : {"risk_price_sd", "risk_yield_sd", "risk_correlation", "risk_draws",
-                           "risk_seed", "risk_bid_mean", "risk_bid_p5", "risk_bid_p50",
-                           "risk_bid_p95"})
+  for (const char* name :
+       {"risk_price_sd", "risk_yield_sd", "risk_correlation", "risk_draws", "risk_seed",
+        "risk_bid_mean", "risk_bid_p5", "risk_bid_p50", "risk_bid_p95"})
     rows.field(name);
   for (std::size_t k = 0; k < lease_kind_count; ++k)
     for (const std::string_view figure : lease_risk_names)
@@ -48,18 +48,17 @@ void risk_fields(const TractAnalysis& tract, CsvRows& rows) {
   for (const double figure : {risk.bid.mean, risk.bid.p5, risk.bid.p50, risk.bid.p95})
     rows.field(figure);
   for (std::size_t k = 0; k < lease_kind_count; ++k) {
-    const auto found = std::find_if(risk.leases.begin(), risk.leases.end(), [k](const LeaseRisk& l) {
-      return static_cast<std::size_t>(l.lease) == k;
-    });
+    const auto found =
+        std::find_if(risk.leases.begin(), risk.leases.end(),
+                     [k](const LeaseRisk& l) { return static_cast<std::size_t>(l.lease) == k; });
     if (found == risk.leases.end()) {
       for (std::size_t i = 0; i < lease_risk_names.size(); ++i)
         rows.field(std::string_view());
       continue;
     }
-    for (const double figure :
-         {found->probability_short, found->mean_margin, found->p5_margin, found->p50_margin,
-          found->expected_shortfall, found->owner_mean_rent, found->owner_sd_rent,
-          found->owner_p5_rent})
+    for (const double figure : {found->probability_short, found->mean_margin, found->p5_margin,
+                                found->p50_margin, found->expected_shortfall,
+                                found->owner_mean_rent, found->owner_sd_rent, found->owner_p5_rent})
       rows.field(figure);
   }
 }

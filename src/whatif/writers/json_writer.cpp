@@ -50,7 +50,9 @@ Json risk_object(const RiskFigures& risk) {
             {"draws", risk.terms.draws},
             {"seed", risk.terms.seed}}},
           {"bid",
-           {{"mean", risk.bid.mean}, {"p5", risk.bid.p5}, {"p50", risk.bid.p50},
+           {{"mean", risk.bid.mean},
+            {"p5", risk.bid.p5},
+            {"p50", risk.bid.p50},
             {"p95", risk.bid.p95}}},
           {"leases", std::move(leases)}};
 }

@@ -65,7 +65,9 @@ void write_grid(const Grid& grid, bool per_acre, std::string& out) {
 }
 
 // "12.50%": a fraction as a percentage to two decimals.
-std::string fraction_text(double fraction) { return money_text(fraction * 100) + "%"; }
+std::string fraction_text(double fraction) {
+  return money_text(fraction * 100) + "%";
+}
 
 // What the draws assumed, in one line: the terms, and the crops they moved.
 std::string risk_terms_text(const TractAnalysis& tract) {
