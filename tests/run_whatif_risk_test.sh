@@ -33,7 +33,7 @@ done <<TABLE
 --risk|price_sd=20,yield_sd=5,seed=18446744073709551616|worked.txt;2;acrewise-whatif: --risk: seed: '18446744073709551616' is above 18446744073709551615 (try acrewise-whatif --help)
 --risk|price_sd=20,yield_sd=5,sd=3|worked.txt;2;acrewise-whatif: --risk: unknown key 'sd' (the keys are price_sd, yield_sd, correlation, draws and seed) (try acrewise-whatif --help)
 --risk|price_sd=20,yield_sd=5,price_sd=3|worked.txt;2;acrewise-whatif: --risk: 'price_sd' is given twice (try acrewise-whatif --help)
---risk|price_sd=20,yield_sd=5|--asking-rent|-5|worked.txt;2;acrewise-whatif: --asking-rent with --risk: asking_rent is -5: it must not be negative (try acrewise-whatif --help)
+--risk|price_sd=20,yield_sd=5,draws=10|--asking-rent|-5|worked.txt;0;
 --check|--risk|price_sd=1,yield_sd=1|worked.txt;2;acrewise-whatif: --check asks no what-if question: --risk has no place beside it (try acrewise-whatif --help)
 --chart-kind|risk|worked.txt;2;acrewise-whatif: --chart-kind needs --chart (try acrewise-whatif --help)
 --chart|r.png|--chart-kind|pie|worked.txt;2;acrewise-whatif: --chart-kind: 'pie' is not bid or risk (try acrewise-whatif --help)

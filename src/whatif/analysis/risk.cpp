@@ -91,6 +91,13 @@ std::vector<CurvePoint> curve_of(std::span<double> values, double less, std::siz
   return curve;
 }
 
+// The command line takes any asking rent, a negative one too; the fixed rent is only
+// subtracted, so any finite one will do.
+[[maybe_unused]] LeaseTerms without_asking_rent(LeaseTerms terms) {
+  terms.asking_rent.reset();
+  return terms;
+}
+
 double mean_of(std::span<const double> values) {
   double sum = 0;
   for (const double value : values)
@@ -159,7 +166,7 @@ DrawFactors FactorDraws::next() {
 
 RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crops,
                          const LeaseTerms& terms, std::size_t curve_points) {
-  assert(terms.risk && term_problems(terms).empty());
+  assert(terms.risk && term_problems(without_asking_rent(terms)).empty());
   RiskFigures figures;
   figures.terms = *terms.risk;
   const auto n = static_cast<std::size_t>(terms.risk->draws);

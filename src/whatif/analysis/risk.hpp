@@ -112,8 +112,8 @@ struct RiskFigures {
 // run: 400 MB for 10,000,000 draws of three such leases. Nothing is allocated per draw.
 // With `curve_points` (at least 2) each lease's margins are sorted once more for its
 // curve of that many points.
-// REQUIRES: terms.risk; term_problems found nothing in `terms`; no acres, yield or
-// price of the plan is negative.
+// REQUIRES: terms.risk; term_problems found nothing in `terms`, the asking rent aside
+// (any finite one); no acres, yield or price of the plan is negative.
 RiskFigures measure_risk(const dialogue::FarmPlan& plan, std::span<const std::string> crops,
                          const LeaseTerms& terms, std::size_t curve_points = 0);
 

@@ -110,7 +110,7 @@ std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool pri
 }
 
 TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBidResult& result,
-                            const WhatIf& what_if) {
+                            const WhatIf& what_if, const LeaseTerms& file_terms) {
   TractAnalysis tract;
   tract.file = std::move(file);
   tract.plan = plan;
@@ -146,7 +146,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
   // Every lease the terms give is measured, under the one set of draws.
   LeaseTerms terms;
   terms.asking_rent = what_if.asking_rent;
-  terms.risk = what_if.risk;
+  terms.risk = what_if.risk ? what_if.risk : file_terms.risk;
   if (terms.risk) tract.risk = measure_risk(plan, what_if.crops, terms, what_if.risk_curve_points);
   return tract;
 }

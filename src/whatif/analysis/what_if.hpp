@@ -71,9 +71,11 @@ class ChangedPlan {
 std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool price);
 
 // Everything asked of one file, from the plan and the figures of its last computation.
-// The risk is measured when what_if.risk is given. REQUIRES: term_problems finds
-// nothing in the asking rent and the risk terms taken together.
+// `file_terms` are the file's own terms (none for an answer file); its risk terms give
+// way to what_if.risk, and the risk is measured when either gives them. REQUIRES:
+// term_problems finds nothing in the terms, the asking rent aside.
 TractAnalysis analyse_tract(std::string file, const dialogue::FarmPlan& plan,
-                            const dialogue::RentBidResult& result, const WhatIf& what_if);
+                            const dialogue::RentBidResult& result, const WhatIf& what_if,
+                            const LeaseTerms& file_terms = {});
 
 }  // namespace acrewise::whatif

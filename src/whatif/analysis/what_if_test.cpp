@@ -243,6 +243,20 @@ TEST(Risk, TheDrawsMoveTheCropsChosenAgainstTheAskingRent) {
   EXPECT_TRUE(none.risk->curves.empty());
   what_if.risk_curve_points = 5;
   EXPECT_EQ(analyse_tract("worked", worked.plan, worked.result, what_if).risk->curves.size(), 1u);
+
+  // A file's own risk terms count where the command line gives none, and give way to it.
+  LeaseTerms file_terms;
+  file_terms.risk = RiskTerms{10, 10, 0, 100, 4};
+  what_if.risk.reset();
+  EXPECT_EQ(analyse_tract("t", worked.plan, worked.result, what_if, file_terms).risk->terms.seed,
+            4u);
+  what_if.risk = RiskTerms{10, 10, 0, 100, 5};
+  EXPECT_EQ(analyse_tract("t", worked.plan, worked.result, what_if, file_terms).risk->terms.seed,
+            5u);
+  // Any asking rent is a fixed rent to measure, a negative one too.
+  what_if.asking_rent = -5;
+  EXPECT_EQ(analyse_tract("t", worked.plan, worked.result, what_if).risk->leases[0].owner_mean_rent,
+            -5);
 }
 
 }  // namespace

@@ -302,15 +302,6 @@ CommandLine check_combination(const Options& options, const Texts& texts,
           "--check asks no what-if question: " + what_if->get_name() + " has no place beside it",
           text);
   }
-  // The risk of the fixed rent is measured against the asking rent, which must then be
-  // one that a lease can carry.
-  if (options.what_if.risk) {
-    LeaseTerms terms;
-    terms.asking_rent = options.what_if.asking_rent;
-    terms.risk = options.what_if.risk;
-    for (const TermProblem& problem : term_problems(terms))
-      return refuse("--asking-rent with --risk: " + problem.message, text);
-  }
   if (declared.chart_kind->count() > 0 && options.chart.empty())
     return refuse("--chart-kind needs --chart", text);
   if (options.chart_kind == ChartKind::Risk && texts.compare)
