@@ -196,13 +196,8 @@ std::optional<ChartFormat> chart_format_for(std::string_view path) {
 }
 
 bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
-                 std::span<const TractAnalysis> tracts, bool compare, std::string& error) {
-  return write_chart(path, format, size, tracts, compare, ChartKind::Bid, error);
-}
-
-bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
-                 std::span<const TractAnalysis> tracts, bool compare, ChartKind kind,
-                 std::string& error) {
+                 std::span<const TractAnalysis> tracts, bool compare, std::string& error,
+                 ChartKind kind) {
   OutputFile out;
   if (!out.open(path, error)) return false;
   const FontSet fonts;

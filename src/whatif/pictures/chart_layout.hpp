@@ -4,7 +4,6 @@
 // bar each), every place, range, tick and label of the picture, worked out before
 // anything is drawn. The paint step draws a ChartLayout as it is; tests read it.
 
-#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -96,6 +95,11 @@ struct ChartLayout {
   std::vector<Text> notes;  // what the figures assume, under the legend
 };
 
+// What a tract's chart shows: the bid over the grid (the default), or the cumulative
+// distribution of the tenant's margin under each lease over the risk's draws (one
+// series per lease, in the order of tract.risk->leases; the zero line a dashed rule).
+enum class ChartKind { Bids, Risk };
+
 // Font sizes in drawing units, and whether the chart carries its own title (the sheet
 // has the file's name in its heading).
 struct ChartStyle {
@@ -115,11 +119,6 @@ ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, cons
 
 ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Box& area,
                                  const ChartStyle& style, const TextMeasure& measure);
-
-// What a tract's chart shows: the bid against the price change, or the cumulative
-// distribution of the tenant's margin under each lease over the risk's draws (one
-// series per lease, in the order of tract.risk->leases; the zero line a dashed rule).
-enum class ChartKind : std::uint8_t { Bid, Risk };
 
 // REQUIRES: tract.risk, with its curves.
 ChartLayout layout_risk_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,

@@ -66,12 +66,16 @@ bool valid_chart_path(const std::string& text, std::string& error) {
   return false;
 }
 
-const std::map<std::string, ChartKind, std::less<>> chart_kinds{{"bid", ChartKind::Bid},
+// A further kind of chart is one more entry here and in ChartKind.
+const std::map<std::string, ChartKind, std::less<>> chart_kinds{{"bids", ChartKind::Bids},
                                                                 {"risk", ChartKind::Risk}};
 
 bool valid_chart_kind(const std::string& text, std::string& error) {
   if (chart_kinds.contains(text)) return true;
-  error = "'" + text + "' is not bid or risk";
+  std::string names;
+  for (const auto& [name, kind] : chart_kinds)
+    names += (names.empty() ? "" : ", ") + name;
+  error = "'" + text + "' is not one of " + names;
   return false;
 }
 
@@ -138,7 +142,7 @@ struct Texts {
   std::string format = "text";
   std::string size = "1200x750";
   std::string paper = "letter";
-  std::string chart_kind = "bid";
+  std::string chart_kind = "bids";
   bool compare = false;
 };
 
@@ -218,8 +222,8 @@ void add_picture_options(CLI::App& app, Texts& texts, Options& options, WhatIfOp
           ->check(checked_by(valid_chart_path));
   declared.chart_kind =
       app.add_option("--chart-kind", texts.chart_kind,
-                     "What the chart shows: bid (the bid per acre, the default) or risk (the\n"
-                     "distribution of the tenant's margin under each lease over the draws)")
+                     "bids (the default), or risk: the distribution of the tenant's margin under\n"
+                     "each lease over the draws of --risk")
           ->type_name("KIND")
           ->check(checked_by(valid_chart_kind));
   declared.size = app.add_option("--size", texts.size,
@@ -304,8 +308,9 @@ CommandLine check_combination(const Options& options, const Texts& texts,
   }
   if (declared.chart_kind->count() > 0 && options.chart.empty())
     return refuse("--chart-kind needs --chart", text);
-  if (options.chart_kind == ChartKind::Risk && texts.compare)
-    return refuse("--chart-kind risk: one file's chart, not a comparison", text);
+  if (options.chart_kind != ChartKind::Bids && texts.compare)
+    return refuse("--chart-kind " + texts.chart_kind + " draws one tract: not with --compare",
+                  text);
   if (declared.size->count() > 0 && options.chart.empty())
     return refuse("--size needs --chart", text);
   if (declared.paper->count() > 0 && options.sheet.empty())

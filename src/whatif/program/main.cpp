@@ -116,7 +116,7 @@ int analyse_files(const Options& options) {
     status = Status::FileUnused;
   } else if (!options.chart.empty() && !tracts.empty() &&
              !write_chart(options.chart, options.chart_format, options.chart_size, tracts,
-                          options.shape.layout == Layout::Compare, options.chart_kind, error)) {
+                          options.shape.layout == Layout::Compare, error, options.chart_kind)) {
     write_standard_error("acrewise-whatif: cannot write " + error + "\n");
     status = Status::OutputError;
   }
