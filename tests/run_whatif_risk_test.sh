@@ -139,4 +139,8 @@ for page in 1 2; do
   pdftotext -f $page -l $page risk-sheet.pdf - | grep -q 'Chance short' ||
     { echo "risk-sheet.pdf page $page: no risk table"; failed=1; }
 done
+help=$("$program" --help)
+for expected in '--risk TERMS' 'price_sd=P,yield_sd=Y[,correlation=R][,draws=N][,seed=S]' '--chart-kind KIND'; do
+  grep -qF -- "$expected" <<< "$help" || { echo "--help: no '$expected'"; failed=1; }
+done
 exit $failed
