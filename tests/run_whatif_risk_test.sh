@@ -36,7 +36,7 @@ done <<TABLE
 --risk|price_sd=20,yield_sd=5,draws=10|--asking-rent|-5|worked.txt;0;
 --check|--risk|price_sd=1,yield_sd=1|worked.txt;2;acrewise-whatif: --check asks no what-if question: --risk has no place beside it (try acrewise-whatif --help)
 --chart-kind|risk|worked.txt;2;acrewise-whatif: --chart-kind needs --chart (try acrewise-whatif --help)
---chart|r.png|--chart-kind|pie|worked.txt;2;acrewise-whatif: --chart-kind: 'pie' is not one of bids, risk (try acrewise-whatif --help)
+--chart|r.png|--chart-kind|pie|worked.txt;2;acrewise-whatif: --chart-kind: 'pie' is not one of bids, rents, risk (try acrewise-whatif --help)
 --chart|r.png|--chart-kind|risk|--compare|--risk|price_sd=1,yield_sd=1|worked.txt;2;acrewise-whatif: --chart-kind risk draws one tract: not with --compare (try acrewise-whatif --help)
 --chart|r.png|--chart-kind|risk|worked.txt;1;acrewise-whatif: worked.txt: no risk terms (--risk or a [risk] table): no risk chart
 --risk|price_sd=20,yield_sd=5,draws=10,seed=18446744073709551615|--format=csv|--compare|missing.txt;1;acrewise-whatif: missing.txt: cannot read: No such file or directory

@@ -78,7 +78,7 @@ TEST(TractRisk, TheCommandLinesRentAndTermsOverTheFiles) {
   EXPECT_EQ(above.risk->leases[0].probability_short, 1);
   EXPECT_NEAR(above.risk->leases[0].expected_shortfall, 0.01, 1e-9);
   EXPECT_NEAR(above.risk->leases[0].p50_margin, -0.01, 1e-9);
-  what_if.risk = RiskTerms{15, 0, 0, 50, 9};
+  what_if.leases.risk = RiskTerms{15, 0, 0, 50, 9};
   const TractAnalysis drawn = analysed(tract_text, what_if);
   EXPECT_EQ(drawn.risk->terms.draws, 50u);
   EXPECT_GT(drawn.risk->leases[0].probability_short, 0);

@@ -11,6 +11,8 @@
 
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
+#include "whatif/analysis/leases.hpp"
+#include "whatif/analysis/negotiation.hpp"
 #include "whatif/analysis/risk.hpp"
 
 namespace acrewise::whatif {
@@ -61,6 +63,12 @@ struct TractAnalysis {
   std::optional<Cushion> cushion;
   // The words that chose the crops the changes apply to (every crop when empty).
   std::vector<std::string> changed_crops;
+  // The lease and landowner terms the figures below were worked from, as given.
+  LeaseTerms terms;
+  // Both sides of the rent, when a term beyond the asking rent is given: at the plan
+  // as it is, and at every grid cell (rent_cells[i] beside grid.cells[i]).
+  std::optional<Negotiation> negotiation;
+  std::vector<RentCell> rent_cells;
   // How likely each lease is to cost more than the bid, when risk terms are given.
   std::optional<RiskFigures> risk;
 };

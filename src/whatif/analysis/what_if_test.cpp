@@ -220,7 +220,7 @@ TEST(Risk, TheDrawsMoveTheCropsChosenAgainstTheAskingRent) {
   WhatIf what_if = asking({0}, {0});
   what_if.asking_rent = 80;
   EXPECT_FALSE(analyse_tract("worked", worked.plan, worked.result, what_if).risk);
-  what_if.risk = RiskTerms{30, 20, 0, 2000, 11};
+  what_if.leases.risk = RiskTerms{30, 20, 0, 2000, 11};
   const auto spread_of = [&](std::vector<std::string> crops) {
     what_if.crops = std::move(crops);
     const TractAnalysis tract = analyse_tract("worked", worked.plan, worked.result, what_if);
@@ -247,10 +247,10 @@ TEST(Risk, TheDrawsMoveTheCropsChosenAgainstTheAskingRent) {
   // A file's own risk terms count where the command line gives none, and give way to it.
   LeaseTerms file_terms;
   file_terms.risk = RiskTerms{10, 10, 0, 100, 4};
-  what_if.risk.reset();
+  what_if.leases.risk.reset();
   EXPECT_EQ(analyse_tract("t", worked.plan, worked.result, what_if, file_terms).risk->terms.seed,
             4u);
-  what_if.risk = RiskTerms{10, 10, 0, 100, 5};
+  what_if.leases.risk = RiskTerms{10, 10, 0, 100, 5};
   EXPECT_EQ(analyse_tract("t", worked.plan, worked.result, what_if, file_terms).risk->terms.seed,
             5u);
   // Any asking rent is a fixed rent to measure, a negative one too.

@@ -389,7 +389,7 @@ TractAnalysis risky_tract(std::vector<std::string> crops = {}) {
   what_if.yield_changes = {0};
   what_if.asking_rent = 60;
   what_if.crops = std::move(crops);
-  what_if.risk = RiskTerms{25, 15, -0.3, 4000, 3};
+  what_if.leases.risk = RiskTerms{25, 15, -0.3, 4000, 3};
   what_if.risk_curve_points = 201;
   const dialogue::FarmPlan plan = worked_plan();
   return analyse_tract("worked.txt", plan, fixtures::computed(plan), what_if);

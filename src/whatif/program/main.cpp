@@ -121,7 +121,8 @@ int analyse_files(const Options& options) {
     status = Status::OutputError;
   }
   if (!options.sheet.empty() && !tracts.empty() &&
-      !write_sheet(options.sheet, tracts, options.paper, sheet_date(), error)) {
+      !write_sheet(options.sheet, tracts, options.paper, sheet_date(), error,
+                   options.shape.layout == Layout::Compare)) {
     write_standard_error("acrewise-whatif: cannot write " + error + "\n");
     status = Status::OutputError;
   }
