@@ -7,6 +7,7 @@
 #include <limits>
 #include <numeric>
 
+#include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 
 namespace acrewise::whatif {
@@ -895,7 +896,7 @@ class RiskChart {
 
   // The fixed rent is one figure, so it is named; the others move with the draws.
   std::string entry_text(const LeaseRisk& lease) const {
-    std::string name(lease_kind_name(lease.lease));
+    std::string name = lease_label(lease.lease);
     if (lease.lease == LeaseKind::Fixed) name += " " + dollar_text(lease.owner_mean_rent);
     return name + ": short " + money_text(lease.probability_short * 100) + "%";
   }
@@ -992,7 +993,8 @@ class RiskChart {
     for (const Series& series : layout_.series)
       for (std::size_t i = 1; i < series.points.size(); ++i)
         placer.avoid_line(series.points[i - 1], series.points[i]);
-    Text label = make_text("Margin 0: the rent equals the bid", label_style_, measure_);
+    placer.avoid_line({x0, plot_top_}, {x0, plot_bottom_});
+    Text label = make_text("Margin 0: rent = bid", label_style_, measure_);
     const double gap = margin_ * 2 + line_width_;
     std::vector<Box> candidates;
     for (double down : {0.0, 0.25, 0.5, 0.75, 1.0}) {
@@ -1000,6 +1002,9 @@ class RiskChart {
       candidates.push_back({x0 + gap, y0, label.box.width, label.box.height});
       candidates.push_back({x0 - gap - label.box.width, y0, label.box.width, label.box.height});
     }
+    // Where the line stands too near the left for the label beside it, the plot's top
+    // left corner, which the curves reach last.
+    candidates.push_back({plot_left_ + gap, plot_top_ + gap, label.box.width, label.box.height});
     label.box = placer.place(candidates);
     layout_.labels.push_back(std::move(label));
   }

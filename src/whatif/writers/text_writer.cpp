@@ -175,7 +175,7 @@ void write_risk(const TractAnalysis& tract, std::string& out) {
   table.row({"lease", "P(short)", "mean margin", "5th pct margin", "median margin",
              "exp. shortfall", "owner mean rent", "owner sd", "owner 5th pct"});
   for (const LeaseRisk& lease : risk.leases)
-    table.row({std::string(lease_kind_name(lease.lease)), fraction_text(lease.probability_short),
+    table.row({lease_label(lease.lease), fraction_text(lease.probability_short),
                money_text(lease.mean_margin), money_text(lease.p5_margin),
                money_text(lease.p50_margin), money_text(lease.expected_shortfall),
                money_text(lease.owner_mean_rent), money_text(lease.owner_sd_rent),
