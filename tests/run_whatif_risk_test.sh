@@ -113,7 +113,9 @@ head=$(head -n 1 rows.csv | tr -d '\r')
   [ "${head:${#plain_head}:42}" = ',risk_price_sd,risk_yield_sd,risk_correlat' ] ||
   { echo "CSV head: $head"; failed=1; }
 [ "$(wc -l < rows.csv)" = 3 ] || { echo "--compare CSV: not one row per file"; failed=1; }
-[ "$(tr -d '\r' < rows.csv | awk -F, 'NR > 1 {print $10 "," $11}' | sort -u)" = '10000,1' ] ||
+# The columns by their names: those before them may grow.
+[ "$(tr -d '\r' < rows.csv | awk -F, 'NR == 1 {for (i = 1; i <= NF; ++i) at[$i] = i; next}
+    {print $at["risk_draws"] "," $at["risk_seed"]}' | sort -u)" = '10000,1' ] ||
   { echo "CSV: draws and seed not 10000 and 1 on each row"; failed=1; }
 "$program" --compare --asking-rent 90 --risk price_sd=0,yield_sd=0,draws=10 worked.txt four.txt > compare.txt
 # The worked example bids 86.24 (always short of 90), the four crops 93.88 (never).
@@ -129,7 +131,7 @@ grep -q '^file .*risk bid p5  P short fixed$' compare.txt &&
 "$program" --asking-rent 80 --risk price_sd=0,yield_sd=0,draws=10 --chart risk.pdf --chart-kind=risk \
   --crop wheat worked.txt > /dev/null || { echo "risk.pdf: not status 0"; failed=1; }
 words=$(pdftotext risk.pdf -)
-for expected in 'Margin 0' 'fixed \$80.00: short 0.00%' 'Drawn for crops beginning wheat' 'over 10 draws'; do
+for expected in 'Margin 0' 'fixed \$80.00: short 0.00%' 'Drawn for WHEAT' 'over 10 draws'; do
   grep -q -- "$expected" <<< "$words" || { echo "risk.pdf: no '$expected'"; failed=1; }
 done
 # The sheet keeps one page per file with the risk table.

@@ -26,9 +26,10 @@ Json money(double value) {
   return {{"value", value}, {"text", money_text(value)}};
 }
 
+// A break-even change, a multiple of 0.1 percent: always to one decimal.
 Json change(const std::optional<double>& value) {
   if (!value) return nullptr;
-  return {{"value", *value}, {"text", change_text(*value)}};
+  return {{"value", *value}, {"text", whatif::tick_text(*value, 1, true)}};
 }
 
 Json changes(const std::vector<double>& values) {
@@ -192,6 +193,11 @@ Json answer_check(const std::vector<whatif::Finding>& findings) {
 
 }  // namespace
 
+whatif::ChartLayout panel_chart(const whatif::TractAnalysis& tract,
+                                const whatif::TextMeasure& measure) {
+  return whatif::layout_tract_chart(tract, {0, 0, chart_width, chart_height}, chart_style, measure);
+}
+
 bool panel_output(std::string_view answers, const PanelFields& fields, std::string_view file,
                   PanelOutput output, const whatif::TextMeasure& measure, std::string& out) {
   out.clear();
@@ -212,17 +218,16 @@ bool panel_output(std::string_view answers, const PanelFields& fields, std::stri
               .dump();
     return true;
   }
-  const std::array tracts{
-      whatif::analyse_tract(std::string(file), replay.plan, replay.result, what_if)};
+  std::array tracts{whatif::analyse_tract(std::string(file), replay.plan, replay.result, what_if)};
+  // The chart tells of the findings as the command's does.
+  tracts[0].notes = whatif::answer_notes(findings);
   const whatif::OutputShape shape{whatif::Layout::Grids, what_if.asking_rent.has_value(),
                                   what_if.cushion_percent.has_value()};
   switch (output) {
     case PanelOutput::View: {
       Json shown = view(tracts[0]);
       shown["answer_check"] = answer_check(findings);
-      const whatif::Box area{0, 0, chart_width, chart_height};
-      shown["chart"] =
-          chart_shapes(whatif::layout_tract_chart(tracts[0], area, chart_style, measure));
+      shown["chart"] = chart_shapes(panel_chart(tracts[0], measure));
       out = shown.dump();
       break;
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "whatif/analysis/analysis.hpp"
+#include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/drawing.hpp"
 
 namespace acrewise::page {
@@ -40,5 +42,10 @@ enum class PanelOutput {
 // `measure`, as the shapes to draw in order (chart_shapes in whatif_panel.cpp).
 bool panel_output(std::string_view answers, const PanelFields& fields, std::string_view file,
                   PanelOutput output, const whatif::TextMeasure& measure, std::string& out);
+
+// The chart of `tract` as the panel lays it out (the view's "chart" is its shapes): the
+// layout of acrewise-whatif --chart at the panel's size and type.
+whatif::ChartLayout panel_chart(const whatif::TractAnalysis& tract,
+                                const whatif::TextMeasure& measure);
 
 }  // namespace acrewise::page
