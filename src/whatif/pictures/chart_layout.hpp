@@ -1,8 +1,9 @@
 #pragma once
 // The chart's layout: from the figures of one tract (the bid per acre against the
-// price change, one line per yield change) or of several tracts side by side (one
-// bar each), every place, range, tick and label of the picture, worked out before
-// anything is drawn. The paint step draws a ChartLayout as it is; tests read it.
+// price change, one line per yield change; its rents; or its margin's distribution
+// over the risk's draws) or of several tracts side by side (one bar each), every
+// place, range, tick and label of the picture, worked out before anything is drawn.
+// The paint step draws a ChartLayout as it is; tests read it.
 
 #include <span>
 #include <string>
