@@ -338,11 +338,15 @@
                                  `${n.bid_per_acre.text}: no rent satisfies both.`));
     }
     if (n.methods.length > 0) {
-      const inside = (m) => (m.inside_band === null ? '' : m.inside_band ? 'yes' : 'no');
-      const rows = n.methods.map((m) => [
-        m.binds ? `${m.label} (${bindsWords[m.binds]} sets it)` : m.label, m.rent.text,
-        m.margin.text, inside(m)]);
-      const headings = ['Rent method', 'Rent per acre', "Tenant's margin", 'Inside the band'];
+      // Without the owner's floor there is no band to be inside.
+      const banded = n.floor_per_acre !== null;
+      const rows = n.methods.map((m) => {
+        const row = [m.binds ? `${m.label} (${bindsWords[m.binds]} sets it)` : m.label, m.rent.text, m.margin.text];
+        if (banded) row.push(m.inside_band ? 'yes' : 'no');
+        return row;
+      });
+      const headings = ['Rent method', 'Rent per acre', "Tenant's margin"];
+      if (banded) headings.push('Inside the band');
       section.append(table('whatif-rent-methods', null, headings, rows));
     }
     for (const against of n.break_even) {
