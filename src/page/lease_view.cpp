@@ -46,7 +46,8 @@ std::string_view lease_label(LeaseKind kind) {
 
 std::string crop_name(const dialogue::FarmPlan& plan, std::size_t index) {
   std::string_view name = plan.crops[index].whole_name();
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  while (!name.empty() && name.back() == ' ')
+    name.remove_suffix(1);
   return std::string(name);
 }
 
@@ -135,7 +136,8 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, Json& errors) {
     const std::string_view field = field_of(problem.key);
     if (!own.contains(std::string(field))) add_error(own, field, problem.message);
   }
-  for (auto& [field, message] : own.items()) errors[field] = message;
+  for (auto& [field, message] : own.items())
+    errors[field] = message;
   return terms;
 }
 
@@ -195,16 +197,17 @@ Json risk_view(const dialogue::FarmPlan& plan, const whatif::LeaseTerms& terms) 
                  {"p95", money(figures.bid.p95)}}}};
   Json leases = Json::array();
   for (const whatif::LeaseRisk& lease : figures.leases)
-    leases.push_back({{"lease", whatif::lease_kind_name(lease.lease)},
-                      {"label", lease_label(lease.lease)},
-                      {"probability_short", percent(lease.probability_short, lease.probability_short * 100)},
-                      {"mean_margin", money(lease.mean_margin)},
-                      {"p5_margin", money(lease.p5_margin)},
-                      {"p50_margin", money(lease.p50_margin)},
-                      {"expected_shortfall", money(lease.expected_shortfall)},
-                      {"owner_mean_rent", money(lease.owner_mean_rent)},
-                      {"owner_sd_rent", money(lease.owner_sd_rent)},
-                      {"owner_p5_rent", money(lease.owner_p5_rent)}});
+    leases.push_back(
+        {{"lease", whatif::lease_kind_name(lease.lease)},
+         {"label", lease_label(lease.lease)},
+         {"probability_short", percent(lease.probability_short, lease.probability_short * 100)},
+         {"mean_margin", money(lease.mean_margin)},
+         {"p5_margin", money(lease.p5_margin)},
+         {"p50_margin", money(lease.p50_margin)},
+         {"expected_shortfall", money(lease.expected_shortfall)},
+         {"owner_mean_rent", money(lease.owner_mean_rent)},
+         {"owner_sd_rent", money(lease.owner_sd_rent)},
+         {"owner_p5_rent", money(lease.owner_p5_rent)}});
   view["leases"] = std::move(leases);
   return view;
 }

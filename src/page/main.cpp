@@ -109,7 +109,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_whatif(const char* fields_json,
   if (!typed.is_object()) return nullptr;
   std::array<std::string, 12> texts;
   constexpr std::array<const char*, 12> names{
-      "prices",      "yields",       "cushion",     "asking_rent",  "flexible",       "crop_share",
+      "prices",     "yields",      "cushion",      "asking_rent", "flexible",       "crop_share",
       "land_value", "return_rate", "property_tax", "owner_costs", "share_of_gross", "risk"};
   for (std::size_t i = 0; i < names.size(); ++i)
     if (const auto found = typed.find(names[i]); found != typed.end() && found->is_string())
@@ -123,8 +123,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_whatif(const char* fields_json,
   const acrewise::page::PanelSource source{
       is_tract != 0 ? std::string_view(tract, tract_size) : std::string_view(device().input()),
       file, is_tract != 0};
-  if (!acrewise::page::panel_output(source, fields, static_cast<acrewise::page::PanelOutput>(output),
-                                    measure, out))
+  if (!acrewise::page::panel_output(source, fields,
+                                    static_cast<acrewise::page::PanelOutput>(output), measure, out))
     return nullptr;
   return out.c_str();
 }

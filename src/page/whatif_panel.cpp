@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "dialogue/replay.hpp"
 #include "dialogue/rent_bid.hpp"
+#include "dialogue/replay.hpp"
 #include "whatif/analysis/changes.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/what_if.hpp"
@@ -65,7 +65,8 @@ whatif::WhatIf read_fields(const PanelFields& fields, Json& errors) {
 }
 
 std::string trimmed_name(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  while (!name.empty() && name.back() == ' ')
+    name.remove_suffix(1);
   return std::string(name);
 }
 
