@@ -88,15 +88,15 @@ std::optional<double> read_amount(std::string_view text, std::string_view field,
 
 }  // namespace
 
-whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, Json& errors) {
-  whatif::LeaseTerms terms;
+whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::LeaseTerms& given,
+                                     Json& errors) {
+  whatif::LeaseTerms terms = given;
   Json own = Json::object();  // this function's errors, checked apart from the others
   std::string error;
   // A malformed asking rent is the what-if fields' to report.
   double rent = 0;
-  if (!fields.asking_rent.empty() && whatif::parse_decimal(fields.asking_rent, rent, error) &&
-      rent >= 0)
-    terms.asking_rent = rent;
+  if (!fields.asking_rent.empty() && whatif::parse_decimal(fields.asking_rent, rent, error))
+    terms.asking_rent = rent >= 0 ? std::optional(rent) : std::nullopt;
   if (!fields.flexible.empty()) {
     whatif::FlexibleLease lease;
     if (whatif::parse_flexible(fields.flexible, lease, error))
@@ -111,25 +111,29 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, Json& errors) {
     else
       add_error(own, "crop_share", error);
   }
-  terms.land_value = read_amount(fields.land_value, "land_value", own);
-  terms.return_rate = read_amount(fields.return_rate, "return_rate", own);
-  terms.property_tax = read_amount(fields.property_tax, "property_tax", own);
-  terms.other_costs = read_amount(fields.owner_costs, "owner_costs", own);
-  terms.share_of_gross = read_amount(fields.share_of_gross, "share_of_gross", own);
+  const auto amount = [&](std::string_view text, std::string_view field,
+                          std::optional<double>& term) {
+    if (const std::optional<double> value = read_amount(text, field, own)) term = value;
+  };
+  amount(fields.land_value, "land_value", terms.land_value);
+  amount(fields.return_rate, "return_rate", terms.return_rate);
+  amount(fields.property_tax, "property_tax", terms.property_tax);
+  amount(fields.owner_costs, "owner_costs", terms.other_costs);
+  amount(fields.share_of_gross, "share_of_gross", terms.share_of_gross);
   if (!fields.risk.empty()) {
     whatif::RiskTerms risk;
-    if (!whatif::parse_risk(fields.risk, risk, error)) {
-      add_error(own, "risk", error);
-    } else if (risk.draws > page_draws && !fields.more_draws) {
-      add_error(own, "risk",
-                "draws=" + std::to_string(risk.draws) + " is more than the page runs (" +
-                    std::to_string(page_draws) +
-                    ") unless \"More draws\" is ticked: each draw keeps a few numbers in the "
-                    "page's memory");
-    } else {
+    if (whatif::parse_risk(fields.risk, risk, error))
       terms.risk = risk;
-    }
+    else
+      add_error(own, "risk", error);
   }
+  if (terms.risk && terms.risk->draws > page_draws && !fields.more_draws)
+    add_error(own, "risk",
+              std::string(fields.risk.empty() ? "the tract file's " : "") +
+                  "draws=" + std::to_string(terms.risk->draws) + " is more than the page runs (" +
+                  std::to_string(page_draws) +
+                  ") unless \"More draws\" is ticked: each draw keeps a few numbers in the "
+                  "page's memory");
   // The landowner's figures are checked together (a return rate needs a land value);
   // faults of a field that did not read are said already.
   for (const whatif::TermProblem& problem : whatif::term_problems(terms)) {
@@ -139,6 +143,46 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, Json& errors) {
   for (auto& [field, message] : own.items())
     errors[field] = message;
   return terms;
+}
+
+Json terms_view(const whatif::LeaseTerms& terms, const LeaseFields& fields) {
+  using whatif::exact_text;
+  Json list = Json::array();
+  const auto add = [&](std::string_view term, const std::string& text, std::string_view typed) {
+    list.push_back({{"term", term}, {"text", text}, {"from", typed.empty() ? "file" : "panel"}});
+  };
+  if (terms.asking_rent) add("asking rent", exact_text(*terms.asking_rent), fields.asking_rent);
+  if (const auto& f = terms.flexible) {
+    std::string text;
+    const auto key = [&](std::string_view name, const std::optional<double>& value) {
+      if (!value) return;
+      if (!text.empty()) text += ',';
+      text.append(name).append("=").append(exact_text(*value));
+    };
+    key("base", f->base);
+    key("trigger", f->trigger);
+    key("bonus", f->bonus);
+    key("share", f->share);
+    key("min", f->min);
+    key("max", f->max);
+    if (f->include_payments) text += ",payments";
+    add("flexible", text, fields.flexible);
+  }
+  if (const auto& c = terms.crop_share)
+    add("crop share",
+        "owner " + exact_text(c->owner_share) + "%, costs " +
+            exact_text(c->owner_cost_share.value_or(c->owner_share)) + "%, discount " +
+            exact_text(c->risk_discount) + "%",
+        fields.crop_share);
+  if (terms.share_of_gross)
+    add("share of gross", exact_text(*terms.share_of_gross) + "%", fields.share_of_gross);
+  if (terms.land_value) add("land value", exact_text(*terms.land_value), fields.land_value);
+  if (terms.return_rate)
+    add("return rate", exact_text(*terms.return_rate) + "%", fields.return_rate);
+  if (terms.property_tax) add("property tax", exact_text(*terms.property_tax), fields.property_tax);
+  if (terms.other_costs)
+    add("owner's other costs", exact_text(*terms.other_costs), fields.owner_costs);
+  return list;
 }
 
 Json negotiation_view(const dialogue::FarmPlan& plan, const dialogue::RentBidResult& result,

@@ -35,10 +35,18 @@ struct LeaseFields {
   bool more_draws = false;  // the user asked for more than page_draws
 };
 
-// The terms the fields give; each field that does not read, or whose terms the check
-// refuses, gets its message in `errors` under the field's name. A negative asking rent
-// is the what-if margin's alone, as the command's --asking-rent: it gives no fixed rent.
-whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, nlohmann::ordered_json& errors);
+// The terms `given` (a tract file's; none for answers) with those of the fields given
+// in their place, as the command's options take the place of a tract file's; each field
+// that does not read, or whose terms the check refuses, gets its message in `errors`
+// under the field's name (a fault of the file's terms under the field that takes its
+// place). A negative asking rent is the what-if margin's alone, as the command's
+// --asking-rent: it gives no fixed rent.
+whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::LeaseTerms& given,
+                                     nlohmann::ordered_json& errors);
+
+// The lease and landowner terms in use, each {"term", "text", "from": "file" or
+// "panel"}, for the figures to say what they assume.
+nlohmann::ordered_json terms_view(const whatif::LeaseTerms& terms, const LeaseFields& fields);
 
 // The negotiation at the plan as computed: "bid_per_acre", "revenue_per_acre", the
 // floor, band and returns on the land's value where the landowner's figures are given,

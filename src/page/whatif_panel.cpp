@@ -250,8 +250,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
                   const whatif::TextMeasure& measure, std::string& out) {
   out.clear();
   Json errors = Json::object();
-  const whatif::WhatIf what_if = read_fields(fields, errors);
-  const whatif::LeaseTerms terms = read_lease_fields(fields.leases, errors);
+  const whatif::WhatIf what_if = read_fields(fields, errors);  // the asking rent as typed
   Json shown = {{"source", {{"file", source.file}, {"tract", source.tract}}}};
 
   dialogue::FarmPlan plan;
@@ -283,6 +282,10 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
       result = replay.result;
     }
   }
+  // A tract file's terms, with the fields given in their place.
+  const whatif::LeaseTerms terms = read_lease_fields(fields.leases, whatif::LeaseTerms{}, errors);
+  whatif::WhatIf asked = what_if;
+  if (!asked.asking_rent) asked.asking_rent = terms.asking_rent;
   const bool usable = errors.empty() && computed;
   if (output != PanelOutput::View && !usable) return false;
   if (!usable) {
@@ -292,15 +295,16 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
     out = shown.dump();
     return true;
   }
-  const std::array tracts{whatif::analyse_tract(std::string(source.file), plan, result, what_if)};
-  const whatif::OutputShape shape{whatif::Layout::Grids, what_if.asking_rent.has_value(),
-                                  what_if.cushion_percent.has_value()};
+  const std::array tracts{whatif::analyse_tract(std::string(source.file), plan, result, asked)};
+  const whatif::OutputShape shape{whatif::Layout::Grids, asked.asking_rent.has_value(),
+                                  asked.cushion_percent.has_value()};
   switch (output) {
     case PanelOutput::View: {
       shown.update(view(tracts[0]));
       if (tract) shown["tract"] = tract_names(*tract);
       shown["plan"] = plan_view(plan, tract ? tract->units : std::vector<std::string>{});
       shown["negotiation"] = negotiation_view(plan, result, terms);
+      shown["negotiation"]["terms"] = terms_view(terms, fields.leases);
       if (terms.risk) shown["risk"] = risk_view(plan, terms);
       if (!source.tract) shown["to_tract"] = tract_of(plan, source.file).reasons;
       const whatif::Box area{0, 0, chart_width, chart_height};

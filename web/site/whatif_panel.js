@@ -314,8 +314,9 @@
 
   // Both sides of the rent at the plan as it is: the bid against the owner's floor and
   // every rent the terms give, with the terms that give them.
-  function negotiation(view, terms) {
+  function negotiation(view) {
     const n = view.negotiation;
+    const terms = n.terms.map((term) => `${term.term} ${term.text}${term.from === 'file' ? ' (tract file)' : ''}`);
     const section = htmlElement('section', {id: 'whatif-negotiation', 'aria-labelledby': 'whatif-negotiation-title'});
     section.append(htmlElement('h3', {id: 'whatif-negotiation-title'}, 'Negotiation'));
     if (terms.length > 0) section.append(htmlElement('p', {class: 'terms'}, `Terms: ${terms.join('; ')}.`));
@@ -398,10 +399,6 @@
   // The fields by the names the page's module reads them by.
   const fieldNames = ['prices', 'yields', 'asking_rent', 'cushion', 'flexible', 'crop_share', 'share_of_gross',
                       'land_value', 'return_rate', 'property_tax', 'owner_costs', 'risk'];
-  const termWords = {asking_rent: 'asking rent', flexible: 'flexible', crop_share: 'crop share',
-                     share_of_gross: 'share of gross %', land_value: 'land value', return_rate: 'return rate %',
-                     property_tax: 'property tax', owner_costs: "owner's other costs"};
-
   // A file's name without its extension, as --to-tract names the tract.
   function stem(name) {
     const dot = name.lastIndexOf('.');
@@ -459,12 +456,6 @@
     loadTract(name, bytes) {
       this.tract = {name, bytes};
       this.refresh();
-    }
-
-    // The lease terms given, as typed, for the figures to say what they assume.
-    termsGiven() {
-      return Object.entries(termWords).filter(([name]) => this.fields[name].value.trim() !== '')
-          .map(([name, words]) => `${words} ${this.fields[name].value.trim()}`);
     }
 
     // An update once the terminal's read has been answered and the page's code has
@@ -574,7 +565,7 @@
       this.headings.disconnect();
       this.headings.observe(box.querySelector('thead'));
       this.headings.observe(box.querySelector('thead th'));
-      const leases = [negotiation(view, this.termsGiven())];
+      const leases = [negotiation(view)];
       if (view.risk) leases.push(risk(view));
       this.figures.querySelector('.leases').replaceChildren(...leases);
       this.figures.querySelector('.chart').replaceChildren(chart(view.chart));
