@@ -23,15 +23,15 @@ inline constexpr std::uint64_t page_draws = 100'000;
 // share and the risk terms as --flexible, --crop-share and --risk take them, and the
 // landowner's figures as numbers.
 struct LeaseFields {
-  std::string_view asking_rent;
-  std::string_view flexible;
-  std::string_view crop_share;
-  std::string_view land_value;
-  std::string_view return_rate;
-  std::string_view property_tax;
-  std::string_view owner_costs;
-  std::string_view share_of_gross;
-  std::string_view risk;
+  std::string_view asking_rent{};
+  std::string_view flexible{};
+  std::string_view crop_share{};
+  std::string_view land_value{};
+  std::string_view return_rate{};
+  std::string_view property_tax{};
+  std::string_view owner_costs{};
+  std::string_view share_of_gross{};
+  std::string_view risk{};
   bool more_draws = false;  // the user asked for more than page_draws
 };
 
