@@ -458,6 +458,11 @@ test('at each width the page fits, its grid scrolls in its box, and no text cove
       await waitForEnd(page);
       assert.ok(await page.locator('#answer-check li').count() > 10);
       assert.deepEqual(await layoutFaults(page), [], 'the answer check');
+      // A tract file with every lease, the owner's floor and the risk.
+      await fillTerms(page, allTerms);
+      await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+      assert.equal(await page.locator('#whatif-risk-leases').count(), 1);
+      assert.deepEqual(await layoutFaults(page), [], 'a tract with its negotiation and its risk');
     });
   }
 });
