@@ -60,6 +60,26 @@ worked.txt;0;worked.txt;
 --prices=0:1000:0.1|worked.txt;2;;acrewise-whatif: --prices: more than 1000 changes (try acrewise-whatif --help)
 --asking-rent|ten|worked.txt;2;;acrewise-whatif: --asking-rent: 'ten' is not a number (try acrewise-whatif --help)
 --asking-rent;2;;acrewise-whatif: --asking-rent: 1 required R missing (try acrewise-whatif --help)
+--format=csv|--land-value|3000|--share-of-gross=25|worked.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,revenue_per_acre,floor_per_acre,fixed_rent,flexible_rent,share_of_gross_rent,crop_share_rent,fixed_margin,flexible_margin,share_of_gross_margin,crop_share_margin;
+--flexible|base=250,trigger=900|worked.txt;2;;acrewise-whatif: --flexible: bonus is missing: the base plus bonus form needs base, trigger and bonus (try acrewise-whatif --help)
+--flexible|share=32,base=250,trigger=900,bonus=30|worked.txt;2;;acrewise-whatif: --flexible: both forms are given (share, and base, trigger and bonus): give one (try acrewise-whatif --help)
+--flexible|share=32,min=300,max=200|worked.txt;2;;acrewise-whatif: --flexible: min 300 is above max 200 (try acrewise-whatif --help)
+--flexible|share=abc|worked.txt;2;;acrewise-whatif: --flexible: share: 'abc' is not a number (try acrewise-whatif --help)
+--flexible|share=32,cap=5|worked.txt;2;;acrewise-whatif: --flexible: unknown key 'cap' (the keys are base, trigger, bonus, share, min, max and payments) (try acrewise-whatif --help)
+--crop-share|50,40,10,5|worked.txt;2;;acrewise-whatif: --crop-share: more than three numbers (OWNER[,COST[,DISCOUNT]]) (try acrewise-whatif --help)
+--crop-share|150|worked.txt;2;;acrewise-whatif: --crop-share: owner_share is 150: it must be at most 100 (try acrewise-whatif --help)
+--land-value|0|worked.txt;2;;acrewise-whatif: --land-value: land_value is 0: it must be above 0 (try acrewise-whatif --help)
+--land-value=-5|worked.txt;2;;acrewise-whatif: --land-value: land_value is -5: it must not be negative (try acrewise-whatif --help)
+--return-rate|101|--land-value|3000|worked.txt;2;;acrewise-whatif: --return-rate: return_rate is 101: it must be at most 100 (try acrewise-whatif --help)
+--property-tax|x|worked.txt;2;;acrewise-whatif: --property-tax: 'x' is not a number (try acrewise-whatif --help)
+--owner-costs|2000000|worked.txt;2;;acrewise-whatif: --owner-costs: other_costs is 2000000: it must be at most 1000000 (try acrewise-whatif --help)
+--share-of-gross=-1|worked.txt;2;;acrewise-whatif: --share-of-gross: share_of_gross is -1: it must not be negative (try acrewise-whatif --help)
+--return-rate|3|worked.txt;2;;acrewise-whatif: --return-rate needs --land-value (or a tract file's land_value) (try acrewise-whatif --help)
+--property-tax|8|four.txt|worked.txt;2;;acrewise-whatif: --property-tax needs --land-value (or a tract file's land_value) (try acrewise-whatif --help)
+--chart-kind|pie|--chart|c.png|worked.txt;2;;acrewise-whatif: --chart-kind: 'pie' is not one of bids, rents (try acrewise-whatif --help)
+--chart-kind|rents|worked.txt;2;;acrewise-whatif: --chart-kind needs --chart (try acrewise-whatif --help)
+--chart-kind|rents|--chart|c.png|--compare|worked.txt;2;;acrewise-whatif: --chart-kind rents draws one tract: not with --compare (try acrewise-whatif --help)
+--check|--land-value|3000|worked.txt;2;;acrewise-whatif: --check asks no what-if question: --land-value has no place beside it (try acrewise-whatif --help)
 --cushion|101|worked.txt;2;;acrewise-whatif: --cushion: '101' is not from 0 to 100 (try acrewise-whatif --help)
 --cushion=-1|worked.txt;2;;acrewise-whatif: --cushion: '-1' is not from 0 to 100 (try acrewise-whatif --help)
 --crop||worked.txt;2;;acrewise-whatif: --crop: the word is empty (try acrewise-whatif --help)
@@ -179,6 +199,28 @@ for expected in 'Total cropland 160.00 acres' 25437.50 13798.00 86.24 'Margin -\
 done
 "$program" --sheet a4.pdf --paper a4 worked.txt > /dev/null
 pdfinfo a4.pdf | grep -q 'Page size: *595.276 x 841.89 pts (A4)' || { echo "a4.pdf: not A4"; failed=1; }
+# Both sides of the rent on the tract's page, which stays one page at either paper;
+# a comparison gets its summary page first.
+terms=(--asking-rent 90 --flexible base=80,trigger=90,bonus=40,max=120 --land-value 3000
+  --return-rate 2.5 --property-tax 10 --owner-costs 5 --share-of-gross 25 --crop-share 50,40,10)
+for paper in letter a4; do
+  "$program" "${terms[@]}" --sheet "lease-$paper.pdf" --paper "$paper" worked.txt > /dev/null
+  pdfinfo "lease-$paper.pdf" | grep -q '^Pages: *1$' || { echo "lease-$paper.pdf: not one page"; failed=1; }
+  text=$(pdftotext "lease-$paper.pdf" -)
+  for line in 'Both sides of the rent' 'The floor is above the bid by 3.76 per acre: no rent satisfies both.' \
+    'Break-even, fixed rent' 'Break-even, flexible base'; do
+    grep -qxF "$line" <<< "$text" || { echo "lease-$paper.pdf: no line '$line'"; failed=1; }
+  done
+  # The crop share's rent (10418.75 x 0.9 / 160) and its margin (86.24 - 58.61).
+  grep -qF '58.61' <<< "$text" && grep -qF '27.63' <<< "$text" ||
+    { echo "lease-$paper.pdf: the crop share's figures are missing"; failed=1; }
+done
+"$program" "${terms[@]}" --compare --sheet summary.pdf worked.txt four.txt > /dev/null
+pdfinfo summary.pdf | grep -q '^Pages: *3$' || { echo "summary.pdf: not three pages"; failed=1; }
+pdftotext -f 1 -l 1 summary.pdf - | grep -qx 'Cash rent bids of 2 tracts' ||
+  { echo "summary.pdf: the first page is not the summary"; failed=1; }
+"$program" "${terms[@]}" --chart rents.png --chart-kind rents worked.txt > /dev/null &&
+  file rents.png | grep -q 'PNG image data, 1200 x 750' || { echo "rents.png: no rents chart"; failed=1; }
 # SOURCE_DATE_EPOCH: its date (UTC) in the heading and the same bytes run after run.
 SOURCE_DATE_EPOCH=1714521599 "$program" --sheet again1.pdf worked.txt > /dev/null
 sleep 1
@@ -210,7 +252,8 @@ c=$("$program" --format csv --prices '-20, -10 ,0,10' --yields -0 worked.txt)
 help=$("$program" --help)
 [ $? = 0 ] || { echo "--help: not status 0"; failed=1; }
 for option in --prices --yields --crop --asking-rent --cushion --compare --format --chart --size \
-  --sheet --paper --help --version 'Exit status'; do
+  --sheet --paper --help --version 'Exit status' --flexible --crop-share --land-value --return-rate \
+  --property-tax --owner-costs --share-of-gross --chart-kind; do
   grep -q -- "$option" <<< "$help" || { echo "--help does not mention $option"; failed=1; }
 done
 exit $failed

@@ -11,6 +11,8 @@
 
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
+#include "whatif/analysis/leases.hpp"
+#include "whatif/analysis/negotiation.hpp"
 
 namespace acrewise::whatif {
 
@@ -58,6 +60,14 @@ struct TractAnalysis {
   Grid grid;
   std::optional<AskingRent> asking_rent;
   std::optional<Cushion> cushion;
+  // The words that chose the crops the changes apply to (every crop when empty).
+  std::vector<std::string> changed_crops;
+  // The lease and landowner terms the figures below were worked from, as given.
+  LeaseTerms terms;
+  // Both sides of the rent, when a term beyond the asking rent is given: at the plan
+  // as it is, and at every grid cell (rent_cells[i] beside grid.cells[i]).
+  std::optional<Negotiation> negotiation;
+  std::vector<RentCell> rent_cells;
 };
 
 }  // namespace acrewise::whatif

@@ -257,6 +257,27 @@ std::vector<TermProblem> term_problems(const LeaseTerms& terms) {
   return list;
 }
 
+bool has_negotiation_terms(const LeaseTerms& terms) {
+  return terms.flexible || terms.crop_share || terms.land_value || terms.return_rate ||
+         terms.property_tax || terms.other_costs || terms.share_of_gross;
+}
+
+LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over) {
+  const auto take = [](auto& into, const auto& from) {
+    if (from) into = from;
+  };
+  take(file.asking_rent, over.asking_rent);
+  take(file.flexible, over.flexible);
+  take(file.crop_share, over.crop_share);
+  take(file.land_value, over.land_value);
+  take(file.return_rate, over.return_rate);
+  take(file.property_tax, over.property_tax);
+  take(file.other_costs, over.other_costs);
+  take(file.share_of_gross, over.share_of_gross);
+  take(file.risk, over.risk);
+  return file;
+}
+
 FlexibleForm flexible_form(const FlexibleLease& lease) {
   assert(lease.share.has_value() != (lease.base && lease.trigger && lease.bonus));
   return lease.share ? FlexibleForm::Share : FlexibleForm::BasePlusBonus;
@@ -413,6 +434,35 @@ bool parse_crop_share(std::string_view text, CropShareLease& lease, std::string&
   terms.crop_share = read;
   if (refused_terms(terms, error)) return false;
   lease = read;
+  return true;
+}
+
+bool parse_landowner_term(LandownerTerm term, std::string_view text, double& value,
+                          std::string& error) {
+  double read = 0;
+  if (!parse_decimal(text, read, error)) return false;
+  // A land value beside the others, so that only this term's own bounds are checked.
+  LeaseTerms terms;
+  terms.land_value = 1;
+  switch (term) {
+    case LandownerTerm::LandValue:
+      terms.land_value = read;
+      break;
+    case LandownerTerm::ReturnRate:
+      terms.return_rate = read;
+      break;
+    case LandownerTerm::PropertyTax:
+      terms.property_tax = read;
+      break;
+    case LandownerTerm::OtherCosts:
+      terms.other_costs = read;
+      break;
+    case LandownerTerm::ShareOfGross:
+      terms.share_of_gross = read;
+      break;
+  }
+  if (refused_terms(terms, error)) return false;
+  value = read;
   return true;
 }
 

@@ -75,6 +75,14 @@ struct LeaseTerms {
   std::optional<RiskTerms> risk;
 };
 
+// Whether `terms` hold anything beyond the asking rent and the risk's draws: a lease
+// form or a landowner term, which asks for both sides of the rent.
+bool has_negotiation_terms(const LeaseTerms& terms);
+
+// The terms of `file` with every term that `over` gives put in their place: a flexible
+// lease or a crop share as a whole, the others one by one.
+LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over);
+
 // Bounds of the terms: percentages (bonus, share, owner shares, discount, return rate,
 // share of gross) from 0 to 100; dollar amounts from 0 to max_amount; price_sd and
 // yield_sd from 0 to 200; correlation from -1 to 1; draws from 1 to max_draws.
@@ -157,6 +165,11 @@ std::optional<double> rent_of(const Rents& rents, LeaseKind kind);
 bool parse_flexible(std::string_view text, FlexibleLease& lease, std::string& error);
 //   OWNER[,COST[,DISCOUNT]]                         (percentages)
 bool parse_crop_share(std::string_view text, CropShareLease& lease, std::string& error);
+// One landowner term given alone (--land-value and the like): a decimal within the
+// term's bounds, whatever the other terms are.
+enum class LandownerTerm { LandValue, ReturnRate, PropertyTax, OtherCosts, ShareOfGross };
+bool parse_landowner_term(LandownerTerm term, std::string_view text, double& value,
+                          std::string& error);
 //   price_sd=20,yield_sd=12[,correlation=-0.3][,draws=10000][,seed=1]
 // draws and seed are whole numbers in decimal digits; the seed any unsigned 64-bit one.
 bool parse_risk(std::string_view text, RiskTerms& risk, std::string& error);

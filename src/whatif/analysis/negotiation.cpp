@@ -1,5 +1,6 @@
 #include "whatif/analysis/negotiation.hpp"
 
+#include "whatif/analysis/analysis.hpp"
 #include "whatif/analysis/what_if.hpp"
 
 namespace acrewise::whatif {

@@ -13,10 +13,11 @@
 
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
-#include "whatif/analysis/analysis.hpp"
 #include "whatif/analysis/leases.hpp"
 
 namespace acrewise::whatif {
+
+struct Grid;  // analysis.hpp, which holds a Negotiation
 
 // One line of the rent methods table. The band is floor <= rent <= bid, both ends
 // included: a rent there covers the owner's costs and leaves the tenant a margin of at

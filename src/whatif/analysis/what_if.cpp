@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/ascii.hpp"
+#include "whatif/analysis/negotiation.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -109,8 +110,20 @@ std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool pri
   return tenths(at);
 }
 
+LeaseTerms terms_for(const WhatIf& what_if, const LeaseTerms& file_terms) {
+  LeaseTerms given = what_if.leases;
+  given.asking_rent = what_if.asking_rent;
+  return overridden(file_terms, given);
+}
+
+std::vector<TermProblem> override_problems(const WhatIf& what_if, const LeaseTerms& file_terms) {
+  LeaseTerms terms = terms_for(what_if, file_terms);
+  terms.asking_rent.reset();
+  return term_problems(terms);
+}
+
 TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBidResult& result,
-                            const WhatIf& what_if) {
+                            const WhatIf& what_if, const LeaseTerms& file_terms) {
   TractAnalysis tract;
   tract.file = std::move(file);
   tract.plan = plan;
@@ -128,8 +141,10 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
     }
   }
 
-  if (what_if.asking_rent) {
-    const double rent = *what_if.asking_rent;
+  tract.changed_crops = what_if.crops;
+  tract.terms = terms_for(what_if, file_terms);
+  if (tract.terms.asking_rent) {
+    const double rent = *tract.terms.asking_rent;
     tract.asking_rent =
         AskingRent{rent, result.max_rent_bid_per_acre - rent,
                    break_even_change(changed, rent, true), break_even_change(changed, rent, false)};
@@ -141,6 +156,10 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
     const double per_acre =
         plan.total_acres == 0 ? 0.0 : bid / static_cast<double>(plan.total_acres);
     tract.cushion = Cushion{percent, bid, per_acre};
+  }
+  if (has_negotiation_terms(tract.terms)) {
+    tract.negotiation = negotiate(plan, result, tract.terms);
+    tract.rent_cells = grid_rents(plan, what_if.crops, grid, tract.terms);
   }
   return tract;
 }

@@ -13,6 +13,7 @@
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
 #include "whatif/analysis/analysis.hpp"
+#include "whatif/analysis/leases.hpp"
 
 namespace acrewise::whatif {
 
@@ -24,6 +25,9 @@ struct WhatIf {
   std::vector<std::string> crops;
   std::optional<double> asking_rent;      // dollars per acre
   std::optional<double> cushion_percent;  // of the gross returns
+  // The lease and landowner terms given for every file (the asking rent is the one
+  // above); a tract file's own terms give way to them.
+  LeaseTerms leases;
 };
 
 // The factor of a change of `change` percent: 1 + change/100 formed in double and
@@ -67,7 +71,19 @@ class ChangedPlan {
 std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool price);
 
 // Everything asked of one file, from the plan and the figures of its last computation.
+// `file_terms` are the file's own lease and landowner terms (none for an answer file),
+// overridden by those of `what_if`. REQUIRES: term_problems finds nothing in the terms
+// that result, the asking rent aside.
 TractAnalysis analyse_tract(std::string file, const dialogue::FarmPlan& plan,
-                            const dialogue::RentBidResult& result, const WhatIf& what_if);
+                            const dialogue::RentBidResult& result, const WhatIf& what_if,
+                            const LeaseTerms& file_terms = {});
+
+// The terms a file is analysed with: its own, overridden by those of `what_if`.
+LeaseTerms terms_for(const WhatIf& what_if, const LeaseTerms& file_terms);
+
+// What term_problems finds in those terms, the asking rent aside (the command line's
+// may be negative): where the options give a return rate, a tax or other costs and
+// the file no land value. A file with any is not analysed.
+std::vector<TermProblem> override_problems(const WhatIf& what_if, const LeaseTerms& file_terms);
 
 }  // namespace acrewise::whatif

@@ -30,6 +30,7 @@
 #include <system_error>
 #include <utility>
 
+#include "whatif/analysis/leases.hpp"
 #include "whatif/inputs/shortest_decimal.hpp"
 
 namespace acrewise::whatif::inputs {
@@ -391,6 +392,49 @@ class Reader {
     return false;
   }
 
+  // A term under `key`, read as the double the file writes, its bounds left to the
+  // terms' one check; `at_key` names it there ("lease.flexible.min"), and its place is
+  // kept for what that check says of it.
+  void term(const toml::table& table, std::string_view key, std::string_view context,
+            const std::string& at_key, std::optional<double>& out) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return;
+    if (const auto* integer = node->as_integer()) {
+      out = static_cast<double>(integer->get());
+    } else if (const auto* floating = node->as_floating_point()) {
+      out = floating->get();
+    } else {
+      error(node->source(), "`" + std::string(key) + "` " + std::string(context) +
+                                " must be a number, not " + std::string(type_name(node->type())));
+      return;
+    }
+    locate(at_key, node->source());
+  }
+
+  // Where a term or a table of terms stands: for the check's key, or failing that its
+  // table's, or failing that the file's start.
+  void locate(const std::string& key, const toml::source_region& where) {
+    term_places_.emplace_back(key, position_of(where.begin));
+  }
+  TextPosition place_of(std::string key) const {
+    for (;;) {
+      for (const auto& [known, at] : term_places_)
+        if (known == key) return at;
+      const std::size_t dot = key.rfind('.');
+      if (dot == std::string::npos) return {};
+      key.erase(dot);
+    }
+  }
+  // "[lease.flexible] min 300 is above max 200": the table, then what the check says.
+  void term_error(const TermProblem& problem) {
+    const bool whole_table = problem.key == "lease.flexible" || problem.key == "lease.crop_share";
+    const std::size_t dot = whole_table ? std::string::npos : problem.key.rfind('.');
+    // Appended, not joined with +, which g++ 12 at -O3 warns of falsely (-Wrestrict).
+    std::string message = "[";
+    message.append(problem.key, 0, dot).append("] ").append(problem.message);
+    errors_.push_back({place_of(problem.key), std::move(message)});
+  }
+
   // A name under `key`: a string of 1 to 80 bytes of UTF-8 without control characters.
   std::optional<std::string> name(const toml::table& table, std::string_view key,
                                   std::string_view context) {
@@ -427,10 +471,11 @@ class Reader {
 
   LineStarts lines_;
   std::vector<TractError>& errors_;
+  std::vector<std::pair<std::string, TextPosition>> term_places_;
 };
 
-constexpr std::array<std::string_view, 5> top_keys{"tract", "crops", "machinery", "hired_labor",
-                                                   "assumptions"};
+constexpr std::array<std::string_view, 7> top_keys{
+    "tract", "crops", "machinery", "hired_labor", "assumptions", "lease", "landowner"};
 constexpr std::array<std::string_view, 7> tract_keys{
     "name", "operator", "landowner", "location", "acres", "fallow_acres", "interest_rate"};
 constexpr std::array<std::string_view, 10> crop_keys{
@@ -444,6 +489,14 @@ constexpr std::array<std::string_view, 5> assumption_keys{
 constexpr std::array<std::string_view, 9> labor_hour_keys{
     "sunflowers", "flax", "soybeans", "wheat", "oats", "barley", "corn", "other", "fallow"};
 constexpr std::array<std::string_view, 4> deficiency_keys{"wheat", "oats", "barley", "corn"};
+
+constexpr std::array<std::string_view, 3> lease_keys{"asking_rent", "flexible", "crop_share"};
+constexpr std::array<std::string_view, 7> flexible_keys{
+    "base", "trigger", "bonus", "share", "min", "max", "include_payments"};
+constexpr std::array<std::string_view, 3> crop_share_keys{"owner_share", "owner_cost_share",
+                                                          "risk_discount"};
+constexpr std::array<std::string_view, 5> landowner_keys{
+    "land_value", "return_rate", "property_tax", "other_costs", "share_of_gross"};
 
 CropKind kind_of_key(std::string_view key) {
   for (const auto& [spelling, kind] : crop_kinds)
@@ -597,10 +650,84 @@ void read_assumptions(Reader& reader, const toml::table& file, Tract& tract) {
   }
 }
 
-// The top-level tables, in the order they are read.
+void read_flexible(Reader& reader, const toml::table& table, LeaseTerms& terms) {
+  constexpr std::string_view context = "in [lease.flexible]";
+  reader.unknown_keys(table, flexible_keys, context);
+  reader.locate("lease.flexible", table.source());
+  FlexibleLease lease;
+  reader.term(table, "base", context, "lease.flexible.base", lease.base);
+  reader.term(table, "trigger", context, "lease.flexible.trigger", lease.trigger);
+  reader.term(table, "bonus", context, "lease.flexible.bonus", lease.bonus);
+  reader.term(table, "share", context, "lease.flexible.share", lease.share);
+  reader.term(table, "min", context, "lease.flexible.min", lease.min);
+  reader.term(table, "max", context, "lease.flexible.max", lease.max);
+  if (const toml::node* node = table.get("include_payments")) {
+    if (const auto* flag = node->as_boolean()) {
+      lease.include_payments = flag->get();
+    } else {
+      reader.error(node->source(), "`include_payments` " + std::string(context) +
+                                       " must be true or false, not " +
+                                       std::string(type_name(node->type())));
+    }
+  }
+  terms.flexible = lease;
+}
+
+void read_crop_share(Reader& reader, const toml::table& table, LeaseTerms& terms) {
+  constexpr std::string_view context = "in [lease.crop_share]";
+  reader.unknown_keys(table, crop_share_keys, context);
+  reader.locate("lease.crop_share", table.source());
+  std::optional<double> owner_share;
+  std::optional<double> risk_discount;
+  CropShareLease lease;
+  reader.term(table, "owner_share", context, "lease.crop_share.owner_share", owner_share);
+  reader.term(table, "owner_cost_share", context, "lease.crop_share.owner_cost_share",
+              lease.owner_cost_share);
+  reader.term(table, "risk_discount", context, "lease.crop_share.risk_discount", risk_discount);
+  if (table.get("owner_share") == nullptr)
+    reader.error(table.source(), "[lease.crop_share] lacks the required key `owner_share`");
+  lease.owner_share = owner_share.value_or(0);
+  lease.risk_discount = risk_discount.value_or(0);
+  terms.crop_share = lease;
+}
+
+void read_lease(Reader& reader, const toml::table& file, Tract& tract) {
+  const toml::table* table = reader.table(file, "lease", "`lease`");
+  if (table == nullptr) return;
+  reader.unknown_keys(*table, lease_keys, "in [lease]");
+  reader.locate("lease", table->source());
+  reader.term(*table, "asking_rent", "in [lease]", "lease.asking_rent", tract.terms.asking_rent);
+  if (const toml::table* flexible = reader.table(*table, "flexible", "`flexible` in [lease]"))
+    read_flexible(reader, *flexible, tract.terms);
+  if (const toml::table* share = reader.table(*table, "crop_share", "`crop_share` in [lease]"))
+    read_crop_share(reader, *share, tract.terms);
+}
+
+void read_landowner(Reader& reader, const toml::table& file, Tract& tract) {
+  const toml::table* table = reader.table(file, "landowner", "`landowner`");
+  if (table == nullptr) return;
+  constexpr std::string_view context = "in [landowner]";
+  reader.unknown_keys(*table, landowner_keys, context);
+  reader.locate("landowner", table->source());
+  LeaseTerms& terms = tract.terms;
+  reader.term(*table, "land_value", context, "landowner.land_value", terms.land_value);
+  reader.term(*table, "return_rate", context, "landowner.return_rate", terms.return_rate);
+  reader.term(*table, "property_tax", context, "landowner.property_tax", terms.property_tax);
+  reader.term(*table, "other_costs", context, "landowner.other_costs", terms.other_costs);
+  reader.term(*table, "share_of_gross", context, "landowner.share_of_gross", terms.share_of_gross);
+}
+
+// The terms as a whole, through the one check that the command line's use too.
+void check_terms(Reader& reader, const toml::table&, Tract& tract) {
+  for (const TermProblem& problem : term_problems(tract.terms))
+    reader.term_error(problem);
+}
+
+// The top-level tables, in the order they are read; the terms' check after them all.
 using TableReader = void (*)(Reader&, const toml::table&, Tract&);
-constexpr std::array<TableReader, 5> table_readers{read_tract_table, read_crops, read_machinery,
-                                                   read_hired_labor, read_assumptions};
+constexpr std::array<TableReader, 8> table_readers{
+    read_tract_table, read_crops, read_machinery, read_hired_labor,
+    read_assumptions, read_lease, read_landowner, check_terms};
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogue/farm_plan.hpp"
+#include "whatif/analysis/leases.hpp"
 
 namespace acrewise::whatif::inputs {
 
@@ -36,6 +37,9 @@ struct Tract {
   std::vector<std::string> units;
   // Where the tract's acres stand, for what is said about them.
   TextPosition acres_at;
+  // The lease and the landowner's side ([lease], [lease.flexible], [lease.crop_share],
+  // [landowner]), as given; term_problems finds nothing in them.
+  LeaseTerms terms;
 };
 
 struct TractError {

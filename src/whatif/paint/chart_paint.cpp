@@ -152,6 +152,15 @@ void paint_chart(cairo_t* cr, const ChartLayout& layout, const FontSet& fonts) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   for (const Rule& rule : layout.grid_lines)
     stroke_rule(cr, rule);
+  for (const Shade& shade : layout.shades) {
+    if (shade.outline.empty()) continue;
+    cairo_move_to(cr, shade.outline.front().x, shade.outline.front().y);
+    for (const Point& point : shade.outline)
+      cairo_line_to(cr, point.x, point.y);
+    cairo_close_path(cr);
+    set_colour(cr, shade.colour);
+    cairo_fill(cr);
+  }
   for (const Bar& bar : layout.bars) {
     cairo_rectangle(cr, bar.box.x, bar.box.y, bar.box.width, bar.box.height);
     set_colour(cr, bar.colour);
@@ -165,10 +174,15 @@ void paint_chart(cairo_t* cr, const ChartLayout& layout, const FontSet& fonts) {
     if (series.points.empty()) continue;
     set_colour(cr, series.colour);
     cairo_set_line_width(cr, series.width);
+    if (series.dashed) {
+      const double dashes[] = {series.width * 3, series.width * 2};
+      cairo_set_dash(cr, dashes, 2, 0);
+    }
     cairo_move_to(cr, series.points.front().x, series.points.front().y);
     for (const Point& point : series.points)
       cairo_line_to(cr, point.x, point.y);
     cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
   }
   for (const Marker& marker : layout.markers)
     paint_marker(cr, marker);
@@ -196,7 +210,8 @@ std::optional<ChartFormat> chart_format_for(std::string_view path) {
 }
 
 bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
-                 std::span<const TractAnalysis> tracts, bool compare, std::string& error) {
+                 std::span<const TractAnalysis> tracts, bool compare, std::string& error,
+                 ChartKind kind) {
   OutputFile out;
   if (!out.open(path, error)) return false;
   const FontSet fonts;
@@ -204,9 +219,18 @@ bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
   const double height = size.height;
   const Box area{0, 0, width, height};
   const ChartStyle style = chart_style_for(width, height);
+  const auto tract_chart = [&] {
+    switch (kind) {
+      case ChartKind::Bids:
+        break;
+      case ChartKind::Rents:
+        return layout_rents_chart(tracts.front(), area, style, fonts);
+    }
+    return layout_tract_chart(tracts.front(), area, style, fonts);
+  };
   const ChartLayout layout = compare || tracts.size() != 1
                                  ? layout_compare_chart(tracts, area, style, fonts)
-                                 : layout_tract_chart(tracts.front(), area, style, fonts);
+                                 : tract_chart();
   cairo_surface_t* surface = nullptr;
   switch (format) {
     case ChartFormat::Svg:

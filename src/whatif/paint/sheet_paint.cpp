@@ -54,7 +54,7 @@ std::string sheet_date() {
 }
 
 bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts, Paper paper,
-                 std::string_view date, std::string& error) {
+                 std::string_view date, std::string& error, bool compare) {
   OutputFile out;
   if (!out.open(path, error)) return false;
   const FontSet fonts;
@@ -77,8 +77,7 @@ bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts,
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, created);
   }
   cairo_t* cr = cairo_create(surface);
-  for (const TractAnalysis& tract : tracts) {
-    const SheetLayout layout = layout_sheet(tract, paper, date, fonts);
+  const auto paint_page = [&](const SheetLayout& layout) {
     for (const Box& box : layout.shades) {
       cairo_rectangle(cr, box.x, box.y, box.width, box.height);
       cairo_set_source_rgb(cr, sheet_shade.red, sheet_shade.green, sheet_shade.blue);
@@ -95,7 +94,10 @@ bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts,
       fonts.draw(cr, text);
     if (layout.chart) paint_chart(cr, *layout.chart, fonts);
     cairo_show_page(cr);
-  }
+  };
+  if (compare) paint_page(layout_summary_sheet(tracts, paper, date, fonts));
+  for (const TractAnalysis& tract : tracts)
+    paint_page(layout_sheet(tract, paper, date, fonts));
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);

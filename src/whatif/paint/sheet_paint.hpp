@@ -15,9 +15,10 @@ namespace acrewise::whatif {
 // reproducible output) the UTC date of that time.
 std::string sheet_date();
 
-// Writes one page per tract to `path` as a PDF. False with `error` ("PATH: cause")
-// when it cannot be written; then no file is left at `path`.
+// Writes one page per tract to `path` as a PDF, after a summary page of them all with
+// `compare`. False with `error` ("PATH: cause") when it cannot be written; then no
+// file is left at `path`.
 bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts, Paper paper,
-                 std::string_view date, std::string& error);
+                 std::string_view date, std::string& error, bool compare = false);
 
 }  // namespace acrewise::whatif

@@ -56,9 +56,11 @@ struct Marker {
 // One yield change of the grid: its cells in the order of the price change, and where
 // each is drawn.
 struct Series {
+  std::string name;  // the rents chart's: whose rent the line is
   double yield_change = 0;
   Colour colour = black;
   double width = 2;
+  bool dashed = false;
   std::vector<GridCell> cells;
   std::vector<Point> points;
 };
@@ -66,6 +68,20 @@ struct Series {
 struct LegendEntry {
   Rule sample;
   Text label;
+};
+
+// A shaded ground: the closed outline, filled.
+struct Shade {
+  std::vector<Point> outline;
+  Colour colour = black;
+};
+
+// Where the tenant's bid meets a rent or the owner's floor, on the rents chart.
+struct Crossing {
+  std::string with;  // the line's name
+  double price_change = 0;
+  double rent = 0;  // per acre
+  Point at;
 };
 
 // One tract of a comparison.
@@ -85,6 +101,7 @@ struct ChartLayout {
   Axis x_axis;
   Axis y_axis;
   std::vector<Rule> grid_lines;  // light lines at the ticks, drawn first
+  std::vector<Shade> shades;     // over the grid lines, under everything else
   std::vector<Rule> rules;       // the zero line and the asking rent, over the grid lines
   std::vector<Series> series;    // one tract
   std::vector<Bar> bars;         // a comparison
@@ -92,7 +109,12 @@ struct ChartLayout {
   std::vector<Text> labels;  // the base case, the asking rent, the break-even change, notes
   Text legend_title;
   std::vector<LegendEntry> legend;
+  std::vector<Crossing> crossings;
 };
+
+// What a tract's chart shows: the bid over the grid (the default), or the rents of
+// its lease terms against the price change at the base yield.
+enum class ChartKind { Bids, Rents };
 
 // Font sizes in drawing units, and whether the chart carries its own title (the sheet
 // has the file's name in its heading).
@@ -113,6 +135,15 @@ ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, cons
 
 ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Box& area,
                                  const ChartStyle& style, const TextMeasure& measure);
+
+// The rents chart: the rents per acre against the price change at the base yield
+// (the prices of the crops that the analysis's changes apply to, changed over the
+// grid's range of price changes): the tenant's bid, and the fixed, flexible,
+// share-of-gross and crop-share rents that the tract's terms give, the owner's floor
+// as the lower edge of a shaded band that the bid tops, the points where the bid meets
+// each of them marked, and a legend.
+ChartLayout layout_rents_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
+                               const TextMeasure& measure);
 
 // Every text of the layout that is not empty, for the painter and for the tests.
 std::vector<const Text*> chart_texts(const ChartLayout& layout);

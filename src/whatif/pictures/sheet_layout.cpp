@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "whatif/analysis/crop_kind_text.hpp"
+#include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 
 namespace acrewise::whatif {
@@ -468,6 +469,58 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
   return y;
 }
 
+// Rows of plain texts as the table takes them, the head row bold.
+std::vector<Row> text_rows(const std::vector<std::vector<std::string>>& texts) {
+  std::vector<Row> rows;
+  for (const std::vector<std::string>& cells : texts) {
+    Row row;
+    for (const std::string& cell : cells)
+      row.push_back({displayable(cell), rows.empty()});
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// Both sides of the rent: the statements and the terms, then the rent methods table
+// with the break-even tables beside it; returns where the next section begins.
+double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
+  const Negotiation& n = *tract.negotiation;
+  const double left = frame.left;
+  page.text("Both sides of the rent", page.bold(1.15), left, y);
+  y += page.line_height() * 1.2;
+  for (const std::string& line : negotiation_lines(n, tract.terms))
+    y += page.paragraph("", {line}, left, y, frame.width, false);
+  const std::vector<std::string> terms = term_items(tract.terms);
+  if (!terms.empty()) y += page.paragraph("Terms:", terms, left, y, frame.width, false);
+  y += page.size() * 0.4;
+
+  const std::vector<Row> methods = text_rows(rent_method_rows(n));
+  const std::vector<Align> method_aligns{Align::Left, Align::Right, Align::Right, Align::Right};
+  const double methods_width =
+      Page::table_width(page.column_widths(methods, frame.width), page.column_gap());
+  const double left_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
+  double right = left + methods_width + page.size() * 3;
+  double right_bottom = y;
+  for (const BreakEvenRent& rent : n.break_even) {
+    const std::vector<Row> rows = text_rows(break_even_rows(rent, tract.plan));
+    const double width =
+        Page::table_width(page.column_widths(rows, frame.width * 0.3), page.column_gap());
+    // Beside the rent methods while there is room, else under them.
+    const bool beside = right + width <= frame.right();
+    const double x = beside ? right : left;
+    double top = beside ? y : std::max(left_bottom, right_bottom) + page.size() * 0.4;
+    const std::string heading =
+        rent.lease == LeaseKind::Fixed ? "Break-even, fixed rent" : "Break-even, flexible base";
+    page.text(heading, page.bold(), x, top);
+    top += page.line_height();
+    top += page.table(rows, {Align::Left, Align::Right, Align::Right}, x, top, true,
+                      frame.width * 0.3);
+    right_bottom = std::max(right_bottom, top);
+    if (beside) right += width + page.size() * 2;
+  }
+  return std::max(left_bottom, right_bottom) + page.size() * 0.7;
+}
+
 // The footer over its rule at the page's foot; returns its top.
 double footer(Page& page, const Frame& frame, double paper_height) {
   const double footer_top = paper_height - margin * 0.75 - page.line_height();
@@ -496,6 +549,7 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   const std::optional<double> below_figures = figures_section(page, tract, layout, frame, y);
   if (!below_figures) return {false, false};
   y = *below_figures;
+  if (tract.negotiation) y = negotiation_section(page, tract, frame, y);
   const double footer_top = footer(page, frame, paper.height);
 
   page.text("Bid per acre against the price change", page.bold(1.15), frame.left, y);
@@ -523,6 +577,79 @@ PaperSize paper_size(Paper paper) {
       return {595.2756, 841.8898};  // 210 by 297 mm
   }
   return {612, 792};
+}
+
+SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper paper,
+                                 std::string_view date, const TextMeasure& measure) {
+  const PaperSize size = paper_size(paper);
+  SheetLayout layout;
+  layout.page = {0, 0, size.width, size.height};
+  constexpr double body = 8;
+  layout.body_size = body;
+  Page page(layout, measure, body);
+  const Frame frame{margin, size.width - 2 * margin};
+  const TextStyle heading_style = page.bold(1.5);
+  Text& title = page.text("Cash rent bids of " + std::to_string(tracts.size()) + " tracts",
+                          heading_style, frame.left, margin);
+  const double title_bottom = title.box.bottom();
+  page.text(std::string(date), page.body(), frame.right(),
+            title_bottom - measure.measure(date, page.body()).height, 1, muted);
+  double y = title_bottom + page.size() * 0.3;
+  page.rule(frame.left, frame.right(), y, 1);
+  y += page.size() * 0.8;
+
+  // The columns that any tract has, in the rent methods' order.
+  const auto any = [&](auto given) { return std::any_of(tracts.begin(), tracts.end(), given); };
+  const bool floors = any([](const TractAnalysis& t) {
+    return t.negotiation && t.negotiation->floor_per_acre.has_value();
+  });
+  std::vector<LeaseKind> leases;
+  for (const LeaseKind kind :
+       {LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare})
+    if (any([kind](const TractAnalysis& t) {
+          return t.negotiation && rent_of(t.negotiation->rents, kind).has_value();
+        }))
+      leases.push_back(kind);
+  Row head{{"Tract", true}, {"Bid/acre", true}};
+  if (floors) head.insert(head.end(), {{"Floor", true}, {"Band", true}});
+  for (const LeaseKind kind : leases) {
+    std::string label = lease_label(kind);
+    label[0] = static_cast<char>(label[0] - 'a' + 'A');
+    head.push_back({std::move(label), true});
+  }
+  std::vector<Row> rows{std::move(head)};
+  const auto optional_money = [](const std::optional<double>& value) {
+    return value ? money_text(*value) : std::string("-");
+  };
+  const double footer_top = footer(page, frame, size.height);
+  const auto fitting = static_cast<std::size_t>(
+      std::max(1.0, (footer_top - y - page.line_height() * 3) / page.row_height() - 1));
+  for (const TractAnalysis& tract : tracts) {
+    if (rows.size() > fitting) break;
+    const std::optional<Negotiation>& n = tract.negotiation;
+    Row row{{displayable(tract.file)}, {money_text(tract.result.max_rent_bid_per_acre)}};
+    if (floors) {
+      row.push_back({n ? optional_money(n->floor_per_acre) : "-"});
+      const bool apart = n && n->floor_above_bid();
+      row.push_back({n ? optional_money(n->band_per_acre) : "-", false, apart ? below_rent : ink});
+    }
+    for (const LeaseKind kind : leases)
+      row.push_back({n ? optional_money(rent_of(n->rents, kind)) : "-"});
+    rows.push_back(std::move(row));
+  }
+  std::vector<Align> aligns(rows.front().size(), Align::Right);
+  aligns[0] = Align::Left;
+  y += page.table(rows, aligns, frame.left, y, true, frame.width * 0.4);
+  y += page.size() * 0.4;
+  page.text(floors
+                ? "Dollars per acre. In red: a floor above the bid, where no rent satisfies both."
+                : "Dollars per acre.",
+            page.body(), frame.left, y, 0, muted);
+  if (rows.size() - 1 < tracts.size())
+    page.text(std::to_string(rows.size() - 1) + " of " + std::to_string(tracts.size()) +
+                  " tracts in this table; each has its own page.",
+              page.body(), frame.left, y + page.line_height(), 0, muted);
+  return layout;
 }
 
 SheetLayout layout_sheet(const TractAnalysis& tract, Paper paper, std::string_view date,

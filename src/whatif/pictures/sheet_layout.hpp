@@ -47,4 +47,10 @@ struct SheetLayout {
 SheetLayout layout_sheet(const TractAnalysis& tract, Paper paper, std::string_view date,
                          const TextMeasure& measure);
 
+// The page before a comparison's pages: one row per tract with its bid per acre and,
+// where any tract has them, the owner's floor, the band and each lease's rent; rows
+// that do not fit the page go on, named in a last line, to the tracts' own pages.
+SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper paper,
+                                 std::string_view date, const TextMeasure& measure);
+
 }  // namespace acrewise::whatif

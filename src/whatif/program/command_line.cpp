@@ -1,11 +1,13 @@
 #include "whatif/program/command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <map>
 
 #include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/leases.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -37,6 +39,54 @@ bool valid_number(const std::string& text, std::string& error) {
 bool valid_cushion(const std::string& text, std::string& error) {
   double value = 0;
   return parse_cushion(text, value, error);
+}
+
+bool valid_flexible(const std::string& text, std::string& error) {
+  FlexibleLease lease;
+  return parse_flexible(text, lease, error);
+}
+
+bool valid_crop_share(const std::string& text, std::string& error) {
+  CropShareLease lease;
+  return parse_crop_share(text, lease, error);
+}
+
+// The landowner's terms given one per option, each read by the one reader.
+struct LandownerOption {
+  const char* name;
+  LandownerTerm term;
+  const char* type;
+  const char* help;
+};
+constexpr std::array<LandownerOption, 5> landowner_options{{
+    {"--land-value", LandownerTerm::LandValue, "V",
+     "The land's value per acre: the bid's returns on it, the owner's floor"},
+    {"--return-rate", LandownerTerm::ReturnRate, "P",
+     "The owner's return on the land's value, percent a year"},
+    {"--property-tax", LandownerTerm::PropertyTax, "T",
+     "The owner's property tax per acre, in the floor"},
+    {"--owner-costs", LandownerTerm::OtherCosts, "C",
+     "The owner's other costs per acre (insurance, upkeep), in the floor"},
+    {"--share-of-gross", LandownerTerm::ShareOfGross, "P",
+     "A rent of P percent of the revenue per acre, the rule of thumb"},
+}};
+
+// The field of `term` in `terms`, const or not.
+template <class Terms>
+auto& landowner_field(Terms& terms, LandownerTerm term) {
+  switch (term) {
+    case LandownerTerm::LandValue:
+      return terms.land_value;
+    case LandownerTerm::ReturnRate:
+      return terms.return_rate;
+    case LandownerTerm::PropertyTax:
+      return terms.property_tax;
+    case LandownerTerm::OtherCosts:
+      return terms.other_costs;
+    case LandownerTerm::ShareOfGross:
+      break;
+  }
+  return terms.share_of_gross;
 }
 
 const std::map<std::string, OutputFormat, std::less<>> formats{
@@ -101,6 +151,19 @@ bool valid_size(const std::string& text, std::string& error) {
   return parse_size(text, size, error);
 }
 
+// A further kind of chart is one more entry here and in ChartKind.
+const std::map<std::string, ChartKind, std::less<>> chart_kinds{{"bids", ChartKind::Bids},
+                                                                {"rents", ChartKind::Rents}};
+
+bool valid_chart_kind(const std::string& text, std::string& error) {
+  if (chart_kinds.contains(text)) return true;
+  std::string names;
+  for (const auto& [name, kind] : chart_kinds)
+    names += (names.empty() ? "" : ", ") + name;
+  error = "'" + text + "' is not one of " + names;
+  return false;
+}
+
 const std::map<std::string, Paper, std::less<>> papers{{"letter", Paper::Letter},
                                                        {"a4", Paper::A4}};
 
@@ -119,7 +182,11 @@ struct Texts {
   std::string format = "text";
   std::string size = "1200x750";
   std::string paper = "letter";
+  std::string chart_kind = "bids";
   bool compare = false;
+  std::string flexible;
+  std::string crop_share;
+  std::array<std::string, landowner_options.size()> landowner;
 };
 
 // The options that ask a what-if question, as declared: --check takes none of them.
@@ -134,10 +201,13 @@ struct WhatIfOptions {
   CLI::Option* size = nullptr;
   CLI::Option* sheet = nullptr;
   CLI::Option* paper = nullptr;
+  CLI::Option* chart_kind = nullptr;
 
   std::array<CLI::Option*, 10> all() const {
     return {prices, yields, crop, asking_rent, cushion, compare, chart, size, sheet, paper};
   }
+  // The lease and landowner terms.
+  std::vector<CLI::Option*> terms;
 };
 
 // The changes, the crops they apply to, the asking rent and the cushion.
@@ -170,6 +240,33 @@ void add_question_options(CLI::App& app, Texts& texts, Options& options, WhatIfO
                          ->check(checked_by(valid_cushion));
 }
 
+// The lease forms and the landowner's side, for answer files and over a tract file's.
+void add_lease_options(CLI::App& app, Texts& texts, WhatIfOptions& declared) {
+  declared.terms.push_back(
+      app.add_option("--flexible", texts.flexible,
+                     "A flexible lease: base=B,trigger=T,bonus=P or share=P, then [,min=..]\n"
+                     "[,max=..][,payments] (payments: the revenue counts the payments)")
+          ->type_name("TERMS")
+          ->check(checked_by(valid_flexible)));
+  declared.terms.push_back(
+      app.add_option("--crop-share", texts.crop_share,
+                     "A crop share: the owner's percent of the returns, of the cash costs\n"
+                     "(default the same) and the discount for the owner's risk (default 0)")
+          ->type_name("OWNER[,COST[,DISCOUNT]]")
+          ->check(checked_by(valid_crop_share)));
+  for (std::size_t i = 0; i < landowner_options.size(); ++i) {
+    const LandownerOption& option = landowner_options[i];
+    const LandownerTerm term = option.term;
+    declared.terms.push_back(
+        app.add_option(option.name, texts.landowner[i], option.help)
+            ->type_name(option.type)
+            ->check(checked_by([term](const std::string& text, std::string& error) {
+              double value = 0;
+              return parse_landowner_term(term, text, value, error);
+            })));
+  }
+}
+
 // How the figures are laid out and written: a grid per file or a row each, the format.
 void add_output_options(CLI::App& app, Texts& texts, WhatIfOptions& declared) {
   declared.compare =
@@ -187,6 +284,12 @@ void add_picture_options(CLI::App& app, Texts& texts, Options& options, WhatIfOp
                      "(with --compare, a bar per file) into FILE: .svg, .png or .pdf")
           ->type_name("FILE")
           ->check(checked_by(valid_chart_path));
+  declared.chart_kind =
+      app.add_option("--chart-kind", texts.chart_kind,
+                     "bids (the default), or rents: the tenant's bid, each lease's rent and the\n"
+                     "owner's floor per acre against the price change, at the base yield")
+          ->type_name("KIND")
+          ->check(checked_by(valid_chart_kind));
   declared.size = app.add_option("--size", texts.size,
                                  "The chart's size: pixels for PNG and SVG, points for PDF")
                       ->type_name("WxH")
@@ -211,6 +314,13 @@ void describe(CLI::App& app) {
       "the plan can bid at the last computation of that run, over a grid of price and\n"
       "yield changes, against an asking rent, and with a cushion. With --format text the\n"
       "count of findings follows on standard error when --check would report any.\n"
+      "\n"
+      "With a lease or landowner term (--flexible, --crop-share, --land-value,\n"
+      "--return-rate, --property-tax, --owner-costs, --share-of-gross) each file's output\n"
+      "adds both sides of the rent: the owner's floor (land value x return rate + tax +\n"
+      "other costs) against the bid, each lease's rent with the tenant's margin, the\n"
+      "break-even price and yield of each crop, and the rents over the grid; a tract\n"
+      "file's own terms give way to these options.\n"
       "\n"
       "The chart and the sheet go first to a new file beside the one named, which takes\n"
       "its name only when complete; standard output still carries the --format output.\n"
@@ -248,6 +358,22 @@ void take_values(const Texts& texts, Options& options) {
   parse_size(texts.size, options.chart_size, unused);
   if (!options.chart.empty()) options.chart_format = *chart_format_for(options.chart);
   options.paper = papers.find(texts.paper)->second;
+  options.chart_kind = chart_kinds.find(texts.chart_kind)->second;
+  if (!texts.flexible.empty()) {
+    FlexibleLease lease;
+    if (parse_flexible(texts.flexible, lease, unused)) options.what_if.leases.flexible = lease;
+  }
+  if (!texts.crop_share.empty()) {
+    CropShareLease lease;
+    if (parse_crop_share(texts.crop_share, lease, unused))
+      options.what_if.leases.crop_share = lease;
+  }
+  for (std::size_t i = 0; i < landowner_options.size(); ++i) {
+    if (texts.landowner[i].empty()) continue;
+    const LandownerTerm term = landowner_options[i].term;
+    if (parse_landowner_term(term, texts.landowner[i], value, unused))
+      landowner_field(options.what_if.leases, term) = value;
+  }
   options.shape = {texts.compare ? Layout::Compare : Layout::Grids,
                    options.what_if.asking_rent.has_value(),
                    options.what_if.cushion_percent.has_value()};
@@ -257,14 +383,38 @@ void take_values(const Texts& texts, Options& options) {
 CommandLine check_combination(const Options& options, const Texts& texts,
                               const WhatIfOptions& declared, std::string& text) {
   // The check replays the files and looks at their lines; it asks no what-if question.
-  for (CLI::Option* const what_if : declared.all()) {
+  const auto questions = declared.all();
+  std::vector<CLI::Option*> what_ifs(questions.begin(), questions.end());
+  what_ifs.insert(what_ifs.end(), declared.terms.begin(), declared.terms.end());
+  what_ifs.push_back(declared.chart_kind);
+  for (CLI::Option* const what_if : what_ifs) {
     if (options.check && what_if->count() > 0)
       return refuse(
           "--check asks no what-if question: " + what_if->get_name() + " has no place beside it",
           text);
   }
+  // A tract file may give the land value; an answer file never does.
+  const LeaseTerms& terms = options.what_if.leases;
+  const bool tract_file_given =
+      std::any_of(options.files.begin(), options.files.end(),
+                  [](const std::string& file) { return file.ends_with(".toml"); });
+  if (!terms.land_value && !tract_file_given) {
+    for (const LandownerOption& option : landowner_options) {
+      const bool needs_value = option.term == LandownerTerm::ReturnRate ||
+                               option.term == LandownerTerm::PropertyTax ||
+                               option.term == LandownerTerm::OtherCosts;
+      if (needs_value && landowner_field(options.what_if.leases, option.term))
+        return refuse(
+            std::string(option.name) + " needs --land-value (or a tract file's land_value)", text);
+    }
+  }
   if (declared.size->count() > 0 && options.chart.empty())
     return refuse("--size needs --chart", text);
+  if (declared.chart_kind->count() > 0 && options.chart.empty())
+    return refuse("--chart-kind needs --chart", text);
+  if (options.chart_kind != ChartKind::Bids && texts.compare)
+    return refuse("--chart-kind " + texts.chart_kind + " draws one tract: not with --compare",
+                  text);
   if (declared.paper->count() > 0 && options.sheet.empty())
     return refuse("--paper needs --sheet", text);
   if (!options.chart.empty() && !texts.compare && options.files.size() > 1)
@@ -285,6 +435,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
   app.add_flag("--check", options.check,
                "Instead: a line per answer that the dialogue took otherwise than meant");
   add_question_options(app, texts, options, declared);
+  add_lease_options(app, texts, declared);
   add_output_options(app, texts, declared);
   add_picture_options(app, texts, options, declared);
   app.add_option("FILE", options.files, "Answer files, as piped into acrewise; - is standard input")

@@ -22,6 +22,7 @@ struct Options {
   std::string chart;
   ChartFormat chart_format = ChartFormat::Png;
   ChartSize chart_size;
+  ChartKind chart_kind = ChartKind::Bids;
   std::string sheet;
   Paper paper = Paper::Letter;
   bool check = false;  // --check: the findings of each file instead of the analysis

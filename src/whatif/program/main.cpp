@@ -111,12 +111,13 @@ int analyse_files(const Options& options) {
   std::string error;
   if (!options.chart.empty() && !tracts.empty() &&
       !write_chart(options.chart, options.chart_format, options.chart_size, tracts,
-                   options.shape.layout == Layout::Compare, error)) {
+                   options.shape.layout == Layout::Compare, error, options.chart_kind)) {
     write_standard_error("acrewise-whatif: cannot write " + error + "\n");
     status = Status::OutputError;
   }
   if (!options.sheet.empty() && !tracts.empty() &&
-      !write_sheet(options.sheet, tracts, options.paper, sheet_date(), error)) {
+      !write_sheet(options.sheet, tracts, options.paper, sheet_date(), error,
+                   options.shape.layout == Layout::Compare)) {
     write_standard_error("acrewise-whatif: cannot write " + error + "\n");
     status = Status::OutputError;
   }

@@ -1,22 +1,74 @@
 // The CSV writer: the grid cells of every file, or one row per file.
+#include <algorithm>
+#include <array>
+
 #include "whatif/writers/csv.hpp"
 #include "whatif/writers/output.hpp"
 
 namespace acrewise::whatif {
 namespace {
 
+constexpr std::array<LeaseKind, lease_kind_count> lease_kinds{
+    LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare};
+
+bool any_negotiation(std::span<const TractAnalysis> tracts) {
+  return std::any_of(tracts.begin(), tracts.end(),
+                     [](const TractAnalysis& tract) { return tract.negotiation.has_value(); });
+}
+
+// Both sides of the rent's columns, appended after the others: the same names in the
+// grid's rows and the compare rows, then each lease's rent and the tenant's margin.
+void lease_heads(std::string_view suffix, CsvRows& rows) {
+  for (const LeaseKind kind : lease_kinds)
+    rows.field(std::string(lease_kind_name(kind)) + "_rent");
+  for (const LeaseKind kind : lease_kinds)
+    rows.field(std::string(lease_kind_name(kind)) + std::string(suffix));
+}
+
+void rent_fields(const Rents& rents,
+                 const std::array<std::optional<double>, lease_kind_count>& margins,
+                 CsvRows& rows) {
+  for (const LeaseKind kind : lease_kinds)
+    rows.field(rent_of(rents, kind));
+  for (const std::optional<double>& margin : margins)
+    rows.field(margin);
+}
+
+void empty_fields(std::size_t count, CsvRows& rows) {
+  for (std::size_t i = 0; i < count; ++i)
+    rows.field(std::string_view());
+}
+
+// revenue_per_acre, floor_per_acre, the rents and the margins.
+constexpr std::size_t grid_lease_columns = 2 + 2 * lease_kind_count;
+
 void write_grid_rows(std::span<const TractAnalysis> tracts, CsvRows& rows) {
   for (const char* name :
        {"file", "price_change", "yield_change", "max_rent_bid", "max_rent_bid_per_acre"})
     rows.field(name);
+  const bool leases = any_negotiation(tracts);
+  if (leases) {
+    rows.field("revenue_per_acre");
+    rows.field("floor_per_acre");
+    lease_heads("_margin", rows);
+  }
   rows.end_row();
   for (const TractAnalysis& tract : tracts) {
-    for (const GridCell& cell : tract.grid.cells) {
+    for (std::size_t i = 0; i < tract.grid.cells.size(); ++i) {
+      const GridCell& cell = tract.grid.cells[i];
       rows.field(tract.file);
       rows.field(cell.price_change);
       rows.field(cell.yield_change);
       rows.field(cell.max_rent_bid);
       rows.field(cell.max_rent_bid_per_acre);
+      if (leases && tract.negotiation) {
+        const RentCell& rents = tract.rent_cells[i];
+        rows.field(rents.rents.revenue_per_acre);
+        rows.field(tract.negotiation->floor_per_acre);
+        rent_fields(rents.rents, rents.margins, rows);
+      } else if (leases) {
+        empty_fields(grid_lease_columns, rows);
+      }
       rows.end_row();
     }
   }
@@ -36,6 +88,16 @@ void write_compare_rows(std::span<const TractAnalysis> tracts, const OutputShape
     rows.field("break_even_price_change");
     rows.field("break_even_yield_change");
   }
+  const bool leases = any_negotiation(tracts);
+  if (leases) {
+    for (const char* name : {"revenue_per_acre", "floor_per_acre", "band_per_acre",
+                             "gross_return_on_value_pct", "net_return_on_value_pct"})
+      rows.field(name);
+    lease_heads("_margin", rows);
+    rows.field("flexible_binds");
+    for (const LeaseKind kind : lease_kinds)
+      rows.field(std::string(lease_kind_name(kind)) + "_in_band");
+  }
   rows.end_row();
   for (const TractAnalysis& tract : tracts) {
     rows.field(tract.file);
@@ -52,6 +114,28 @@ void write_compare_rows(std::span<const TractAnalysis> tracts, const OutputShape
       rows.field(tract.asking_rent->margin_per_acre);
       rows.field(tract.asking_rent->price_change);
       rows.field(tract.asking_rent->yield_change);
+    }
+    if (leases && tract.negotiation) {
+      const Negotiation& n = *tract.negotiation;
+      rows.field(n.revenue_per_acre);
+      rows.field(n.floor_per_acre);
+      rows.field(n.band_per_acre);
+      rows.field(n.gross_return_on_value_pct);
+      rows.field(n.net_return_on_value_pct);
+      std::array<std::optional<double>, lease_kind_count> margins{};
+      std::array<std::string_view, lease_kind_count> in_band{};
+      for (const RentMethod& method : n.methods) {
+        const auto at = static_cast<std::size_t>(method.lease);
+        margins[at] = method.margin;
+        if (method.inside_band) in_band[at] = *method.inside_band ? "yes" : "no";
+      }
+      rent_fields(n.rents, margins, rows);
+      rows.field(n.rents.flexible ? flexible_binds_name(n.rents.flexible->binds)
+                                  : std::string_view());
+      for (const std::string_view band : in_band)
+        rows.field(band);
+    } else if (leases) {
+      empty_fields(5 + 2 * lease_kind_count + 1 + lease_kind_count, rows);
     }
     rows.end_row();
   }

@@ -2,6 +2,7 @@
 // that reads back as the very double computed.
 #include <nlohmann/json.hpp>
 
+#include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/writers/output.hpp"
 
 namespace acrewise::whatif {
@@ -30,13 +31,54 @@ Json result_object(const dialogue::RentBidResult& r) {
           {"max_rent_bid_per_acre", r.max_rent_bid_per_acre}};
 }
 
+// The members of the rents that move with the grid's changes, each where given.
+void add_moving_rents(const Rents& rents, Json& object) {
+  if (rents.flexible) object["flexible_rent"] = rents.flexible->rent;
+  if (rents.share_of_gross) object["share_of_gross_rent"] = *rents.share_of_gross;
+  if (rents.crop_share) object["crop_share_rent"] = *rents.crop_share;
+}
+
+// Each member only where its terms are given. The break-even figures are those
+// against the fixed rent asked, or without one against the flexible lease's base.
+Json negotiation_object(const Negotiation& n, const dialogue::FarmPlan& plan) {
+  Json object = {{"bid_per_acre", n.bid_per_acre}};
+  const auto add = [&](const char* name, const std::optional<double>& value) {
+    if (value) object[name] = *value;
+  };
+  add("floor_per_acre", n.floor_per_acre);
+  add("band_per_acre", n.band_per_acre);
+  add("gross_return_on_value_pct", n.gross_return_on_value_pct);
+  add("net_return_on_value_pct", n.net_return_on_value_pct);
+  add("fixed_rent", n.rents.fixed);
+  if (n.rents.flexible) {
+    object["flexible_rent"] = n.rents.flexible->rent;
+    object["flexible_binds"] = flexible_binds_name(n.rents.flexible->binds);
+  }
+  add("share_of_gross_rent", n.rents.share_of_gross);
+  add("crop_share_rent", n.rents.crop_share);
+  object["revenue_per_acre"] = n.revenue_per_acre;
+  if (!n.break_even.empty()) {
+    Json crops = Json::array();
+    for (const CropBreakEven& crop : n.break_even.front().crops)
+      crops.push_back({{"crop", trimmed_crop_name(plan.crops[crop.crop])},
+                       {"price", optional_number(crop.price)},
+                       {"yield", optional_number(crop.yield)}});
+    object["break_even"] = std::move(crops);
+  }
+  return object;
+}
+
 Json tract_object(const TractAnalysis& tract) {
   Json grid = Json::array();
-  for (const GridCell& cell : tract.grid.cells)
-    grid.push_back({{"price_change", cell.price_change},
-                    {"yield_change", cell.yield_change},
-                    {"max_rent_bid", cell.max_rent_bid},
-                    {"max_rent_bid_per_acre", cell.max_rent_bid_per_acre}});
+  for (std::size_t i = 0; i < tract.grid.cells.size(); ++i) {
+    const GridCell& cell = tract.grid.cells[i];
+    Json object = {{"price_change", cell.price_change},
+                   {"yield_change", cell.yield_change},
+                   {"max_rent_bid", cell.max_rent_bid},
+                   {"max_rent_bid_per_acre", cell.max_rent_bid_per_acre}};
+    if (tract.negotiation) add_moving_rents(tract.rent_cells[i].rents, object);
+    grid.push_back(std::move(object));
+  }
   Json object = {{"file", tract.file},
                  {"total_acres", static_cast<double>(tract.plan.total_acres)},
                  {"result", result_object(tract.result)},
@@ -54,6 +96,7 @@ Json tract_object(const TractAnalysis& tract) {
                          {"max_rent_bid", c.max_rent_bid},
                          {"max_rent_bid_per_acre", c.max_rent_bid_per_acre}};
   }
+  if (tract.negotiation) object["negotiation"] = negotiation_object(*tract.negotiation, tract.plan);
   return object;
 }
 

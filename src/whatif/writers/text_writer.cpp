@@ -1,8 +1,10 @@
 // The text writer: aligned tables for a terminal, money to two decimals rounded as
 // the analysis report rounds it.
 #include <algorithm>
+#include <array>
 #include <vector>
 
+#include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/writers/output.hpp"
 
@@ -63,6 +65,80 @@ void write_grid(const Grid& grid, bool per_acre, std::string& out) {
   table.write(out);
 }
 
+// A table of named rows, set in two blanks as the figures' lines are.
+void write_rows(const std::vector<std::vector<std::string>>& rows, std::string& out) {
+  Table table(true);
+  for (const auto& cells : rows)
+    table.row(cells);
+  std::string text;
+  table.write(text);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start) + 1;
+    out += "  ";
+    out.append(text, start, end - start);
+    start = end;
+  }
+}
+
+// A grid of per-acre figures, one per cell of `grid`, as the bid's grids are laid out.
+template <class Figure>
+void write_figure_grid(const Grid& grid, Figure figure, std::string& out) {
+  Table table(false);
+  std::vector<std::string> head{"price \\ yield"};
+  for (const double yield : grid.yield_changes)
+    head.push_back(percent_text(yield));
+  table.row(std::move(head));
+  for (std::size_t p = 0; p < grid.price_changes.size(); ++p) {
+    std::vector<std::string> cells{percent_text(grid.price_changes[p])};
+    for (std::size_t y = 0; y < grid.yield_changes.size(); ++y) {
+      const std::optional<double> value = figure(p * grid.yield_changes.size() + y);
+      cells.push_back(value ? money_text(*value) : "-");
+    }
+    table.row(std::move(cells));
+  }
+  table.write(out);
+}
+
+constexpr std::array<LeaseKind, lease_kind_count> lease_kinds{
+    LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare};
+
+void write_negotiation(const TractAnalysis& tract, std::string& out) {
+  const Negotiation& n = *tract.negotiation;
+  out += "\nBoth sides of the rent\n";
+  for (const std::string& line : negotiation_lines(n, tract.terms))
+    out.append("  ").append(line).append("\n");
+  for (const std::string& item : term_items(tract.terms))
+    out.append("  Terms: ").append(item).append("\n");
+  out += "\nRent methods, per acre\n";
+  write_rows(rent_method_rows(n), out);
+  for (const BreakEvenRent& rent : n.break_even) {
+    out.append("\n").append(break_even_heading(rent)).append("\n");
+    write_rows(break_even_rows(rent, tract.plan), out);
+  }
+}
+
+// The moving rents' grids, then the tenant's margin under every lease given.
+void write_rent_grids(const TractAnalysis& tract, std::string& out) {
+  const Rents& base = tract.negotiation->rents;
+  const std::string by = " per acre, by change in price (rows) and yield (columns)\n";
+  for (const LeaseKind kind : lease_kinds) {
+    if (kind == LeaseKind::Fixed || !rent_of(base, kind)) continue;
+    std::string title = lease_label(kind);
+    title[0] = static_cast<char>(title[0] - 'a' + 'A');
+    out.append("\n").append(title).append(" rent").append(by);
+    write_figure_grid(
+        tract.grid, [&](std::size_t i) { return rent_of(tract.rent_cells[i].rents, kind); }, out);
+  }
+  for (const LeaseKind kind : lease_kinds) {
+    if (!rent_of(base, kind)) continue;
+    out.append("\nTenant's margin under the ").append(lease_label(kind)).append(" rent").append(by);
+    write_figure_grid(
+        tract.grid,
+        [&](std::size_t i) { return tract.rent_cells[i].margins[static_cast<std::size_t>(kind)]; },
+        out);
+  }
+}
+
 void write_tract(const TractAnalysis& tract, std::string& out) {
   const dialogue::RentBidResult& r = tract.result;
   out += tract.file + "\n";
@@ -83,10 +159,12 @@ void write_tract(const TractAnalysis& tract, std::string& out) {
     out += "  With a cushion of " + exact_text(c.percent) + "%" + " of gross returns: bid " +
            money_text(c.max_rent_bid) + ", " + money_text(c.max_rent_bid_per_acre) + " per acre\n";
   }
+  if (tract.negotiation) write_negotiation(tract, out);
   out += "\nMaximum cash rent bid per acre, by change in price (rows) and yield (columns)\n";
   write_grid(tract.grid, true, out);
   out += "\nTotal maximum cash rent bid, by change in price (rows) and yield (columns)\n";
   write_grid(tract.grid, false, out);
+  if (tract.negotiation) write_rent_grids(tract, out);
 }
 
 void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& shape,
@@ -96,6 +174,19 @@ void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& sha
                                 "total costs", "max rent bid", "per acre"};
   if (shape.cushion) head.insert(head.end(), {"cushion bid", "per acre"});
   if (shape.asking_rent) head.insert(head.end(), {"margin/acre", "b-e price", "b-e yield"});
+  // Both sides of the rent where any tract has them: the floor, the band and each rent.
+  const bool floors = std::any_of(tracts.begin(), tracts.end(), [](const TractAnalysis& t) {
+    return t.negotiation && t.negotiation->floor_per_acre;
+  });
+  std::vector<LeaseKind> leases;
+  for (const LeaseKind kind : lease_kinds)
+    if (std::any_of(tracts.begin(), tracts.end(), [kind](const TractAnalysis& t) {
+          return t.negotiation && rent_of(t.negotiation->rents, kind);
+        }))
+      leases.push_back(kind);
+  if (floors) head.insert(head.end(), {"floor", "band"});
+  for (const LeaseKind kind : leases)
+    head.push_back(lease_label(kind));
   table.row(std::move(head));
   for (const TractAnalysis& tract : tracts) {
     const dialogue::RentBidResult& r = tract.result;
@@ -112,6 +203,15 @@ void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& sha
       cells.insert(cells.end(), {money_text(tract.asking_rent->margin_per_acre),
                                  break_even_text(tract.asking_rent->price_change),
                                  break_even_text(tract.asking_rent->yield_change)});
+    const auto figure = [](const std::optional<double>& value) {
+      return value ? money_text(*value) : std::string("-");
+    };
+    const std::optional<Negotiation>& n = tract.negotiation;
+    if (floors)
+      cells.insert(cells.end(),
+                   {n ? figure(n->floor_per_acre) : "-", n ? figure(n->band_per_acre) : "-"});
+    for (const LeaseKind kind : leases)
+      cells.push_back(n ? figure(rent_of(n->rents, kind)) : "-");
     table.row(std::move(cells));
   }
   table.write(out);

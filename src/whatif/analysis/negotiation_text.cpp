@@ -1,0 +1,120 @@
+#include "whatif/analysis/negotiation_text.hpp"
+
+#include "whatif/analysis/number_text.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+std::string percent_figure(double value) {
+  return money_text(value) + "%";
+}
+
+std::string optional_money(const std::optional<double>& value) {
+  return value ? money_text(*value) : "none in range";
+}
+
+}  // namespace
+
+std::string lease_label(LeaseKind kind) {
+  switch (kind) {
+    case LeaseKind::Fixed:
+      return "fixed";
+    case LeaseKind::Flexible:
+      return "flexible";
+    case LeaseKind::ShareOfGross:
+      return "share of gross";
+    case LeaseKind::CropShare:
+      return "crop share";
+  }
+  return "";
+}
+
+std::string trimmed_crop_name(const dialogue::Crop& crop) {
+  const std::string_view name = crop.whole_name();
+  const std::size_t end = name.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(name.substr(0, end + 1));
+}
+
+std::vector<std::string> negotiation_lines(const Negotiation& n, const LeaseTerms& terms) {
+  std::vector<std::string> lines;
+  lines.push_back("Tenant's maximum bid " + money_text(n.bid_per_acre) + " per acre");
+  if (n.floor_per_acre)
+    lines.push_back("Owner's floor " + money_text(*n.floor_per_acre) + " per acre: land value " +
+                    money_text(*terms.land_value) + " x " + exact_text(*terms.return_rate) +
+                    "% + property tax " + money_text(terms.property_tax.value_or(0)) +
+                    " + other costs " + money_text(terms.other_costs.value_or(0)));
+  if (n.band_per_acre) {
+    lines.push_back(n.floor_above_bid()
+                        ? "The floor is above the bid by " + money_text(-*n.band_per_acre) +
+                              " per acre: no rent satisfies both"
+                        : "Band between the floor and the bid " + money_text(*n.band_per_acre) +
+                              " per acre");
+  }
+  if (n.gross_return_on_value_pct && n.net_return_on_value_pct)
+    lines.push_back("The bid's return on the land value of " + money_text(*terms.land_value) +
+                    ": gross " + percent_figure(*n.gross_return_on_value_pct) + ", net " +
+                    percent_figure(*n.net_return_on_value_pct) + " (after tax and other costs)");
+  const bool payments = terms.flexible && terms.flexible->include_payments;
+  lines.push_back("Revenue per acre (R) " + money_text(n.revenue_per_acre) +
+                  (payments ? ", the gross returns with the payments" : ", the crop sales"));
+  return lines;
+}
+
+std::vector<std::string> term_items(const LeaseTerms& terms) {
+  std::vector<std::string> items;
+  if (terms.asking_rent) items.push_back("fixed rent " + dollar_text(*terms.asking_rent));
+  if (const std::optional<FlexibleLease>& flexible = terms.flexible) {
+    std::string item = "flexible lease: ";
+    switch (flexible_form(*flexible)) {
+      case FlexibleForm::BasePlusBonus:
+        item += "base " + dollar_text(*flexible->base) + " + " + exact_text(*flexible->bonus) +
+                "% of the revenue above " + dollar_text(*flexible->trigger);
+        break;
+      case FlexibleForm::Share:
+        item += exact_text(*flexible->share) + "% of the revenue";
+        break;
+    }
+    if (flexible->min) item += ", at least " + dollar_text(*flexible->min);
+    if (flexible->max) item += ", at most " + dollar_text(*flexible->max);
+    if (flexible->include_payments) item += ", the payments counted";
+    items.push_back(std::move(item));
+  }
+  if (terms.share_of_gross)
+    items.push_back("share of gross " + exact_text(*terms.share_of_gross) + "% of the revenue");
+  if (const std::optional<CropShareLease>& share = terms.crop_share)
+    items.push_back("crop share: the owner takes " + exact_text(share->owner_share) +
+                    "% of the returns, pays " +
+                    exact_text(share->owner_cost_share.value_or(share->owner_share)) +
+                    "% of the cash costs, less " + exact_text(share->risk_discount) +
+                    "% for the owner's risk");
+  return items;
+}
+
+std::vector<std::vector<std::string>> rent_method_rows(const Negotiation& n) {
+  std::vector<std::vector<std::string>> rows{{"lease", "rent", "tenant's margin", "in band"}};
+  for (const RentMethod& method : n.methods) {
+    std::string lease = lease_label(method.lease);
+    if (method.lease == LeaseKind::Flexible && n.rents.flexible)
+      lease += " (" + std::string(flexible_binds_name(n.rents.flexible->binds)) + ")";
+    rows.push_back({std::move(lease), money_text(method.rent), money_text(method.margin),
+                    method.inside_band ? (*method.inside_band ? "yes" : "no") : "-"});
+  }
+  return rows;
+}
+
+std::string break_even_heading(const BreakEvenRent& rent) {
+  return "Break-even per crop, the others unchanged, against the " +
+         std::string(rent.lease == LeaseKind::Fixed ? "fixed rent" : "flexible lease's base") +
+         " of " + money_text(rent.rent) + " per acre";
+}
+
+std::vector<std::vector<std::string>> break_even_rows(const BreakEvenRent& rent,
+                                                      const dialogue::FarmPlan& plan) {
+  std::vector<std::vector<std::string>> rows{{"crop", "price", "yield"}};
+  for (const CropBreakEven& crop : rent.crops)
+    rows.push_back({trimmed_crop_name(plan.crops[crop.crop]), optional_money(crop.price),
+                    optional_money(crop.yield)});
+  return rows;
+}
+
+}  // namespace acrewise::whatif

@@ -1,0 +1,43 @@
+#pragma once
+// Both sides of the rent in words, for every output that a person reads (the text
+// output and the sheet): the leases' names, what bound a flexible rent, the lines
+// that state the negotiation, and the rows of the rent methods and break-even tables,
+// so that the terminal and the printed page say the same thing the same way.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogue/farm_plan.hpp"
+#include "whatif/analysis/leases.hpp"
+#include "whatif/analysis/negotiation.hpp"
+
+namespace acrewise::whatif {
+
+// "fixed", "flexible", "share of gross", "crop share".
+std::string lease_label(LeaseKind kind);
+
+// A crop's name without the blanks after it, as bytes.
+std::string trimmed_crop_name(const dialogue::Crop& crop);
+
+// The negotiation's statements, one line each, money to the cent: the bid against the
+// owner's floor and how the floor is made, the band between them (or that no rent
+// satisfies both), the bid's returns on the land's value, and the revenue per acre.
+std::vector<std::string> negotiation_lines(const Negotiation& n, const LeaseTerms& terms);
+
+// The lease terms the figures were worked from, one item each ("flexible lease: base
+// $250.00 + 30% of the revenue above $900.00, at most $400.00"), so that a figure
+// shown to a landowner carries what it assumes.
+std::vector<std::string> term_items(const LeaseTerms& terms);
+
+// The rent methods table: a head row, then one row per rent given (the lease, the rent,
+// the tenant's margin, and whether the rent lies in the band; "-" without a floor).
+std::vector<std::vector<std::string>> rent_method_rows(const Negotiation& n);
+
+// The heading of the break-even table against one rent, and its rows: a head row,
+// then per crop its name, price and yield ("none in range" where none is).
+std::string break_even_heading(const BreakEvenRent& rent);
+std::vector<std::vector<std::string>> break_even_rows(const BreakEvenRent& rent,
+                                                      const dialogue::FarmPlan& plan);
+
+}  // namespace acrewise::whatif

@@ -1,0 +1,437 @@
+// The rents chart's layout (declared in chart_layout.hpp): both sides of the rent
+// against the price change at the base yield.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "whatif/analysis/negotiation.hpp"
+#include "whatif/analysis/negotiation_text.hpp"
+#include "whatif/analysis/number_text.hpp"
+#include "whatif/pictures/chart_layout.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+constexpr Colour ink{0.13, 0.13, 0.13};
+constexpr Colour axis_grey{0.40, 0.40, 0.40};
+constexpr Colour grid_grey{0.87, 0.87, 0.87};
+constexpr Colour band_green{0.84, 0.93, 0.84};
+
+// The lines' colours, apart for the usual kinds of colour blindness; the fixed rent is
+// the asking rent's green, dashed, as on the bid chart.
+constexpr Colour bid_colour = black;
+constexpr Colour floor_colour{0.62, 0.18, 0.10};
+constexpr std::array<Colour, lease_kind_count> lease_colours{{
+    {0.0, 0.50, 0.28},   // fixed
+    {0.15, 0.40, 0.75},  // flexible
+    {0.90, 0.55, 0.05},  // share of gross
+    {0.55, 0.25, 0.62},  // crop share
+}};
+
+constexpr std::array<LeaseKind, lease_kind_count> lease_kinds{
+    LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare};
+
+// Price changes drawn between the grid's lowest and highest: this many steps, so that
+// the lines' bends and the crossings lie where the figures put them.
+constexpr int price_steps = 200;
+
+Text make_text(std::string text, const TextStyle& style, const TextMeasure& measure,
+               Colour colour = ink) {
+  const TextSize size = measure.measure(text, style);
+  return {std::move(text), style, {0, 0, size.width, size.height}, colour, false};
+}
+
+void place(Text& text, double x, double y, double along, double down) {
+  text.box.x = x - along * text.box.width;
+  text.box.y = y - down * text.box.height;
+}
+
+struct Scale {
+  double from_low;
+  double from_high;
+  double to_low;
+  double to_high;
+  double operator()(double value) const {
+    return to_low + (value - from_low) * (to_high - to_low) / (from_high - from_low);
+  }
+};
+
+int decimals_for(double step) {
+  double scaled = step;
+  for (int decimals = 0; decimals < 10; ++decimals, scaled *= 10)
+    if (std::abs(scaled - std::round(scaled)) <= 1e-9 * scaled) return decimals;
+  return 10;
+}
+
+std::vector<double> tick_values(const TickRange& range) {
+  std::vector<double> values;
+  const auto count = std::llround((range.high - range.low) / range.step);
+  const auto first = std::llround(range.low / range.step);
+  for (long long i = 0; i <= count; ++i)
+    values.push_back(static_cast<double>(first + i) * range.step);
+  return values;
+}
+
+// One line of the chart: a name for the legend and the figure at each price change.
+struct Line {
+  std::string name;
+  Colour colour;
+  bool dashed = false;
+  std::vector<double> values;
+};
+
+// The price changes drawn: the grid's range (and no change) in even steps, with the
+// grid's own changes among them; never a single point.
+std::vector<double> price_samples(const Grid& grid) {
+  double low = 0;
+  double high = 0;
+  for (const double change : grid.price_changes) {
+    low = std::min(low, change);
+    high = std::max(high, change);
+  }
+  // A grid of one price change is drawn over ten percent on either side of it.
+  if (high - low < 1) {
+    low = std::max(low - 10, -99.0);
+    high += 10;
+  }
+  std::vector<double> samples(grid.price_changes);
+  samples.push_back(0);
+  for (int i = 0; i <= price_steps; ++i)
+    samples.push_back(low + (high - low) * i / price_steps);
+  std::sort(samples.begin(), samples.end());
+  samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
+  return samples;
+}
+
+std::string line_name(LeaseKind kind, const LeaseTerms& terms) {
+  switch (kind) {
+    case LeaseKind::Fixed:
+      return "Fixed rent " + dollar_text(*terms.asking_rent);
+    case LeaseKind::Flexible:
+      return "Flexible rent";
+    case LeaseKind::ShareOfGross:
+      return "Share of gross (" + exact_text(*terms.share_of_gross) + "%)";
+    case LeaseKind::CropShare:
+      return "Crop share (" + exact_text(terms.crop_share->owner_share) + "%)";
+  }
+  return "";
+}
+
+// Where a - b changes sign between samples i and i + 1 (or is 0 at i): the fraction of
+// the step there.
+std::optional<double> meets(const std::vector<double>& a, const std::vector<double>& b,
+                            std::size_t i) {
+  const double here = a[i] - b[i];
+  if (here == 0) return 0.0;
+  if (i + 1 == a.size()) return std::nullopt;
+  const double next = a[i + 1] - b[i + 1];
+  if (next == 0 || (here < 0) == (next < 0)) return std::nullopt;
+  return here / (here - next);
+}
+
+class RentsChart {
+ public:
+  RentsChart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
+             const TextMeasure& measure)
+      : tract_(tract),
+        style_(style),
+        measure_(measure),
+        pad_(style.tick * 0.9),
+        label_style_{style.label, false},
+        tick_style_{style.tick, false},
+        line_width_(std::max(1.0, style.tick * 0.14)) {
+    layout_.area = area;
+  }
+
+  ChartLayout lay_out() {
+    figures();
+    title();
+    legend_size();
+    axes();
+    lines();
+    band();
+    crossings();
+    legend();
+    return std::move(layout_);
+  }
+
+ private:
+  const Box& area() const { return layout_.area; }
+
+  // The bid and every rent at each price change, at the base yield.
+  void figures() {
+    prices_ = price_samples(tract_.grid);
+    Grid row;
+    row.price_changes = prices_;
+    row.yield_changes = {0};
+    for (const double price : prices_)
+      row.cells.push_back({price, 0, 0, 0});
+    const std::vector<RentCell> cells =
+        grid_rents(tract_.plan, tract_.changed_crops, row, tract_.terms);
+    Line bid{"Tenant's bid", bid_colour, false, {}};
+    for (const RentCell& cell : cells)
+      bid.values.push_back(cell.bid_per_acre);
+    lines_.push_back(std::move(bid));
+    for (const LeaseKind kind : lease_kinds) {
+      if (!rent_of(cells.front().rents, kind)) continue;
+      Line line{line_name(kind, tract_.terms),
+                lease_colours[static_cast<std::size_t>(kind)],
+                kind == LeaseKind::Fixed,
+                {}};
+      for (const RentCell& cell : cells)
+        line.values.push_back(*rent_of(cell.rents, kind));
+      lines_.push_back(std::move(line));
+    }
+    if (const std::optional<double> floor = owner_floor(tract_.terms)) {
+      floor_ = lines_.size();
+      lines_.push_back({"Owner's floor " + dollar_text(*floor), floor_colour, false,
+                        std::vector<double>(prices_.size(), *floor)});
+    }
+    ys_low_ = 0;
+    ys_high_ = 0;
+    for (const Line& line : lines_) {
+      for (const double value : line.values) {
+        ys_low_ = std::min(ys_low_, value);
+        ys_high_ = std::max(ys_high_, value);
+      }
+    }
+  }
+
+  void title() {
+    top_ = area().y + pad_;
+    if (!style_.titled) return;
+    const TextStyle title_style{style_.title, true};
+    const std::string lead = "Rents per acre at the base yield: ";
+    const double room = area().width - 2 * pad_ - measure_.measure(lead, title_style).width;
+    layout_.title =
+        make_text(lead + elided_start(displayable(tract_.file), room, title_style, measure_),
+                  title_style, measure_);
+    place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
+    top_ = layout_.title.box.bottom() + pad_;
+  }
+
+  // The legend's lines: one per line of the chart, the band, and where the bid meets
+  // the others, with the crops whose prices change when not all of them do.
+  void legend_size() {
+    layout_.legend_title = make_text("Per acre", {style_.label, true}, measure_);
+    row_height_ = measure_.measure("0", label_style_).height * 1.35;
+    sample_length_ = label_style_.size * 2.2;
+    double widest = layout_.legend_title.box.width;
+    for (const Line& line : lines_)
+      widest = std::max(widest, sample_length_ + label_style_.size * 0.5 +
+                                    measure_.measure(line.name, label_style_).width);
+    widest = std::max(widest, sample_length_ + label_style_.size * 0.5 +
+                                  measure_.measure(band_text, label_style_).width);
+    legend_width_ = std::min(widest, area().width * 0.4);
+  }
+
+  void axes() {
+    const double tick_height = measure_.measure("0", tick_style_).height;
+    const TextStyle axis_style{style_.axis_title, false};
+    layout_.x_axis.title = make_text("Price change (%), yields unchanged", axis_style, measure_);
+    plot_top_ = top_ + tick_height / 2;
+    const double below = tick_height * 0.5 + 0.2 * style_.tick;
+    plot_bottom_ =
+        area().bottom() - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ - tick_height - below;
+
+    const double room = plot_bottom_ - plot_top_;
+    const double headroom = (ys_high_ - ys_low_) * 0.02;
+    const TickRange y_range =
+        round_ticks(ys_low_ < 0 ? ys_low_ - headroom : ys_low_, ys_high_ + headroom,
+                    std::max(2, static_cast<int>(std::lround(room / (tick_height * 4)))),
+                    std::max(1, static_cast<int>(room / (tick_height * 2))));
+    layout_.y_axis.title = make_text("Rent per acre ($)", axis_style, measure_);
+    std::swap(layout_.y_axis.title.box.width, layout_.y_axis.title.box.height);
+    layout_.y_axis.title.upright = true;
+    const int y_decimals = decimals_for(y_range.step);
+    double widest = 0;
+    for (const double value : tick_values(y_range)) {
+      Tick tick{value, 0, make_text(tick_text(value, y_decimals), tick_style_, measure_)};
+      widest = std::max(widest, tick.label.box.width);
+      layout_.y_axis.ticks.push_back(std::move(tick));
+    }
+    plot_left_ =
+        area().x + pad_ + layout_.y_axis.title.box.width + 0.6 * pad_ + widest + 0.5 * style_.tick;
+    plot_right_ = area().right() - pad_ - legend_width_ - 1.5 * pad_;
+    layout_.plot = {plot_left_, plot_top_, plot_right_ - plot_left_, plot_bottom_ - plot_top_};
+    y_ = {y_range.low, y_range.high, plot_bottom_, plot_top_};
+    layout_.y_axis.low = y_range.low;
+    layout_.y_axis.high = y_range.high;
+    for (Tick& tick : layout_.y_axis.ticks) {
+      tick.position = y_(tick.value);
+      place(tick.label, plot_left_ - 0.5 * style_.tick, tick.position, 1, 0.5);
+    }
+    place(layout_.y_axis.title, area().x + pad_, plot_top_ + layout_.plot.height / 2, 0, 0.5);
+
+    // Fewer steps until no two labels come closer than a character.
+    const double top = plot_bottom_ + below;
+    for (int target = std::max(1, static_cast<int>(layout_.plot.width / (style_.tick * 8)));
+         target >= 1; --target) {
+      const TickRange x_range = round_ticks(prices_.front(), prices_.back(), target);
+      x_ = {x_range.low, x_range.high, plot_left_, plot_right_};
+      layout_.x_axis.low = x_range.low;
+      layout_.x_axis.high = x_range.high;
+      layout_.x_axis.ticks.clear();
+      const int decimals = decimals_for(x_range.step);
+      for (const double value : tick_values(x_range)) {
+        Tick tick{value, x_(value),
+                  make_text(tick_text(value, decimals, true), tick_style_, measure_)};
+        place(tick.label, tick.position, top, 0.5, 0);
+        layout_.x_axis.ticks.push_back(std::move(tick));
+      }
+      bool clear = true;
+      for (std::size_t i = 1; i < layout_.x_axis.ticks.size(); ++i)
+        clear = clear && layout_.x_axis.ticks[i - 1].label.box.right() + style_.tick <=
+                             layout_.x_axis.ticks[i].label.box.x;
+      if (clear) break;
+    }
+    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, area().bottom() - pad_, 0.5,
+          1);
+
+    const double axis_width = std::max(1.0, style_.tick * 0.08);
+    layout_.rules.push_back(
+        {{plot_left_, plot_bottom_}, {plot_right_, plot_bottom_}, axis_grey, axis_width});
+    layout_.rules.push_back(
+        {{plot_left_, plot_top_}, {plot_left_, plot_bottom_}, axis_grey, axis_width});
+    for (const Tick& tick : layout_.x_axis.ticks)
+      layout_.grid_lines.push_back(
+          {{tick.position, plot_top_}, {tick.position, plot_bottom_}, grid_grey, 1});
+    for (const Tick& tick : layout_.y_axis.ticks)
+      layout_.grid_lines.push_back(
+          {{plot_left_, tick.position}, {plot_right_, tick.position}, grid_grey, 1});
+    if (y_range.low < 0)
+      layout_.rules.push_back({{plot_left_, y_(0)}, {plot_right_, y_(0)}, axis_grey, axis_width});
+  }
+
+  Point at(double price, double value) const { return {x_(price), y_(value)}; }
+
+  // The bid over the others, drawn last of the lines.
+  void lines() {
+    for (std::size_t k = lines_.size(); k-- > 0;) {
+      const Line& line = lines_[k];
+      Series series;
+      series.name = line.name;
+      series.colour = line.colour;
+      series.dashed = line.dashed;
+      series.width = k == 0 ? line_width_ * 1.8 : line_width_;
+      for (std::size_t i = 0; i < prices_.size(); ++i) {
+        series.cells.push_back({prices_[i], 0, 0, line.values[i]});
+        series.points.push_back(at(prices_[i], line.values[i]));
+      }
+      layout_.series.push_back(std::move(series));
+    }
+  }
+
+  // The band between the floor and the bid, where the bid is above the floor.
+  void band() {
+    if (!floor_) return;
+    const std::vector<double>& bid = lines_.front().values;
+    const double floor = lines_[*floor_].values.front();
+    Shade shade{{}, band_green};
+    for (std::size_t i = 0; i < prices_.size(); ++i) {
+      shade.outline.push_back(at(prices_[i], std::max(bid[i], floor)));
+      if (const std::optional<double> t = meets(bid, lines_[*floor_].values, i); t && *t > 0)
+        shade.outline.push_back(at(prices_[i] + *t * (prices_[i + 1] - prices_[i]), floor));
+    }
+    shade.outline.push_back(at(prices_.back(), floor));
+    shade.outline.push_back(at(prices_.front(), floor));
+    layout_.shades.push_back(std::move(shade));
+  }
+
+  // Each point where the bid meets another line, marked in that line's colour.
+  void crossings() {
+    const std::vector<double>& bid = lines_.front().values;
+    for (std::size_t k = 1; k < lines_.size(); ++k) {
+      const Line& line = lines_[k];
+      for (std::size_t i = 0; i < prices_.size(); ++i) {
+        const std::optional<double> t = meets(bid, line.values, i);
+        if (!t) continue;
+        const double price = *t == 0 ? prices_[i] : prices_[i] + *t * (prices_[i + 1] - prices_[i]);
+        const double rent =
+            *t == 0 ? line.values[i] : line.values[i] + *t * (line.values[i + 1] - line.values[i]);
+        const Point point = at(price, rent);
+        layout_.crossings.push_back({line.name, price, rent, point});
+        layout_.markers.push_back({Marker::Shape::Circle, point, style_.label * 0.4, line.colour});
+      }
+    }
+  }
+
+  void legend() {
+    const double x = plot_right_ + 1.5 * pad_;
+    place(layout_.legend_title, x, plot_top_, 0, 0);
+    double middle = layout_.legend_title.box.bottom() + 0.8 * row_height_;
+    // A sample's round ends stand half its width past its two points.
+    const auto entry = [&](Rule sample, std::string text, Colour colour) {
+      sample.from = {x + sample.width / 2, middle};
+      sample.to = {x + sample_length_ - sample.width / 2, middle};
+      Text label = make_text(std::move(text), label_style_, measure_, colour);
+      place(label, x + sample_length_ + label_style_.size * 0.5, middle, 0, 0.5);
+      layout_.legend.push_back({sample, std::move(label)});
+      middle += row_height_;
+    };
+    for (auto series = layout_.series.rbegin(); series != layout_.series.rend(); ++series)
+      entry({{}, {}, series->colour, series->width, series->dashed}, series->name, ink);
+    if (floor_) entry({{}, {}, band_green, row_height_ * 0.6, false}, std::string(band_text), ink);
+
+    // Then where the bid meets the others, and the crops whose prices change.
+    middle += row_height_ * 0.3;
+    const auto note = [&](std::string text) {
+      Text label = make_text(std::move(text), label_style_, measure_);
+      if (label.box.width > area().right() - pad_ - x)
+        label =
+            make_text(elided_start(label.text, area().right() - pad_ - x, label_style_, measure_),
+                      label_style_, measure_);
+      place(label, x, middle, 0, 0.5);
+      if (label.box.bottom() <= plot_bottom_) layout_.labels.push_back(std::move(label));
+      middle += row_height_;
+    };
+    if (lines_.size() > 1)
+      note(layout_.crossings.empty() ? "The bid meets none here" : "The bid meets");
+    for (const Crossing& crossing : layout_.crossings)
+      note("  " + crossing.with.substr(0, crossing.with.find(" $")) + " at " +
+           percent_text(std::round(crossing.price_change * 10) / 10));
+    if (!tract_.changed_crops.empty()) {
+      std::string crops;
+      for (const std::string& word : tract_.changed_crops)
+        crops += (crops.empty() ? "" : ", ") + displayable(word);
+      note("Prices changed: " + crops + "...");
+    }
+  }
+
+  static constexpr std::string_view band_text = "Band: floor to bid";
+
+  const TractAnalysis& tract_;
+  const ChartStyle& style_;
+  const TextMeasure& measure_;
+  const double pad_;
+  const TextStyle label_style_;
+  const TextStyle tick_style_;
+  const double line_width_;
+  ChartLayout layout_;
+
+  std::vector<double> prices_;
+  std::vector<Line> lines_;  // the bid first
+  std::optional<std::size_t> floor_;
+  double ys_low_ = 0;
+  double ys_high_ = 0;
+  double top_ = 0;
+  double row_height_ = 0;
+  double sample_length_ = 0;
+  double legend_width_ = 0;
+  double plot_top_ = 0;
+  double plot_bottom_ = 0;
+  double plot_left_ = 0;
+  double plot_right_ = 0;
+  Scale x_{0, 1, 0, 1};
+  Scale y_{0, 1, 0, 1};
+};
+
+}  // namespace
+
+ChartLayout layout_rents_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
+                               const TextMeasure& measure) {
+  return RentsChart(tract, area, style, measure).lay_out();
+}
+
+}  // namespace acrewise::whatif

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/tract_fixtures.hpp"
+#include "whatif/paint/chart_paint.hpp"
+#include "whatif/pictures/chart_layout.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+const FontSet& fonts() {
+  static const FontSet set;
+  return set;
+}
+
+ChartLayout rents_chart(const TractAnalysis& tract) {
+  return layout_rents_chart(tract, {0, 0, 1200, 750}, chart_style_for(1200, 750), fonts());
+}
+
+// The worked example (bid 86.2375 per acre, crop sales 15500 on 160 acres, so R =
+// 96.875 and the bid moves 96.875 per acre for each whole change in price, the
+// payments not depending on it) with:
+//   fixed 90: met at (90 - 86.2375) / 96.875 = +3.884%;
+//   the floor 3000 x 2.5% + 10 = 85: met at (85 - 86.2375) / 96.875 = -1.277%;
+//   flexible 80 + 40% above 90: for a change d, 82.75 + 0.4 x 96.875 d = 82.75 +
+//     38.75 d (R above 90 while d > -7.1%), met where 86.2375 + 96.875 d = 82.75 +
+//     38.75 d, d = -3.4875 / 58.125 = -6.0%, at a rent of 82.75 - 2.325 = 80.425;
+//   share of gross 25% (24.22 + 24.22 d) and crop share 50/40 less 10% (58.61 + 43.59 d)
+//     stay below the bid from -30% to +30%.
+TractAnalysis worked_with_terms() {
+  WhatIf what_if;
+  what_if.price_changes = fixtures::steps(-30, 30, 10);
+  what_if.yield_changes = {-10, 0, 10};
+  what_if.asking_rent = 90;
+  LeaseTerms& terms = what_if.leases;
+  terms.flexible = FlexibleLease{80, 90, 40, std::nullopt, std::nullopt, 120, false};
+  terms.crop_share = CropShareLease{50, 40, 10};
+  terms.land_value = 3000;
+  terms.return_rate = 2.5;
+  terms.property_tax = 10;
+  terms.share_of_gross = 25;
+  const dialogue::FarmPlan plan = fixtures::worked_plan();
+  return analyse_tract("worked.txt", plan, fixtures::computed(plan), what_if);
+}
+
+const Series& series_named(const ChartLayout& layout, const std::string& name) {
+  const auto at = std::find_if(layout.series.begin(), layout.series.end(),
+                               [&](const Series& series) { return series.name == name; });
+  EXPECT_NE(at, layout.series.end()) << name;
+  return *at;
+}
+
+TEST(RentsChart, OneLinePerRentAndTheBidDrawnLast) {
+  const ChartLayout layout = rents_chart(worked_with_terms());
+  std::vector<std::string> names;
+  for (const Series& series : layout.series)
+    names.push_back(series.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Owner's floor $85.00", "Crop share (50%)",
+                                             "Share of gross (25%)", "Flexible rent",
+                                             "Fixed rent $90.00", "Tenant's bid"}));
+  // The legend from the bid down, then the band.
+  std::vector<std::string> legend;
+  for (const LegendEntry& entry : layout.legend)
+    legend.push_back(entry.label.text);
+  EXPECT_EQ(legend, (std::vector<std::string>{"Tenant's bid", "Fixed rent $90.00", "Flexible rent",
+                                              "Share of gross (25%)", "Crop share (50%)",
+                                              "Owner's floor $85.00", "Band: floor to bid"}));
+  EXPECT_TRUE(series_named(layout, "Fixed rent $90.00").dashed);
+}
+
+TEST(RentsChart, TheLinesCarryTheFiguresAtTheBaseYield) {
+  const TractAnalysis tract = worked_with_terms();
+  const ChartLayout layout = rents_chart(tract);
+  const Series& bid = series_named(layout, "Tenant's bid");
+  ASSERT_FALSE(bid.cells.empty());
+  EXPECT_EQ(bid.cells.front().price_change, -30);
+  EXPECT_EQ(bid.cells.back().price_change, 30);
+  for (std::size_t i = 0; i < tract.grid.cells.size(); ++i) {
+    const GridCell& cell = tract.grid.cells[i];
+    if (cell.yield_change != 0) continue;
+    const auto at = std::find_if(bid.cells.begin(), bid.cells.end(), [&](const GridCell& drawn) {
+      return drawn.price_change == cell.price_change;
+    });
+    ASSERT_NE(at, bid.cells.end()) << cell.price_change;
+    EXPECT_EQ(at->max_rent_bid_per_acre, cell.max_rent_bid_per_acre);
+    const auto flexible = series_named(layout, "Flexible rent").cells[at - bid.cells.begin()];
+    EXPECT_EQ(flexible.max_rent_bid_per_acre, tract.rent_cells[i].rents.flexible->rent);
+  }
+  // Each rent rises with the price, or stays where it is; the fixed and the floor flat.
+  for (const Series& series : layout.series) {
+    for (std::size_t i = 1; i < series.cells.size(); ++i)
+      EXPECT_GE(series.cells[i].max_rent_bid_per_acre, series.cells[i - 1].max_rent_bid_per_acre)
+          << series.name << " at " << series.cells[i].price_change;
+    // Drawn higher on the page the higher the figure.
+    for (std::size_t i = 1; i < series.points.size(); ++i)
+      EXPECT_LE(series.points[i].y, series.points[i - 1].y + 1e-9) << series.name;
+  }
+  for (const char* flat : {"Fixed rent $90.00", "Owner's floor $85.00"}) {
+    const Series& series = series_named(layout, flat);
+    EXPECT_EQ(series.cells.front().max_rent_bid_per_acre,
+              series.cells.back().max_rent_bid_per_acre);
+  }
+}
+
+TEST(RentsChart, TheCrossingsAreWhereTheBidMeetsEachRent) {
+  const ChartLayout layout = rents_chart(worked_with_terms());
+  struct Expected {
+    const char* with;
+    double price_change;
+    double rent;
+  };
+  const Expected expected[] = {
+      {"Fixed rent $90.00", 3.884, 90},
+      {"Flexible rent", -6.0, 80.425},
+      {"Owner's floor $85.00", -1.277, 85},
+  };
+  ASSERT_EQ(layout.crossings.size(), std::size(expected));
+  for (const Expected& e : expected) {
+    const auto at = std::find_if(layout.crossings.begin(), layout.crossings.end(),
+                                 [&](const Crossing& crossing) { return crossing.with == e.with; });
+    ASSERT_NE(at, layout.crossings.end()) << e.with;
+    EXPECT_NEAR(at->price_change, e.price_change, 0.02) << e.with;
+    EXPECT_NEAR(at->rent, e.rent, 0.02) << e.with;
+    // Marked on the plot, with a marker at the very point.
+    EXPECT_TRUE(std::any_of(layout.markers.begin(), layout.markers.end(), [&](const Marker& m) {
+      return m.at.x == at->at.x && m.at.y == at->at.y;
+    })) << e.with;
+    EXPECT_GT(at->at.x, layout.plot.x);
+    EXPECT_LT(at->at.x, layout.plot.right());
+  }
+}
+
+TEST(RentsChart, TheBandLiesBetweenTheFloorAndTheBid) {
+  const ChartLayout layout = rents_chart(worked_with_terms());
+  ASSERT_EQ(layout.shades.size(), 1u);
+  const Series& floor = series_named(layout, "Owner's floor $85.00");
+  const Series& bid = series_named(layout, "Tenant's bid");
+  const double floor_y = floor.points.front().y;
+  for (const Point& point : layout.shades.front().outline) {
+    EXPECT_LE(point.y, floor_y + 1e-9);              // never below the floor
+    EXPECT_GE(point.y, bid.points.back().y - 1e-9);  // never above the highest bid
+    EXPECT_GE(point.x, layout.plot.x - 1e-9);
+    EXPECT_LE(point.x, layout.plot.right() + 1e-9);
+  }
+  // Left of the floor's crossing the bid is below the floor: the band has no height.
+  EXPECT_EQ(layout.shades.front().outline.front().y, floor_y);
+}
+
+TEST(RentsChart, AGridOfOnePriceIsDrawnAroundIt) {
+  const dialogue::FarmPlan plan = fixtures::worked_plan();
+  const ChartLayout layout = rents_chart(fixtures::analysed("worked.txt", plan, {0}, {0}, 90));
+  const Series& bid = series_named(layout, "Tenant's bid");
+  EXPECT_EQ(bid.cells.front().price_change, -10);
+  EXPECT_EQ(bid.cells.back().price_change, 10);
+  // The fixed rent met at +3.884%, as the break-even change has it (+3.9%).
+  ASSERT_EQ(layout.crossings.size(), 1u);
+  EXPECT_NEAR(layout.crossings.front().price_change, 3.884, 0.02);
+}
+
+TEST(RentsChart, WithoutTermsTheBidAlone) {
+  const dialogue::FarmPlan plan = fixtures::worked_plan();
+  const ChartLayout layout = rents_chart(fixtures::analysed("worked.txt", plan));
+  ASSERT_EQ(layout.series.size(), 1u);
+  EXPECT_EQ(layout.series.front().name, "Tenant's bid");
+  EXPECT_TRUE(layout.crossings.empty());
+  EXPECT_TRUE(layout.shades.empty());
+}
+
+TEST(RentsChart, EveryTextInsideThePictureAndApart) {
+  const ChartLayout layout = rents_chart(worked_with_terms());
+  const std::vector<const Text*> texts = chart_texts(layout);
+  for (const Text* text : texts)
+    EXPECT_TRUE(layout.area.contains(text->box)) << text->text;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      EXPECT_FALSE(texts[i]->box.overlaps(texts[j]->box))
+          << texts[i]->text << " over " << texts[j]->text;
+}
+
+}  // namespace
+}  // namespace acrewise::whatif
