@@ -283,9 +283,12 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
     }
   }
   // A tract file's terms, with the fields given in their place.
-  const whatif::LeaseTerms terms = read_lease_fields(fields.leases, whatif::LeaseTerms{}, errors);
+  const whatif::LeaseTerms terms =
+      read_lease_fields(fields.leases, tract ? tract->terms : whatif::LeaseTerms{}, errors);
+  // The command's analysis of the same terms, the file's already in place.
   whatif::WhatIf asked = what_if;
   if (!asked.asking_rent) asked.asking_rent = terms.asking_rent;
+  asked.leases = terms;
   const bool usable = errors.empty() && computed;
   if (output != PanelOutput::View && !usable) return false;
   if (!usable) {

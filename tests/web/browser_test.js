@@ -822,6 +822,35 @@ test('a tract file with errors shows the error lines and no figures', async (t) 
   assert.match(syntax[0], /^bad\.toml:2:\d+: error: /);
 });
 
+test("a tract file's own terms are its figures' until a field gives its own", async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-terms-'));
+  t.after(() => fs.rmSync(work, {recursive: true, force: true}));
+  const file = path.join(work, 'leased.toml');
+  fs.writeFileSync(file, fs.readFileSync(path.join(examples, 'illinois_corn_soy.toml'), 'utf8') +
+                         '\n[lease]\nasking_rent = 240\n\n[lease.flexible]\nbase = 200\ntrigger = 700\nbonus = 30\n' +
+                         '\n[landowner]\nland_value = 11549\nreturn_rate = 2.35\n');
+  await loadTract(page, file, 'button');
+  const view = await pageView(page);
+  const methods = (v) => Object.fromEntries(v.negotiation.methods.map((m) => [m.lease, m.rent.text]));
+  // Worked by hand: the floor 11549 x 2.35%, the flexible rent 200 + 30% of (825.25 - 700).
+  assert.deepEqual(methods(view), {fixed: '240.00', flexible: '237.58'});
+  assert.equal(view.negotiation.floor_per_acre.text, '271.40');
+  assert.equal(view.asking_rent.rent_per_acre.text, '240.00');  // the grid's red as well
+  assert.deepEqual(view.negotiation, nativeView(work, 'leased.toml', {}).negotiation);
+  assert.match(await page.textContent('#whatif-negotiation .terms'),
+               /asking rent 240 \(tract file\).*flexible base=200,trigger=700,bonus=30 \(tract file\)/);
+  // A field takes the place of the file's term, the others stay.
+  await fillTerms(page, {asking_rent: '230', return_rate: '3'});
+  const edited = await pageView(page);
+  assert.deepEqual(methods(edited), {fixed: '230.00', flexible: '237.58'});
+  assert.equal(edited.negotiation.floor_per_acre.text, '346.47');
+  assert.match(await page.textContent('#whatif-negotiation .terms'), /asking rent 230;.*return rate 3%/);
+  assert.deepEqual(edited.negotiation,
+                   nativeView(work, 'leased.toml', {asking_rent: '230', return_rate: '3'}).negotiation);
+});
+
 test('terms edited in the panel move the rents the right way, and bad terms are refused by their field', async (t) => {
   const page = await openPage(t);
   await driver.waitForRead(page, 0);
