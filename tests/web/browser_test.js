@@ -287,6 +287,31 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
   assert.equal(await page.textContent('#whatif-prices-error'), '');
   assert.equal(await page.isDisabled('#download-csv'), false);
   assert.equal((await shownGrid(page)).rows.length, 2);
+
+  // Both sides of the rent: the page's figures are the command's, given the same terms
+  // as options, and so are its downloads.
+  const terms = {flexible: 'share=30,min=60', crop_share: '40', land_value: '3000', return_rate: '3',
+                 property_tax: '10', share_of_gross: '28'};
+  const leaseOptions = ['--prices=-20,0', ...options.slice(1), '--flexible=share=30,min=60', '--crop-share=40',
+                        '--land-value=3000', '--return-rate=3', '--property-tax=10', '--share-of-gross=28'];
+  await fillTerms(page, terms);
+  const command = JSON.parse(whatifOutput(name, [...leaseOptions, '--format', 'json']))[0].negotiation;
+  const shown = (await pageView(page)).negotiation;
+  const rent = (lease) => shown.methods.find((m) => m.lease === lease).rent.value;
+  assert.deepEqual([shown.bid_per_acre.value, shown.floor_per_acre.value, shown.band_per_acre.value,
+                    shown.gross_return_on_value_pct.value, shown.net_return_on_value_pct.value,
+                    shown.revenue_per_acre.value, rent('fixed'), rent('flexible'), rent('share_of_gross'),
+                    rent('crop_share')],
+                   [command.bid_per_acre, command.floor_per_acre, command.band_per_acre,
+                    command.gross_return_on_value_pct, command.net_return_on_value_pct, command.revenue_per_acre,
+                    command.fixed_rent, command.flexible_rent, command.share_of_gross_rent, command.crop_share_rent]);
+  assert.equal(shown.methods.find((m) => m.lease === 'flexible').binds, command.flexible_binds);
+  assert.deepEqual(shown.break_even[0].crops.map((crop) => [crop.crop, crop.price.value, crop.yield.value]),
+                   command.break_even.map((crop) => [crop.crop, crop.price, crop.yield]));
+  assert.deepEqual((await downloaded(page, '#download-json')).bytes,
+                   whatifOutput(name, [...leaseOptions, '--format', 'json']));
+  assert.deepEqual((await downloaded(page, '#download-csv')).bytes,
+                   whatifOutput(name, [...leaseOptions, '--format', 'csv']));
 });
 
 // acrewise-whatif --check's findings for an answer file, as the panel words them.
