@@ -148,10 +148,16 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::Le
 Json terms_view(const whatif::LeaseTerms& terms, const LeaseFields& fields) {
   using whatif::exact_text;
   Json list = Json::array();
-  const auto add = [&](std::string_view term, const std::string& text, std::string_view typed) {
-    list.push_back({{"term", term}, {"text", text}, {"from", typed.empty() ? "file" : "panel"}});
+  // Each term with the field that takes its place, by the name the errors give it.
+  const auto add = [&](std::string_view term, const std::string& text, std::string_view typed,
+                       std::string_view field) {
+    list.push_back({{"term", term},
+                    {"text", text},
+                    {"from", typed.empty() ? "file" : "panel"},
+                    {"field", field}});
   };
-  if (terms.asking_rent) add("asking rent", exact_text(*terms.asking_rent), fields.asking_rent);
+  if (terms.asking_rent)
+    add("asking rent", exact_text(*terms.asking_rent), fields.asking_rent, "asking_rent");
   if (const auto& f = terms.flexible) {
     std::string text;
     const auto key = [&](std::string_view name, const std::optional<double>& value) {
@@ -166,22 +172,25 @@ Json terms_view(const whatif::LeaseTerms& terms, const LeaseFields& fields) {
     key("min", f->min);
     key("max", f->max);
     if (f->include_payments) text += ",payments";
-    add("flexible", text, fields.flexible);
+    add("flexible", text, fields.flexible, "flexible");
   }
   if (const auto& c = terms.crop_share)
     add("crop share",
         "owner " + exact_text(c->owner_share) + "%, costs " +
             exact_text(c->owner_cost_share.value_or(c->owner_share)) + "%, discount " +
             exact_text(c->risk_discount) + "%",
-        fields.crop_share);
+        fields.crop_share, "crop_share");
   if (terms.share_of_gross)
-    add("share of gross", exact_text(*terms.share_of_gross) + "%", fields.share_of_gross);
-  if (terms.land_value) add("land value", exact_text(*terms.land_value), fields.land_value);
+    add("share of gross", exact_text(*terms.share_of_gross) + "%", fields.share_of_gross,
+        "share_of_gross");
+  if (terms.land_value)
+    add("land value", exact_text(*terms.land_value), fields.land_value, "land_value");
   if (terms.return_rate)
-    add("return rate", exact_text(*terms.return_rate) + "%", fields.return_rate);
-  if (terms.property_tax) add("property tax", exact_text(*terms.property_tax), fields.property_tax);
+    add("return rate", exact_text(*terms.return_rate) + "%", fields.return_rate, "return_rate");
+  if (terms.property_tax)
+    add("property tax", exact_text(*terms.property_tax), fields.property_tax, "property_tax");
   if (terms.other_costs)
-    add("owner's other costs", exact_text(*terms.other_costs), fields.owner_costs);
+    add("owner's other costs", exact_text(*terms.other_costs), fields.owner_costs, "owner_costs");
   return list;
 }
 

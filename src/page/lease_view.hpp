@@ -45,7 +45,8 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::Le
                                      nlohmann::ordered_json& errors);
 
 // The lease and landowner terms in use, each {"term", "text", "from": "file" or
-// "panel"}, for the figures to say what they assume.
+// "panel", "field": the field that takes its place}, for the figures to say what they
+// assume.
 nlohmann::ordered_json terms_view(const whatif::LeaseTerms& terms, const LeaseFields& fields);
 
 // The negotiation at the plan as computed: "bid_per_acre", "revenue_per_acre", the

@@ -866,12 +866,14 @@ test("a tract file's own terms are its figures' until a field gives its own", as
   assert.deepEqual(view.negotiation, nativeView(work, 'leased.toml', {}).negotiation);
   assert.match(await page.textContent('#whatif-negotiation .terms'),
                /asking rent 240 \(tract file\).*flexible base=200,trigger=700,bonus=30 \(tract file\)/);
+  assert.equal(await page.getAttribute('#whatif-land-value', 'placeholder'), '11549 (tract file)');
   // A field takes the place of the file's term, the others stay.
   await fillTerms(page, {asking_rent: '230', return_rate: '3'});
   const edited = await pageView(page);
   assert.deepEqual(methods(edited), {fixed: '230.00', flexible: '237.58'});
   assert.equal(edited.negotiation.floor_per_acre.text, '346.47');
   assert.match(await page.textContent('#whatif-negotiation .terms'), /asking rent 230;.*return rate 3%/);
+  assert.equal(await page.getAttribute('#whatif-asking-rent', 'placeholder'), '');
   assert.deepEqual(edited.negotiation,
                    nativeView(work, 'leased.toml', {asking_rent: '230', return_rate: '3'}).negotiation);
 });

@@ -565,10 +565,22 @@
       this.headings.disconnect();
       this.headings.observe(box.querySelector('thead'));
       this.headings.observe(box.querySelector('thead th'));
+      this.showFileTerms(view.negotiation.terms);
       const leases = [negotiation(view)];
       if (view.risk) leases.push(risk(view));
       this.figures.querySelector('.leases').replaceChildren(...leases);
       this.figures.querySelector('.chart').replaceChildren(chart(view.chart));
+    }
+
+    // A tract file's terms as the placeholders of the fields that would take their place.
+    showFileTerms(terms) {
+      for (const field of Object.values(this.fields)) {
+        if (field.dataset.placeholder === undefined) field.dataset.placeholder = field.placeholder;
+        field.placeholder = field.dataset.placeholder;
+      }
+      for (const term of terms) {
+        if (term.from === 'file') this.fields[term.field].placeholder = `${term.text} (tract file)`;
+      }
     }
 
     // Where the figures come from: a tract file, read as acrewise-whatif reads it, or
