@@ -57,7 +57,7 @@ done
 # The installed companion on the installed worked example: its bid, as the README says.
 bid=$("$prefix/bin/acrewise-whatif" --compare --format csv --prices 0 --yields 0 \
   "$prefix/share/doc/acrewise/examples/worked.txt" | sed -n 2p | cut -d, -f5)
-[[ $bid == 13797.99* ]] || { echo "installed acrewise-whatif: bid '$bid', not 13798.00"; failed=1; }
+[[ $bid == 13798.00 ]] || { echo "installed acrewise-whatif: bid '$bid', not 13798.00"; failed=1; }
 
 if ! make -s -C "$source" uninstall BUILD_DIR="$build" > /dev/null; then
   echo "make uninstall failed"

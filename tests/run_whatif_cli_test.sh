@@ -46,10 +46,10 @@ worked.txt;0;worked.txt;
 --compare|stopped.txt|worked.txt;1;$compare_head;acrewise-whatif: stopped.txt: the answers never reach a computation of the rent bid
 --compare|worked.txt|binary.txt;1;$compare_head;acrewise-whatif: binary.txt: the answers never reach a computation of the rent bid
 --compare|empty.txt;1;;acrewise-whatif: empty.txt: the answers never reach a computation of the rent bid
---format=csv|missing.txt;1;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre;acrewise-whatif: missing.txt: cannot read: No such file or directory
+--format=csv|missing.txt;1;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops;acrewise-whatif: missing.txt: cannot read: No such file or directory
 --format|json|missing.txt;1;[];acrewise-whatif: missing.txt: cannot read: No such file or directory
---format|csv|--prices=-20,0,10|--yields|-5|worked.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre;
---format=csv|--compare|--asking-rent|-12.5|--cushion=5|worked.txt;0;file,total_acres,gross_returns,total_costs,max_rent_bid,max_rent_bid_per_acre,cushion_max_rent_bid,cushion_max_rent_bid_per_acre,margin_per_acre,break_even_price_change,break_even_yield_change;
+--format|csv|--prices=-20,0,10|--yields|-5|worked.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops;
+--format=csv|--compare|--asking-rent|-12.5|--cushion=5|worked.txt;0;file,total_acres,gross_returns,total_costs,max_rent_bid,max_rent_bid_per_acre,cushion_max_rent_bid,cushion_max_rent_bid_per_acre,margin_per_acre,break_even_price_change,break_even_yield_change,changed_crops;
 --crop|corn|worked.txt;0;worked.txt;acrewise-whatif: worked.txt: no crop name begins with a --crop word: the changes alter nothing
 --crop|wheat|--crop=barley|worked.txt;0;worked.txt;
 ;2;;acrewise-whatif: FILE is required (try acrewise-whatif --help)
@@ -60,7 +60,7 @@ worked.txt;0;worked.txt;
 --prices=0:1000:0.1|worked.txt;2;;acrewise-whatif: --prices: more than 1000 changes (try acrewise-whatif --help)
 --asking-rent|ten|worked.txt;2;;acrewise-whatif: --asking-rent: 'ten' is not a number (try acrewise-whatif --help)
 --asking-rent;2;;acrewise-whatif: --asking-rent: 1 required R missing (try acrewise-whatif --help)
---format=csv|--land-value|3000|--share-of-gross=25|worked.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,revenue_per_acre,floor_per_acre,fixed_rent,flexible_rent,share_of_gross_rent,crop_share_rent,fixed_margin,flexible_margin,share_of_gross_margin,crop_share_margin;
+--format=csv|--land-value|3000|--share-of-gross=25|worked.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,revenue_per_acre,floor_per_acre,fixed_rent,flexible_rent,share_of_gross_rent,crop_share_rent,fixed_margin,flexible_margin,share_of_gross_margin,crop_share_margin,changed_crops;
 --flexible|base=250,trigger=900|worked.txt;2;;acrewise-whatif: --flexible: bonus is missing: the base plus bonus form needs base, trigger and bonus (try acrewise-whatif --help)
 --flexible|share=32,base=250,trigger=900,bonus=30|worked.txt;2;;acrewise-whatif: --flexible: both forms are given (share, and base, trigger and bonus): give one (try acrewise-whatif --help)
 --flexible|share=32,min=300,max=200|worked.txt;2;;acrewise-whatif: --flexible: min 300 is above max 200 (try acrewise-whatif --help)
@@ -112,7 +112,7 @@ worked.txt;0;worked.txt;
 --check;2;;acrewise-whatif: FILE is required (try acrewise-whatif --help)
 price.txt;0;price.txt;acrewise-whatif: 3 findings in 1 file (see --check)
 --compare|worked.txt|price.txt|four.txt;0;$compare_head;acrewise-whatif: 3 findings in 1 file (see --check)
---format=csv|price.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre;
+--format=csv|price.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops;
 --check|--chart|bid.png|worked.txt;2;;acrewise-whatif: --check asks no what-if question: --chart has no place beside it (try acrewise-whatif --help)
 TABLE
 
@@ -173,6 +173,20 @@ text=$(pdftotext compare.pdf -)
 # 93.88 - 5966.875/640 = 84.56.
 for expected in worked.txt four.txt '\$78.29' '\$84.56' 'Asking rent \$90.00' 'less a 5% cushion'; do
   grep -q "$expected" <<< "$text" || { echo "compare.pdf: no '$expected'"; failed=1; }
+done
+
+# Pictures of a file with findings say so, whatever the format: price.txt has three
+# findings on lines 4 and 7; --format csv still writes its rows alone.
+plain=$("$program" --format csv price.txt)
+with=$("$program" --format csv --chart noted.pdf --sheet noted_sheet.pdf price.txt 2> err)
+[ $? = 0 ] && [ "$with" = "$plain" ] && [ ! -s err ] ||
+  { echo "pictures of price.txt: output or status differ: $(cat err)"; failed=1; }
+for picture in noted.pdf noted_sheet.pdf; do
+  text=$(pdftotext "$picture" - | tr '\n' ' ')
+  for expected in '2 lines of the answer file were not taken as written' "line 4: comma: '3,50'" \
+    "line 7: refused: '32'"; do
+    grep -qF "$expected" <<< "$text" || { echo "$picture: no \"$expected\""; failed=1; }
+  done
 done
 
 # The sheet: one page per file, the figures and the grid as the text output prints them.

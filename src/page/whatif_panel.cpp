@@ -29,9 +29,10 @@ Json money(double value) {
   return {{"value", value}, {"text", money_text(value)}};
 }
 
+// A break-even change, a multiple of 0.1 percent: always to one decimal.
 Json change(const std::optional<double>& value) {
   if (!value) return nullptr;
-  return {{"value", *value}, {"text", change_text(*value)}};
+  return {{"value", *value}, {"text", whatif::tick_text(*value, 1, true)}};
 }
 
 Json changes(const std::vector<double>& values) {
@@ -246,6 +247,11 @@ Json answer_check(const std::vector<whatif::Finding>& findings) {
 
 }  // namespace
 
+whatif::ChartLayout panel_chart(const whatif::TractAnalysis& tract,
+                                const whatif::TextMeasure& measure) {
+  return whatif::layout_tract_chart(tract, {0, 0, chart_width, chart_height}, chart_style, measure);
+}
+
 bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOutput output,
                   const whatif::TextMeasure& measure, std::string& out) {
   out.clear();
@@ -257,6 +263,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
   dialogue::RentBidResult result;
   bool computed = false;
   std::optional<whatif::inputs::Tract> tract;
+  std::vector<whatif::Finding> findings;  // of answers: what --check finds in them
   if (source.tract) {
     whatif::inputs::TractReading reading = whatif::inputs::read_tract(source.file, source.bytes);
     Json lines = Json::array();
@@ -273,7 +280,6 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
     // One replayer for the page's life: a replay allocates nothing of its own.
     static dialogue::Replayer replayer;
     // Checked as they are replayed: the panel shows the findings of --check as well.
-    std::vector<whatif::Finding> findings;
     const dialogue::Replay& replay = whatif::check_answers(replayer, source.bytes, findings);
     shown["answer_check"] = answer_check(findings);
     computed = replay.computed;
@@ -298,7 +304,9 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
     out = shown.dump();
     return true;
   }
-  const std::array tracts{whatif::analyse_tract(std::string(source.file), plan, result, asked)};
+  std::array tracts{whatif::analyse_tract(std::string(source.file), plan, result, asked)};
+  // The chart tells of the answers' findings as the command's does.
+  tracts[0].notes = whatif::answer_notes(findings);
   const whatif::OutputShape shape{whatif::Layout::Grids, asked.asking_rent.has_value(),
                                   asked.cushion_percent.has_value()};
   switch (output) {
@@ -310,9 +318,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
       shown["negotiation"]["terms"] = terms_view(terms, fields.leases);
       if (terms.risk) shown["risk"] = risk_view(plan, terms);
       if (!source.tract) shown["to_tract"] = tract_of(plan, source.file).reasons;
-      const whatif::Box area{0, 0, chart_width, chart_height};
-      shown["chart"] =
-          chart_shapes(whatif::layout_tract_chart(tracts[0], area, chart_style, measure));
+      shown["chart"] = chart_shapes(panel_chart(tracts[0], measure));
       out = shown.dump();
       break;
     }

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "page/lease_view.hpp"
+#include "whatif/analysis/analysis.hpp"
+#include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/drawing.hpp"
 
 namespace acrewise::page {
@@ -56,5 +58,10 @@ enum class PanelOutput {
 // when every field reads and there are figures; false otherwise.
 bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOutput output,
                   const whatif::TextMeasure& measure, std::string& out);
+
+// The chart of `tract` as the panel lays it out (the view's "chart" is its shapes): the
+// layout of acrewise-whatif --chart at the panel's size and type.
+whatif::ChartLayout panel_chart(const whatif::TractAnalysis& tract,
+                                const whatif::TextMeasure& measure);
 
 }  // namespace acrewise::page

@@ -262,8 +262,8 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
   const asked = JSON.parse(whatifOutput(name, [...options, '--format', 'json']))[0];
   assert.deepEqual((await shownGrid(page)).yields, ['-10', '0', '+10']);
   const findings = await page.textContent('#whatif-findings');
-  for (const figure of [asked.asking_rent.margin_per_acre.toFixed(2), `+${asked.asking_rent.price_change}%`,
-                        `+${asked.asking_rent.yield_change}%`, asked.cushion.max_rent_bid.toFixed(2),
+  for (const figure of [asked.asking_rent.margin_per_acre.toFixed(2), `+${asked.asking_rent.price_change.toFixed(1)}%`,
+                        `+${asked.asking_rent.yield_change.toFixed(1)}%`, asked.cushion.max_rent_bid.toFixed(2),
                         asked.cushion.max_rent_bid_per_acre.toFixed(2)]) {
     assert.ok(findings.includes(figure), `${figure} in ${findings}`);
   }

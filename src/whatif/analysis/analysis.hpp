@@ -53,6 +53,15 @@ struct Cushion {
   double max_rent_bid_per_acre = 0;  // 0 when the total acres are 0
 };
 
+// What a picture of the figures must say of the answer file: how many of its lines
+// were not taken as their writer may have meant, and the first few as --check words
+// them ("12: refused: ...").
+struct AnswerNotes {
+  std::size_t lines = 0;
+  std::vector<std::string> first;
+  bool more = false;  // findings past the first
+};
+
 struct TractAnalysis {
   std::string file;  // the path exactly as given on the command line
   dialogue::FarmPlan plan;
@@ -60,8 +69,14 @@ struct TractAnalysis {
   Grid grid;
   std::optional<AskingRent> asking_rent;
   std::optional<Cushion> cushion;
-  // The words that chose the crops the changes apply to (every crop when empty).
+  // The --crop words that chose the crops the changes apply to (every crop when empty).
+  std::vector<std::string> crop_words;
+  // Whether the changes apply to every crop (no crop was named); else the names of
+  // the crops whose prices and yields the grid changed, in the plan's order (none
+  // where no name begins with a word given).
+  bool every_crop_changed = true;
   std::vector<std::string> changed_crops;
+  AnswerNotes notes;
   // The lease and landowner terms the figures below were worked from, as given.
   LeaseTerms terms;
   // Both sides of the rent, when a term beyond the asking rent is given: at the plan
@@ -69,5 +84,17 @@ struct TractAnalysis {
   std::optional<Negotiation> negotiation;
   std::vector<RentCell> rent_cells;
 };
+
+// The crops changed as a phrase for a heading ("Corn", "Corn and Soybeans", "Corn,
+// Oats and Wheat"); empty when every crop is changed, "none" when no crop is.
+std::string changed_crops_text(const TractAnalysis& tract);
+// The same as a sentence for the pictures: "Prices and yields changed for Corn only."
+// or "... for every crop.".
+std::string changed_crops_sentence(const TractAnalysis& tract);
+
+// The notes as a footnote: "2 lines of the answer file were not taken as written
+// (acrewise-whatif --check lists them): line 12: refused: ...; line 14: ...". Empty
+// when there are none.
+std::string answer_notes_text(const AnswerNotes& notes);
 
 }  // namespace acrewise::whatif

@@ -69,6 +69,20 @@ std::string change_text(double change) {
   return change > 0 ? "+" + text : text;
 }
 
+std::string break_even_text(double change) {
+  std::string text = tick_text(change, 1, true);
+  return text + "%";
+}
+
+std::string percent_number_text(double value) {
+  const std::string exact = exact_text(value);
+  const std::string tenths = tick_text(value, 1);
+  // The tenths where they read back as the value itself, the exact digits otherwise.
+  double back = 0;
+  std::from_chars(tenths.data(), tenths.data() + tenths.size(), back);
+  return back == (value == 0 ? 0.0 : value) ? tenths : exact;
+}
+
 std::string exact_text(double value) {
   char buffer[32];
   if (value == 0) value = 0;  // no "-0"

@@ -19,6 +19,14 @@ std::string change_text(double change);
 // "+10%", "-2.5%", "0%": a change with its percent sign.
 std::string percent_text(double change);
 
+// "+40.0%", "-12.5%", "0.0%": a break-even change, always to one decimal (it is a
+// multiple of 0.1 percent).
+std::string break_even_text(double change);
+
+// A percent for a table of numbers: one decimal at least ("-30.0", "2.5"), more where
+// the value has them ("0.25"), so that no two changes given read the same.
+std::string percent_number_text(double value);
+
 // The shortest text that reads back as exactly `value` ("95.925", "-30", "1e+21").
 std::string exact_text(double value);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace acrewise::whatif {
 namespace {
 
@@ -53,6 +55,22 @@ TEST(PercentText, SignedPercentsAsShortAsTheyReadBack) {
   EXPECT_EQ(percent_text(0), "0%");
   EXPECT_EQ(percent_text(-0.0), "0%");
   EXPECT_EQ(percent_text(1000), "+1000%");
+}
+
+TEST(BreakEvenText, AlwaysOneDecimalWithItsSign) {
+  const std::pair<double, const char*> cases[] = {
+      {40, "+40.0%"}, {10.7, "+10.7%"},  {-12.5, "-12.5%"},  {0, "0.0%"},
+      {-0.0, "0.0%"}, {-100, "-100.0%"}, {1000, "+1000.0%"}, {0.1, "+0.1%"}};
+  for (const auto& [change, text] : cases)
+    EXPECT_EQ(break_even_text(change), text) << change;
+}
+
+TEST(PercentNumberText, OneDecimalAtLeastAndEveryDigitGiven) {
+  const std::pair<double, const char*> cases[] = {
+      {-30, "-30.0"}, {0, "0.0"},     {-0.0, "0.0"},        {2.5, "2.5"},
+      {10.7, "10.7"}, {0.25, "0.25"}, {-12.345, "-12.345"}, {1000, "1000.0"}};
+  for (const auto& [value, text] : cases)
+    EXPECT_EQ(percent_number_text(value), text) << value;
 }
 
 TEST(TickText, FixedDecimalsAndNoNegativeZero) {

@@ -130,6 +130,16 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
   tract.result = result;
 
   ChangedPlan changed(plan, what_if.crops);
+  tract.every_crop_changed = what_if.crops.empty();
+  if (!what_if.crops.empty()) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i) {
+      const Crop& crop = plan.crops[i];
+      if (!chosen(crop, what_if.crops)) continue;
+      std::string_view name = crop.whole_name();
+      name = name.substr(0, name.find_last_not_of(' ') + 1);
+      tract.changed_crops.emplace_back(name);
+    }
+  }
   Grid& grid = tract.grid;
   grid.price_changes = what_if.price_changes;
   grid.yield_changes = what_if.yield_changes;
@@ -141,7 +151,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
     }
   }
 
-  tract.changed_crops = what_if.crops;
+  tract.crop_words = what_if.crops;
   tract.terms = terms_for(what_if, file_terms);
   if (tract.terms.asking_rent) {
     const double rent = *tract.terms.asking_rent;
@@ -162,6 +172,35 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
     tract.rent_cells = grid_rents(plan, what_if.crops, grid, tract.terms);
   }
   return tract;
+}
+
+std::string changed_crops_text(const TractAnalysis& tract) {
+  const std::vector<std::string>& names = tract.changed_crops;
+  if (!tract.every_crop_changed && names.empty()) return "none";
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+std::string changed_crops_sentence(const TractAnalysis& tract) {
+  if (tract.every_crop_changed) return "Prices and yields changed for every crop.";
+  if (tract.changed_crops.empty())
+    return "Prices and yields changed for no crop: no crop's name begins with a --crop word.";
+  return "Prices and yields changed for " + changed_crops_text(tract) + " only.";
+}
+
+std::string answer_notes_text(const AnswerNotes& notes) {
+  if (notes.lines == 0) return {};
+  std::string text =
+      std::to_string(notes.lines) +
+      (notes.lines == 1 ? " line of the answer file was" : " lines of the answer file were") +
+      " not taken as written (acrewise-whatif --check lists them)";
+  for (std::size_t i = 0; i < notes.first.size(); ++i)
+    text += (i == 0 ? ": line " : "; line ") + notes.first[i];
+  return text + (notes.more ? "; and more." : ".");
 }
 
 }  // namespace acrewise::whatif

@@ -98,17 +98,19 @@ TEST(Grid, CropWordsChooseTheCropsThatChange) {
     std::vector<std::string> crops;
     double more;  // the bid at +10 percent on prices, less the plan's bid
     bool any;
+    std::vector<std::string> changed;  // the names the pictures give, none for all
+    std::string phrase;
   };
   const Case cases[] = {
-      {"every crop", {}, 1550, true},
+      {"every crop", {}, 1550, true, {}, ""},
       // Only wheat: 11550 in place of 10500.
-      {"beginning, any case", {"wH"}, 1050, true},
-      {"whole name", {"wheat"}, 1050, true},
+      {"beginning, any case", {"wH"}, 1050, true, {"WHEAT"}, "WHEAT"},
+      {"whole name", {"wheat"}, 1050, true, {"WHEAT"}, "WHEAT"},
       // Only barley: 5500 in place of 5000.
-      {"barley", {"BARLEY"}, 500, true},
-      {"both words", {"barl", "whe"}, 1550, true},
-      {"no crop of that name", {"corn"}, 0, false},
-      {"longer than the name", {"wheatgrass"}, 0, false},
+      {"barley", {"BARLEY"}, 500, true, {"BARLEY"}, "BARLEY"},
+      {"both words", {"barl", "whe"}, 1550, true, {"WHEAT", "BARLEY"}, "WHEAT and BARLEY"},
+      {"no crop of that name", {"corn"}, 0, false, {}, "none"},
+      {"longer than the name", {"wheatgrass"}, 0, false, {}, "none"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +119,37 @@ TEST(Grid, CropWordsChooseTheCropsThatChange) {
     const TractAnalysis tract = analyse_tract("worked", worked.plan, worked.result, what_if);
     EXPECT_EQ(tract.grid.at(0, 0).max_rent_bid, worked.result.max_rent_bid + c.more);
     EXPECT_EQ(chooses_any_crop(worked.plan, c.crops), c.any);
+    EXPECT_EQ(tract.changed_crops, c.changed);
+    EXPECT_EQ(changed_crops_text(tract), c.phrase);
   }
+  TractAnalysis three;
+  three.every_crop_changed = false;
+  three.changed_crops = {"CORN", "OATS", "WHEAT"};
+  EXPECT_EQ(changed_crops_text(three), "CORN, OATS and WHEAT");
+  EXPECT_EQ(changed_crops_sentence(three),
+            "Prices and yields changed for CORN, OATS and WHEAT only.");
+  EXPECT_EQ(changed_crops_sentence(TractAnalysis{}), "Prices and yields changed for every crop.");
+  three.changed_crops.clear();
+  EXPECT_EQ(changed_crops_sentence(three),
+            "Prices and yields changed for no crop: no crop's name begins with a --crop word.");
+}
+
+TEST(AnswerNotes, TheCountOfLinesAndTheFirstFindingsAsAFootnote) {
+  struct Case {
+    AnswerNotes notes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{1, {"13: refused: 'bogus'"}, false},
+       "1 line of the answer file was not taken as written (acrewise-whatif --check lists them): "
+       "line 13: refused: 'bogus'."},
+      {{4, {"2: comma: a", "2: ignored: b", "7: control: c"}, true},
+       "4 lines of the answer file were not taken as written (acrewise-whatif --check lists "
+       "them): line 2: comma: a; line 2: ignored: b; line 7: control: c; and more."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(answer_notes_text(c.notes), c.text);
 }
 
 TEST(BreakEven, TheBidReachesTheRentAtTheChangeAndNotATenthBelow) {

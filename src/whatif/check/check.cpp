@@ -566,4 +566,20 @@ const dialogue::Replay& check_answers(dialogue::Replayer& replayer, std::string_
   return replay;
 }
 
+AnswerNotes answer_notes(std::span<const Finding> findings, std::size_t shown) {
+  AnswerNotes notes;
+  std::size_t last_line = 0;
+  for (const Finding& finding : findings) {
+    if (notes.lines == 0 || finding.line != last_line) ++notes.lines;
+    last_line = finding.line;
+    if (notes.first.size() < shown) {
+      notes.first.push_back(std::to_string(finding.line) + ": " +
+                            std::string(kind_name(finding.kind)) + ": " + finding.message);
+    } else {
+      notes.more = true;
+    }
+  }
+  return notes;
+}
+
 }  // namespace acrewise::whatif

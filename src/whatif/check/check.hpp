@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dialogue/replay.hpp"
+#include "whatif/analysis/analysis.hpp"
 
 namespace acrewise::whatif {
 
@@ -34,6 +36,10 @@ struct Finding {
 // valid until `replayer` runs again.
 const dialogue::Replay& check_answers(dialogue::Replayer& replayer, std::string_view answers,
                                       std::vector<Finding>& findings);
+
+// What the pictures say of `findings` (of one file): how many lines they are on, and
+// the first `shown` of them as --check words them without the file's name.
+AnswerNotes answer_notes(std::span<const Finding> findings, std::size_t shown = 3);
 
 // The findings of one answer file, for the writers.
 struct FileFindings {

@@ -210,6 +210,22 @@ TEST(CheckAnswers, FindsWhereTheDialogueTookALineOtherwise) {
   }
 }
 
+TEST(AnswerNotes, LinesCountedOnceAndTheFirstThreeWorded) {
+  const std::vector<Finding> findings{{2, FindingKind::Comma, "a"},
+                                      {2, FindingKind::Ignored, "b"},
+                                      {7, FindingKind::Control, "c"},
+                                      {9, FindingKind::Refused, "d"}};
+  const AnswerNotes notes = answer_notes(findings);
+  EXPECT_EQ(notes.lines, 3u);
+  EXPECT_EQ(notes.first,
+            (std::vector<std::string>{"2: comma: a", "2: ignored: b", "7: control: c"}));
+  EXPECT_TRUE(notes.more);
+  const AnswerNotes one = answer_notes(std::span(findings).first(1));
+  EXPECT_EQ(one.lines, 1u);
+  EXPECT_FALSE(one.more);
+  EXPECT_EQ(answer_notes({}).lines, 0u);
+}
+
 TEST(CheckAnswers, JsonReadsBackAsTheFindings) {
   std::vector<FileFindings> files = {
       {"price.txt", checked(worked_with(4, "100 30 3,50 40 WHEAT"))},

@@ -263,8 +263,11 @@ TEST(TractTerms, TheWholeTractInTheThreeFormats) {
   const std::string row = csv.substr(csv.find("\r\n") + 2);
   // After the asking rent's columns: R, floor, band, the two returns, the four rents,
   // the four margins, what bound the flexible rent, and the four in-band answers.
-  EXPECT_NE(row.find(",900,340,70,"), std::string::npos) << row;
-  EXPECT_NE(row.find(",380,280,315,194.75,30,130,95,215.25,bonus,yes,no,no,no\r\n"),
+  // Money to the cent, the returns on the land's value to a tenth (3.41666... and
+  // 3.08333...), and last the crops changed: empty, as every crop is.
+  EXPECT_NE(row.find(",900.00,340.00,70.00,3.4,3.1,"), std::string::npos) << row;
+  EXPECT_NE(row.find(",380.00,280.00,315.00,194.75,30.00,130.00,95.00,215.25,bonus,yes,no,no,no,"
+                     "\r\n"),
             std::string::npos)
       << row;
 }

@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "whatif/paint/output_file.hpp"
+#include "whatif/paint/pdf_dates.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -240,9 +241,7 @@ bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
       break;
     case ChartFormat::Pdf:
       surface = cairo_pdf_surface_create_for_stream(write_to, &out, width, height);
-      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, layout.title.text.c_str());
-      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR,
-                                     "acrewise-whatif " ACREWISE_VERSION);
+      set_pdf_metadata(surface, layout.title.text.c_str());
       break;
     case ChartFormat::Png:
       surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);

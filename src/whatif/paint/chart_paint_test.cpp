@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -80,6 +81,18 @@ TEST(WriteChart, APdfOfOnePageWithRealText) {
         "Break-even price change +14.3%", "Yield change", "0% (base)"}) {
     EXPECT_NE(text.output.find(expected), std::string::npos) << expected << " in\n" << text.output;
   }
+}
+
+TEST(WriteChart, APdfDatedBySourceDateEpochWhereSet) {
+  const ScratchDirectory dir;
+  std::string error;
+  setenv("SOURCE_DATE_EPOCH", "31536000", 1);  // 1971-01-01 00:00:00 UTC
+  ASSERT_TRUE(write_chart(dir.path("a.pdf"), ChartFormat::Pdf, {}, worked(), false, error));
+  ASSERT_TRUE(write_chart(dir.path("b.pdf"), ChartFormat::Pdf, {}, worked(), false, error));
+  unsetenv("SOURCE_DATE_EPOCH");
+  const std::string info = command_output("pdfinfo -isodates '" + dir.path("a.pdf") + "'").output;
+  EXPECT_NE(info.find("1971-01-01T00:00:00Z"), std::string::npos) << info;
+  EXPECT_EQ(read_file(dir.path("a.pdf")), read_file(dir.path("b.pdf")));
 }
 
 TEST(WriteChart, ComparisonAsAPicture) {

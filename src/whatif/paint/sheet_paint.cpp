@@ -10,31 +10,9 @@
 
 #include "whatif/paint/chart_paint.hpp"
 #include "whatif/paint/output_file.hpp"
+#include "whatif/paint/pdf_dates.hpp"
 
 namespace acrewise::whatif {
-namespace {
-
-// The time that SOURCE_DATE_EPOCH gives in seconds, where it is set to one.
-std::optional<std::time_t> source_date_epoch() {
-  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  if (epoch == nullptr || *epoch == '\0') return std::nullopt;
-  const char* end = epoch + std::char_traits<char>::length(epoch);
-  long long seconds = 0;
-  if (std::from_chars(epoch, end, seconds).ptr != end) return std::nullopt;
-  return static_cast<std::time_t>(seconds);
-}
-
-std::tm utc(std::time_t time) {
-  std::tm parts{};
-#ifdef _WIN32
-  gmtime_s(&parts, &time);
-#else
-  gmtime_r(&time, &parts);
-#endif
-  return parts;
-}
-
-}  // namespace
 
 std::string sheet_date() {
   std::tm parts{};
@@ -65,17 +43,7 @@ bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts,
                                                                       : CAIRO_STATUS_WRITE_ERROR;
       },
       &out, size.width, size.height);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "ACREWISE cash rent bid");
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR,
-                                 "acrewise-whatif " ACREWISE_VERSION);
-  // Otherwise cairo writes the time of the run: with SOURCE_DATE_EPOCH set, the same
-  // files give the same bytes.
-  if (const std::optional<std::time_t> epoch = source_date_epoch()) {
-    const std::tm parts = utc(*epoch);
-    char created[32];
-    std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, created);
-  }
+  set_pdf_metadata(surface, "ACREWISE cash rent bid");
   cairo_t* cr = cairo_create(surface);
   const auto paint_page = [&](const SheetLayout& layout) {
     for (const Box& box : layout.shades) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/support/picture_test_tools.hpp"
+#include "tests/support/test_support.hpp"
 #include "tests/support/tract_fixtures.hpp"
 #include "whatif/analysis/number_text.hpp"
+#include "whatif/analysis/what_if.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -61,6 +64,100 @@ TEST(WriteSheet, OnePagePerFileWithItsTextReal) {
       for (const GridCell& cell : tracts[page].grid.cells) {
         EXPECT_NE(text.find(money_text(cell.max_rent_bid_per_acre)), std::string::npos)
             << cell.max_rent_bid_per_acre << " on page " << number;
+      }
+    }
+  }
+}
+
+// A word of the page as pdftotext -bbox places it, in points from the top left.
+struct Word {
+  std::string text;
+  Box box;
+};
+
+std::vector<Word> words_of(const std::string& path) {
+  const std::string xhtml = command_output("pdftotext -bbox '" + path + "' -").output;
+  static const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  std::vector<Word> words;
+  for (auto it = std::sregex_iterator(xhtml.begin(), xhtml.end(), word);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    const double x0 = std::stod(m[1]);
+    const double y0 = std::stod(m[2]);
+    words.push_back({m[5], {x0, y0, std::stod(m[3]) - x0, std::stod(m[4]) - y0}});
+  }
+  return words;
+}
+
+// Every word of the printed page inside its margins (40 points at the sides, 30 at the
+// head and the foot) and no two words over one another, for every shape of grid on
+// both papers with short names and names of 80 bytes (the most a crop's name holds).
+TEST(WriteSheet, EveryWordInsideTheMarginsAndClearOfEveryOther) {
+  const ScratchDirectory dir;
+  const std::string long_crop =
+      "CORN FOR GRAIN AND SILAGE ON THE IRRIGATED LAND NORTH OF THE RIVER AND EAST OF T";
+  const std::string long_file = "tracts/2026/" + std::string(59, 'k') + "ansas.txt";
+  ASSERT_EQ(long_crop.size(), 80u);
+  ASSERT_EQ(long_file.size(), 80u);
+  struct Shape {
+    const char* name;
+    std::vector<double> prices;
+    std::vector<double> yields;
+  };
+  const Shape shapes[] = {
+      {"1x1", {0}, {0}},
+      {"1x21", {0}, steps(-50, 50, 5)},
+      {"21x1", steps(-50, 50, 5), {0}},
+      {"21x17", steps(-50, 50, 5), steps(-40, 40, 5)},
+      {"3x3", {-10, 0, 10}, {-10, 0, 10}},
+  };
+  for (const bool long_names : {false, true}) {
+    dialogue::FarmPlan plan = worked_plan();
+    if (long_names) {
+      plan.crops[0].name = test_support::crop_name(long_crop);
+      plan.crops[1].name = test_support::crop_name("BARLEY " + std::string(73, 'B'));
+    }
+    for (const Shape& shape : shapes) {
+      WhatIf what_if;
+      what_if.price_changes = shape.prices;
+      what_if.yield_changes = shape.yields;
+      what_if.asking_rent = 95;
+      what_if.crops = {long_names ? "CORN" : "WHEAT"};
+      TractAnalysis tract = analyse_tract(long_names ? long_file : "worked.txt", plan,
+                                          fixtures::computed(plan), what_if);
+      tract.notes = {2, {"13: refused: 'bogus' at command menu is no word it knows"}, true};
+      for (const Paper paper : {Paper::Letter, Paper::A4}) {
+        const std::string name = std::string(shape.name) + (long_names ? " long" : " short") +
+                                 (paper == Paper::A4 ? " A4" : " Letter");
+        SCOPED_TRACE(name);
+        const std::string path = dir.path("sheet.pdf");
+        std::string error;
+        ASSERT_TRUE(
+            write_sheet(path, std::vector<TractAnalysis>{tract}, paper, "2026-05-01", error))
+            << error;
+        const PaperSize size = paper_size(paper);
+        const Box inside{40 - 0.5, 30 - 0.5, size.width - 80 + 1, size.height - 60 + 1};
+        const std::vector<Word> words = words_of(path);
+        ASSERT_GT(words.size(), 50u);
+        for (const Word& word : words)
+          EXPECT_TRUE(inside.contains(word.box))
+              << "\"" << word.text << "\" at " << word.box.x << ", " << word.box.y << " to "
+              << word.box.right() << ", " << word.box.bottom();
+        // The fonts' boxes reach a little into the next line's: a half point apart is
+        // over one another.
+        for (std::size_t i = 0; i < words.size(); ++i) {
+          const Box a{words[i].box.x + 0.5, words[i].box.y + 0.5, words[i].box.width - 1,
+                      words[i].box.height - 1};
+          for (std::size_t j = i + 1; j < words.size(); ++j) {
+            EXPECT_FALSE(a.overlaps(words[j].box))
+                << "\"" << words[i].text << "\" over \"" << words[j].text << "\"";
+          }
+        }
+        // What the figures assume is on the page.
+        const std::string text = command_output("pdftotext '" + path + "' -").output;
+        EXPECT_NE(text.find("only."), std::string::npos) << text;
+        EXPECT_NE(text.find("2 lines of the answer file"), std::string::npos) << text;
       }
     }
   }

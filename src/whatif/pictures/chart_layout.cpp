@@ -36,6 +36,34 @@ Text make_upright(std::string text, const TextStyle& style, const TextMeasure& m
   return upright;
 }
 
+// `words` as lines no wider than `width`, broken between words, the first line's top
+// at (x, y).
+std::vector<Text> wrap_words(const std::string& words, const TextStyle& style, double x, double y,
+                             double width, const TextMeasure& measure) {
+  std::vector<Text> lines;
+  std::string line;
+  const auto flush = [&] {
+    Text text = make_text(elided_start(line, width, style, measure), style, measure);
+    place(text, x, lines.empty() ? y : lines.back().box.bottom(), 0, 0);
+    lines.push_back(std::move(text));
+  };
+  std::size_t at = 0;
+  while (at < words.size()) {
+    const std::size_t end = std::min(words.find(' ', at), words.size());
+    const std::string word = words.substr(at, end - at);
+    at = end + 1;
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && measure.measure(longer, style).width > width) {
+      flush();
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty()) flush();
+  return lines;
+}
+
 // Maps values onto a stretch of the page.
 struct Scale {
   double from_low;
@@ -127,6 +155,33 @@ class LabelPlacer {
     return *best;
   }
 
+  // The first of `candidates` that fits and whose backing crosses no line, or else the
+  // free place in the plot nearest `at` (the caller draws a leader to it), or else as
+  // place().
+  Box place_clear(Point at, const std::vector<Box>& candidates) {
+    if (const std::optional<Box> chosen = first_clear(candidates)) return *chosen;
+    const double w = candidates.front().width;
+    const double h = candidates.front().height;
+    std::vector<Box> scan;
+    const double step = std::max(h / 2, 1.0);
+    // A plot thick with lines has no free place worth the search.
+    const double tries = (plot_.width / step) * (plot_.height / step);
+    if (tries * static_cast<double>(lines_.size()) > 5e7) return place(candidates);
+    for (double y = plot_.y + margin_; y + h + margin_ <= plot_.bottom(); y += step) {
+      for (double x = plot_.x + margin_; x + w + margin_ <= plot_.right(); x += step)
+        scan.push_back({x, y, w, h});
+    }
+    const auto distance = [&](const Box& box) {
+      const double dx = box.x + w / 2 - at.x;
+      const double dy = box.y + h / 2 - at.y;
+      return dx * dx + dy * dy;
+    };
+    std::stable_sort(scan.begin(), scan.end(),
+                     [&](const Box& a, const Box& b) { return distance(a) < distance(b); });
+    if (const std::optional<Box> chosen = first_clear(scan)) return *chosen;
+    return place(candidates);
+  }
+
   // As try_place, but in a plot too small for any candidate the first is kept inside
   // the plot at least.
   Box place(const std::vector<Box>& candidates) {
@@ -141,6 +196,23 @@ class LabelPlacer {
   }
 
  private:
+  std::optional<Box> first_clear(const std::vector<Box>& candidates) {
+    for (const Box& candidate : candidates) {
+      const Box with_margin = padded(candidate, margin_);
+      if (!plot_.contains(with_margin)) continue;
+      if (std::any_of(taken_.begin(), taken_.end(),
+                      [&](const Box& taken) { return taken.overlaps(with_margin); }))
+        continue;
+      if (std::any_of(lines_.begin(), lines_.end(), [&](const std::pair<Point, Point>& line) {
+            return segment_crosses(with_margin, line.first, line.second);
+          }))
+        continue;
+      taken_.push_back(with_margin);
+      return candidate;
+    }
+    return std::nullopt;
+  }
+
   Box plot_;
   double margin_;
   std::vector<Box> taken_;
@@ -175,7 +247,7 @@ void add_leader(ChartLayout& layout, Point at, const Box& box, double near, Colo
   if (std::hypot(end.x - at.x, end.y - at.y) > near) layout.rules.push_back({at, end, colour, 0.8});
 }
 
-// Negative changes from orange to dark red, positive ones from light to dark blue, as
+// Negative changes from orange to brown, positive ones from light to dark blue, as
 // they grow; no change is black. The colours stay apart for the usual kinds of
 // colour blindness.
 Colour yield_colour(double change, const std::vector<double>& changes) {
@@ -193,7 +265,8 @@ Colour yield_colour(double change, const std::vector<double>& changes) {
     return Colour{near.red + t * (far.red - near.red), near.green + t * (far.green - near.green),
                   near.blue + t * (far.blue - near.blue)};
   };
-  return change < 0 ? mix({0.93, 0.55, 0.13}, {0.55, 0.05, 0.05})
+  // Brown rather than red at the far end: on the sheet red says "below the asking rent".
+  return change < 0 ? mix({0.93, 0.55, 0.13}, {0.45, 0.24, 0.02})
                     : mix({0.35, 0.65, 0.90}, {0.05, 0.16, 0.50});
 }
 
@@ -291,6 +364,7 @@ class TractChart {
   }
 
   ChartLayout lay_out() {
+    bottom_ = area().bottom();
     title();
     extents();
     fit_legend();
@@ -317,7 +391,16 @@ class TractChart {
         make_text(lead + elided_start(displayable(tract_.file), room, title_style_, measure_),
                   title_style_, measure_);
     place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
-    top_ = layout_.title.box.bottom() + pad_;
+    top_ = layout_.title.box.bottom() + 0.3 * pad_;
+    // What a reader must know of the figures: which crops changed, and the answer
+    // file's lines not taken as meant, at the foot.
+    layout_.subtitle = make_text(elided_start(displayable(changed_crops_sentence(tract_)),
+                                              area().width - 2 * pad_, label_style_, measure_),
+                                 label_style_, measure_, axis_grey);
+    place(layout_.subtitle, area().x + area().width / 2, top_, 0.5, 0);
+    top_ = layout_.subtitle.box.bottom() + pad_;
+    layout_.footnotes = answer_footnote(tract_.notes, area(), pad_, label_style_, measure_);
+    if (!layout_.footnotes.empty()) bottom_ = layout_.footnotes.front().box.y - 0.4 * pad_;
   }
 
   // What the axes must hold, and the plot's top and bottom, which the legend must fit.
@@ -342,8 +425,8 @@ class TractChart {
     plot_top_ = top_ + tick_height_ / 2;
     // The horizontal axis's labels stand below the half of the lowest vertical label.
     below_plot_ = tick_height_ * 0.5 + 0.2 * style_.tick;
-    plot_bottom_ = area().bottom() - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ -
-                   tick_height_ - below_plot_;
+    plot_bottom_ =
+        bottom_ - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ - tick_height_ - below_plot_;
   }
 
   // The legend's entries in columns beside the plot, in smaller type while it would take
@@ -409,8 +492,7 @@ class TractChart {
     layout_.x_axis.low = x_range_.low;
     layout_.x_axis.high = x_range_.high;
     x_ = {x_range_.low, x_range_.high, plot_left_, plot_right_};
-    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, area().bottom() - pad_, 0.5,
-          1);
+    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, bottom_ - pad_, 0.5, 1);
     add_grid_lines(layout_, std::max(1.0, style_.tick * 0.08));
     if (y_range_.low < 0)
       layout_.rules.push_back({{plot_left_, y_(0)},
@@ -474,8 +556,8 @@ class TractChart {
     if (!asking_->price_change) {
       rent_note_ = "; no price change up to +1000% reaches it";
     } else if (*asking_->price_change < x_range_.low || *asking_->price_change > x_range_.high) {
-      rent_note_ =
-          "; break-even price change " + percent_text(*asking_->price_change) + ", off the chart";
+      rent_note_ = "; break-even price change " + break_even_text(*asking_->price_change) +
+                   ", off the chart";
     } else {
       break_even_at_ = Point{x_(*asking_->price_change), rent_y};
       layout_.markers.push_back({Marker::Shape::Diamond, *break_even_at_, big_ * 1.2, rent_green});
@@ -493,11 +575,19 @@ class TractChart {
     const double rent_y = y_(asking_->rent_per_acre);
     const double lift = margin_ * 2 + line_width_;
     const auto candidates = [&](double w, double h) {
+      // Along the line at the ends and the middle first, then at every sixteenth; next to
+      // the line first, then a little off it, where the lines leave no room beside it.
+      std::vector<double> alongs{1.0, 0.0, 0.5};
+      for (int k = 1; k < 16; ++k) {
+        if (k != 8) alongs.push_back(k / 16.0);
+      }
       std::vector<Box> boxes;
-      for (double along : {1.0, 0.0, 0.5, 0.75, 0.25}) {
-        const double x0 = plot_left_ + inset + along * (layout_.plot.width - 2 * inset - w);
-        boxes.push_back({x0, rent_y - lift - h, w, h});
-        boxes.push_back({x0, rent_y + lift, w, h});
+      for (double off : {lift, lift + h * 0.6, lift + h * 1.2}) {
+        for (double along : alongs) {
+          const double x0 = plot_left_ + inset + along * (layout_.plot.width - 2 * inset - w);
+          boxes.push_back({x0, rent_y - off - h, w, h});
+          boxes.push_back({x0, rent_y + off, w, h});
+        }
       }
       return boxes;
     };
@@ -529,15 +619,16 @@ class TractChart {
   void point_labels() {
     Text base_label = make_text("Base case " + dollar_text(base_), label_style_, measure_);
     const double base_gap = big_ + margin_ * 2;
-    base_label.box =
-        placer_->place(around(base_at_, {base_label.box.width, base_label.box.height}, base_gap));
+    base_label.box = placer_->place_clear(
+        base_at_, around(base_at_, {base_label.box.width, base_label.box.height}, base_gap));
     add_leader(layout_, base_at_, base_label.box, base_gap * 1.5, ink);
     layout_.labels.push_back(std::move(base_label));
     if (!break_even_at_) return;
-    Text label = make_text("Break-even price change " + percent_text(*asking_->price_change),
+    Text label = make_text("Break-even price change " + break_even_text(*asking_->price_change),
                            label_style_, measure_, rent_green);
     const double gap = big_ * 1.2 + margin_ * 2;
-    label.box = placer_->place(around(*break_even_at_, {label.box.width, label.box.height}, gap));
+    label.box = placer_->place_clear(
+        *break_even_at_, around(*break_even_at_, {label.box.width, label.box.height}, gap));
     add_leader(layout_, *break_even_at_, label.box, gap * 1.5, rent_green);
     layout_.labels.push_back(std::move(label));
   }
@@ -578,7 +669,8 @@ class TractChart {
   const TextStyle legend_title_style_;
   ChartLayout layout_;
 
-  double top_ = 0;  // below the title
+  double top_ = 0;     // below the title
+  double bottom_ = 0;  // above the footnotes
   Extent xs_;
   Extent ys_;
   std::vector<std::size_t> order_;  // the series in the legend's order
@@ -634,7 +726,9 @@ class CompareChart {
   }
 
   ChartLayout lay_out() {
+    bottom_ = area().bottom();
     title();
+    footnote();
     figures();
     names();
     axis();
@@ -666,6 +760,26 @@ class CompareChart {
     }
   }
 
+  // The files whose answers were not all taken as written, at the foot, where the
+  // titled chart stands alone.
+  void footnote() {
+    if (!style_.titled) return;
+    std::string note;
+    for (const TractAnalysis& tract : tracts_) {
+      if (tract.notes.lines == 0) continue;
+      note += (note.empty() ? "" : "; ") + displayable(tract.file) + " " +
+              std::to_string(tract.notes.lines) + (tract.notes.lines == 1 ? " line" : " lines");
+    }
+    if (note.empty()) return;
+    layout_.footnotes = wrap_words(
+        "Answers not taken as written (acrewise-whatif --check lists them): " + note + ".",
+        label_style_, area().x + pad_, 0, area().width - 2 * pad_, measure_);
+    const double height = layout_.footnotes.back().box.bottom();
+    for (Text& line : layout_.footnotes)
+      line.box.y += area().bottom() - pad_ - height;
+    bottom_ = layout_.footnotes.front().box.y - 0.4 * pad_;
+  }
+
   // The bid per acre of each tract, cushioned where asked, and what the axis must hold.
   void figures() {
     xs_.add(0);
@@ -683,7 +797,7 @@ class CompareChart {
   // left for the names, and on either side for the figures past the bars.
   void names() {
     plot_top_ = top_;
-    plot_bottom_ = area().bottom() - pad_ - measure_.measure("0", axis_style_).height - 0.4 * pad_ -
+    plot_bottom_ = bottom_ - pad_ - measure_.measure("0", axis_style_).height - 0.4 * pad_ -
                    measure_.measure("0", tick_style_).height - 0.4 * style_.tick;
     pitch_ = tracts_.empty() ? 0 : (plot_bottom_ - plot_top_) / static_cast<double>(tracts_.size());
     const double height_per_size = measure_.measure("0", label_style_).height / label_style_.size;
@@ -733,8 +847,7 @@ class CompareChart {
     layout_.x_axis.low = x_range.low;
     layout_.x_axis.high = x_range.high;
     x_ = {x_range.low, x_range.high, plot_left_, plot_right};
-    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, area().bottom() - pad_, 0.5,
-          1);
+    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, bottom_ - pad_, 0.5, 1);
     add_grid_lines(layout_, std::max(1.0, style_.tick * 0.08));
     layout_.rules.pop_back();  // the zero line stands for the vertical axis
     layout_.grid_lines.erase(
@@ -820,6 +933,7 @@ class CompareChart {
 
   std::string after_cushion_;
   double top_ = 0;
+  double bottom_ = 0;  // above the footnotes
   Text rent_label_;
   Extent xs_;
   std::vector<double> values_;
@@ -952,12 +1066,31 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
   return CompareChart(tracts, area, style, measure).lay_out();
 }
 
+std::vector<Text> wrapped_lines(const std::string& words, const TextStyle& style, double x,
+                                double y, double width, const TextMeasure& measure) {
+  return wrap_words(words, style, x, y, width, measure);
+}
+
+std::vector<Text> answer_footnote(const AnswerNotes& notes, const Box& area, double pad,
+                                  const TextStyle& style, const TextMeasure& measure) {
+  if (notes.lines == 0) return {};
+  std::vector<Text> lines = wrap_words(displayable(answer_notes_text(notes)), style, area.x + pad,
+                                       0, area.width - 2 * pad, measure);
+  const double height = lines.back().box.bottom();
+  for (Text& line : lines)
+    line.box.y += area.bottom() - pad - height;
+  return lines;
+}
+
 std::vector<const Text*> chart_texts(const ChartLayout& layout) {
   std::vector<const Text*> texts;
   const auto add = [&texts](const Text& text) {
     if (!text.text.empty()) texts.push_back(&text);
   };
   add(layout.title);
+  add(layout.subtitle);
+  for (const Text& note : layout.footnotes)
+    add(note);
   add(layout.x_axis.title);
   add(layout.y_axis.title);
   for (const Tick& tick : layout.x_axis.ticks)

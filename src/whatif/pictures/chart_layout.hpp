@@ -98,6 +98,8 @@ struct ChartLayout {
   Box area;  // the whole picture
   Box plot;
   Text title;
+  Text subtitle;                // which crops the changes are to
+  std::vector<Text> footnotes;  // what the answer file's lines were not taken as meant
   Axis x_axis;
   Axis y_axis;
   std::vector<Rule> grid_lines;  // light lines at the ticks, drawn first
@@ -144,6 +146,16 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
 // each of them marked, and a legend.
 ChartLayout layout_rents_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
                                const TextMeasure& measure);
+
+// `words` as lines no wider than `width`, broken between words (a word wider than
+// that cut at its start), the first line's top at (x, y), each under the last.
+std::vector<Text> wrapped_lines(const std::string& words, const TextStyle& style, double x,
+                                double y, double width, const TextMeasure& measure);
+
+// The footnote on the answer file's lines not taken as written, broken into lines
+// within `area` less `pad` at its sides and foot; none when there are none.
+std::vector<Text> answer_footnote(const AnswerNotes& notes, const Box& area, double pad,
+                                  const TextStyle& style, const TextMeasure& measure);
 
 // Every text of the layout that is not empty, for the painter and for the tests.
 std::vector<const Text*> chart_texts(const ChartLayout& layout);

@@ -16,6 +16,7 @@ namespace {
 
 using fixtures::analysed;
 using fixtures::steps;
+using fixtures::twenty_crops;
 using fixtures::worked_plan;
 
 const FontSet& fonts() {
@@ -282,6 +283,103 @@ TEST(TractChart, LabelsStayReadableWhateverTheFigures) {
   }
 }
 
+// Whether the segment a-b passes through the box: an end inside it, or a crossing of
+// one of its sides.
+bool touches(const Box& box, Point a, Point b) {
+  const auto inside = [&](Point p) {
+    return p.x >= box.x && p.x <= box.right() && p.y >= box.y && p.y <= box.bottom();
+  };
+  if (inside(a) || inside(b)) return true;
+  const auto side = [](Point p, Point q, Point r) {
+    const double cross = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    return (cross > 0) - (cross < 0);
+  };
+  const auto crosses = [&](Point p, Point q) {
+    return side(a, b, p) * side(a, b, q) <= 0 && side(p, q, a) * side(p, q, b) <= 0;
+  };
+  const Point corners[] = {
+      {box.x, box.y}, {box.right(), box.y}, {box.right(), box.bottom()}, {box.x, box.bottom()}};
+  for (int i = 0; i < 4; ++i) {
+    if (crosses(corners[i], corners[(i + 1) % 4])) return true;
+  }
+  return false;
+}
+
+TEST(TractChart, NoLabelNorItsGroundCoversALine) {
+  const auto only = [](TractAnalysis tract, const std::vector<std::string>& crops,
+                       const dialogue::FarmPlan& plan) {
+    WhatIf what_if;
+    what_if.price_changes = tract.grid.price_changes;
+    what_if.yield_changes = tract.grid.yield_changes;
+    if (tract.asking_rent) what_if.asking_rent = tract.asking_rent->rent_per_acre;
+    what_if.crops = crops;
+    return analyse_tract(tract.file, plan, tract.result, what_if);
+  };
+  struct Case {
+    const char* name;
+    TractAnalysis tract;
+    double width = 1200;
+    double height = 750;
+  };
+  const Case cases[] = {
+      {"wheat alone, rent 250",
+       only(analysed("w.txt", worked_plan(), steps(-30, 30, 10), steps(-30, 30, 10), 250.0),
+            {"wheat"}, worked_plan())},
+      {"17 yield lines across the base and the rent",
+       analysed("w.txt", worked_plan(), steps(-50, 50, 5), steps(-40, 40, 5), 100.0)},
+      {"the same on a sheet's width",
+       analysed("w.txt", worked_plan(), steps(-50, 50, 5), steps(-40, 40, 5), 100.0), 515, 300},
+      {"twenty crops, rent 150",
+       analysed("t.txt", twenty_crops(), steps(-30, 30, 10), steps(-30, 30, 10), 150.0)},
+      {"twenty crops, small",
+       analysed("t.txt", twenty_crops(), steps(-30, 30, 10), steps(-30, 30, 10), 150.0), 600, 400},
+      {"no rent", analysed("w.txt", worked_plan())},
+      {"one line", analysed("w.txt", worked_plan(), steps(-30, 30, 10), {0}, 90.0), 800, 500},
+      {"rent at the base bid",
+       analysed("w.txt", worked_plan(), steps(-30, 30, 10), steps(-30, 30, 10), 86.24)},
+  };
+  for (const Case& c : cases) {
+    const ChartLayout layout = tract_chart(c.tract, c.width, c.height);
+    std::vector<std::pair<Point, Point>> lines;
+    for (const Series& series : layout.series) {
+      for (std::size_t i = 1; i < series.points.size(); ++i)
+        lines.emplace_back(series.points[i - 1], series.points[i]);
+    }
+    for (const Rule& rule : layout.rules) {
+      if (rule.dashed) lines.emplace_back(rule.from, rule.to);  // the asking rent
+    }
+    ASSERT_FALSE(lines.empty()) << c.name;
+    for (const Text& label : layout.labels) {
+      const double m = label.style.size * backing_margin;
+      const Box ground{label.box.x - m, label.box.y - m, label.box.width + 2 * m,
+                       label.box.height + 2 * m};
+      for (const auto& [a, b] : lines) {
+        EXPECT_FALSE(touches(ground, a, b))
+            << c.name << ": \"" << label.text << "\" over the line from (" << a.x << ", " << a.y
+            << ") to (" << b.x << ", " << b.y << ")";
+      }
+    }
+    // A label standing off from its point is tied to it by a leader.
+    const Text* base = label_starting(layout, "Base case");
+    ASSERT_NE(base, nullptr) << c.name;
+    const auto circle =
+        std::find_if(layout.markers.begin(), layout.markers.end(),
+                     [](const Marker& m) { return m.shape == Marker::Shape::Circle; });
+    ASSERT_NE(circle, layout.markers.end()) << c.name;
+    const double dx = std::max({base->box.x - circle->at.x, 0.0, circle->at.x - base->box.right()});
+    const double dy =
+        std::max({base->box.y - circle->at.y, 0.0, circle->at.y - base->box.bottom()});
+    if (std::hypot(dx, dy) > circle->radius * 4) {
+      EXPECT_TRUE(std::any_of(layout.rules.begin(), layout.rules.end(),
+                              [&](const Rule& rule) {
+                                return rule.from.x == circle->at.x && rule.from.y == circle->at.y;
+                              }))
+          << c.name << ": the base case's label stands off without a leader";
+    }
+    expect_readable(layout, c.name);
+  }
+}
+
 TEST(CompareChart, OneBarPerFileInTheOrderGivenCushionedWhereAsked) {
   dialogue::FarmPlan dearer = worked_plan();
   dearer.crops[0].sale_price = 4.10f;
@@ -362,6 +460,45 @@ TEST(CompareChart, NoFigureLiesUnderTheAskingRentsLine) {
     }
     expect_readable(layout, c.name, false);
   }
+}
+
+// What the figures rest on: the crops changed under a tract chart's title, and the
+// answer file's lines not taken as written at the foot of a chart that stands alone.
+TEST(ChartNotes, TheCropsChangedAndTheLinesNotTakenAsWritten) {
+  TractAnalysis noted =
+      analysed("north.txt", worked_plan(), steps(-30, 30, 10), steps(-30, 30, 10), 100.0);
+  noted.notes = {2, {"4: comma: '3,50' was read as 3 and 50", "7: refused: '32'"}, false};
+  const ChartLayout tract = tract_chart(noted);
+  EXPECT_EQ(tract.subtitle.text, "Prices and yields changed for every crop.");
+  std::string foot;
+  for (const Text& line : tract.footnotes)
+    foot += (foot.empty() ? "" : " ") + line.text;
+  EXPECT_EQ(foot,
+            "2 lines of the answer file were not taken as written (acrewise-whatif --check lists "
+            "them): line 4: comma: '3,50' was read as 3 and 50; line 7: refused: '32'.");
+  ASSERT_FALSE(tract.footnotes.empty());
+  EXPECT_GT(tract.footnotes.front().box.y, tract.x_axis.title.box.bottom());
+  expect_readable(tract, "tract with notes");
+  // Narrow: the note broken over lines, each inside the picture.
+  const ChartLayout narrow = tract_chart(noted, 500, 400);
+  EXPECT_GT(narrow.footnotes.size(), 1u);
+  expect_readable(narrow, "narrow tract with notes");
+
+  // The sheet's chart has neither: the sheet says both itself.
+  ChartStyle untitled = chart_style_for(600, 300);
+  untitled.titled = false;
+  const ChartLayout on_sheet = layout_tract_chart(noted, {0, 0, 600, 300}, untitled, fonts());
+  EXPECT_TRUE(on_sheet.subtitle.text.empty());
+  EXPECT_TRUE(on_sheet.footnotes.empty());
+
+  const std::vector<TractAnalysis> tracts{analysed("worked.txt", worked_plan()), noted};
+  const ChartLayout compare = compare_chart(tracts);
+  ASSERT_EQ(compare.footnotes.size(), 1u);
+  EXPECT_EQ(
+      compare.footnotes[0].text,
+      "Answers not taken as written (acrewise-whatif --check lists them): north.txt 2 lines.");
+  expect_readable(compare, "comparison with notes", false);
+  EXPECT_TRUE(compare_chart({analysed("worked.txt", worked_plan())}).footnotes.empty());
 }
 
 TEST(CompareChart, TooManyTractsToNameAreDrawnUnnamed) {

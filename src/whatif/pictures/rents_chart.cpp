@@ -147,6 +147,11 @@ class RentsChart {
   ChartLayout lay_out() {
     figures();
     title();
+    // The answer file's lines not taken as written, at the foot, as on the bids chart.
+    if (style_.titled)
+      layout_.footnotes = answer_footnote(tract_.notes, area(), pad_, label_style_, measure_);
+    bottom_ =
+        layout_.footnotes.empty() ? area().bottom() : layout_.footnotes.front().box.y - 0.4 * pad_;
     legend_size();
     axes();
     lines();
@@ -168,7 +173,7 @@ class RentsChart {
     for (const double price : prices_)
       row.cells.push_back({price, 0, 0, 0});
     const std::vector<RentCell> cells =
-        grid_rents(tract_.plan, tract_.changed_crops, row, tract_.terms);
+        grid_rents(tract_.plan, tract_.crop_words, row, tract_.terms);
     Line bid{"Tenant's bid", bid_colour, false, {}};
     for (const RentCell& cell : cells)
       bid.values.push_back(cell.bid_per_acre);
@@ -233,7 +238,7 @@ class RentsChart {
     plot_top_ = top_ + tick_height / 2;
     const double below = tick_height * 0.5 + 0.2 * style_.tick;
     plot_bottom_ =
-        area().bottom() - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ - tick_height - below;
+        bottom_ - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ - tick_height - below;
 
     const double room = plot_bottom_ - plot_top_;
     const double headroom = (ys_high_ - ys_low_) * 0.02;
@@ -286,8 +291,7 @@ class RentsChart {
                              layout_.x_axis.ticks[i].label.box.x;
       if (clear) break;
     }
-    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, area().bottom() - pad_, 0.5,
-          1);
+    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, bottom_ - pad_, 0.5, 1);
 
     const double axis_width = std::max(1.0, style_.tick * 0.08);
     layout_.rules.push_back(
@@ -376,26 +380,33 @@ class RentsChart {
 
     // Then where the bid meets the others, and the crops whose prices change.
     middle += row_height_ * 0.3;
+    // A note too wide for the column goes on to the next line, indented as it began.
     const auto note = [&](std::string text) {
-      Text label = make_text(std::move(text), label_style_, measure_);
-      if (label.box.width > area().right() - pad_ - x)
-        label =
-            make_text(elided_start(label.text, area().right() - pad_ - x, label_style_, measure_),
-                      label_style_, measure_);
-      place(label, x, middle, 0, 0.5);
-      if (label.box.bottom() <= plot_bottom_) layout_.labels.push_back(std::move(label));
-      middle += row_height_;
+      const std::size_t indent = text.find_first_not_of(' ');
+      const std::string lead = text.substr(0, indent);
+      const double width = area().right() - pad_ - x;
+      bool first = true;
+      for (Text& label : wrapped_lines(text.substr(indent), label_style_, 0, 0, width, measure_)) {
+        if (!first || !lead.empty())
+          label = make_text(lead + (first ? "" : "  ") + label.text, label_style_, measure_);
+        if (label.box.width > width)
+          label = make_text(elided_start(label.text, width, label_style_, measure_), label_style_,
+                            measure_);
+        first = false;
+        place(label, x, middle, 0, 0.5);
+        if (label.box.bottom() <= plot_bottom_) layout_.labels.push_back(std::move(label));
+        middle += row_height_;
+      }
     };
     if (lines_.size() > 1)
       note(layout_.crossings.empty() ? "The bid meets none here" : "The bid meets");
     for (const Crossing& crossing : layout_.crossings)
       note("  " + crossing.with.substr(0, crossing.with.find(" $")) + " at " +
-           percent_text(std::round(crossing.price_change * 10) / 10));
-    if (!tract_.changed_crops.empty()) {
-      std::string crops;
-      for (const std::string& word : tract_.changed_crops)
-        crops += (crops.empty() ? "" : ", ") + displayable(word);
-      note("Prices changed: " + crops + "...");
+           break_even_text(std::round(crossing.price_change * 10) / 10));
+    if (!tract_.every_crop_changed) {
+      note("Prices changed for");
+      note(tract_.changed_crops.empty() ? std::string("  no crop")
+                                        : "  " + displayable(changed_crops_text(tract_)) + " only");
     }
   }
 
@@ -416,6 +427,7 @@ class RentsChart {
   double ys_low_ = 0;
   double ys_high_ = 0;
   double top_ = 0;
+  double bottom_ = 0;  // above the footnote
   double row_height_ = 0;
   double sample_length_ = 0;
   double legend_width_ = 0;

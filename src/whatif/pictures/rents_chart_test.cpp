@@ -171,6 +171,14 @@ TEST(RentsChart, WithoutTermsTheBidAlone) {
 
 TEST(RentsChart, EveryTextInsideThePictureAndApart) {
   const ChartLayout layout = rents_chart(worked_with_terms());
+  // The notes stand beside the plot, where no line runs; a crossing's change has its
+  // decimal, as a break-even change has.
+  for (const Text& label : layout.labels) {
+    EXPECT_FALSE(layout.plot.overlaps(label.box)) << label.text;
+    if (label.text.find(" at ") != std::string::npos) {
+      EXPECT_EQ(label.text[label.text.size() - 3], '.') << label.text;
+    }
+  }
   const std::vector<const Text*> texts = chart_texts(layout);
   for (const Text* text : texts)
     EXPECT_TRUE(layout.area.contains(text->box)) << text->text;
@@ -178,6 +186,29 @@ TEST(RentsChart, EveryTextInsideThePictureAndApart) {
     for (std::size_t j = i + 1; j < texts.size(); ++j)
       EXPECT_FALSE(texts[i]->box.overlaps(texts[j]->box))
           << texts[i]->text << " over " << texts[j]->text;
+}
+
+// Of an answer file with findings, the footnote as on the bids chart, below the axis.
+TEST(RentsChart, TheAnswerFilesLinesNotTakenAsWrittenAtTheFoot) {
+  TractAnalysis tract = worked_with_terms();
+  tract.notes = {1, {"13: refused: 'bogus' at command menu is no word it knows"}, false};
+  const ChartLayout layout = rents_chart(tract);
+  ASSERT_FALSE(layout.footnotes.empty());
+  std::string foot;
+  for (const Text& line : layout.footnotes)
+    foot += (foot.empty() ? "" : " ") + line.text;
+  EXPECT_EQ(foot,
+            "1 line of the answer file was not taken as written (acrewise-whatif --check lists "
+            "them): line 13: refused: 'bogus' at command menu is no word it knows.");
+  EXPECT_GT(layout.footnotes[0].box.y, layout.x_axis.title.box.bottom());
+  const std::vector<const Text*> texts = chart_texts(layout);
+  for (const Text* text : texts)
+    EXPECT_TRUE(layout.area.contains(text->box)) << text->text;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      EXPECT_FALSE(texts[i]->box.overlaps(texts[j]->box))
+          << texts[i]->text << " over " << texts[j]->text;
+  EXPECT_TRUE(rents_chart(worked_with_terms()).footnotes.empty());
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ class Page {
       : layout_(layout), measure_(measure), size_(size) {}
 
   double size() const { return size_; }
+  const TextMeasure& measure() const { return measure_; }
   TextStyle body() const { return {size_, false}; }
   TextStyle bold(double scale = 1) const { return {size_ * scale, true}; }
   double line_height() const { return size_ * 1.45; }
@@ -190,6 +191,51 @@ class Page {
       top += row_height();
     }
     return top - y;
+  }
+
+  // `words` broken between words to stay within `width`, each line `line_height` below
+  // the last; a word wider than the width alone is cut. Returns the height taken.
+  double wrapped(const std::string& words, const TextStyle& style, double x, double y, double width,
+                 Colour colour = ink) {
+    if (width_of(words, style) <= width) {
+      text(words, style, x, y, 0, colour);
+      return style.size * 1.45;
+    }
+    std::string line;
+    double top = y;
+    std::size_t at = 0;
+    while (at < words.size()) {
+      const std::size_t end = std::min(words.find(' ', at), words.size());
+      const std::string word = words.substr(at, end - at);
+      at = end + 1;
+      const std::string longer = line.empty() ? word : line + " " + word;
+      if (!line.empty() && width_of(longer, style) > width) {
+        text(elided_end(line, width, style), style, x, top, 0, colour);
+        top += style.size * 1.45;
+        line = word;
+      } else {
+        line = longer;
+      }
+    }
+    text(elided_end(line, width, style), style, x, top, 0, colour);
+    return top + style.size * 1.45 - y;
+  }
+
+  // A section's caption in bold with `sentence` after it on its line where both fit in
+  // `width`, or else under it. Returns the height taken.
+  double caption(const std::string& title, const std::string& sentence, double x, double y,
+                 double width) {
+    const TextStyle heading = bold(1.15);
+    const Text& head = text(title, heading, x, y);
+    const double after = head.box.right() + size_ * 0.6;
+    const double head_bottom = head.box.bottom();
+    if (after + width_of(sentence, body()) <= x + width) {
+      const double lift = measure_.measure(sentence, body()).height;
+      text(sentence, body(), after, head_bottom - lift, 0, muted);
+      return line_height() * 1.2;
+    }
+    return line_height() * 1.2 +
+           wrapped(sentence, body(), x, y + line_height() * 1.2, width, muted);
   }
 
   // Items joined by "; " after `lead`, broken between items to stay within `width`;
@@ -313,7 +359,7 @@ std::vector<std::string> rent_lines(const TractAnalysis& tract) {
   std::vector<std::string> lines;
   if (const auto& asking = tract.asking_rent) {
     const auto change = [](const std::optional<double>& at) {
-      return at ? percent_text(*at) : std::string("none from -100% to +1000%");
+      return at ? break_even_text(*at) : std::string("none from -100% to +1000%");
     };
     lines.push_back("Asking rent " + dollar_text(asking->rent_per_acre) + " an acre");
     lines.push_back("Margin " + dollar_text(asking->margin_per_acre) + " an acre");
@@ -379,10 +425,13 @@ double plan_section(Page& page, const FarmPlan& plan, const Frame& frame, double
   y += page.line_height();
   if (plan.crop_count > 0) {
     y += page.size() * 0.3;
-    y += page.table(crop_rows(plan),
+    const std::vector<Row> crops = crop_rows(plan);
+    // The names take what the other columns leave of the width, up to 0.3 of it.
+    const double others = Page::table_width(page.column_widths(crops, 0), page.column_gap());
+    y += page.table(crops,
                     {Align::Left, Align::Right, Align::Right, Align::Right, Align::Right,
                      Align::Right, Align::Right},
-                    left, y, true, frame.width * 0.3);
+                    left, y, true, std::min(frame.width * 0.3, frame.width - others));
     y += page.size() * 0.3;
   } else {
     page.text("No crops entered.", page.body(), left, y);
@@ -410,26 +459,28 @@ double plan_section(Page& page, const FarmPlan& plan, const Frame& frame, double
 
 // The grid's table under its caption at (x, top), with the notes on the red figures and
 // on the rows and columns left out; returns its bottom.
+// The grid's table under its caption at (x, top), with the notes on the red figures and
+// on the rows and columns left out, all within `room` of x; returns its bottom.
 double grid_table(Page& page, const TractAnalysis& tract, const std::vector<Row>& grid,
-                  const SheetLayout& layout, double x, double top, double width) {
-  page.text("Bid per acre ($), price change down, yield change across", page.bold(1.15), x, top);
-  top += page.line_height() * 1.2;
+                  const SheetLayout& layout, double x, double top, double width, double room) {
+  top += page.caption(
+      "Bid per acre ($)",
+      "Price change down, yield change across. " + displayable(changed_crops_sentence(tract)), x,
+      top, room);
   top += page.table(grid, std::vector<Align>(grid.front().size(), Align::Right), x, top, true,
                     width, true);
-  if (tract.asking_rent) {
-    page.text("In red: below the asking rent.", page.body(), x, top + page.size() * 0.2, 0,
-              below_rent);
-    top += page.line_height();
-  }
+  if (tract.asking_rent)
+    top += page.size() * 0.2 + page.wrapped("In red: below the asking rent.", page.body(), x,
+                                            top + page.size() * 0.2, room, below_rent);
   const std::size_t all = tract.grid.price_changes.size() * tract.grid.yield_changes.size();
   if (layout.prices_shown.size() * layout.yields_shown.size() < all) {
-    page.text(std::to_string(layout.prices_shown.size()) + " of " +
-                  std::to_string(tract.grid.price_changes.size()) + " price changes and " +
-                  std::to_string(layout.yields_shown.size()) + " of " +
-                  std::to_string(tract.grid.yield_changes.size()) +
-                  " yield changes shown; the chart has them all.",
-              page.body(), x, top + page.size() * 0.2, 0, muted);
-    top += page.line_height();
+    top += page.size() * 0.2 +
+           page.wrapped(std::to_string(layout.prices_shown.size()) + " of " +
+                            std::to_string(tract.grid.price_changes.size()) +
+                            " price changes and " + std::to_string(layout.yields_shown.size()) +
+                            " of " + std::to_string(tract.grid.yield_changes.size()) +
+                            " yield changes shown; the chart has them all.",
+                        page.body(), x, top + page.size() * 0.2, room, muted);
   }
   return top;
 }
@@ -459,13 +510,13 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
   double right_bottom = band_top;
   if (grid_beside)
     right_bottom =
-        grid_table(page, tract, grid, layout, right_left, right_bottom, width) + page.size() * 0.6;
-  for (const std::string& line : rent_lines(tract)) {
-    page.text(line, page.body(), right_left, right_bottom);
-    right_bottom += page.line_height();
-  }
+        grid_table(page, tract, grid, layout, right_left, right_bottom, width, right_width) +
+        page.size() * 0.6;
+  for (const std::string& line : rent_lines(tract))
+    right_bottom += page.wrapped(line, page.body(), right_left, right_bottom, right_width);
   y = std::max(left_bottom, right_bottom) + page.size() * 0.7;
-  if (!grid_beside) y = grid_table(page, tract, grid, layout, left, y, width) + page.size() * 0.7;
+  if (!grid_beside)
+    y = grid_table(page, tract, grid, layout, left, y, width, width) + page.size() * 0.7;
   return y;
 }
 
@@ -531,6 +582,20 @@ double footer(Page& page, const Frame& frame, double paper_height) {
   return footer_top;
 }
 
+// What the page's figures rest on that the answer file may not have meant, over the
+// footer whose top is `bottom`; returns the footnote's top.
+double notes_footnote(Page& page, const AnswerNotes& notes, const Frame& frame, double bottom) {
+  if (notes.lines == 0) return bottom;
+  const std::string note = displayable(answer_notes_text(notes));
+  // Laid out once to learn its height, then again where that puts it.
+  SheetLayout scratch;
+  Page measuring(scratch, page.measure(), page.size());
+  const double height = measuring.wrapped(note, page.body(), frame.left, 0, frame.width);
+  const double top = bottom - page.size() * 0.8 - height;
+  page.wrapped(note, page.body(), frame.left, top, frame.width);
+  return top;
+}
+
 // The page at one body size with the grid's chosen rows and columns: its sections from
 // the top, the footer, then the chart in what is left between.
 Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view date,
@@ -550,10 +615,11 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   if (!below_figures) return {false, false};
   y = *below_figures;
   if (tract.negotiation) y = negotiation_section(page, tract, frame, y);
-  const double footer_top = footer(page, frame, paper.height);
+  double footer_top = footer(page, frame, paper.height);
+  footer_top = notes_footnote(page, tract.notes, frame, footer_top);
 
-  page.text("Bid per acre against the price change", page.bold(1.15), frame.left, y);
-  y += page.line_height() * 1.2;
+  y += page.caption("Bid per acre against the price change",
+                    displayable(changed_crops_sentence(tract)), frame.left, y, frame.width);
   const double chart_height = std::min(footer_top - page.size() * 1.2 - y, frame.width * 0.5);
   if (chart_height < std::max(120.0, size * 16)) return {true, false};
   ChartStyle style;
@@ -630,8 +696,9 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
     Row row{{displayable(tract.file)}, {money_text(tract.result.max_rent_bid_per_acre)}};
     if (floors) {
       row.push_back({n ? optional_money(n->floor_per_acre) : "-"});
-      const bool apart = n && n->floor_above_bid();
-      row.push_back({n ? optional_money(n->band_per_acre) : "-", false, apart ? below_rent : ink});
+      // A floor above the bid shows as a band below 0, by its minus sign: red on the
+      // sheet says "below the asking rent" alone.
+      row.push_back({n ? optional_money(n->band_per_acre) : "-"});
     }
     for (const LeaseKind kind : leases)
       row.push_back({n ? optional_money(rent_of(n->rents, kind)) : "-"});

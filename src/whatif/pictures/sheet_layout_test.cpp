@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,51 @@ TEST(SheetLayout, ThePlanTheFourteenFiguresAndTheGrid) {
   EXPECT_TRUE(layout.chart->title.text.empty());
   EXPECT_GE(layout.body_size, 9);
   expect_readable(layout, "worked");
+}
+
+// Red says one thing on the sheet: a bid below the asking rent, with its legend; with
+// no asking rent nothing is red, and no line of the chart is ever red.
+TEST(SheetLayout, RedOnlyForABidBelowTheAskingRent) {
+  // A strong colour whose hue lies within 15 degrees of pure red (orange is at 30).
+  const auto red = [](const Colour& c) {
+    const double high = std::max({c.red, c.green, c.blue});
+    const double low = std::min({c.red, c.green, c.blue});
+    if (high != c.red || high - low < 0.4) return false;
+    const double hue = 60 * (c.green - c.blue) / (high - low);
+    return hue < 15 && hue > -15;
+  };
+  for (const std::optional<double> rent : {std::optional<double>(100.0), std::optional<double>()}) {
+    SCOPED_TRACE(rent ? "asking rent 100" : "no asking rent");
+    const TractAnalysis tract =
+        analysed("worked.txt", worked_plan(), steps(-30, 30, 10), steps(-40, 40, 5), rent);
+    const SheetLayout layout = layout_sheet(tract, Paper::Letter, "2026-05-01", fonts());
+    std::size_t red_cells = 0;
+    bool legend = false;
+    for (const Text& text : layout.texts) {
+      if (!red(text.colour)) continue;
+      if (text.text == "In red: below the asking rent.") {
+        legend = true;
+        continue;
+      }
+      // A figure of the grid: the worked example's bids below $100 an acre.
+      ++red_cells;
+      EXPECT_LT(std::stod(text.text), 100) << text.text;
+    }
+    // The base bid is 86.24 and +30% on prices gives 115.30 (0.97 an acre a percent):
+    // some cells are below 100 and some not.
+    EXPECT_EQ(legend, rent.has_value());
+    if (rent) {
+      EXPECT_GT(red_cells, 20u);
+      EXPECT_LT(red_cells, tract.grid.cells.size());
+    } else {
+      EXPECT_EQ(red_cells, 0u);
+    }
+    ASSERT_TRUE(layout.chart);
+    for (const Series& series : layout.chart->series)
+      EXPECT_FALSE(red(series.colour)) << series.yield_change;
+    for (const Marker& marker : layout.chart->markers)
+      EXPECT_FALSE(red(marker.colour));
+  }
 }
 
 TEST(SheetLayout, OnePageHoweverFullThePlanAndTheGrid) {

@@ -87,10 +87,12 @@ int analyse_files(const Options& options) {
   for (const std::string& file : options.files) {
     if (!read_or_report(file, bytes, status)) continue;
     const std::size_t before = findings.size();
-    // Only the text output counts the findings; the others replay unwatched.
-    const acrewise::dialogue::Replay& replay = options.format == OutputFormat::Text
-                                                   ? check_answers(replayer, bytes, findings)
-                                                   : replayer.run(bytes);
+    // The text output counts the findings and the pictures tell of them; otherwise the
+    // replay goes unwatched.
+    const bool watched =
+        options.format == OutputFormat::Text || !options.chart.empty() || !options.sheet.empty();
+    const acrewise::dialogue::Replay& replay =
+        watched ? check_answers(replayer, bytes, findings) : replayer.run(bytes);
     if (!replay.computed) {
       // Its own line says that it deserves a look; the count is of the figures shown.
       findings.resize(before);
@@ -102,6 +104,7 @@ int analyse_files(const Options& options) {
     if (!chooses_any_crop(replay.plan, options.what_if.crops))
       report(file, "no crop name begins with a --crop word: the changes alter nothing");
     tracts.push_back(analyse_tract(file, replay.plan, replay.result, options.what_if));
+    tracts.back().notes = answer_notes(std::span<const Finding>(findings).subspan(before));
   }
 
   std::string output;

@@ -36,6 +36,29 @@ void CsvRows::field(const std::optional<double>& value) {
   }
 }
 
+void CsvRows::money(double value) {
+  separate();
+  out_ += money_text(value);
+}
+
+void CsvRows::money(const std::optional<double>& value) {
+  if (value) {
+    money(*value);
+  } else {
+    separate();
+  }
+}
+
+void CsvRows::tenths(const std::optional<double>& value) {
+  separate();
+  if (value) out_ += tick_text(*value, 1);
+}
+
+void CsvRows::percent(const std::optional<double>& value) {
+  separate();
+  if (value) out_ += percent_number_text(*value);
+}
+
 void CsvRows::end_row() {
   out_ += "\r\n";
   row_started_ = false;

@@ -18,6 +18,15 @@ class CsvRows {
   void field(double value);
   // Empty when there is no value.
   void field(const std::optional<double>& value);
+  // Money to the cent, as the reports round it.
+  void money(double value);
+  // Money to the cent; empty when there is none.
+  void money(const std::optional<double>& value);
+  // A percent given (a change, a break-even change) to one decimal at least
+  // (percent_number_text); empty when there is none.
+  void percent(const std::optional<double>& value);
+  // A percent computed, to one decimal as the screens show it; empty when there is none.
+  void tenths(const std::optional<double>& value);
   void end_row();
 
  private:

@@ -29,9 +29,9 @@ void rent_fields(const Rents& rents,
                  const std::array<std::optional<double>, lease_kind_count>& margins,
                  CsvRows& rows) {
   for (const LeaseKind kind : lease_kinds)
-    rows.field(rent_of(rents, kind));
+    rows.money(rent_of(rents, kind));
   for (const std::optional<double>& margin : margins)
-    rows.field(margin);
+    rows.money(margin);
 }
 
 void empty_fields(std::size_t count, CsvRows& rows) {
@@ -42,6 +42,7 @@ void empty_fields(std::size_t count, CsvRows& rows) {
 // revenue_per_acre, floor_per_acre, the rents and the margins.
 constexpr std::size_t grid_lease_columns = 2 + 2 * lease_kind_count;
 
+// The crops changed last, named as the headings name them: empty for every crop.
 void write_grid_rows(std::span<const TractAnalysis> tracts, CsvRows& rows) {
   for (const char* name :
        {"file", "price_change", "yield_change", "max_rent_bid", "max_rent_bid_per_acre"})
@@ -52,23 +53,26 @@ void write_grid_rows(std::span<const TractAnalysis> tracts, CsvRows& rows) {
     rows.field("floor_per_acre");
     lease_heads("_margin", rows);
   }
+  rows.field("changed_crops");
   rows.end_row();
   for (const TractAnalysis& tract : tracts) {
+    const std::string crops = changed_crops_text(tract);
     for (std::size_t i = 0; i < tract.grid.cells.size(); ++i) {
       const GridCell& cell = tract.grid.cells[i];
       rows.field(tract.file);
-      rows.field(cell.price_change);
-      rows.field(cell.yield_change);
-      rows.field(cell.max_rent_bid);
-      rows.field(cell.max_rent_bid_per_acre);
+      rows.percent(cell.price_change);
+      rows.percent(cell.yield_change);
+      rows.money(cell.max_rent_bid);
+      rows.money(cell.max_rent_bid_per_acre);
       if (leases && tract.negotiation) {
         const RentCell& rents = tract.rent_cells[i];
-        rows.field(rents.rents.revenue_per_acre);
-        rows.field(tract.negotiation->floor_per_acre);
+        rows.money(rents.rents.revenue_per_acre);
+        rows.money(tract.negotiation->floor_per_acre);
         rent_fields(rents.rents, rents.margins, rows);
       } else if (leases) {
         empty_fields(grid_lease_columns, rows);
       }
+      rows.field(crops);
       rows.end_row();
     }
   }
@@ -98,30 +102,31 @@ void write_compare_rows(std::span<const TractAnalysis> tracts, const OutputShape
     for (const LeaseKind kind : lease_kinds)
       rows.field(std::string(lease_kind_name(kind)) + "_in_band");
   }
+  rows.field("changed_crops");
   rows.end_row();
   for (const TractAnalysis& tract : tracts) {
     rows.field(tract.file);
-    rows.field(static_cast<double>(tract.plan.total_acres));
-    rows.field(tract.result.gross_returns);
-    rows.field(tract.result.total_costs);
-    rows.field(tract.result.max_rent_bid);
-    rows.field(tract.result.max_rent_bid_per_acre);
+    rows.money(static_cast<double>(tract.plan.total_acres));
+    rows.money(tract.result.gross_returns);
+    rows.money(tract.result.total_costs);
+    rows.money(tract.result.max_rent_bid);
+    rows.money(tract.result.max_rent_bid_per_acre);
     if (shape.cushion && tract.cushion) {
-      rows.field(tract.cushion->max_rent_bid);
-      rows.field(tract.cushion->max_rent_bid_per_acre);
+      rows.money(tract.cushion->max_rent_bid);
+      rows.money(tract.cushion->max_rent_bid_per_acre);
     }
     if (shape.asking_rent && tract.asking_rent) {
-      rows.field(tract.asking_rent->margin_per_acre);
-      rows.field(tract.asking_rent->price_change);
-      rows.field(tract.asking_rent->yield_change);
+      rows.money(tract.asking_rent->margin_per_acre);
+      rows.percent(tract.asking_rent->price_change);
+      rows.percent(tract.asking_rent->yield_change);
     }
     if (leases && tract.negotiation) {
       const Negotiation& n = *tract.negotiation;
-      rows.field(n.revenue_per_acre);
-      rows.field(n.floor_per_acre);
-      rows.field(n.band_per_acre);
-      rows.field(n.gross_return_on_value_pct);
-      rows.field(n.net_return_on_value_pct);
+      rows.money(n.revenue_per_acre);
+      rows.money(n.floor_per_acre);
+      rows.money(n.band_per_acre);
+      rows.tenths(n.gross_return_on_value_pct);
+      rows.tenths(n.net_return_on_value_pct);
       std::array<std::optional<double>, lease_kind_count> margins{};
       std::array<std::string_view, lease_kind_count> in_band{};
       for (const RentMethod& method : n.methods) {
@@ -137,6 +142,7 @@ void write_compare_rows(std::span<const TractAnalysis> tracts, const OutputShape
     } else if (leases) {
       empty_fields(5 + 2 * lease_kind_count + 1 + lease_kind_count, rows);
     }
+    rows.field(changed_crops_text(tract));
     rows.end_row();
   }
 }

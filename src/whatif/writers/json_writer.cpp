@@ -97,6 +97,19 @@ Json tract_object(const TractAnalysis& tract) {
                          {"max_rent_bid_per_acre", c.max_rent_bid_per_acre}};
   }
   if (tract.negotiation) object["negotiation"] = negotiation_object(*tract.negotiation, tract.plan);
+  // The names of the crops the grid changed, every crop of the plan when all were: one
+  // type whatever was asked, so a reader need not tell a word from a list.
+  Json crops = Json::array();
+  if (tract.every_crop_changed) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(tract.plan.crop_count); ++i) {
+      std::string_view name = tract.plan.crops[i].whole_name();
+      crops.push_back(std::string(name.substr(0, name.find_last_not_of(' ') + 1)));
+    }
+  } else {
+    for (const std::string& name : tract.changed_crops)
+      crops.push_back(name);
+  }
+  object["changed_crops"] = std::move(crops);
   return object;
 }
 

@@ -246,10 +246,12 @@ TEST(NegotiationOutput, CsvAppendsTheFiguresAfterTheColumnsOfOld) {
   EXPECT_EQ(rows[0],
             "file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,revenue_per_acre,"
             "floor_per_acre,fixed_rent,flexible_rent,share_of_gross_rent,crop_share_rent,"
-            "fixed_margin,flexible_margin,share_of_gross_margin,crop_share_margin\r");
-  // The 0% row: R, the floor, the rents as worked above.
-  EXPECT_TRUE(rows[2].starts_with("worked.txt,0,0,")) << rows[2];
-  EXPECT_NE(rows[2].find(",96.875,90,90,82.75,24.21875,"), std::string::npos) << rows[2];
+            "fixed_margin,flexible_margin,share_of_gross_margin,crop_share_margin,changed_crops\r");
+  // The 0% row: R, the floor, the rents as worked above, to the cent (96.875 and
+  // 24.21875 rounded half up); every crop changed, so the last column is empty.
+  EXPECT_TRUE(rows[2].starts_with("worked.txt,0.0,0.0,13798.00,86.24,")) << rows[2];
+  EXPECT_NE(rows[2].find(",96.88,90.00,90.00,82.75,24.22,"), std::string::npos) << rows[2];
+  EXPECT_TRUE(rows[2].ends_with(",\r")) << rows[2];
 
   std::string compare;
   write_csv(tracts, {Layout::Compare, true, false}, compare);
@@ -260,9 +262,10 @@ TEST(NegotiationOutput, CsvAppendsTheFiguresAfterTheColumnsOfOld) {
             "floor_per_acre,band_per_acre,gross_return_on_value_pct,net_return_on_value_pct,"
             "fixed_rent,flexible_rent,share_of_gross_rent,crop_share_rent,fixed_margin,"
             "flexible_margin,share_of_gross_margin,crop_share_margin,flexible_binds,"
-            "fixed_in_band,flexible_in_band,share_of_gross_in_band,crop_share_in_band\r");
-  EXPECT_TRUE(lines[1].ends_with(",bonus,no,no,no,no\r")) << lines[1];
-  EXPECT_NE(lines[1].find(",96.875,90,"), std::string::npos) << lines[1];
+            "fixed_in_band,flexible_in_band,share_of_gross_in_band,crop_share_in_band,"
+            "changed_crops\r");
+  EXPECT_TRUE(lines[1].ends_with(",bonus,no,no,no,no,\r")) << lines[1];
+  EXPECT_NE(lines[1].find(",96.88,90.00,"), std::string::npos) << lines[1];
 }
 
 }  // namespace

@@ -100,28 +100,54 @@ TEST(NumberText, MoneyRoundsAsTheReportDoes) {
   EXPECT_EQ(exact_text(0.1), "0.1");
 }
 
-TEST(CsvOutput, GridCellsReadBackExactly) {
+// A figure of the CSV as the screens show it: to the cent, within half a cent of the
+// figure computed.
+void expect_cents(const std::string& text, double value) {
+  const std::size_t point = text.find('.');
+  ASSERT_NE(point, std::string::npos) << text;
+  EXPECT_EQ(text.size() - point, 3u) << text;
+  EXPECT_NEAR(number(text), value, 0.005 + 1e-9) << text;
+}
+
+TEST(CsvOutput, GridCellsToTheCentWithTheCropsChanged) {
   const auto tracts =
       analyses({"a.txt", "with \"quotes\", a comma\r\nand a line end"}, full_questions());
   std::string out;
   write_output(OutputFormat::Csv, tracts, {Layout::Grids, true, true}, out);
   const auto rows = parse_csv(out);
   ASSERT_EQ(rows.size(), 1 + 2 * 6u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "price_change", "yield_change",
-                                               "max_rent_bid", "max_rent_bid_per_acre"}));
+  EXPECT_EQ(rows[0],
+            (std::vector<std::string>{"file", "price_change", "yield_change", "max_rent_bid",
+                                      "max_rent_bid_per_acre", "changed_crops"}));
   for (std::size_t t = 0; t < 2; ++t) {
     for (std::size_t i = 0; i < 6; ++i) {
       const auto& row = rows[1 + t * 6 + i];
       const GridCell& cell = tracts[t].grid.cells[i];
-      ASSERT_EQ(row.size(), 5u);
+      ASSERT_EQ(row.size(), 6u);
       EXPECT_EQ(row[0], tracts[t].file);
       EXPECT_EQ(number(row[1]), cell.price_change);
       EXPECT_EQ(number(row[2]), cell.yield_change);
-      EXPECT_EQ(number(row[3]), cell.max_rent_bid);
-      EXPECT_EQ(number(row[4]), cell.max_rent_bid_per_acre);
+      expect_cents(row[3], cell.max_rent_bid);
+      expect_cents(row[4], cell.max_rent_bid_per_acre);
+      EXPECT_EQ(row[5], "");  // every crop changed
     }
   }
-  EXPECT_EQ(rows[5][1], "2.5");  // the cell +2.5/0, shortest text
+  // The base case of the worked example, as its report shows it; the changes to one
+  // decimal.
+  EXPECT_EQ(rows[3], (std::vector<std::string>{"a.txt", "0.0", "0.0", "13798.00", "86.24", ""}));
+  EXPECT_EQ(rows[5][1], "2.5");
+  EXPECT_EQ(rows[5][2], "0.0");
+  EXPECT_EQ(rows[2][2], "10.0");
+
+  // Only the crops named: their names in the last column.
+  WhatIf only_wheat = full_questions();
+  only_wheat.crops = {"wh"};
+  out.clear();
+  write_csv(analyses({"a.txt"}, only_wheat), {Layout::Grids, false, false}, out);
+  const auto wheat_rows = parse_csv(out);
+  ASSERT_EQ(wheat_rows.size(), 7u);
+  for (std::size_t i = 1; i < 7; ++i)
+    EXPECT_EQ(wheat_rows[i].back(), "WHEAT");
 }
 
 TEST(CsvOutput, CompareRowsHaveTheColumnsAsked) {
@@ -157,28 +183,46 @@ TEST(CsvOutput, CompareRowsHaveTheColumnsAsked) {
     std::vector<std::string> head{"file",        "total_acres",  "gross_returns",
                                   "total_costs", "max_rent_bid", "max_rent_bid_per_acre"};
     head.insert(head.end(), c.extra.begin(), c.extra.end());
+    head.push_back("changed_crops");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], head);
     const auto& row = rows[2];
     ASSERT_EQ(row.size(), head.size());
-    const TractAnalysis& t = tracts[1];
+    // The worked example's report: 160 acres, 25437.50, 11639.50, 13798.00, 86.24; the
+    // 10 percent cushion 13798 - 2543.75 = 11254.25, 70.34 an acre; the margin against
+    // 5000 is 86.2375 - 5000.
     EXPECT_EQ(row[0], "b.txt");
-    EXPECT_EQ(number(row[1]), 160);
-    EXPECT_EQ(number(row[2]), t.result.gross_returns);
-    EXPECT_EQ(number(row[3]), t.result.total_costs);
-    EXPECT_EQ(number(row[4]), t.result.max_rent_bid);
-    EXPECT_EQ(number(row[5]), t.result.max_rent_bid_per_acre);
+    EXPECT_EQ(row[1], "160.00");
+    EXPECT_EQ(row[2], "25437.50");
+    EXPECT_EQ(row[3], "11639.50");
+    EXPECT_EQ(row[4], "13798.00");
+    EXPECT_EQ(row[5], "86.24");
     std::size_t at = 6;
     if (c.cushion) {
-      EXPECT_EQ(number(row[at++]), t.cushion->max_rent_bid);
-      EXPECT_EQ(number(row[at++]), t.cushion->max_rent_bid_per_acre);
+      EXPECT_EQ(row[at++], "11254.25");
+      EXPECT_EQ(row[at++], "70.34");
     }
     if (c.asking_rent) {
-      EXPECT_EQ(number(row[at++]), t.asking_rent->margin_per_acre);
+      EXPECT_EQ(row[at++], "-4913.76");
       EXPECT_EQ(row[at++], "");
       EXPECT_EQ(row[at++], "");
     }
+    EXPECT_EQ(row[at++], "");
   }
+  // A rent that a change reaches: its break-even changes to one decimal. 1550 a 10
+  // percent price rise is 0.96875 an acre a percent; 95 is 8.7625 above 86.2375, which
+  // takes 9.045 percent: the next tenth up, 9.1.
+  WhatIf reached = full_questions();
+  std::string out;
+  write_csv(analyses({"a.txt"}, reached), {Layout::Compare, true, false}, out);
+  const auto rows = parse_csv(out);
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[1].size(), 10u);
+  EXPECT_EQ(rows[1][6], "-8.76");
+  EXPECT_EQ(rows[1][7], "9.1");
+  const std::string& yield = rows[1][8];
+  ASSERT_GE(yield.size(), 3u);
+  EXPECT_EQ(yield[yield.size() - 2], '.') << yield;
 }
 
 TEST(JsonOutput, ReadsBackAsTheFiguresComputed) {
@@ -230,6 +274,18 @@ TEST(JsonOutput, ReadsBackAsTheFiguresComputed) {
   EXPECT_EQ(a["cushion"]["percent"].get<double>(), 10);
   EXPECT_EQ(a["cushion"]["max_rent_bid"].get<double>(), t.cushion->max_rent_bid);
   EXPECT_EQ(a["cushion"]["max_rent_bid_per_acre"].get<double>(), t.cushion->max_rent_bid_per_acre);
+  // Every crop changed: all the plan's crops by name.
+  EXPECT_EQ(a["changed_crops"], nlohmann::json::array({"WHEAT", "BARLEY"}));
+  WhatIf only_barley = what_if;
+  only_barley.crops = {"bar"};
+  std::string barley;
+  write_json(analyses({"a.txt"}, only_barley), barley);
+  EXPECT_EQ(nlohmann::json::parse(barley)[0]["changed_crops"], nlohmann::json::array({"BARLEY"}));
+  WhatIf no_crop = what_if;
+  no_crop.crops = {"corn"};
+  std::string none;
+  write_json(analyses({"a.txt"}, no_crop), none);
+  EXPECT_EQ(nlohmann::json::parse(none)[0]["changed_crops"], nlohmann::json::array());
 
   // No break-even change: null. Neither asked: no such keys.
   tracts[0].asking_rent->price_change.reset();
@@ -263,7 +319,23 @@ TEST(TextOutput, ShowsTheFiguresToTheCent) {
            "  With a cushion of 10% of gross returns: bid 11254.25, 70.34 per acre\n",
            "price \\ yield     0%\n           0%  86.24\n         +10%  95.92\n",
            "price \\ yield        0%\n           0%  13798.00\n         +10%  15348.00\n",
+           // 1550 a 10 percent price rise is 0.96875 an acre a percent: the 8.7625 short
+           // of 95 takes 9.045 percent, the next tenth up is 9.1.
+           "  Break-even change in price +9.1%, in yield ",
+           "by change in price (rows) and yield (columns)\n",
        })
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
+
+  // Changes to some crops only: the headings name them.
+  WhatIf only_wheat = what_if;
+  only_wheat.crops = {"WHEAT"};
+  out.clear();
+  write_text(analyses({"worked.txt"}, only_wheat), {Layout::Grids, true, true}, out);
+  for (const char* line :
+       {"Maximum cash rent bid per acre, by change in price (rows) and yield (columns) of WHEAT "
+        "only\n",
+        "Total maximum cash rent bid, by change in price (rows) and yield (columns) of WHEAT "
+        "only\n"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
 
   out.clear();

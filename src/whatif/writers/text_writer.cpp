@@ -44,8 +44,8 @@ class Table {
   std::vector<std::vector<std::string>> rows_;
 };
 
-std::string break_even_text(const std::optional<double>& change) {
-  return change ? percent_text(*change) : "none";
+std::string break_even_or_none(const std::optional<double>& change) {
+  return change ? break_even_text(*change) : "none";
 }
 
 void write_grid(const Grid& grid, bool per_acre, std::string& out) {
@@ -151,8 +151,8 @@ void write_tract(const TractAnalysis& tract, std::string& out) {
     const AskingRent& a = *tract.asking_rent;
     out += "  Asking rent " + money_text(a.rent_per_acre) + " per acre: margin " +
            money_text(a.margin_per_acre) + " per acre\n";
-    out += "  Break-even change in price " + break_even_text(a.price_change) + ", in yield " +
-           break_even_text(a.yield_change) + "\n";
+    out += "  Break-even change in price " + break_even_or_none(a.price_change) + ", in yield " +
+           break_even_or_none(a.yield_change) + "\n";
   }
   if (tract.cushion) {
     const Cushion& c = *tract.cushion;
@@ -160,9 +160,16 @@ void write_tract(const TractAnalysis& tract, std::string& out) {
            money_text(c.max_rent_bid) + ", " + money_text(c.max_rent_bid_per_acre) + " per acre\n";
   }
   if (tract.negotiation) write_negotiation(tract, out);
-  out += "\nMaximum cash rent bid per acre, by change in price (rows) and yield (columns)\n";
+  // A lender reads a price change as every crop's unless told otherwise.
+  const std::string of_crops = tract.every_crop_changed ? ""
+                               : tract.changed_crops.empty()
+                                   ? ", no crop changed"
+                                   : " of " + changed_crops_text(tract) + " only";
+  out += "\nMaximum cash rent bid per acre, by change in price (rows) and yield (columns)" +
+         of_crops + "\n";
   write_grid(tract.grid, true, out);
-  out += "\nTotal maximum cash rent bid, by change in price (rows) and yield (columns)\n";
+  out += "\nTotal maximum cash rent bid, by change in price (rows) and yield (columns)" + of_crops +
+         "\n";
   write_grid(tract.grid, false, out);
   if (tract.negotiation) write_rent_grids(tract, out);
 }
@@ -201,8 +208,8 @@ void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& sha
                                  money_text(tract.cushion->max_rent_bid_per_acre)});
     if (shape.asking_rent && tract.asking_rent)
       cells.insert(cells.end(), {money_text(tract.asking_rent->margin_per_acre),
-                                 break_even_text(tract.asking_rent->price_change),
-                                 break_even_text(tract.asking_rent->yield_change)});
+                                 break_even_or_none(tract.asking_rent->price_change),
+                                 break_even_or_none(tract.asking_rent->yield_change)});
     const auto figure = [](const std::optional<double>& value) {
       return value ? money_text(*value) : std::string("-");
     };
