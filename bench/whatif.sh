@@ -84,3 +84,56 @@ awk -v a="$t2000" 'BEGIN { printf "   2,000 files in one run        %8.1f ms\n",
 awk -v a="$t200" 'BEGIN { printf "  acrewise started 200 times     %8.1f ms\n", a }'
 awk -v a="$t2000" -v b="$t200" \
   'BEGIN { printf "  2,000 files / 200 starts: %.2f (required: below 1)\n", a / b }'
+
+# 100,000 answer files in one --compare run in each format: the wall time (median) and
+# the peak resident size (GNU time), which must stay within 200 MB; JSON within twice
+# the time of CSV. The names are five digits, so that they fit on one command line.
+mkdir -p "$work/many"
+awk -v out="$work/many" '
+  FNR == 1 { ++source }
+  { line[source, FNR] = $0; count[source] = FNR }
+  END {
+    for (n = 0; n < 100000; ++n) {
+      s = n % 2 + 1
+      file = sprintf("%s/%05d", out, n)
+      for (i = 1; i <= count[s]; ++i) {
+        text = line[s, i]
+        if (i == 4) {
+          split(text, f, " ")
+          text = sprintf("%s %s %.2f %s %s", f[1], f[2], 1 + int(n / 2) % 500 / 100, f[4], f[5])
+        }
+        print text > file
+      }
+      close(file)
+    }
+  }' "$here/examples/worked.txt" "$here/examples/four_crops.txt"
+echo "== acrewise-whatif $questions over 100,000 files, by format"
+status=0
+for format in text csv json; do
+  printf '#!/bin/sh\ncd "%s" && exec "%s" %s --format %s [0-9]* > /dev/null\n' "$work/many" \
+    "$whatif" "$questions" "$format" > "$work/many_$format"
+  chmod +x "$work/many_$format"
+  /usr/bin/time -o "$work/rss" -f %M "$work/many_$format"
+  kib=$(tail -1 "$work/rss")
+  ms=$(wall_ms "$work/many_$format")
+  eval "ms_$format=$ms"
+  awk -v f="$format" -v t="$ms" -v k="$kib" \
+    'BEGIN { printf "  %-5s %9.1f ms  peak %7.1f MB (required: at most 200 MB)\n", f, t, k / 1000 }'
+  [ "$kib" -le 200000 ] || status=1
+done
+awk -v j="$ms_json" -v c="$ms_csv" \
+  'BEGIN { printf "  JSON / CSV time: %.2f (required: at most 2)\n", j / c; exit !(j <= 2 * c) }' || status=1
+
+# The sheet of one file with a grid of 100 by 100 and of 1000 by 1000 changes: the
+# layout picks the rows and columns that fit without measuring the grid again and
+# again (required: 1000 by 1000 under 5 s).
+echo "== acrewise-whatif --sheet, by grid"
+for n in 100 1000; do
+  printf '#!/bin/sh\nexec "%s" --prices=-50:%d:1 --yields=-50:%d:1 --sheet "%s/sheet.pdf" "%s" > /dev/null\n' \
+    "$whatif" $((n - 51)) $((n - 51)) "$work" "$here/examples/worked.txt" > "$work/sheet_$n"
+  chmod +x "$work/sheet_$n"
+  ms=$(wall_ms "$work/sheet_$n")
+  awk -v n="$n" -v t="$ms" 'BEGIN { printf "  %4d by %-4d %9.1f ms\n", n, n, t }'
+  [ "$n" != 1000 ] || awk -v t="$ms" 'BEGIN { exit !(t < 5000) }' || status=1
+done
+exit $status

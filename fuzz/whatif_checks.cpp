@@ -170,6 +170,19 @@ std::string check_outputs(const TractAnalysis& tract) {
   } catch (const Json::exception& e) {
     return std::string("the JSON: ") + e.what();
   }
+  // Written file by file, two files are one array of two equal objects.
+  out.clear();
+  whatif::OutputWriter writer(OutputFormat::Json, {});
+  writer.tract(tract, out);
+  writer.tract(tract, out);
+  writer.finish(out);
+  try {
+    const Json json = Json::parse(out);
+    if (!json.is_array() || json.size() != 2 || json.at(0) != json.at(1))
+      return "the JSON of two files is not an array of two equal objects";
+  } catch (const Json::exception& e) {
+    return std::string("the JSON of two files: ") + e.what();
+  }
   return {};
 }
 

@@ -54,7 +54,12 @@ worked.txt;0;worked.txt;
 --crop|wheat|--crop=barley|worked.txt;0;worked.txt;
 ;2;;acrewise-whatif: FILE is required (try acrewise-whatif --help)
 --compare;2;;acrewise-whatif: FILE is required (try acrewise-whatif --help)
---bogus|worked.txt;2;;acrewise-whatif: The following argument was not expected: --bogus (try acrewise-whatif --help)
+--bogus|worked.txt;2;;acrewise-whatif: unknown option '--bogus' (a file whose name begins with - goes after --: acrewise-whatif -- --bogus)
+-dash.txt;2;;acrewise-whatif: unknown option '-dash.txt' (a file whose name begins with - goes after --: acrewise-whatif -- -dash.txt)
+worked.txt|-dash.txt;2;;acrewise-whatif: unknown option '-dash.txt' (a file whose name begins with - goes after --: acrewise-whatif -- -dash.txt)
+--prices|-10,0|--|-dash.txt;1;;acrewise-whatif: -dash.txt: cannot read: No such file or directory
+--prices=-10,0|--yields|-5|--|-dash.txt;1;;acrewise-whatif: -dash.txt: cannot read: No such file or directory
+--chart|s.pdf|--sheet|./s.pdf|worked.txt;2;;acrewise-whatif: --chart 's.pdf' and --sheet './s.pdf' are the same file: nothing was written (try acrewise-whatif --help)
 --prices|-100,0|worked.txt;2;;acrewise-whatif: --prices: the change '-100' is not above -100 percent (try acrewise-whatif --help)
 --yields=1:2;2;;acrewise-whatif: --yields: '1:2' is not FROM:TO:STEP (try acrewise-whatif --help)
 --prices=0:1000:0.1|worked.txt;2;;acrewise-whatif: --prices: more than 1000 changes (try acrewise-whatif --help)

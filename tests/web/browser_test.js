@@ -334,7 +334,7 @@ test('the panel shows the findings of acrewise-whatif --check as lines are answe
   assert.deepEqual(await shownChecks(page), ["Line 2, ignored: '1,000' was read as 1; ',000' was ignored"]);
 
   // A whole file: the same findings as the command's, in its order.
-  const name = 'change_back_vs_stop.in';
+  const name = 'change_every_back.in';
   await page.setInputFiles('#load-answers', path.join(transcripts, name));
   await waitForEnd(page);
   const expected = checkFindings(name);

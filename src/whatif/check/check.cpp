@@ -198,9 +198,42 @@ std::optional<CropKind> named_kind(std::string_view name) {
   return std::nullopt;
 }
 
+// Findings pass through here on their way to the sink. A few are found after later
+// lines' (a crop's kind once the step has stored it; an uncomputed answer when the run
+// ends), so those from `held_from` on wait; the rest go out in order at once.
+class OrderedFindings {
+ public:
+  explicit OrderedFindings(FindingSink& sink) : sink_(sink) {}
+
+  void add(Finding finding) { held_.push_back(std::move(finding)); }
+
+  // Sends every finding held for a line before `line`.
+  void release_before(std::size_t line) {
+    if (held_.empty() || line <= released_before_) return;
+    released_before_ = line;
+    std::stable_sort(held_.begin(), held_.end(), [](const Finding& a, const Finding& b) {
+      return a.line != b.line ? a.line < b.line : a.kind < b.kind;
+    });
+    std::size_t sent = 0;
+    while (sent < held_.size() && held_[sent].line < line)
+      sink_.finding(held_[sent++]);
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(sent));
+  }
+
+  void release_all() {
+    released_before_ = 0;
+    release_before(static_cast<std::size_t>(-1));
+  }
+
+ private:
+  FindingSink& sink_;
+  std::vector<Finding> held_;
+  std::size_t released_before_ = 0;
+};
+
 class Watcher final : public dialogue::ReplayWatcher {
  public:
-  explicit Watcher(std::vector<Finding>& findings) : findings_(findings) {}
+  explicit Watcher(OrderedFindings& findings) : findings_(findings) {}
 
   std::size_t lines_read() const { return line_number_; }
 
@@ -210,6 +243,9 @@ class Watcher final : public dialogue::ReplayWatcher {
     note_plan();
     line_state_ = state_;
     ++line_number_;
+    // Nothing more is found for the lines before this one, but for an answer that may
+    // yet prove uncomputed.
+    findings_.release_before(stale_from_ != 0 ? std::min(stale_from_, line_number_) : line_number_);
     length_ = line.bytes.size();
     std::copy(line.bytes.begin(), line.bytes.end(), line_.begin());
     cut_ = line.cut;
@@ -320,7 +356,10 @@ class Watcher final : public dialogue::ReplayWatcher {
 
   // dialogue::RunObserver
   void computed(const FarmPlan& plan, const dialogue::RentBidResult&) override {
-    close_stale(false);
+    // This computation includes every answer stored so far, whatever reports came
+    // before it.
+    stale_from_ = 0;
+    stale_reports_.clear();
     computed_plan_ = plan;
     computed_ = true;
   }
@@ -355,7 +394,7 @@ class Watcher final : public dialogue::ReplayWatcher {
   }
 
   void add(FindingKind kind, std::string message, std::size_t line = 0) {
-    findings_.push_back({line != 0 ? line : line_number_, kind, std::move(message)});
+    findings_.add({line != 0 ? line : line_number_, kind, std::move(message)});
   }
 
   void note_controls() {
@@ -484,7 +523,7 @@ class Watcher final : public dialogue::ReplayWatcher {
     stale_reports_.clear();
   }
 
-  std::vector<Finding>& findings_;
+  OrderedFindings& findings_;
 
   std::size_t line_number_ = 0;
   std::array<char, console::max_line> line_{};
@@ -540,10 +579,11 @@ std::string_view kind_name(FindingKind kind) {
 }
 
 const dialogue::Replay& check_answers(dialogue::Replayer& replayer, std::string_view answers,
-                                      std::vector<Finding>& findings) {
-  const std::size_t first = findings.size();
+                                      FindingSink& sink) {
+  OrderedFindings findings(sink);
   Watcher watcher(findings);
   const dialogue::Replay& replay = replayer.run(answers, &watcher);
+  findings.release_all();
 
   // Lines after the one that ended the run are never read.
   if (const std::optional<std::size_t> rest = after_lines(answers, watcher.lines_read())) {
@@ -551,7 +591,7 @@ const dialogue::Replay& check_answers(dialogue::Replayer& replayer, std::string_
     if (unread.find_first_not_of(" \r\n") != std::string_view::npos) {
       const std::size_t lines = static_cast<std::size_t>(
           std::count(unread.begin(), unread.end(), '\n') + (unread.back() != '\n' ? 1 : 0));
-      findings.push_back(
+      sink.finding(
           {watcher.lines_read() + 1, FindingKind::Ignored,
            "the run ended at line " + std::to_string(watcher.lines_read()) + ": " +
                (lines == 1 ? std::string("this line is")
@@ -559,11 +599,17 @@ const dialogue::Replay& check_answers(dialogue::Replayer& replayer, std::string_
                " never read"});
     }
   }
-  std::stable_sort(findings.begin() + static_cast<std::ptrdiff_t>(first), findings.end(),
-                   [](const Finding& a, const Finding& b) {
-                     return a.line != b.line ? a.line < b.line : a.kind < b.kind;
-                   });
   return replay;
+}
+
+const dialogue::Replay& check_answers(dialogue::Replayer& replayer, std::string_view answers,
+                                      std::vector<Finding>& findings) {
+  struct Appended final : FindingSink {
+    explicit Appended(std::vector<Finding>& to) : to(to) {}
+    void finding(const Finding& finding) override { to.push_back(finding); }
+    std::vector<Finding>& to;
+  } appended(findings);
+  return check_answers(replayer, answers, appended);
 }
 
 AnswerNotes answer_notes(std::span<const Finding> findings, std::size_t shown) {

@@ -31,9 +31,23 @@ struct Finding {
   friend bool operator==(const Finding&, const Finding&) = default;
 };
 
-// Replays `answers` through `replayer` and appends the findings to `findings`,
-// ordered by line (and on one line in the order of FindingKind). Returns the replay,
-// valid until `replayer` runs again.
+// Takes the findings of a check one at a time, as soon as their order is settled, so
+// that a file with a finding on every line is never held as text in memory.
+class FindingSink {
+ public:
+  virtual void finding(const Finding& finding) = 0;
+
+ protected:
+  ~FindingSink() = default;
+};
+
+// Replays `answers` through `replayer` and hands the findings to `sink`, ordered by
+// line (and on one line in the order of FindingKind). Returns the replay, valid until
+// `replayer` runs again.
+const dialogue::Replay& check_answers(dialogue::Replayer& replayer, std::string_view answers,
+                                      FindingSink& sink);
+
+// The same, the findings appended to `findings`.
 const dialogue::Replay& check_answers(dialogue::Replayer& replayer, std::string_view answers,
                                       std::vector<Finding>& findings);
 

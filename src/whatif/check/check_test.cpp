@@ -155,12 +155,6 @@ TEST(CheckAnswers, FindsWhereTheDialogueTookALineOtherwise) {
        {{15, FindingKind::Uncomputed,
          "'20' at Q7 operator labor rate" + s_after + "the figures at the end of the run do" +
              s_stop}}},
-      // Question 5 picked from the change menu clears its answers before it asks.
-      {"a report between a change and its computation",
-       worked_then({"CHANGE", "5", "N", "BACK", "RUN", "S", "CHANGE", "STOP", "STOP"}),
-       true,
-       {{14, FindingKind::Uncomputed,
-         "'5' at change menu" + s_after + "the report at line 18 does" + s_stop}}},
       {"a change left with STOP, and a value changed back",
        worked_then({"CHANGE", "7", "20", "STOP", "CHANGE", "6", "9", "6", "12", "BACK", "STOP"}),
        true,
@@ -207,6 +201,57 @@ TEST(CheckAnswers, FindsWhereTheDialogueTookALineOtherwise) {
     const std::vector<Finding> findings = checked(c.answers, &computed);
     EXPECT_EQ(shown(findings), shown(c.findings)) << c.what;
     EXPECT_EQ(computed, c.computed) << c.what;
+  }
+}
+
+// The operator's rate 20 picked at line 14 and stored at line 15: STOP at the change
+// menu computes, BACK does not, RUN reports the last computation, and the answer is
+// uncomputed only when no later computation takes it in.
+TEST(CheckAnswers, AnAnswerIsUncomputedOnlyWhenNoLaterComputationIncludesIt) {
+  const std::string stored = "'20' at Q7 operator labor rate" + std::string(after_change);
+  const std::string s_stop = std::string(leave_with_stop);
+  struct Case {
+    std::vector<std::string> after_interest;  // from line 13
+    std::vector<Finding> findings;
+  };
+  const std::vector<Case> cases = {
+      {{"CHANGE", "7", "20", "STOP", "STOP"}, {}},
+      {{"CHANGE", "7", "20", "STOP", "RUN", "S", "STOP"}, {}},
+      // The STOP at line 20 computes again, so the report at line 18 is the only one
+      // without the change, and the figures at the end have it.
+      {{"CHANGE", "7", "20", "BACK", "RUN", "S", "CHANGE", "STOP", "STOP"}, {}},
+      {{"CHANGE", "7", "20", "BACK", "CHANGE", "STOP", "RUN", "S", "STOP"}, {}},
+      // Question 5 picked from the change menu clears its answers before it asks.
+      {{"CHANGE", "5", "N", "BACK", "RUN", "S", "CHANGE", "STOP", "STOP"}, {}},
+      {{"CHANGE", "7", "20", "BACK", "STOP"},
+       {{15, FindingKind::Uncomputed, stored + "the figures at the end of the run do" + s_stop}}},
+      {{"CHANGE", "7", "20", "BACK", "RUN", "S", "STOP"},
+       {{15, FindingKind::Uncomputed,
+         stored + "the report at line 18 and the figures at the end of the run do" + s_stop}}},
+      {{"CHANGE", "7", "20", "BACK", "RUN", "S", "RUN", "L", "STOP"},
+       {{15, FindingKind::Uncomputed,
+         stored + "the reports at lines 18 and 20 and the figures at the end of the run do" +
+             s_stop}}},
+      // A second visit left with BACK computes nothing either.
+      {{"CHANGE", "7", "20", "BACK", "CHANGE", "BACK", "RUN", "S", "STOP"},
+       {{15, FindingKind::Uncomputed,
+         stored + "the report at line 20 and the figures at the end of the run do" + s_stop}}},
+      // Computed once, then changed again and left with BACK: the second answer is the
+      // one missing.
+      {{"CHANGE", "7", "30", "STOP", "RUN", "S", "CHANGE", "7", "20", "BACK", "STOP"},
+       {{21, FindingKind::Uncomputed,
+         "'20' at Q7 operator labor rate" + std::string(after_change) +
+             "the figures at the end of the run do" + s_stop}}},
+      // Taken back before the end, but a report was made while it stood.
+      {{"CHANGE", "7", "20", "BACK", "RUN", "S", "CHANGE", "7", "15", "BACK", "STOP"},
+       {{15, FindingKind::Uncomputed, stored + "the report at line 18 does" + s_stop}}},
+      {{"CHANGE", "7", "20", "BACK", "CHANGE", "7", "15", "BACK", "RUN", "S", "STOP"}, {}},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& line : c.after_interest)
+      what += line + " ";
+    EXPECT_EQ(shown(checked(worked_then(c.after_interest))), shown(c.findings)) << what;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <numbers>
 
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/paint/output_file.hpp"
 #include "whatif/paint/pdf_dates.hpp"
 
@@ -257,7 +258,7 @@ bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR) {
-    error = path + ": " + cairo_status_to_string(status);
+    error = shown_name(path) + ": " + cairo_status_to_string(status);
     return false;  // `out` is discarded unwritten
   }
   return out.commit(error);

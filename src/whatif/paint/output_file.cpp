@@ -1,9 +1,18 @@
 #include "whatif/paint/output_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
+
+#include "whatif/analysis/name_text.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -12,26 +21,113 @@ std::string describe(int error) {
   return std::generic_category().message(error);
 }
 
+// The temporary files open now, for the handler of the signals that end the process:
+// it removes them, then lets the signal end the process as it would have. A slot is
+// read by the handler only while `used` says its path is whole.
+struct PendingFile {
+  volatile std::sig_atomic_t used = 0;
+  std::array<char, 4096> path{};
+};
+std::array<PendingFile, 4> pending_files;
+constexpr std::array<int, 3> ending_signals{SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void remove_pending_and_end(int signal) {
+  for (PendingFile& file : pending_files) {
+    if (file.used != 0) ::unlink(file.path.data());
+  }
+  // Blocked while this handler runs, the signal ends the process once it returns.
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void handle_ending_signals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (const int signal : ending_signals) {
+    struct sigaction now {};
+    // A signal that the caller has the process ignore (nohup) stays ignored.
+    if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = remove_pending_and_end;
+    sigemptyset(&action.sa_mask);
+    for (const int other : ending_signals)
+      sigaddset(&action.sa_mask, other);
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+// The slot that now holds `path`, or -1 when all are taken or the path is too long
+// (the file is then still removed by the process itself, just not on a signal).
+int remember(const std::string& path) {
+  if (path.size() >= PendingFile{}.path.size()) return -1;
+  for (std::size_t i = 0; i < pending_files.size(); ++i) {
+    PendingFile& file = pending_files[i];
+    if (file.used != 0) continue;
+    std::memcpy(file.path.data(), path.c_str(), path.size() + 1);
+    file.used = 1;
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void forget(int slot) {
+  if (slot >= 0) pending_files[static_cast<std::size_t>(slot)].used = 0;
+}
+
+// Eight hex digits nobody can foresee, so that no leftover of a killed run is in the way.
+std::string random_part() {
+  static std::random_device device;
+  static constexpr char hex[] = "0123456789abcdef";
+  std::uint32_t bits = device();
+  std::string text(8, '0');
+  for (char& c : text) {
+    c = hex[bits & 15];
+    bits >>= 4;
+  }
+  return text;
+}
+
 }  // namespace
 
 bool OutputFile::open(const std::string& path, std::string& error) {
   path_ = path;
+  handle_ending_signals();
   const std::filesystem::path target(path);
-  const std::string stem = target.filename().string();
+  std::string stem = target.filename().string();
   const std::filesystem::path directory = target.parent_path();
-  // A name nobody else uses: "wx" creates the file or fails when it exists.
+  // A name too long with the temporary part gets a shorter one, in the same directory.
+  const long name_max = ::pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
+  const std::size_t added = temporary_name_bytes;
+  if (name_max > 0 && stem.size() + added > static_cast<std::size_t>(name_max))
+    stem.resize(static_cast<std::size_t>(name_max) > added ? name_max - added : 0);
+  // An existing file keeps its permission bits.
+  struct stat existing {};
+  const bool replaces = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  int fd = -1;
+  int cause = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = "." + stem + ".part" + std::to_string(attempt);
-    temporary_ = (directory / name).string();
-    errno = 0;
-    file_ = std::fopen(temporary_.c_str(), "wbx");
-    if (file_ != nullptr) return true;
-    if (errno != EEXIST) break;
+    temporary_ = (directory / ("." + stem + "." + random_part() + ".part")).string();
+    fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) break;
   }
-  const int cause = errno != 0 ? errno : EEXIST;
-  temporary_.clear();
-  error = path + ": " + describe(cause);
-  return false;
+  if (fd < 0) {
+    cause = errno;
+    temporary_.clear();
+    error = shown_name(path) + ": " + describe(cause);
+    return false;
+  }
+  slot_ = remember(temporary_);
+  if (replaces) ::fchmod(fd, existing.st_mode & 07777);
+  file_ = ::fdopen(fd, "wb");
+  if (file_ == nullptr) {
+    cause = errno;
+    ::close(fd);
+    discard();
+    error = shown_name(path) + ": " + describe(cause);
+    return false;
+  }
+  return true;
 }
 
 bool OutputFile::write(const void* data, std::size_t size) {
@@ -50,17 +146,20 @@ bool OutputFile::commit(std::string& error) {
     file_ = nullptr;
   }
   if (failure_ != 0) {
-    error = path_ + ": " + describe(failure_);
+    error = shown_name(path_) + ": " + describe(failure_);
     discard();
     return false;
   }
   std::error_code code;
   std::filesystem::rename(temporary_, path_, code);
   if (code) {
-    error = path_ + ": " + code.message();
+    error = shown_name(path_) + ": " + code.message();
     discard();
     return false;
   }
+  // Forgotten only once renamed: a signal in between removes a name no longer there.
+  forget(slot_);
+  slot_ = -1;
   temporary_.clear();
   return true;
 }
@@ -74,6 +173,8 @@ void OutputFile::discard() {
     std::remove(temporary_.c_str());
     temporary_.clear();
   }
+  forget(slot_);
+  slot_ = -1;
 }
 
 OutputFile::~OutputFile() {

@@ -1,7 +1,11 @@
 #pragma once
 // A file written whole or not at all: the bytes go to a new file beside the target,
 // which takes the target's name only when everything has been written, so that a
-// failed or cut-short run never leaves a file that looks complete.
+// failed or cut-short run never leaves a file that looks complete. The new file's
+// name, ".NAME.XXXXXXXX.part", has a random part and is created exclusively; it is
+// removed when SIGINT, SIGTERM or SIGHUP ends the process; where NAME with it would be
+// longer than the directory allows, NAME is cut short. A file replaced keeps its
+// permission bits.
 
 #include <cstddef>
 #include <cstdio>
@@ -11,6 +15,9 @@ namespace acrewise::whatif {
 
 class OutputFile {
  public:
+  // What the temporary name adds to the target's: ".", ".XXXXXXXX", ".part".
+  static constexpr std::size_t temporary_name_bytes = 15;
+
   // Opens the file beside `path`; false, with `error` saying why, when it cannot.
   bool open(const std::string& path, std::string& error);
   // False once any write has failed; the first failure's cause is kept.
@@ -31,6 +38,7 @@ class OutputFile {
   std::string path_;
   std::string temporary_;
   std::FILE* file_ = nullptr;
+  int slot_ = -1;    // where the signal handler finds the temporary name
   int failure_ = 0;  // errno of the first failed write, 0 while all went well
 };
 

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <optional>
 
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/paint/chart_paint.hpp"
 #include "whatif/paint/output_file.hpp"
 #include "whatif/paint/pdf_dates.hpp"
@@ -72,7 +73,7 @@ bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts,
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR) {
-    error = path + ": " + cairo_status_to_string(status);
+    error = shown_name(path) + ": " + cairo_status_to_string(status);
     return false;
   }
   return out.commit(error);

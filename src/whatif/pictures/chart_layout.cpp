@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 
 namespace acrewise::whatif {
@@ -999,48 +1000,7 @@ ChartStyle chart_style_for(double width, double height) {
 }
 
 std::string displayable(std::string_view text) {
-  static constexpr char replacement[] = "\xEF\xBF\xBD";
-  std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (byte < 0x80) {
-      length = 1;
-      code = byte;
-    } else if (byte >= 0xC2 && byte <= 0xDF) {
-      length = 2;
-      code = byte & 0x1Fu;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      length = 3;
-      code = byte & 0x0Fu;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      length = 4;
-      code = byte & 0x07u;
-    }
-    bool good = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; good && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      good = (next & 0xC0u) == 0x80u;
-      code = (code << 6) | (next & 0x3Fu);
-    }
-    // Overlong forms, surrogates and what lies past U+10FFFF are not text either.
-    if (good) {
-      good = !(length == 3 && code < 0x800) &&
-             !(length == 4 && (code < 0x10000 || code > 0x10FFFF)) &&
-             !(code >= 0xD800 && code <= 0xDFFF) && code >= 0x20 && code != 0x7F &&
-             !(code >= 0x80 && code < 0xA0);
-    }
-    if (good) {
-      out.append(text.substr(i, length));
-      i += length;
-    } else {
-      out += replacement;
-      ++i;
-    }
-  }
-  return out;
+  return shown_name(text);
 }
 
 std::string elided_start(const std::string& text, double width, const TextStyle& style,

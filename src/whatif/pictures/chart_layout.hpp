@@ -160,8 +160,9 @@ std::vector<Text> answer_footnote(const AnswerNotes& notes, const Box& area, dou
 // Every text of the layout that is not empty, for the painter and for the tests.
 std::vector<const Text*> chart_texts(const ChartLayout& layout);
 
-// `text` as valid UTF-8 with no control characters (each bad byte or control becomes
-// U+FFFD): file names are bytes, the fonts take text.
+// A file name as the fonts can take it and as the other outputs show it: its control
+// characters and the bytes that are no UTF-8 escaped (shown_name), so that two names
+// never look the same.
 std::string displayable(std::string_view text);
 
 // `text` cut at its start to fit `width`, with an ellipsis in front: the end of a path

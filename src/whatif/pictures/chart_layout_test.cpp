@@ -515,16 +515,13 @@ TEST(CompareChart, TooManyTractsToNameAreDrawnUnnamed) {
   expect_readable(layout, "500 tracts", false);
 }
 
-TEST(Displayable, BadBytesAndControlsBecomeTheReplacementCharacter) {
+TEST(Displayable, BadBytesAndControlsAreEscaped) {
   EXPECT_EQ(displayable("examples/worked.txt"), "examples/worked.txt");
   EXPECT_EQ(displayable("M\xC3\xBCller \xE2\x82\xAC.txt"), "M\xC3\xBCller \xE2\x82\xAC.txt");
-  EXPECT_EQ(displayable("a\nb"),
-            "a\xEF\xBF\xBD"
-            "b");
-  EXPECT_EQ(displayable("\xFC.txt"), "\xEF\xBF\xBD.txt");                          // Latin-1
-  EXPECT_EQ(displayable("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");                  // overlong
-  EXPECT_EQ(displayable("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
-  EXPECT_EQ(displayable("x\xE2\x82"), "x\xEF\xBF\xBD\xEF\xBF\xBD");                // cut short
+  EXPECT_EQ(displayable("a\nb"), "a\\nb");
+  EXPECT_EQ(displayable("\xFC.txt"), "\\xfc.txt");     // Latin-1
+  EXPECT_EQ(displayable("\xC0\xAF"), "\\xc0\\xaf");    // overlong
+  EXPECT_EQ(displayable("x\xE2\x82"), "x\\xe2\\x82");  // cut short
 }
 
 TEST(ElidedStart, KeepsTheEndOfAPathThatFits) {

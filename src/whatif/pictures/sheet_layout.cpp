@@ -479,7 +479,10 @@ double grid_table(Page& page, const TractAnalysis& tract, const std::vector<Row>
                             std::to_string(tract.grid.price_changes.size()) +
                             " price changes and " + std::to_string(layout.yields_shown.size()) +
                             " of " + std::to_string(tract.grid.yield_changes.size()) +
-                            " yield changes shown; the chart has them all.",
+                            (layout.yields_shown.size() < tract.grid.yield_changes.size()
+                                 ? " yield changes shown; the chart has every price change for "
+                                   "these."
+                                 : " yield changes shown; the chart has them all."),
                         page.body(), x, top + page.size() * 0.2, room, muted);
   }
   return top;
@@ -628,8 +631,24 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   style.tick = size * 0.95;
   style.label = size * 0.95;
   style.titled = false;
-  layout.chart =
-      layout_tract_chart(tract, {frame.left, y, frame.width, chart_height}, style, measure);
+  const Box area{frame.left, y, frame.width, chart_height};
+  if (layout.yields_shown.size() == tract.grid.yield_changes.size()) {
+    layout.chart = layout_tract_chart(tract, area, style, measure);
+    return {};
+  }
+  // A line for each column of the table, not for each yield change of a grid too large
+  // to show them all.
+  TractAnalysis shown = tract;
+  Grid& grid = shown.grid;
+  grid.yield_changes.clear();
+  grid.cells.clear();
+  for (const std::size_t y : layout.yields_shown)
+    grid.yield_changes.push_back(tract.grid.yield_changes[y]);
+  for (std::size_t p = 0; p < tract.grid.price_changes.size(); ++p) {
+    for (const std::size_t y : layout.yields_shown)
+      grid.cells.push_back(tract.grid.at(p, y));
+  }
+  layout.chart = layout_tract_chart(shown, area, style, measure);
   return {};
 }
 
@@ -730,8 +749,34 @@ SheetLayout layout_sheet(const TractAnalysis& tract, Paper paper, std::string_vi
   // The largest type that fits, then, at the smallest, fewer rows and columns of the grid.
   constexpr double largest = 9;
   constexpr double smallest = 6;
-  for (double body = largest; body >= smallest; body -= 0.5) {
+  // At most as many columns as the widest figure allows across the page, and as many
+  // rows as leave the chart its least height: decided once, so that a large grid is
+  // not measured over and over. A grid within both is tried whole at every size.
+  const Page page(layout, measure, smallest);
+  std::string widest;
+  for (const GridCell& cell : grid.cells) {
+    std::string text = money_text(cell.max_rent_bid_per_acre);
+    if (text.size() > widest.size()) widest = std::move(text);
+  }
+  const double frame_width = size.width - 2 * margin;
+  const double column = page.width_of(widest, page.bold()) + page.column_gap();
+  const auto at_least_3 = [](double count) {
+    return count > 3 ? static_cast<std::size_t>(count) : std::size_t{3};
+  };
+  const std::size_t column_cap = at_least_3((frame_width + page.column_gap()) / column - 1);
+  const std::size_t row_cap = at_least_3((size.height - 2 * margin - 120) / page.row_height() - 1);
+  const bool within =
+      layout.prices_shown.size() <= row_cap && layout.yields_shown.size() <= column_cap;
+  for (double body = largest; within && body >= smallest; body -= 0.5) {
     if (try_layout(tract, size, date, measure, body, layout).chart_fits) return layout;
+  }
+  if (!within) {
+    layout.prices_shown =
+        spread(grid.price_changes.size(), std::min(layout.prices_shown.size(), row_cap),
+               index_of_zero(grid.price_changes));
+    layout.yields_shown =
+        spread(grid.yield_changes.size(), std::min(layout.yields_shown.size(), column_cap),
+               index_of_zero(grid.yield_changes));
   }
   std::size_t rows = layout.prices_shown.size();
   std::size_t columns = layout.yields_shown.size();

@@ -163,6 +163,11 @@ TEST(SheetLayout, OnePageHoweverFullThePlanAndTheGrid) {
        analysed("twenty.txt", twenty_crops(), steps(-50, 50, 2), steps(-30, 30, 2)), Paper::Letter,
        6},
       {"a long name", analysed(std::string(400, 'n'), worked_plan()), Paper::Letter, 9},
+      {"a 1000 by 1000 grid",
+       analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-50, 949, 1), 80.0),
+       Paper::Letter, 6},
+      {"a 1000 by 3 grid on A4",
+       analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-10, 10, 10)), Paper::A4, 6},
   };
   for (const Case& c : cases) {
     const SheetLayout layout = layout_sheet(c.tract, c.paper, "2024-05-01", fonts());
@@ -179,6 +184,8 @@ TEST(SheetLayout, OnePageHoweverFullThePlanAndTheGrid) {
     };
     EXPECT_TRUE(keeps(layout.prices_shown, grid.price_changes)) << c.name;
     EXPECT_TRUE(keeps(layout.yields_shown, grid.yield_changes)) << c.name;
+    // The chart draws a line for each column of the table.
+    EXPECT_EQ(layout.chart->series.size(), layout.yields_shown.size()) << c.name;
   }
 }
 

@@ -1,13 +1,18 @@
 #include "whatif/program/command_line.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <map>
 
 #include "whatif/analysis/changes.hpp"
 #include "whatif/analysis/leases.hpp"
+#include "whatif/analysis/name_text.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -377,6 +382,8 @@ void take_values(const Texts& texts, Options& options) {
   options.shape = {texts.compare ? Layout::Compare : Layout::Grids,
                    options.what_if.asking_rent.has_value(),
                    options.what_if.cushion_percent.has_value()};
+  // Every file has both sides of the rent when the command line gives their terms.
+  options.shape.negotiation = has_negotiation_terms(options.what_if.leases);
 }
 
 // The options that make sense only together, or only apart.
@@ -420,8 +427,94 @@ CommandLine check_combination(const Options& options, const Texts& texts,
   if (!options.chart.empty() && !texts.compare && options.files.size() > 1)
     return refuse("--chart: one file's chart, or with --compare the chart of several", text);
   if (!options.chart.empty() && options.chart == options.sheet)
-    return refuse("--chart and --sheet both name '" + options.chart + "'", text);
+    return refuse("--chart and --sheet both name '" + shown_name(options.chart) + "'", text);
   return CommandLine::Run;
+}
+
+// A file as the system knows it: its device and inode where it exists, else the path
+// it would have, resolved through the links of its directories.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string resolved;
+
+  friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.exists == b.exists &&
+           (a.exists ? a.device == b.device && a.inode == b.inode : a.resolved == b.resolved);
+  }
+};
+
+FileIdentity identity_of(const std::string& path) {
+  FileIdentity identity;
+  struct stat status {};
+  if (path == "-" ? ::fstat(STDIN_FILENO, &status) == 0 : ::stat(path.c_str(), &status) == 0) {
+    identity.exists = true;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    return identity;
+  }
+  std::error_code error;
+  const std::filesystem::path resolved =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  identity.resolved = error ? path : resolved.string();
+  return identity;
+}
+
+// No output over an input, nor two outputs in one file, whatever the names: checked
+// before anything is written.
+CommandLine check_outputs(const Options& options, std::string& text) {
+  struct Output {
+    const char* option;
+    const std::string& path;
+  };
+  std::vector<Output> outputs;
+  if (!options.chart.empty()) outputs.push_back({"--chart", options.chart});
+  if (!options.sheet.empty()) outputs.push_back({"--sheet", options.sheet});
+  if (outputs.empty()) return CommandLine::Run;
+  std::vector<FileIdentity> identities;
+  for (const Output& output : outputs)
+    identities.push_back(identity_of(output.path));
+  const auto quoted = [](const std::string& path) { return "'" + shown_name(path) + "'"; };
+  if (identities.size() == 2 && identities[0] == identities[1])
+    return refuse(std::string(outputs[0].option) + " " + quoted(outputs[0].path) + " and " +
+                      outputs[1].option + " " + quoted(outputs[1].path) +
+                      " are the same file: nothing was written",
+                  text);
+  for (const std::string& file : options.files) {
+    const FileIdentity input = identity_of(file);
+    if (!input.exists) continue;  // it cannot be read, and is reported so
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      if (identities[i] == input)
+        return refuse(std::string(outputs[i].option) + " " + quoted(outputs[i].path) +
+                          " is the answer file " +
+                          (file == "-" ? "of standard input" : quoted(file)) +
+                          ": nothing was written",
+                      text);
+    }
+  }
+  return CommandLine::Run;
+}
+
+// The first argument before "--" that looks like an option and is none (nor the value
+// of the option before it), or null: "-dash.txt" is a file to its user, so the usage
+// error names it and says how to give such a file.
+const char* unknown_option(const CLI::App& app, int argc, const char* const* argv) {
+  bool value_next = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") return nullptr;
+    if (value_next) {
+      value_next = false;
+      continue;
+    }
+    if (arg.size() < 2 || arg[0] != '-') continue;
+    const std::size_t equals = arg.find('=');
+    const CLI::Option* option = app.get_option_no_throw(std::string(arg.substr(0, equals)));
+    if (option == nullptr) return argv[i];
+    value_next = equals == std::string_view::npos && option->get_items_expected_min() > 0;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -453,11 +546,19 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
     text = std::string(version.what()) + "\n";
     return CommandLine::Shown;
   } catch (const CLI::ParseError& error) {
+    if (const char* unknown = unknown_option(app, argc, argv)) {
+      const std::string name = shown_name(unknown);
+      text = std::string(program_name) + ": unknown option '" + name +
+             "' (a file whose name begins with - goes after --: " + program_name + " -- " + name +
+             ")\n";
+      return CommandLine::Refused;
+    }
     text = std::string(program_name) + ": " + error.what() + " (try " + program_name + " --help)\n";
     return CommandLine::Refused;
   }
   take_values(texts, options);
-  return check_combination(options, texts, declared, text);
+  const CommandLine combined = check_combination(options, texts, declared, text);
+  return combined == CommandLine::Run ? check_outputs(options, text) : combined;
 }
 
 }  // namespace acrewise::whatif

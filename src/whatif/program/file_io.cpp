@@ -21,3 +21,18 @@ void write_standard_error(std::string_view line) {
 }
 
 }  // namespace acrewise::whatif
+
+namespace acrewise::whatif {
+
+void StandardOutput::send() {
+  if (failure_.empty()) write_standard_output(text_, failure_);
+  text_.clear();
+}
+
+bool StandardOutput::flush(std::string& error) {
+  send();
+  error = failure_;
+  return failure_.empty();
+}
+
+}  // namespace acrewise::whatif

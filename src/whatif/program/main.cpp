@@ -1,16 +1,19 @@
 // acrewise-whatif: replays ACREWISE answer files and asks what-if questions of the
 // plan and figures of each run's last computation.
 #include <csignal>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "dialogue/replay.hpp"
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/check/check.hpp"
 #include "whatif/inputs/answer_file.hpp"
 #include "whatif/paint/chart_paint.hpp"
 #include "whatif/paint/sheet_paint.hpp"
 #include "whatif/program/command_line.hpp"
 #include "whatif/program/file_io.hpp"
+#include "whatif/writers/output.hpp"
 
 namespace {
 
@@ -24,8 +27,10 @@ enum class Status : int {
 };
 
 void report(const std::string& file, std::string_view problem) {
-  write_standard_error("acrewise-whatif: " + file + ": " + std::string(problem) + "\n");
+  write_standard_error("acrewise-whatif: " + shown_name(file) + ": " + std::string(problem) + "\n");
 }
+
+constexpr std::string_view out_of_memory = "not enough memory to replay it: the file is left out";
 
 // Reads `file` into `bytes`; one that cannot be read is reported, and the run then
 // ends with FileUnused.
@@ -47,28 +52,86 @@ Status show(std::string_view output) {
   return Status::OutputError;
 }
 
+// The rest of the output written; one line on standard error when any of it failed.
+Status finish(StandardOutput& output) {
+  std::string error;
+  if (output.flush(error)) return Status::Success;
+  write_standard_error("acrewise-whatif: cannot write the output: " + error + "\n");
+  return Status::OutputError;
+}
+
+// The findings of one file, written as they come.
+class ShownFindings final : public FindingSink {
+ public:
+  ShownFindings(FindingsWriter& writer, StandardOutput& output, const std::string& file)
+      : writer_(writer), output_(output), file_(file) {}
+
+  void finding(const Finding& finding) override {
+    writer_.finding(file_, finding, output_.text());
+    output_.pass_on();
+    ++count;
+  }
+
+  std::size_t count = 0;
+
+ private:
+  FindingsWriter& writer_;
+  StandardOutput& output_;
+  const std::string& file_;
+};
+
+// The findings counted, for the line that the text output ends with, and the few that
+// the pictures word: only as many as answer_notes shows, and one more, are kept.
+class CountedFindings final : public FindingSink {
+ public:
+  void finding(const Finding& finding) override {
+    ++count;
+    if (lines_ == 0 || finding.line != last_line_) ++lines_;
+    last_line_ = finding.line;
+    if (first_.size() <= shown_) first_.push_back(finding);
+  }
+
+  AnswerNotes notes() const {
+    AnswerNotes notes = answer_notes(first_, shown_);
+    notes.lines = lines_;
+    return notes;
+  }
+
+  std::size_t count = 0;
+
+ private:
+  static constexpr std::size_t shown_ = 3;
+  std::size_t lines_ = 0;
+  std::size_t last_line_ = 0;
+  std::vector<Finding> first_;
+};
+
 // --check: the findings of every file that could be read; a file that reaches no
 // computation is reported as the analysis reports it, and its findings are shown too,
-// since they often say why.
+// since they often say why. Each file's findings are written as they are found.
 int check_files(const Options& options) {
   Status status = Status::Success;
   acrewise::dialogue::Replayer replayer;
   std::string bytes;
-  std::vector<FileFindings> files;
-  files.reserve(options.files.size());
+  StandardOutput output;
+  FindingsWriter writer(options.format);
   for (const std::string& file : options.files) {
-    if (!read_or_report(file, bytes, status)) continue;
-    FileFindings checked{file, {}};
-    if (!check_answers(replayer, bytes, checked.findings).computed) {
-      report(file, never_computed);
+    try {
+      if (!read_or_report(file, bytes, status)) continue;
+      ShownFindings findings(writer, output, file);
+      if (!check_answers(replayer, bytes, findings).computed) {
+        report(file, never_computed);
+        status = Status::FileUnused;
+      }
+      if (findings.count > 0) status = Status::FileUnused;
+    } catch (const std::bad_alloc&) {
+      bytes = std::string();
+      report(file, out_of_memory);
       status = Status::FileUnused;
     }
-    if (!checked.findings.empty()) status = Status::FileUnused;
-    files.push_back(std::move(checked));
   }
-  std::string output;
-  write_findings(options.format, files, output);
-  const Status written = show(output);
+  writer.finish(output.text());
+  const Status written = finish(output);
   return static_cast<int>(written == Status::Success ? status : written);
 }
 
@@ -76,40 +139,51 @@ std::string count_text(std::size_t count, std::string_view one) {
   return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
 }
 
+// Each file's analysis is written as it is done; only the pictures, which show every
+// file at once, keep the analyses.
 int analyse_files(const Options& options) {
   Status status = Status::Success;
   acrewise::dialogue::Replayer replayer;
   std::string bytes;
+  StandardOutput output;
+  OutputWriter writer(options.format, options.shape);
+  const bool pictures = !options.chart.empty() || !options.sheet.empty();
   std::vector<TractAnalysis> tracts;
-  tracts.reserve(options.files.size());
-  std::vector<Finding> findings;
+  std::size_t findings = 0;
   std::size_t files_with_findings = 0;
   for (const std::string& file : options.files) {
-    if (!read_or_report(file, bytes, status)) continue;
-    const std::size_t before = findings.size();
-    // The text output counts the findings and the pictures tell of them; otherwise the
-    // replay goes unwatched.
-    const bool watched =
-        options.format == OutputFormat::Text || !options.chart.empty() || !options.sheet.empty();
-    const acrewise::dialogue::Replay& replay =
-        watched ? check_answers(replayer, bytes, findings) : replayer.run(bytes);
-    if (!replay.computed) {
-      // Its own line says that it deserves a look; the count is of the figures shown.
-      findings.resize(before);
-      report(file, never_computed);
+    try {
+      if (!read_or_report(file, bytes, status)) continue;
+      // The text output counts the findings and the pictures tell of them; otherwise
+      // the replay goes unwatched.
+      const bool watched = options.format == OutputFormat::Text || pictures;
+      CountedFindings counted;
+      const acrewise::dialogue::Replay& replay =
+          watched ? check_answers(replayer, bytes, counted) : replayer.run(bytes);
+      if (!replay.computed) {
+        // Its own line says that it deserves a look; the count is of the figures shown.
+        report(file, never_computed);
+        status = Status::FileUnused;
+        continue;
+      }
+      if (!chooses_any_crop(replay.plan, options.what_if.crops))
+        report(file, "no crop name begins with a --crop word: the changes alter nothing");
+      TractAnalysis analysis = analyse_tract(file, replay.plan, replay.result, options.what_if);
+      analysis.notes = counted.notes();
+      writer.tract(analysis, output.text());
+      output.pass_on();
+      findings += counted.count;
+      if (counted.count > 0) ++files_with_findings;
+      if (pictures) tracts.push_back(std::move(analysis));
+    } catch (const std::bad_alloc&) {
+      bytes = std::string();
+      report(file, out_of_memory);
       status = Status::FileUnused;
-      continue;
     }
-    if (findings.size() > before) ++files_with_findings;
-    if (!chooses_any_crop(replay.plan, options.what_if.crops))
-      report(file, "no crop name begins with a --crop word: the changes alter nothing");
-    tracts.push_back(analyse_tract(file, replay.plan, replay.result, options.what_if));
-    tracts.back().notes = answer_notes(std::span<const Finding>(findings).subspan(before));
   }
 
-  std::string output;
-  write_output(options.format, tracts, options.shape, output);
-  if (show(output) == Status::OutputError) status = Status::OutputError;
+  writer.finish(output.text());
+  if (finish(output) == Status::OutputError) status = Status::OutputError;
   // No picture of nothing: the files that could not be used have been named.
   std::string error;
   if (!options.chart.empty() && !tracts.empty() &&
@@ -125,8 +199,8 @@ int analyse_files(const Options& options) {
     status = Status::OutputError;
   }
   // After the tables, where a person at the terminal sees it last.
-  if (options.format == OutputFormat::Text && !findings.empty())
-    write_standard_error("acrewise-whatif: " + count_text(findings.size(), "finding") + " in " +
+  if (options.format == OutputFormat::Text && findings > 0)
+    write_standard_error("acrewise-whatif: " + count_text(findings, "finding") + " in " +
                          count_text(files_with_findings, "file") + " (see --check)\n");
   return static_cast<int>(status);
 }

@@ -1,20 +1,14 @@
 // The CSV writer: the grid cells of every file, or one row per file.
-#include <algorithm>
 #include <array>
 
 #include "whatif/writers/csv.hpp"
-#include "whatif/writers/output.hpp"
+#include "whatif/writers/format_parts.hpp"
 
 namespace acrewise::whatif {
 namespace {
 
 constexpr std::array<LeaseKind, lease_kind_count> lease_kinds{
     LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare};
-
-bool any_negotiation(std::span<const TractAnalysis> tracts) {
-  return std::any_of(tracts.begin(), tracts.end(),
-                     [](const TractAnalysis& tract) { return tract.negotiation.has_value(); });
-}
 
 // Both sides of the rent's columns, appended after the others: the same names in the
 // grid's rows and the compare rows, then each lease's rent and the tenant's margin.
@@ -42,20 +36,53 @@ void empty_fields(std::size_t count, CsvRows& rows) {
 // revenue_per_acre, floor_per_acre, the rents and the margins.
 constexpr std::size_t grid_lease_columns = 2 + 2 * lease_kind_count;
 
+}  // namespace
+
 // The crops changed last, named as the headings name them: empty for every crop.
-void write_grid_rows(std::span<const TractAnalysis> tracts, CsvRows& rows) {
-  for (const char* name :
-       {"file", "price_change", "yield_change", "max_rent_bid", "max_rent_bid_per_acre"})
+void write_csv_heading(const OutputShape& shape, std::string& out) {
+  CsvRows rows(out);
+  if (shape.layout == Layout::Grids) {
+    for (const char* name :
+         {"file", "price_change", "yield_change", "max_rent_bid", "max_rent_bid_per_acre"})
+      rows.field(name);
+    if (shape.negotiation) {
+      rows.field("revenue_per_acre");
+      rows.field("floor_per_acre");
+      lease_heads("_margin", rows);
+    }
+    rows.field("changed_crops");
+    rows.end_row();
+    return;
+  }
+  for (const char* name : {"file", "total_acres", "gross_returns", "total_costs", "max_rent_bid",
+                           "max_rent_bid_per_acre"})
     rows.field(name);
-  const bool leases = any_negotiation(tracts);
-  if (leases) {
-    rows.field("revenue_per_acre");
-    rows.field("floor_per_acre");
+  if (shape.cushion) {
+    rows.field("cushion_max_rent_bid");
+    rows.field("cushion_max_rent_bid_per_acre");
+  }
+  if (shape.asking_rent) {
+    rows.field("margin_per_acre");
+    rows.field("break_even_price_change");
+    rows.field("break_even_yield_change");
+  }
+  if (shape.negotiation) {
+    for (const char* name : {"revenue_per_acre", "floor_per_acre", "band_per_acre",
+                             "gross_return_on_value_pct", "net_return_on_value_pct"})
+      rows.field(name);
     lease_heads("_margin", rows);
+    rows.field("flexible_binds");
+    for (const LeaseKind kind : lease_kinds)
+      rows.field(std::string(lease_kind_name(kind)) + "_in_band");
   }
   rows.field("changed_crops");
   rows.end_row();
-  for (const TractAnalysis& tract : tracts) {
+}
+
+void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::string& out) {
+  CsvRows rows(out);
+  const bool leases = shape.negotiation;
+  if (shape.layout == Layout::Grids) {
     const std::string crops = changed_crops_text(tract);
     for (std::size_t i = 0; i < tract.grid.cells.size(); ++i) {
       const GridCell& cell = tract.grid.cells[i];
@@ -75,90 +102,51 @@ void write_grid_rows(std::span<const TractAnalysis> tracts, CsvRows& rows) {
       rows.field(crops);
       rows.end_row();
     }
+    return;
   }
-}
-
-void write_compare_rows(std::span<const TractAnalysis> tracts, const OutputShape& shape,
-                        CsvRows& rows) {
-  for (const char* name : {"file", "total_acres", "gross_returns", "total_costs", "max_rent_bid",
-                           "max_rent_bid_per_acre"})
-    rows.field(name);
-  if (shape.cushion) {
-    rows.field("cushion_max_rent_bid");
-    rows.field("cushion_max_rent_bid_per_acre");
+  rows.field(tract.file);
+  rows.money(static_cast<double>(tract.plan.total_acres));
+  rows.money(tract.result.gross_returns);
+  rows.money(tract.result.total_costs);
+  rows.money(tract.result.max_rent_bid);
+  rows.money(tract.result.max_rent_bid_per_acre);
+  if (shape.cushion && tract.cushion) {
+    rows.money(tract.cushion->max_rent_bid);
+    rows.money(tract.cushion->max_rent_bid_per_acre);
   }
-  if (shape.asking_rent) {
-    rows.field("margin_per_acre");
-    rows.field("break_even_price_change");
-    rows.field("break_even_yield_change");
+  if (shape.asking_rent && tract.asking_rent) {
+    rows.money(tract.asking_rent->margin_per_acre);
+    rows.percent(tract.asking_rent->price_change);
+    rows.percent(tract.asking_rent->yield_change);
   }
-  const bool leases = any_negotiation(tracts);
-  if (leases) {
-    for (const char* name : {"revenue_per_acre", "floor_per_acre", "band_per_acre",
-                             "gross_return_on_value_pct", "net_return_on_value_pct"})
-      rows.field(name);
-    lease_heads("_margin", rows);
-    rows.field("flexible_binds");
-    for (const LeaseKind kind : lease_kinds)
-      rows.field(std::string(lease_kind_name(kind)) + "_in_band");
+  if (leases && tract.negotiation) {
+    const Negotiation& n = *tract.negotiation;
+    rows.money(n.revenue_per_acre);
+    rows.money(n.floor_per_acre);
+    rows.money(n.band_per_acre);
+    rows.tenths(n.gross_return_on_value_pct);
+    rows.tenths(n.net_return_on_value_pct);
+    std::array<std::optional<double>, lease_kind_count> margins{};
+    std::array<std::string_view, lease_kind_count> in_band{};
+    for (const RentMethod& method : n.methods) {
+      const auto at = static_cast<std::size_t>(method.lease);
+      margins[at] = method.margin;
+      if (method.inside_band) in_band[at] = *method.inside_band ? "yes" : "no";
+    }
+    rent_fields(n.rents, margins, rows);
+    rows.field(n.rents.flexible ? flexible_binds_name(n.rents.flexible->binds)
+                                : std::string_view());
+    for (const std::string_view band : in_band)
+      rows.field(band);
+  } else if (leases) {
+    empty_fields(5 + 2 * lease_kind_count + 1 + lease_kind_count, rows);
   }
-  rows.field("changed_crops");
+  rows.field(changed_crops_text(tract));
   rows.end_row();
-  for (const TractAnalysis& tract : tracts) {
-    rows.field(tract.file);
-    rows.money(static_cast<double>(tract.plan.total_acres));
-    rows.money(tract.result.gross_returns);
-    rows.money(tract.result.total_costs);
-    rows.money(tract.result.max_rent_bid);
-    rows.money(tract.result.max_rent_bid_per_acre);
-    if (shape.cushion && tract.cushion) {
-      rows.money(tract.cushion->max_rent_bid);
-      rows.money(tract.cushion->max_rent_bid_per_acre);
-    }
-    if (shape.asking_rent && tract.asking_rent) {
-      rows.money(tract.asking_rent->margin_per_acre);
-      rows.percent(tract.asking_rent->price_change);
-      rows.percent(tract.asking_rent->yield_change);
-    }
-    if (leases && tract.negotiation) {
-      const Negotiation& n = *tract.negotiation;
-      rows.money(n.revenue_per_acre);
-      rows.money(n.floor_per_acre);
-      rows.money(n.band_per_acre);
-      rows.tenths(n.gross_return_on_value_pct);
-      rows.tenths(n.net_return_on_value_pct);
-      std::array<std::optional<double>, lease_kind_count> margins{};
-      std::array<std::string_view, lease_kind_count> in_band{};
-      for (const RentMethod& method : n.methods) {
-        const auto at = static_cast<std::size_t>(method.lease);
-        margins[at] = method.margin;
-        if (method.inside_band) in_band[at] = *method.inside_band ? "yes" : "no";
-      }
-      rent_fields(n.rents, margins, rows);
-      rows.field(n.rents.flexible ? flexible_binds_name(n.rents.flexible->binds)
-                                  : std::string_view());
-      for (const std::string_view band : in_band)
-        rows.field(band);
-    } else if (leases) {
-      empty_fields(5 + 2 * lease_kind_count + 1 + lease_kind_count, rows);
-    }
-    rows.field(changed_crops_text(tract));
-    rows.end_row();
-  }
 }
-
-}  // namespace
 
 void write_csv(std::span<const TractAnalysis> tracts, const OutputShape& shape, std::string& out) {
-  CsvRows rows(out);
-  switch (shape.layout) {
-    case Layout::Grids:
-      write_grid_rows(tracts, rows);
-      return;
-    case Layout::Compare:
-      write_compare_rows(tracts, shape, rows);
-      return;
-  }
+  write_output(OutputFormat::Csv, tracts, shape, out);
 }
 
 }  // namespace acrewise::whatif

@@ -1,41 +1,133 @@
 // The JSON writer, through nlohmann/json: numbers are written as the shortest text
-// that reads back as the very double computed.
+// that reads back as the very double computed; a file name that is no UTF-8 has its
+// bad bytes escaped (json_name), so every string is valid as it is.
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
-#include "whatif/writers/output.hpp"
+#include "whatif/writers/format_parts.hpp"
 
 namespace acrewise::whatif {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
+// An object written as nlohmann's dump(2) lays it out, `depth` levels in: written by
+// hand, since a JSON value for each of the grid's numbers costs more than the whole
+// analysis. Strings still go through the library, which escapes them.
+class ObjectText {
+ public:
+  ObjectText(std::string& out, int depth) : out_(out), depth_(depth) { out_ += "{\n"; }
+
+  void number(std::string_view name, double value) {
+    key(name);
+    append_json_number(value, out_);
+  }
+  void optional(std::string_view name, const std::optional<double>& value) {
+    key(name);
+    if (value) {
+      append_json_number(*value, out_);
+    } else {
+      out_ += "null";
+    }
+  }
+  void text(std::string_view name, const std::string& value) {
+    key(name);
+    out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  ObjectText object(std::string_view name) {
+    key(name);
+    return ObjectText(out_, depth_ + 1);
+  }
+  // The name of a member whose value the caller writes.
+  void array(std::string_view name) { key(name); }
+  void close() {
+    out_ += '\n';
+    indent(out_, depth_);
+    out_ += '}';
+  }
+
+  static void indent(std::string& out, int depth) {
+    out.append(2 * static_cast<std::size_t>(depth), ' ');
+  }
+
+ private:
+  void key(std::string_view name) {
+    if (members_++ > 0) out_ += ",\n";
+    indent(out_, depth_ + 1);
+    out_ += '"';
+    out_ += name;
+    out_ += "\": ";
+  }
+
+  std::string& out_;
+  int depth_;
+  int members_ = 0;
+};
+
+void write_result(ObjectText result, const dialogue::RentBidResult& r) {
+  result.number("crop_sales_return", r.crop_sales_return);
+  result.number("deficiency_payment", r.deficiency_payment);
+  result.number("diversion_payment", r.diversion_payment);
+  result.number("gross_returns", r.gross_returns);
+  result.number("cash_costs", r.cash_costs);
+  result.number("hired_labor_cost", r.hired_labor_cost);
+  result.number("fallow_cost", r.fallow_cost);
+  result.number("operating_interest", r.operating_interest);
+  result.number("total_cash_costs", r.total_cash_costs);
+  result.number("added_machinery_cost", r.added_machinery_cost);
+  result.number("operator_return", r.operator_return);
+  result.number("total_costs", r.total_costs);
+  result.number("max_rent_bid", r.max_rent_bid);
+  result.number("max_rent_bid_per_acre", r.max_rent_bid_per_acre);
+  result.close();
+}
+
+// The grid at its one depth (an element's member), each cell's keys written whole.
+void write_grid(const TractAnalysis& tract, std::string& out) {
+  const Grid& grid = tract.grid;
+  if (grid.cells.empty()) {
+    out += "[]";
+    return;
+  }
+  out += "[\n";
+  for (std::size_t i = 0; i < grid.cells.size(); ++i) {
+    const GridCell& cell = grid.cells[i];
+    out += i > 0 ? ",\n      {\n        \"price_change\": " : "      {\n        \"price_change\": ";
+    append_json_number(cell.price_change, out);
+    out += ",\n        \"yield_change\": ";
+    append_json_number(cell.yield_change, out);
+    out += ",\n        \"max_rent_bid\": ";
+    append_json_number(cell.max_rent_bid, out);
+    out += ",\n        \"max_rent_bid_per_acre\": ";
+    append_json_number(cell.max_rent_bid_per_acre, out);
+    if (tract.negotiation) {
+      // The rents that move with the grid's changes, each where its lease is given.
+      const Rents& rents = tract.rent_cells[i].rents;
+      if (rents.flexible) {
+        out += ",\n        \"flexible_rent\": ";
+        append_json_number(rents.flexible->rent, out);
+      }
+      if (rents.share_of_gross) {
+        out += ",\n        \"share_of_gross_rent\": ";
+        append_json_number(*rents.share_of_gross, out);
+      }
+      if (rents.crop_share) {
+        out += ",\n        \"crop_share_rent\": ";
+        append_json_number(*rents.crop_share, out);
+      }
+    }
+    out += "\n      }";
+  }
+  out += "\n    ]";
+}
+
 Json optional_number(const std::optional<double>& value) {
   return value ? Json(*value) : Json(nullptr);
-}
-
-Json result_object(const dialogue::RentBidResult& r) {
-  return {{"crop_sales_return", r.crop_sales_return},
-          {"deficiency_payment", r.deficiency_payment},
-          {"diversion_payment", r.diversion_payment},
-          {"gross_returns", r.gross_returns},
-          {"cash_costs", r.cash_costs},
-          {"hired_labor_cost", r.hired_labor_cost},
-          {"fallow_cost", r.fallow_cost},
-          {"operating_interest", r.operating_interest},
-          {"total_cash_costs", r.total_cash_costs},
-          {"added_machinery_cost", r.added_machinery_cost},
-          {"operator_return", r.operator_return},
-          {"total_costs", r.total_costs},
-          {"max_rent_bid", r.max_rent_bid},
-          {"max_rent_bid_per_acre", r.max_rent_bid_per_acre}};
-}
-
-// The members of the rents that move with the grid's changes, each where given.
-void add_moving_rents(const Rents& rents, Json& object) {
-  if (rents.flexible) object["flexible_rent"] = rents.flexible->rent;
-  if (rents.share_of_gross) object["share_of_gross_rent"] = *rents.share_of_gross;
-  if (rents.crop_share) object["crop_share_rent"] = *rents.crop_share;
 }
 
 // Each member only where its terms are given. The break-even figures are those
@@ -68,61 +160,116 @@ Json negotiation_object(const Negotiation& n, const dialogue::FarmPlan& plan) {
   return object;
 }
 
-Json tract_object(const TractAnalysis& tract) {
-  Json grid = Json::array();
-  for (std::size_t i = 0; i < tract.grid.cells.size(); ++i) {
-    const GridCell& cell = tract.grid.cells[i];
-    Json object = {{"price_change", cell.price_change},
-                   {"yield_change", cell.yield_change},
-                   {"max_rent_bid", cell.max_rent_bid},
-                   {"max_rent_bid_per_acre", cell.max_rent_bid_per_acre}};
-    if (tract.negotiation) add_moving_rents(tract.rent_cells[i].rents, object);
-    grid.push_back(std::move(object));
+// `value` as nlohmann's dump(2) lays it out `depth` levels in, from its opening
+// brace (its strings hold no line feed: the library escapes them).
+void append_nested(const Json& value, int depth, std::string& out) {
+  // A crop's name is the answer file's bytes: any that are no UTF-8 become U+FFFD.
+  const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+  const std::string indent(2 * static_cast<std::size_t>(depth), ' ');
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += indent;
   }
-  Json object = {{"file", tract.file},
-                 {"total_acres", static_cast<double>(tract.plan.total_acres)},
-                 {"result", result_object(tract.result)},
-                 {"grid", std::move(grid)}};
-  if (tract.asking_rent) {
-    const AskingRent& a = *tract.asking_rent;
-    object["asking_rent"] = {{"rent_per_acre", a.rent_per_acre},
-                             {"margin_per_acre", a.margin_per_acre},
-                             {"price_change", optional_number(a.price_change)},
-                             {"yield_change", optional_number(a.yield_change)}};
-  }
-  if (tract.cushion) {
-    const Cushion& c = *tract.cushion;
-    object["cushion"] = {{"percent", c.percent},
-                         {"max_rent_bid", c.max_rent_bid},
-                         {"max_rent_bid_per_acre", c.max_rent_bid_per_acre}};
-  }
-  if (tract.negotiation) object["negotiation"] = negotiation_object(*tract.negotiation, tract.plan);
-  // The names of the crops the grid changed, every crop of the plan when all were: one
-  // type whatever was asked, so a reader need not tell a word from a list.
-  Json crops = Json::array();
-  if (tract.every_crop_changed) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(tract.plan.crop_count); ++i) {
-      std::string_view name = tract.plan.crops[i].whole_name();
-      crops.push_back(std::string(name.substr(0, name.find_last_not_of(' ') + 1)));
-    }
-  } else {
-    for (const std::string& name : tract.changed_crops)
-      crops.push_back(name);
-  }
-  object["changed_crops"] = std::move(crops);
-  return object;
+}
+
+// `value` indented as an element of the top array: nlohmann's own layout of a
+// one-element array, without its brackets.
+std::string element_text(Json value) {
+  Json array = Json::array();
+  array.push_back(std::move(value));
+  std::string text = array.dump(2, ' ', false, Json::error_handler_t::replace);
+  return text.substr(2, text.size() - 4);
 }
 
 }  // namespace
 
+// nlohmann's layout of a double: the shortest digits that read back, as an integer
+// with ".0" up to 15 digits before the point, as 0.000ddd down to 4 zeros after it;
+// other magnitudes, and no number (NaN, the infinities: null), by the library.
+void append_json_number(double value, std::string& out) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  if (value == 0) {
+    out += std::signbit(value) ? "-0.0" : "0.0";
+    return;
+  }
+  const double magnitude = std::fabs(value);
+  if (magnitude >= 1e-4 && magnitude < 1e15) {
+    // The range written without an exponent: the same shortest digits, in place.
+    std::array<char, 48> fixed{};
+    const auto [end, error] =
+        std::to_chars(fixed.data(), fixed.data() + fixed.size(), value, std::chars_format::fixed);
+    (void)error;
+    const std::string_view text(fixed.data(), static_cast<std::size_t>(end - fixed.data()));
+    out += text;
+    if (text.find('.') == std::string_view::npos) out += ".0";
+    return;
+  }
+  // Beyond it the library's own text: such figures are rare, and they need no speed.
+  out += Json(value).dump();
+}
+
+void write_json_tract(const TractAnalysis& tract, std::string& out) {
+  ObjectText::indent(out, 1);
+  ObjectText object(out, 1);
+  object.text("file", json_name(tract.file));
+  object.number("total_acres", static_cast<double>(tract.plan.total_acres));
+  write_result(object.object("result"), tract.result);
+  object.array("grid");
+  write_grid(tract, out);
+  if (tract.asking_rent) {
+    const AskingRent& a = *tract.asking_rent;
+    ObjectText asking = object.object("asking_rent");
+    asking.number("rent_per_acre", a.rent_per_acre);
+    asking.number("margin_per_acre", a.margin_per_acre);
+    asking.optional("price_change", a.price_change);
+    asking.optional("yield_change", a.yield_change);
+    asking.close();
+  }
+  if (tract.cushion) {
+    const Cushion& c = *tract.cushion;
+    ObjectText cushion = object.object("cushion");
+    cushion.number("percent", c.percent);
+    cushion.number("max_rent_bid", c.max_rent_bid);
+    cushion.number("max_rent_bid_per_acre", c.max_rent_bid_per_acre);
+    cushion.close();
+  }
+  if (tract.negotiation) {
+    object.array("negotiation");
+    append_nested(negotiation_object(*tract.negotiation, tract.plan), 2, out);
+  }
+  // The names of the crops the grid changed, every crop of the plan when all were: one
+  // type whatever was asked, so a reader need not tell a word from a list.
+  object.array("changed_crops");
+  std::size_t named = 0;
+  const auto name = [&](std::string_view text) {
+    out += named++ == 0 ? "[\n      " : ",\n      ";
+    out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+  };
+  if (tract.every_crop_changed) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(tract.plan.crop_count); ++i) {
+      const std::string_view whole = tract.plan.crops[i].whole_name();
+      name(whole.substr(0, whole.find_last_not_of(' ') + 1));
+    }
+  } else {
+    for (const std::string& crop : tract.changed_crops)
+      name(crop);
+  }
+  out += named == 0 ? "[]" : "\n    ]";
+  object.close();
+}
+
+void write_json_finding(std::string_view file, const Finding& finding, std::string& out) {
+  out += element_text({{"file", json_name(file)},
+                       {"line", finding.line},
+                       {"kind", kind_name(finding.kind)},
+                       {"message", finding.message}});
+}
+
 void write_json(std::span<const TractAnalysis> tracts, std::string& out) {
-  Json array = Json::array();
-  for (const TractAnalysis& tract : tracts)
-    array.push_back(tract_object(tract));
-  // A path that is not UTF-8 cannot be a JSON string as it is: its bad bytes become
-  // U+FFFD rather than stopping the output.
-  out += array.dump(2, ' ', false, Json::error_handler_t::replace);
-  out += '\n';
+  write_output(OutputFormat::Json, tracts, {}, out);
 }
 
 }  // namespace acrewise::whatif

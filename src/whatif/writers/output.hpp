@@ -1,10 +1,15 @@
 #pragma once
 // The what-if outputs: one writer per format, each taking the analyses of the files
 // that could be used, in the order the files were given, and appending its text.
+// The streaming writers take one file at a time, so that a run over many files holds
+// no more than the text compare table needs; the functions over a span are built on
+// them.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "whatif/analysis/analysis.hpp"
 #include "whatif/check/check.hpp"
@@ -22,6 +27,9 @@ struct OutputShape {
   Layout layout = Layout::Grids;
   bool asking_rent = false;
   bool cushion = false;
+  // Both sides of the rent: their columns where any analysis has them. Written file by
+  // file, the writer must be told before the first (a span's writer looks at all).
+  bool negotiation = false;
 };
 
 // Aligned tables for a terminal, money to two decimals as the report shows it.
@@ -38,5 +46,44 @@ void write_findings(OutputFormat format, std::span<const FileFindings> files, st
 // The writer of `format`.
 void write_output(OutputFormat format, std::span<const TractAnalysis> tracts,
                   const OutputShape& shape, std::string& out);
+
+// The analyses written as each file is done: `tract` appends that file's text (the
+// CSV heading and the JSON array's opening come with the first), `finish` the rest.
+// The text compare table aligns its columns over every file, so it keeps each file's
+// row, its cells as text, and writes the table at `finish`.
+class OutputWriter {
+ public:
+  OutputWriter(OutputFormat format, const OutputShape& shape);
+  ~OutputWriter();
+  OutputWriter(const OutputWriter&) = delete;
+  OutputWriter& operator=(const OutputWriter&) = delete;
+
+  void tract(const TractAnalysis& tract, std::string& out);
+  void finish(std::string& out);
+
+  struct CompareRows;
+
+ private:
+  OutputFormat format_;
+  OutputShape shape_;
+  std::size_t count_ = 0;
+  std::unique_ptr<CompareRows> rows_;
+};
+
+// The findings written as they come, with what goes before the first and after the
+// last; each is written as write_findings writes it.
+class FindingsWriter {
+ public:
+  explicit FindingsWriter(OutputFormat format) : format_(format) {}
+
+  void finding(std::string_view file, const Finding& finding, std::string& out);
+  void finish(std::string& out);
+
+ private:
+  void start(std::string& out);
+
+  OutputFormat format_;
+  std::size_t count_ = 0;
+};
 
 }  // namespace acrewise::whatif

@@ -1,5 +1,11 @@
 #include "whatif/writers/output.hpp"
 
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "whatif/writers/format_parts.hpp"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -236,7 +242,7 @@ TEST(JsonOutput, ReadsBackAsTheFiguresComputed) {
   const nlohmann::json& a = json[0];
   const TractAnalysis& t = tracts[0];
   EXPECT_EQ(a["file"], "a.txt");
-  EXPECT_EQ(json[1]["file"], "b\xef\xbf\xbd.txt");  // a byte that is not UTF-8 replaced
+  EXPECT_EQ(json[1]["file"], "b\\xff.txt");  // a byte that is not UTF-8 escaped
   EXPECT_EQ(a["total_acres"].get<double>(), 160);
   const dialogue::RentBidResult& r = t.result;
   const std::pair<const char*, double> figures[] = {
@@ -347,6 +353,64 @@ TEST(TextOutput, ShowsTheFiguresToTheCent) {
                      "86.24     11254.25     70.34        -8.76"),
             std::string::npos)
       << out;
+}
+
+}  // namespace
+}  // namespace acrewise::whatif
+
+namespace acrewise::whatif {
+namespace {
+
+// The grid's numbers are written without a JSON value each, in nlohmann/json's
+// layouts; where its digits are not the fewest (or not the nearest) that read back,
+// ours are no more and read back as the same double.
+TEST(JsonOutput, NumbersAreWrittenAsTheLibraryWritesThem) {
+  const std::pair<double, const char*> layouts[] = {
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {1.0, "1.0"},
+      {-20.0, "-20.0"},
+      {13798.0, "13798.0"},
+      {95.925, "95.925"},
+      {1e14, "100000000000000.0"},
+      {1e15, "1e+15"},
+      {1.5e15, "1.5e+15"},
+      {123456789012345.6, "123456789012345.6"},
+      {0.001, "0.001"},
+      {0.0001, "0.0001"},
+      {1e-5, "1e-05"},
+      {-2.5e-7, "-2.5e-07"},
+      {1e21, "1e+21"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {std::nan(""), "null"},
+      {INFINITY, "null"},
+  };
+  for (const auto& [value, text] : layouts) {
+    std::string ours;
+    append_json_number(value, ours);
+    EXPECT_EQ(ours, text);
+    EXPECT_EQ(ours, nlohmann::json(value).dump());
+  }
+  std::mt19937_64 draw(28);
+  std::size_t differ = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = draw();
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (i % 2 == 1)
+      value = static_cast<double>(static_cast<std::int64_t>(bits % 2000000) - 1000000) / 100;
+    if (!std::isfinite(value)) continue;
+    std::string ours;
+    append_json_number(value, ours);
+    const std::string theirs = nlohmann::json(value).dump();
+    if (ours == theirs) continue;
+    ++differ;
+    const double back = nlohmann::json::parse(ours).get<double>();
+    EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << ours << " for " << theirs;
+    EXPECT_LE(ours.size(), theirs.size()) << ours << " for " << theirs;
+  }
+  EXPECT_LT(differ, 1000u);  // a few hundred of the drawn doubles
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 #include <array>
 #include <vector>
 
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
-#include "whatif/writers/output.hpp"
+#include "whatif/writers/format_parts.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -139,9 +140,11 @@ void write_rent_grids(const TractAnalysis& tract, std::string& out) {
   }
 }
 
-void write_tract(const TractAnalysis& tract, std::string& out) {
+}  // namespace
+
+void write_text_tract(const TractAnalysis& tract, std::string& out) {
   const dialogue::RentBidResult& r = tract.result;
-  out += tract.file + "\n";
+  out += shown_name(tract.file) + "\n";
   out += "  Total acres " + money_text(tract.plan.total_acres) + ", gross returns " +
          money_text(r.gross_returns) + ", total costs other than rent " +
          money_text(r.total_costs) + "\n";
@@ -174,70 +177,102 @@ void write_tract(const TractAnalysis& tract, std::string& out) {
   if (tract.negotiation) write_rent_grids(tract, out);
 }
 
-void write_compare(std::span<const TractAnalysis> tracts, const OutputShape& shape,
-                   std::string& out) {
-  Table table(true);
+// The cells kept of each row beyond the heading's fixed columns: the floor, the band
+// and each lease's rent, "-" where a tract has none; shown where any tract has them.
+constexpr std::size_t negotiation_cells = 2 + lease_kind_count;
+
+OutputWriter::CompareRows::CompareRows(const OutputShape& shape) : shape(shape) {
   std::vector<std::string> head{"file",        "total acres",  "gross returns",
                                 "total costs", "max rent bid", "per acre"};
   if (shape.cushion) head.insert(head.end(), {"cushion bid", "per acre"});
   if (shape.asking_rent) head.insert(head.end(), {"margin/acre", "b-e price", "b-e yield"});
-  // Both sides of the rent where any tract has them: the floor, the band and each rent.
-  const bool floors = std::any_of(tracts.begin(), tracts.end(), [](const TractAnalysis& t) {
-    return t.negotiation && t.negotiation->floor_per_acre;
-  });
-  std::vector<LeaseKind> leases;
+  head.insert(head.end(), {"floor", "band"});
   for (const LeaseKind kind : lease_kinds)
-    if (std::any_of(tracts.begin(), tracts.end(), [kind](const TractAnalysis& t) {
-          return t.negotiation && rent_of(t.negotiation->rents, kind);
-        }))
-      leases.push_back(kind);
-  if (floors) head.insert(head.end(), {"floor", "band"});
-  for (const LeaseKind kind : leases)
     head.push_back(lease_label(kind));
-  table.row(std::move(head));
-  for (const TractAnalysis& tract : tracts) {
-    const dialogue::RentBidResult& r = tract.result;
-    std::vector<std::string> cells{tract.file,
-                                   money_text(tract.plan.total_acres),
-                                   money_text(r.gross_returns),
-                                   money_text(r.total_costs),
-                                   money_text(r.max_rent_bid),
-                                   money_text(r.max_rent_bid_per_acre)};
-    if (shape.cushion && tract.cushion)
-      cells.insert(cells.end(), {money_text(tract.cushion->max_rent_bid),
-                                 money_text(tract.cushion->max_rent_bid_per_acre)});
-    if (shape.asking_rent && tract.asking_rent)
-      cells.insert(cells.end(), {money_text(tract.asking_rent->margin_per_acre),
-                                 break_even_or_none(tract.asking_rent->price_change),
-                                 break_even_or_none(tract.asking_rent->yield_change)});
-    const auto figure = [](const std::optional<double>& value) {
-      return value ? money_text(*value) : std::string("-");
-    };
-    const std::optional<Negotiation>& n = tract.negotiation;
-    if (floors)
-      cells.insert(cells.end(),
-                   {n ? figure(n->floor_per_acre) : "-", n ? figure(n->band_per_acre) : "-"});
-    for (const LeaseKind kind : leases)
-      cells.push_back(n ? figure(rent_of(n->rents, kind)) : "-");
-    table.row(std::move(cells));
+  columns = head.size();
+  for (const std::string& cell : head) {
+    cells += cell;
+    lengths.push_back(static_cast<std::uint32_t>(cell.size()));
   }
-  table.write(out);
 }
 
-}  // namespace
+void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
+  const dialogue::RentBidResult& r = tract.result;
+  const std::size_t first = lengths.size();
+  const auto cell = [&](const std::string& text) {
+    cells += text;
+    lengths.push_back(static_cast<std::uint32_t>(text.size()));
+  };
+  cell(shown_name(tract.file));
+  cell(money_text(tract.plan.total_acres));
+  cell(money_text(r.gross_returns));
+  cell(money_text(r.total_costs));
+  cell(money_text(r.max_rent_bid));
+  cell(money_text(r.max_rent_bid_per_acre));
+  if (shape.cushion && tract.cushion) {
+    cell(money_text(tract.cushion->max_rent_bid));
+    cell(money_text(tract.cushion->max_rent_bid_per_acre));
+  }
+  if (shape.asking_rent && tract.asking_rent) {
+    cell(money_text(tract.asking_rent->margin_per_acre));
+    cell(break_even_or_none(tract.asking_rent->price_change));
+    cell(break_even_or_none(tract.asking_rent->yield_change));
+  }
+  // Every row has the heading's columns (the shape says which figures all have).
+  lengths.resize(first + columns - negotiation_cells, 0);
+  const auto figure = [](const std::optional<double>& value) {
+    return value ? money_text(*value) : std::string("-");
+  };
+  const std::optional<Negotiation>& n = tract.negotiation;
+  if (n && n->floor_per_acre) floors = true;
+  cell(n ? figure(n->floor_per_acre) : "-");
+  cell(n ? figure(n->band_per_acre) : "-");
+  for (std::size_t k = 0; k < lease_kind_count; ++k) {
+    const std::optional<double> rent = n ? rent_of(n->rents, lease_kinds[k]) : std::nullopt;
+    if (rent) leases[k] = true;
+    cell(figure(rent));
+  }
+}
+
+// Columns two blanks apart, the names flush left and the figures flush right; of the
+// floor, the band and the rents only those that some tract has.
+void OutputWriter::CompareRows::write(std::string& out) const {
+  std::vector<bool> shown(columns, true);
+  const std::size_t fixed = columns - negotiation_cells;
+  shown[fixed] = shown[fixed + 1] = floors;
+  for (std::size_t k = 0; k < lease_kind_count; ++k)
+    shown[fixed + 2 + k] = leases[k];
+  std::vector<std::size_t> widths(columns, 0);
+  for (std::size_t i = 0; i < lengths.size(); ++i)
+    widths[i % columns] = std::max<std::size_t>(widths[i % columns], lengths[i]);
+  std::size_t at = 0;
+  std::string line;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    const std::size_t column = i % columns;
+    const std::string_view text(cells.data() + at, lengths[i]);
+    at += lengths[i];
+    if (shown[column]) {
+      const std::size_t padding = widths[column] - text.size();
+      if (column > 0) line += "  ";
+      if (column == 0) {
+        line += text;
+        line.append(padding, ' ');
+      } else {
+        line.append(padding, ' ');
+        line += text;
+      }
+    }
+    if (column + 1 == columns) {
+      line.erase(line.find_last_not_of(' ') + 1);
+      out += line;
+      out += '\n';
+      line.clear();
+    }
+  }
+}
 
 void write_text(std::span<const TractAnalysis> tracts, const OutputShape& shape, std::string& out) {
-  switch (shape.layout) {
-    case Layout::Grids:
-      for (std::size_t i = 0; i < tracts.size(); ++i) {
-        if (i > 0) out += '\n';
-        write_tract(tracts[i], out);
-      }
-      return;
-    case Layout::Compare:
-      if (!tracts.empty()) write_compare(tracts, shape, out);
-      return;
-  }
+  write_output(OutputFormat::Text, tracts, shape, out);
 }
 
 }  // namespace acrewise::whatif

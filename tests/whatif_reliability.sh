@@ -1,0 +1,166 @@
+#!/bin/bash
+# acrewise-whatif's bounds and safeguards, each case with its exact outcome:
+# - memory: the peak resident size stays within 64 MiB plus 8 times the largest input,
+#   whatever the option (a finding on every line of 5 MB; a 54 MB file), and a run
+#   under `ulimit -v` that cannot hold a file names it (status 1) and goes on;
+# - no output over an input or over another output, whatever the path (status 2,
+#   nothing written);
+# - temporary files: a killed run leaves none (SIGINT, SIGTERM, SIGHUP, with the
+#   signal's status), leftovers never stop a write, a name of 255 bytes is written,
+#   a replaced file keeps its permission bits;
+# - names: escaped where a person reads them, their bytes kept in CSV, escaped in JSON.
+set -u
+program=$(realpath "$1")
+examples=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+cp "$examples/worked.txt" worked.txt
+failed=0
+fail() {
+  echo "$*"
+  failed=1
+}
+
+# --- memory (not under the sanitizers, whose shadow memory is no part of the program's)
+sanitized=false
+grep -q __asan_init "$program" && sanitized=true
+head -c 5000000 /dev/zero | tr '\0' '\n' | sed 's/^/a\tb/' | head -c 5000000 > tabs.txt
+awk 'BEGIN { line = "x\ty"; for (i = 0; i < 13500000; ++i) print line }' > big.txt  # 54 MB
+# bounded NAME LIMIT_KIB ARGS...: the peak of a run, which must be within LIMIT_KIB.
+bounded() {
+  local name=$1 limit=$2
+  shift 2
+  /usr/bin/time -o rss -f %M "$program" "$@" > /dev/null 2> err
+  local peak
+  peak=$(tail -1 rss)
+  [ "$peak" -le "$limit" ] || fail "$name: peak $peak KiB, more than $limit KiB"
+}
+limit_for() { echo $((65536 + 8 * $(stat -c %s "$1") / 1024)); }
+if ! $sanitized; then
+  bounded "--check --format json, a tab on every line" "$(limit_for tabs.txt)" --check --format json tabs.txt
+  bounded "text, a tab on every line" "$(limit_for tabs.txt)" tabs.txt
+  bounded "--check, 54 MB" "$(limit_for big.txt)" --check big.txt
+  bounded "--format json, 54 MB" "$(limit_for big.txt)" --format json --compare big.txt
+
+  # Too little memory for the 54 MB file: that file is named, the others are shown.
+  # The least address space in which worked.txt is analysed, found by steps of 8 MiB,
+  # and 16 MiB more, is far too little for the 54 MB file.
+  least=0
+  for kib in $(seq 40960 8192 409600); do
+    if (ulimit -v "$kib" && "$program" --compare worked.txt > /dev/null 2>&1); then
+      least=$kib
+      break
+    fi
+  done
+  [ "$least" != 0 ] || fail "ulimit -v: worked.txt cannot be analysed in 400 MiB"
+  (
+    ulimit -v $((least + 16384))
+    "$program" --compare --format csv worked.txt big.txt worked.txt > out 2> err
+    echo $? > status
+  )
+  [ "$(cat status)" = 1 ] || fail "ulimit -v: status $(cat status), expected 1"
+  [ "$(cat err)" = "acrewise-whatif: big.txt: not enough memory to replay it: the file is left out" ] ||
+    fail "ulimit -v: stderr '$(cat err)'"
+  [ "$(grep -c '^worked.txt,' out)" = 2 ] || fail "ulimit -v: the other files not shown: $(cat out)"
+fi
+rm -f big.txt tabs.txt
+
+# --- outputs against inputs and each other, by identity
+cp worked.txt plan.pdf
+ln plan.pdf linked.pdf
+ln -s plan.pdf symbolic.pdf
+mkdir sub
+while IFS=';' read -r args input err; do
+  IFS='|' read -r -a argv <<< "$args"
+  if [ -n "$input" ]; then
+    "$program" "${argv[@]}" < "$input" > out 2> err.out
+  else
+    "$program" "${argv[@]}" > out 2> err.out
+  fi
+  status=$?
+  [ "$status" = 2 ] || fail "${argv[*]}: status $status, expected 2"
+  [ "$(cat err.out)" = "$err" ] || fail "${argv[*]}: stderr '$(cat err.out)', expected '$err'"
+  [ ! -s out ] || fail "${argv[*]}: wrote standard output"
+  cmp -s plan.pdf worked.txt || fail "${argv[*]}: the answer file was changed"
+  [ -z "$(find . -name 's.pdf' -o -name '*.part')" ] || fail "${argv[*]}: wrote a file"
+done <<TABLE
+--sheet|plan.pdf|plan.pdf;;acrewise-whatif: --sheet 'plan.pdf' is the answer file 'plan.pdf': nothing was written (try acrewise-whatif --help)
+--chart|./plan.pdf|plan.pdf;;acrewise-whatif: --chart './plan.pdf' is the answer file 'plan.pdf': nothing was written (try acrewise-whatif --help)
+--sheet|linked.pdf|plan.pdf;;acrewise-whatif: --sheet 'linked.pdf' is the answer file 'plan.pdf': nothing was written (try acrewise-whatif --help)
+--sheet|symbolic.pdf|worked.txt|sub/../plan.pdf;;acrewise-whatif: --sheet 'symbolic.pdf' is the answer file 'sub/../plan.pdf': nothing was written (try acrewise-whatif --help)
+--sheet|plan.pdf|-;plan.pdf;acrewise-whatif: --sheet 'plan.pdf' is the answer file of standard input: nothing was written (try acrewise-whatif --help)
+--compare|--chart|s.pdf|--sheet|./s.pdf|worked.txt;;acrewise-whatif: --chart 's.pdf' and --sheet './s.pdf' are the same file: nothing was written (try acrewise-whatif --help)
+--compare|--chart|sub/../s.pdf|--sheet|s.pdf|worked.txt;;acrewise-whatif: --chart 'sub/../s.pdf' and --sheet 's.pdf' are the same file: nothing was written (try acrewise-whatif --help)
+TABLE
+# Two names of different files are no collision.
+"$program" --chart sub/s.pdf --sheet s.pdf worked.txt > /dev/null 2>&1 && [ -s s.pdf ] && [ -s sub/s.pdf ] ||
+  fail "--chart sub/s.pdf --sheet s.pdf: not both written"
+rm -rf s.pdf sub
+
+# --- temporary files
+# A sheet of many pages takes long enough to be caught while it is written.
+mkdir pages
+for i in $(seq 1 400); do cp worked.txt "pages/$i.txt"; done
+for signal in INT TERM HUP; do
+  env --default-signal=INT,TERM,HUP "$program" --compare --sheet killed.pdf pages/*.txt > /dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 400); do
+    [ -n "$(find . -name '.killed.pdf.*.part' -size +0)" ] && break
+    sleep 0.01
+  done
+  [ -n "$(find . -name '.killed.pdf.*.part')" ] || fail "$signal: no temporary file seen"
+  kill -s "$signal" "$pid"
+  wait "$pid" 2> /dev/null
+  status=$?
+  expected=$((128 + $(kill -l "$signal")))
+  [ "$status" = "$expected" ] || fail "SIG$signal: status $status, expected $expected"
+  left=$(find . -name '.killed.pdf*')
+  [ -z "$left" ] && [ ! -e killed.pdf ] || fail "SIG$signal: left $left"
+done
+rm -rf pages
+
+# Leftovers of killed runs under the old names and the new are in nobody's way.
+for i in $(seq 0 120); do : > ".z.svg.part$i"; done
+: > .z.svg.00000000.part
+"$program" --chart z.svg worked.txt > /dev/null 2> err && [ -s z.svg ] ||
+  fail "after leftovers: $(cat err)"
+
+# The longest name a directory takes, though its temporary name cannot be as long.
+long=$(printf 'n%.0s' $(seq 1 251)).svg
+"$program" --chart "$long" worked.txt > /dev/null 2> err && [ -s "$long" ] ||
+  fail "a name of 255 bytes: $(cat err)"
+[ -z "$(find . -name '*.part' -newer worked.txt ! -name '.z.svg.*')" ] || fail "a temporary file left"
+
+# A replaced chart keeps its permission bits.
+"$program" --chart kept.png worked.txt > /dev/null
+chmod 640 kept.png
+"$program" --chart kept.png --size 640x400 worked.txt > /dev/null
+[ "$(stat -c %a kept.png)" = 640 ] || fail "kept.png: mode $(stat -c %a kept.png), expected 640"
+
+# --- names
+esc=$(printf 'e\033[2Jx.txt')
+newline=$(printf 'n\nl.txt')
+bad=$(printf 'b\377.txt')
+cp worked.txt "$esc"
+cp worked.txt "$newline"
+sed '10s/.*/5,000/' worked.txt > "$bad"
+"$program" --compare "$esc" "$newline" "$bad" > out 2> err
+expected_names=$(printf '%s\n' 'e\x1b[2Jx.txt' 'n\nl.txt' 'b\xff.txt')
+[ "$(tail -n +2 out | cut -d' ' -f1)" = "$expected_names" ] || fail "text names: $(cat -A out)"
+"$program" --check "$bad" "missing$(printf '\t')x" > out 2> err
+[ "$(cat out)" = "b\\xff.txt:10: ignored: '5,000' was read as 5; ',000' was ignored" ] ||
+  fail "--check text: $(cat -A out)"
+[ "$(cat err)" = 'acrewise-whatif: missing\tx: cannot read: No such file or directory' ] ||
+  fail "stderr: $(cat -A err)"
+"$program" --format csv --compare "$newline" "$bad" > out
+[ "$(tail -n +2 out | head -c 7 | od -An -c | tr -s ' ')" = ' " n \n l . t x' ] ||
+  fail "CSV does not keep the name's bytes: $(cat -A out)"
+grep -q "^b$(printf '\377').txt," out || fail "CSV does not keep the byte 0xff: $(cat -A out)"
+"$program" --format json --compare "$bad" "$esc" > out
+grep -q '"file": "b\\\\xff.txt"' out || fail "JSON: $(cat -A out)"
+grep -q '"file": "e\\u001b\[2Jx.txt"' out || fail "JSON: $(cat -A out)"
+"$program" --check --format json "$bad" > out
+grep -q '"file": "b\\\\xff.txt"' out || fail "--check JSON: $(cat -A out)"
+
+exit $failed
