@@ -81,7 +81,7 @@ worked.txt|-dash.txt;2;;acrewise-whatif: unknown option '-dash.txt' (a file whos
 --share-of-gross=-1|worked.txt;2;;acrewise-whatif: --share-of-gross: share_of_gross is -1: it must not be negative (try acrewise-whatif --help)
 --return-rate|3|worked.txt;2;;acrewise-whatif: --return-rate needs --land-value (or a tract file's land_value) (try acrewise-whatif --help)
 --property-tax|8|four.txt|worked.txt;2;;acrewise-whatif: --property-tax needs --land-value (or a tract file's land_value) (try acrewise-whatif --help)
---chart-kind|pie|--chart|c.png|worked.txt;2;;acrewise-whatif: --chart-kind: 'pie' is not one of bids, rents (try acrewise-whatif --help)
+--chart-kind|pie|--chart|c.png|worked.txt;2;;acrewise-whatif: --chart-kind: 'pie' is not one of bids, rents, risk (try acrewise-whatif --help)
 --chart-kind|rents|worked.txt;2;;acrewise-whatif: --chart-kind needs --chart (try acrewise-whatif --help)
 --chart-kind|rents|--chart|c.png|--compare|worked.txt;2;;acrewise-whatif: --chart-kind rents draws one tract: not with --compare (try acrewise-whatif --help)
 --check|--land-value|3000|worked.txt;2;;acrewise-whatif: --check asks no what-if question: --land-value has no place beside it (try acrewise-whatif --help)

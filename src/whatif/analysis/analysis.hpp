@@ -13,6 +13,7 @@
 #include "dialogue/rent_bid.hpp"
 #include "whatif/analysis/leases.hpp"
 #include "whatif/analysis/negotiation.hpp"
+#include "whatif/analysis/risk.hpp"
 
 namespace acrewise::whatif {
 
@@ -83,6 +84,8 @@ struct TractAnalysis {
   // as it is, and at every grid cell (rent_cells[i] beside grid.cells[i]).
   std::optional<Negotiation> negotiation;
   std::vector<RentCell> rent_cells;
+  // How likely each lease is to cost more than the bid, when risk terms are given.
+  std::optional<RiskFigures> risk;
 };
 
 // The crops changed as a phrase for a heading ("Corn", "Corn and Soybeans", "Corn,

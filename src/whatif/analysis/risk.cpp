@@ -76,6 +76,28 @@ std::array<double, N> percentiles(std::span<double> values,
   return found;
 }
 
+// `count` points of the distribution of `values`, sorted here, less `less`: the point
+// i of count is the percentile 100 i/(count - 1) by the nearest rank.
+std::vector<CurvePoint> curve_of(std::span<double> values, double less, std::size_t count) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  std::vector<CurvePoint> curve;
+  curve.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t rank =
+        count == 1 ? n : std::max<std::size_t>(1, (i * n + count - 2) / (count - 1));
+    curve.push_back({values[rank - 1] - less, static_cast<double>(rank) / static_cast<double>(n)});
+  }
+  return curve;
+}
+
+// The command line takes any asking rent, a negative one too; the fixed rent is only
+// subtracted, so any finite one will do.
+[[maybe_unused]] LeaseTerms without_asking_rent(LeaseTerms terms) {
+  terms.asking_rent.reset();
+  return terms;
+}
+
 double mean_of(std::span<const double> values) {
   double sum = 0;
   for (const double value : values)
@@ -143,8 +165,8 @@ DrawFactors FactorDraws::next() {
 }
 
 RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crops,
-                         const LeaseTerms& terms) {
-  assert(terms.risk && term_problems(terms).empty());
+                         const LeaseTerms& terms, std::size_t curve_points) {
+  assert(terms.risk && term_problems(without_asking_rent(terms)).empty());
   RiskFigures figures;
   figures.terms = *terms.risk;
   const auto n = static_cast<std::size_t>(terms.risk->draws);
@@ -227,6 +249,7 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
       // The rents are not needed in the draws' order any more.
       risk.owner_p5_rent = percentiles(rent, std::array<std::uint64_t, 1>{5})[0];
       figures.leases.push_back(risk);
+      if (curve_points > 0) figures.curves.push_back(curve_of(scratch, 0, curve_points));
     }
   }
 
@@ -239,6 +262,9 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
     fixed->p5_margin = figures.bid.p5 - fixed->owner_mean_rent;
     fixed->p50_margin = figures.bid.p50 - fixed->owner_mean_rent;
     figures.leases.insert(figures.leases.begin(), *fixed);  // first, in LeaseKind order
+    if (curve_points > 0)
+      figures.curves.insert(figures.curves.begin(),
+                            curve_of(bids, fixed->owner_mean_rent, curve_points));
   }
   return figures;
 }

@@ -87,21 +87,34 @@ struct LeaseRisk {
   double owner_p5_rent = 0;
 };
 
+// A point of a lease's margin distribution: the margin of rank r among the n draws
+// sorted, and r/n, the fraction of the draws whose margin is at most it.
+struct CurvePoint {
+  double margin = 0;
+  double fraction = 0;
+};
+
 // Percentiles by the nearest rank: the value of rank ceil(p/100 x n), at least 1, among
 // the n draws sorted. Sums run in the order of the draws.
 struct RiskFigures {
   RiskTerms terms;
   BidRisk bid;
   std::vector<LeaseRisk> leases;  // each lease the terms give, in LeaseKind order
+  // Where asked, each lease's cumulative distribution of the margin, beside `leases`:
+  // point i of m is the percentile 100 i/(m - 1) by the nearest rank, so both members
+  // ascend, the first is the least margin and the last the greatest, with fraction 1.
+  std::vector<std::vector<CurvePoint>> curves;
 };
 
 // The risk figures of the plan under `terms`, the factors applied to the crops that
 // `crops` chooses (every crop when empty). One buffer of 8 x (n + 2) bytes per draw,
 // n the leases other than the fixed rent (8 bytes with none), is allocated for the
 // run: 400 MB for 10,000,000 draws of three such leases. Nothing is allocated per draw.
-// REQUIRES: terms.risk; term_problems found nothing in `terms`; no acres, yield or
-// price of the plan is negative.
+// With `curve_points` (at least 2) each lease's margins are sorted once more for its
+// curve of that many points.
+// REQUIRES: terms.risk; term_problems found nothing in `terms`, the asking rent aside
+// (any finite one); no acres, yield or price of the plan is negative.
 RiskFigures measure_risk(const dialogue::FarmPlan& plan, std::span<const std::string> crops,
-                         const LeaseTerms& terms);
+                         const LeaseTerms& terms, std::size_t curve_points = 0);
 
 }  // namespace acrewise::whatif

@@ -308,6 +308,44 @@ void expect_same(const RiskFigures& a, const RiskFigures& b) {
   }
 }
 
+// The curves are the nearest-rank percentiles at every half percent: their points 10 and
+// 100 are the 5th and the 50th percentile margins; they ascend, and the last point holds
+// every draw. Asking for them changes no other figure.
+TEST(Risk, CurvesAreTheMarginsPercentilesAtEveryHalfPercent) {
+  const LeaseTerms terms = three_leases(RiskTerms{30, 15, 0.2, 999, 5});
+  const RiskFigures plain = measure_risk(worked, {}, terms);
+  const RiskFigures with = measure_risk(worked, {}, terms, 201);
+  EXPECT_TRUE(plain.curves.empty());
+  ASSERT_EQ(with.leases.size(), 3u);
+  ASSERT_EQ(with.curves.size(), with.leases.size());
+  for (std::size_t k = 0; k < with.leases.size(); ++k) {
+    const LeaseRisk& lease = with.leases[k];
+    const LeaseRisk& alone = plain.leases[k];
+    EXPECT_EQ(lease.p5_margin, alone.p5_margin);
+    EXPECT_EQ(lease.mean_margin, alone.mean_margin);
+    EXPECT_EQ(lease.owner_p5_rent, alone.owner_p5_rent);
+    const std::vector<CurvePoint>& curve = with.curves[k];
+    ASSERT_EQ(curve.size(), 201u);
+    EXPECT_EQ(curve[10].margin, lease.p5_margin) << k;
+    EXPECT_EQ(curve[100].margin, lease.p50_margin) << k;
+    EXPECT_EQ(curve[10].fraction, 50.0 / 999);  // rank ceil(0.05 x 999) = 50
+    EXPECT_EQ(curve.front().fraction, 1.0 / 999);
+    EXPECT_EQ(curve.back().fraction, 1.0);
+    for (std::size_t i = 1; i < curve.size(); ++i) {
+      EXPECT_GE(curve[i].margin, curve[i - 1].margin);
+      EXPECT_GT(curve[i].fraction, curve[i - 1].fraction);
+    }
+    // Below the margin 0 lie the draws that fall short (none lands on 0 exactly here).
+    const auto first_positive =
+        std::find_if(curve.begin(), curve.end(), [](const CurvePoint& p) { return p.margin > 0; });
+    if (first_positive != curve.begin() && first_positive != curve.end()) {
+      EXPECT_LE((first_positive - 1)->fraction, lease.probability_short);
+      EXPECT_GE(first_positive->fraction, lease.probability_short);
+    }
+  }
+  EXPECT_EQ(with.bid.p95, plain.bid.p95);
+}
+
 TEST(Risk, TheSeedFixesTheFigures) {
   const LeaseTerms terms = three_leases(RiskTerms{20, 12, -0.3, 5000, 1});
   const RiskFigures first = measure_risk(worked, {}, terms);

@@ -171,6 +171,9 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
     tract.negotiation = negotiate(plan, result, tract.terms);
     tract.rent_cells = grid_rents(plan, what_if.crops, grid, tract.terms);
   }
+  // Every lease the terms give is measured, under the one set of draws.
+  if (tract.terms.risk)
+    tract.risk = measure_risk(plan, what_if.crops, tract.terms, what_if.risk_curve_points);
   return tract;
 }
 

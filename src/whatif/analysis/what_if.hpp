@@ -28,6 +28,8 @@ struct WhatIf {
   // The lease and landowner terms given for every file (the asking rent is the one
   // above); a tract file's own terms give way to them.
   LeaseTerms leases;
+  // Points of each lease's margin distribution to keep, for the risk chart; none at 0.
+  std::size_t risk_curve_points = 0;
 };
 
 // The factor of a change of `change` percent: 1 + change/100 formed in double and
@@ -72,7 +74,8 @@ std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool pri
 
 // Everything asked of one file, from the plan and the figures of its last computation.
 // `file_terms` are the file's own lease and landowner terms (none for an answer file),
-// overridden by those of `what_if`. REQUIRES: term_problems finds nothing in the terms
+// overridden by those of `what_if`; the risk is measured when the terms give risk
+// terms. REQUIRES: term_problems finds nothing in the terms
 // that result, the asking rent aside.
 TractAnalysis analyse_tract(std::string file, const dialogue::FarmPlan& plan,
                             const dialogue::RentBidResult& result, const WhatIf& what_if,

@@ -244,5 +244,52 @@ TEST(AskingRentAndCushion, HandWorkedFigures) {
   EXPECT_EQ(empty.grid.at(0, 0).max_rent_bid_per_acre, 0);
 }
 
+// The draws move the crops that --crop chooses, and no others: with only barley drawn
+// the wheat's 10500 of sales stay, so the bid per acre moves less than with both; with
+// a word that chooses no crop every draw is the base case. The asking rent is the fixed
+// lease's, and without risk terms there are no risk figures.
+TEST(Risk, TheDrawsMoveTheCropsChosenAgainstTheAskingRent) {
+  WhatIf what_if = asking({0}, {0});
+  what_if.asking_rent = 80;
+  EXPECT_FALSE(analyse_tract("worked", worked.plan, worked.result, what_if).risk);
+  what_if.leases.risk = RiskTerms{30, 20, 0, 2000, 11};
+  const auto spread_of = [&](std::vector<std::string> crops) {
+    what_if.crops = std::move(crops);
+    const TractAnalysis tract = analyse_tract("worked", worked.plan, worked.result, what_if);
+    EXPECT_EQ(tract.crop_words, what_if.crops);
+    EXPECT_TRUE(tract.risk);
+    EXPECT_EQ(tract.risk->leases.size(), 1u);
+    EXPECT_EQ(tract.risk->leases[0].lease, LeaseKind::Fixed);
+    EXPECT_EQ(tract.risk->leases[0].owner_mean_rent, 80);
+    EXPECT_EQ(tract.risk->terms.seed, 11u);
+    return tract.risk->bid.p95 - tract.risk->bid.p5;
+  };
+  const double both = spread_of({});
+  const double barley = spread_of({"BAR"});
+  EXPECT_GT(barley, 0);
+  EXPECT_LT(barley, both);
+  EXPECT_EQ(spread_of({"CORN"}), 0);
+  const TractAnalysis none = analyse_tract("worked", worked.plan, worked.result, what_if);
+  EXPECT_EQ(none.risk->bid.p50, worked.result.max_rent_bid_per_acre);
+  EXPECT_EQ(none.risk->leases[0].probability_short, 0);  // 86.24 is above 80
+  EXPECT_TRUE(none.risk->curves.empty());
+  what_if.risk_curve_points = 5;
+  EXPECT_EQ(analyse_tract("worked", worked.plan, worked.result, what_if).risk->curves.size(), 1u);
+
+  // A file's own risk terms count where the command line gives none, and give way to it.
+  LeaseTerms file_terms;
+  file_terms.risk = RiskTerms{10, 10, 0, 100, 4};
+  what_if.leases.risk.reset();
+  EXPECT_EQ(analyse_tract("t", worked.plan, worked.result, what_if, file_terms).risk->terms.seed,
+            4u);
+  what_if.leases.risk = RiskTerms{10, 10, 0, 100, 5};
+  EXPECT_EQ(analyse_tract("t", worked.plan, worked.result, what_if, file_terms).risk->terms.seed,
+            5u);
+  // Any asking rent is a fixed rent to measure, a negative one too.
+  what_if.asking_rent = -5;
+  EXPECT_EQ(analyse_tract("t", worked.plan, worked.result, what_if).risk->leases[0].owner_mean_rent,
+            -5);
+}
+
 }  // namespace
 }  // namespace acrewise::whatif

@@ -474,8 +474,8 @@ class Reader {
   std::vector<std::pair<std::string, TextPosition>> term_places_;
 };
 
-constexpr std::array<std::string_view, 7> top_keys{
-    "tract", "crops", "machinery", "hired_labor", "assumptions", "lease", "landowner"};
+constexpr std::array<std::string_view, 8> top_keys{
+    "tract", "crops", "machinery", "hired_labor", "assumptions", "lease", "landowner", "risk"};
 constexpr std::array<std::string_view, 7> tract_keys{
     "name", "operator", "landowner", "location", "acres", "fallow_acres", "interest_rate"};
 constexpr std::array<std::string_view, 10> crop_keys{
@@ -717,6 +717,64 @@ void read_landowner(Reader& reader, const toml::table& file, Tract& tract) {
   reader.term(*table, "share_of_gross", context, "landowner.share_of_gross", terms.share_of_gross);
 }
 
+constexpr std::array<std::string_view, 5> risk_keys{"price_sd", "yield_sd", "correlation", "draws",
+                                                    "seed"};
+
+// [risk]: the numbers as the file writes them, draws and seed as whole TOML integers;
+// their bounds are the terms' one check's, after every table.
+void read_risk(Reader& reader, const toml::table& file, Tract& tract) {
+  const toml::table* table = reader.table(file, "risk", "`risk`");
+  if (table == nullptr) return;
+  constexpr std::string_view context = "in [risk]";
+  reader.unknown_keys(*table, risk_keys, context);
+  reader.locate("risk", table->source());
+  std::optional<double> price_sd;
+  std::optional<double> yield_sd;
+  std::optional<double> correlation;
+  reader.term(*table, "price_sd", context, "risk.price_sd", price_sd);
+  reader.term(*table, "yield_sd", context, "risk.yield_sd", yield_sd);
+  reader.term(*table, "correlation", context, "risk.correlation", correlation);
+  bool complete = true;
+  for (const std::string_view key : {"price_sd", "yield_sd"}) {
+    if (table->get(key) != nullptr) continue;
+    std::string message = "[risk] lacks the required key `";
+    message += key;
+    message += '`';
+    reader.error(table->source(), std::move(message));
+    complete = false;
+  }
+  RiskTerms risk;
+  const auto whole = [&](std::string_view key, std::uint64_t& out) {
+    const toml::node* node = table->get(key);
+    if (node == nullptr) return;
+    // Appended, not joined with +, which g++ 12 at -O3 warns of falsely (-Wrestrict).
+    std::string message = "`";
+    message.append(key).append("` ").append(context);
+    const auto* integer = node->as_integer();
+    if (integer == nullptr) {
+      message.append(" must be a whole number, not ").append(type_name(node->type()));
+      reader.error(node->source(), std::move(message));
+      complete = false;
+    } else if (integer->get() < 0) {
+      reader.error(node->source(), std::move(message.append(" must not be negative")));
+      complete = false;
+    } else {
+      out = static_cast<std::uint64_t>(integer->get());
+      std::string at_key = "risk.";
+      reader.locate(at_key.append(key), node->source());
+    }
+  };
+  whole("draws", risk.draws);
+  whole("seed", risk.seed);
+  // A number of the wrong type has been said; its table is then not checked as terms.
+  if (!complete || (table->get("correlation") != nullptr && !correlation) || !price_sd || !yield_sd)
+    return;
+  risk.price_sd = *price_sd;
+  risk.yield_sd = *yield_sd;
+  risk.correlation = correlation.value_or(0);
+  tract.terms.risk = risk;
+}
+
 // The terms as a whole, through the one check that the command line's use too.
 void check_terms(Reader& reader, const toml::table&, Tract& tract) {
   for (const TermProblem& problem : term_problems(tract.terms))
@@ -725,9 +783,9 @@ void check_terms(Reader& reader, const toml::table&, Tract& tract) {
 
 // The top-level tables, in the order they are read; the terms' check after them all.
 using TableReader = void (*)(Reader&, const toml::table&, Tract&);
-constexpr std::array<TableReader, 8> table_readers{
-    read_tract_table, read_crops, read_machinery, read_hired_labor,
-    read_assumptions, read_lease, read_landowner, check_terms};
+constexpr std::array<TableReader, 9> table_readers{
+    read_tract_table, read_crops,     read_machinery, read_hired_labor, read_assumptions,
+    read_lease,       read_landowner, read_risk,      check_terms};
 
 }  // namespace
 

@@ -37,8 +37,9 @@ struct Tract {
   std::vector<std::string> units;
   // Where the tract's acres stand, for what is said about them.
   TextPosition acres_at;
-  // The lease and the landowner's side ([lease], [lease.flexible], [lease.crop_share],
-  // [landowner]), as given; term_problems finds nothing in them.
+  // The lease, the landowner's side and the risk ([lease], [lease.flexible],
+  // [lease.crop_share], [landowner], [risk]), as given; term_problems finds nothing in
+  // them.
   LeaseTerms terms;
 };
 

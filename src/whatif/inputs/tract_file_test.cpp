@@ -358,6 +358,66 @@ TEST(ReadTract, NumbersAreTheNearestSingleOfTheirDigits) {
   EXPECT_EQ(plan.hired_labor_wage, 5.0f);
 }
 
+// [risk] on line 4, its keys from line 5.
+TEST(ReadTract, RiskTermsAreReadWithTheirDefaults) {
+  const TractReading given = read_tract(
+      "t.toml", std::string(head) +
+                    "[risk]\nprice_sd = 20\nyield_sd = 12.5\ncorrelation = -0.3\ndraws = 500\n"
+                    "seed = 9223372036854775807\n");
+  ASSERT_TRUE(given.tract) << (given.errors.empty() ? "" : given.errors[0].message);
+  ASSERT_TRUE(given.tract->terms.risk);
+  const RiskTerms& risk = *given.tract->terms.risk;
+  EXPECT_EQ(risk.price_sd, 20);
+  EXPECT_EQ(risk.yield_sd, 12.5);  // a double, not the nearest single
+  EXPECT_EQ(risk.correlation, -0.3);
+  EXPECT_EQ(risk.draws, 500u);
+  EXPECT_EQ(risk.seed, 9223372036854775807u);
+
+  const TractReading least =
+      read_tract("t.toml", std::string(head) + "[risk]\nprice_sd = 0\nyield_sd = 0\n");
+  ASSERT_TRUE(least.tract);
+  EXPECT_EQ(least.tract->terms.risk->correlation, 0);
+  EXPECT_EQ(least.tract->terms.risk->draws, 10000u);
+  EXPECT_EQ(least.tract->terms.risk->seed, 1u);
+
+  const TractReading none = read_tract("t.toml", head);
+  ASSERT_TRUE(none.tract);
+  EXPECT_FALSE(none.tract->terms.risk);
+}
+
+TEST(ReadTract, EachFaultOfTheRiskTermsHasItsErrorLine) {
+  struct Case {
+    std::string table;  // the lines after [risk]
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"yield_sd = 1\n", {"t.toml:4:1: error: [risk] lacks the required key `price_sd`"}},
+      {"price_sd = 1\nyield_sd = 1\ndraw = 5\n",
+       {"t.toml:7:1: error: unknown key `draw` in [risk]; did you mean `draws`?"}},
+      {"price_sd = \"20\"\nyield_sd = 1\n",
+       {"t.toml:5:12: error: `price_sd` in [risk] must be a number, not a string"}},
+      {"price_sd = 200.5\nyield_sd = -1\n",
+       {"t.toml:5:12: error: [risk] price_sd is 200.5: it must be at most 200",
+        "t.toml:6:12: error: [risk] yield_sd is -1: it must not be negative"}},
+      {"price_sd = 1\nyield_sd = 1\ncorrelation = -1.5\n",
+       {"t.toml:7:15: error: [risk] correlation is -1.5: it must be at least -1"}},
+      {"price_sd = 1\nyield_sd = 1\ndraws = 0\n",
+       {"t.toml:7:9: error: [risk] draws is 0: it must be from 1 to 10000000"}},
+      {"price_sd = 1\nyield_sd = 1\ndraws = 10000001\n",
+       {"t.toml:7:9: error: [risk] draws is 10000001: it must be from 1 to 10000000"}},
+      {"price_sd = 1\nyield_sd = 1\ndraws = 10.0\n",
+       {"t.toml:7:9: error: `draws` in [risk] must be a whole number, not a float"}},
+      {"price_sd = 1\nyield_sd = 1\nseed = -1\n",
+       {"t.toml:7:8: error: `seed` in [risk] must not be negative"}},
+      {"price_sd = nan\nyield_sd = 1\n",
+       {"t.toml:5:12: error: [risk] price_sd is not a finite number"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(error_lines(std::string(head) + "[risk]\n" + c.table), c.expected) << c.table;
+  EXPECT_EQ(error_lines("risk = 3\n" + std::string(head)),
+            std::vector<std::string>{"t.toml:1:8: error: `risk` must be a table, not an integer"});
+}
+
 TEST(AcresFinding, WhenTheCropsAndTheFallowExceedTheTract) {
   const std::string crops = crop_with("acres = 100") + crop_with("acres = 50");
   const TractReading within =

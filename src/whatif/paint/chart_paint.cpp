@@ -227,6 +227,8 @@ bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
         break;
       case ChartKind::Rents:
         return layout_rents_chart(tracts.front(), area, style, fonts);
+      case ChartKind::Risk:
+        return layout_risk_chart(tracts.front(), area, style, fonts);
     }
     return layout_tract_chart(tracts.front(), area, style, fonts);
   };

@@ -52,7 +52,7 @@ struct ChartSize {
 // Writes the chart of one tract, of `kind`, or with `compare` the bars of all of them,
 // to `path` in `format`: pixels for a PNG or an SVG, points for a PDF. False with
 // `error` ("PATH: cause") when the file cannot be written; then no file is left at
-// `path`.
+// `path`. REQUIRES for ChartKind::Risk: one tract, with risk figures and their curves.
 bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
                  std::span<const TractAnalysis> tracts, bool compare, std::string& error,
                  ChartKind kind = ChartKind::Bids);

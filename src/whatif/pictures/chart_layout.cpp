@@ -1,11 +1,14 @@
 #include "whatif/pictures/chart_layout.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <numeric>
 
 #include "whatif/analysis/name_text.hpp"
+#include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 
 namespace acrewise::whatif {
@@ -952,6 +955,238 @@ class CompareChart {
   double rent_x_ = 0;
 };
 
+// The colours of the leases' curves (Okabe and Ito's, told apart in the usual kinds of
+// colour blindness), in LeaseKind order.
+constexpr std::array<Colour, lease_kind_count> lease_colours{
+    {{0.00, 0.45, 0.70}, {0.84, 0.37, 0.00}, {0.00, 0.62, 0.45}, {0.80, 0.47, 0.65}}};
+
+// The risk chart, step by step: the title, the legend's size (a lease and its chance of
+// falling short per entry), the vertical axis of percent, the horizontal axis of the
+// margins, the zero line, the curves and the zero line's label.
+class RiskChart {
+ public:
+  RiskChart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
+            const TextMeasure& measure)
+      : tract_(tract),
+        risk_(*tract.risk),
+        style_(style),
+        measure_(measure),
+        pad_(style.tick * 0.9),
+        title_style_{style.title, true},
+        axis_style_{style.axis_title, false},
+        tick_style_{style.tick, false},
+        label_style_{style.label, false},
+        legend_title_style_{style.label, true},
+        line_width_(std::max(1.0, style.tick * 0.14)),
+        margin_(style.label * backing_margin) {
+    layout_.area = area;
+  }
+
+  ChartLayout lay_out() {
+    title();
+    footnote();
+    legend_size();
+    vertical_axis();
+    horizontal_axis();
+    curves();
+    zero_line();
+    legend();
+    return std::move(layout_);
+  }
+
+ private:
+  const Box& area() const { return layout_.area; }
+
+  void title() {
+    top_ = area().y + pad_;
+    if (!style_.titled) return;
+    const std::string lead =
+        "Tenant's margin per acre over " + std::to_string(risk_.terms.draws) + " draws: ";
+    const double room = area().width - 2 * pad_ - measure_.measure(lead, title_style_).width;
+    layout_.title =
+        make_text(lead + elided_start(displayable(tract_.file), room, title_style_, measure_),
+                  title_style_, measure_);
+    place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
+    top_ = layout_.title.box.bottom() + pad_;
+  }
+
+  // The answer file's lines not taken as meant, at the foot, as on the bids chart.
+  void footnote() {
+    bottom_ = area().bottom();
+    layout_.footnotes = answer_footnote(tract_.notes, area(), pad_, label_style_, measure_);
+    if (!layout_.footnotes.empty()) bottom_ = layout_.footnotes.front().box.y - 0.4 * pad_;
+  }
+
+  // The fixed rent is one figure, so it is named; the others move with the draws.
+  std::string entry_text(const LeaseRisk& lease) const {
+    std::string name = lease_label(lease.lease);
+    if (lease.lease == LeaseKind::Fixed) name += " " + dollar_text(lease.owner_mean_rent);
+    return name + ": short " + money_text(lease.probability_short * 100) + "%";
+  }
+
+  void legend_size() {
+    layout_.legend_title = make_text("Lease", legend_title_style_, measure_);
+    double widest = layout_.legend_title.box.width;
+    sample_length_ = label_style_.size * 2.2;
+    for (const LeaseRisk& lease : risk_.leases)
+      widest = std::max(widest, sample_length_ + label_style_.size * 0.5 +
+                                    measure_.measure(entry_text(lease), label_style_).width);
+    // What the draws assumed, under the entries.
+    const RiskTerms& t = risk_.terms;
+    const std::string crops =
+        "Drawn for " +
+        (tract_.every_crop_changed ? "every crop" : displayable(changed_crops_text(tract_)));
+    for (std::string line :
+         {"Price sd " + exact_text(t.price_sd) + "%, yield sd " + exact_text(t.yield_sd) + "%",
+          "Correlation " + exact_text(t.correlation) + ", seed " + std::to_string(t.seed), crops}) {
+      layout_.notes.push_back(make_text(std::move(line), label_style_, measure_, axis_grey));
+      widest = std::max(widest, layout_.notes.back().box.width);
+    }
+    legend_width_ = std::min(widest, area().width * 0.35);
+    row_height_ = measure_.measure("0", label_style_).height * 1.35;
+  }
+
+  // 0 to 100 percent in steps of 10 or 20, as the room allows.
+  void vertical_axis() {
+    tick_height_ = measure_.measure("0", tick_style_).height;
+    layout_.x_axis.title =
+        make_text("Tenant's margin per acre ($): the bid less the rent", axis_style_, measure_);
+    plot_top_ = top_ + tick_height_ / 2;
+    below_plot_ = tick_height_ * 0.5 + 0.2 * style_.tick;
+    plot_bottom_ =
+        bottom_ - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ - tick_height_ - below_plot_;
+    const double room = plot_bottom_ - plot_top_;
+    const TickRange range{0, 100, room >= tick_height_ * 2 * 10 ? 10.0 : 20.0};
+    y_ = {0, 100, plot_bottom_, plot_top_};
+    layout_.y_axis.title =
+        make_upright("Draws with the margin at most this (%)", axis_style_, measure_);
+    std::vector<Tick> ticks = vertical_ticks(range, y_, 0, tick_style_, measure_);
+    double widest = 0;
+    for (const Tick& tick : ticks)
+      widest = std::max(widest, tick.label.box.width);
+    plot_left_ =
+        area().x + pad_ + layout_.y_axis.title.box.width + 0.6 * pad_ + widest + 0.5 * style_.tick;
+    plot_right_ = area().right() - pad_ - legend_width_ - 1.5 * pad_;
+    layout_.plot = {plot_left_, plot_top_, plot_right_ - plot_left_, plot_bottom_ - plot_top_};
+    for (Tick& tick : ticks)
+      tick.label.box.x += plot_left_ - 0.5 * style_.tick;
+    layout_.y_axis.ticks = std::move(ticks);
+    layout_.y_axis.low = 0;
+    layout_.y_axis.high = 100;
+    place(layout_.y_axis.title, area().x + pad_, plot_top_ + layout_.plot.height / 2, 0, 0.5);
+  }
+
+  // Every curve's margins and 0, so that the zero line is always on the chart.
+  void horizontal_axis() {
+    Extent xs;
+    xs.add(0);
+    for (const auto& curve : risk_.curves)
+      for (const CurvePoint& point : curve)
+        xs.add(point.margin);
+    layout_.x_axis.ticks = horizontal_ticks(xs, plot_left_, plot_right_, plot_bottom_ + below_plot_,
+                                            false, tick_style_, measure_, x_range_);
+    layout_.x_axis.low = x_range_.low;
+    layout_.x_axis.high = x_range_.high;
+    x_ = {x_range_.low, x_range_.high, plot_left_, plot_right_};
+    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, bottom_ - pad_, 0.5, 1);
+    add_grid_lines(layout_, std::max(1.0, style_.tick * 0.08));
+  }
+
+  // Straight lines through the points, from the lowest margin to the highest.
+  void curves() {
+    for (std::size_t k = 0; k < risk_.leases.size() && k < risk_.curves.size(); ++k) {
+      Series series;
+      series.colour = lease_colours[static_cast<std::size_t>(risk_.leases[k].lease)];
+      series.width = line_width_ * 1.3;
+      for (const CurvePoint& point : risk_.curves[k])
+        series.points.push_back({x_(point.margin), y_(point.fraction * 100)});
+      layout_.series.push_back(std::move(series));
+    }
+  }
+
+  // Dashed, over the grid: left of it the rent is above the bid.
+  void zero_line() {
+    const double x0 = x_(0);
+    layout_.rules.push_back({{x0, plot_top_}, {x0, plot_bottom_}, ink, line_width_, true});
+    LabelPlacer placer(layout_.plot, margin_);
+    for (const Series& series : layout_.series)
+      for (std::size_t i = 1; i < series.points.size(); ++i)
+        placer.avoid_line(series.points[i - 1], series.points[i]);
+    placer.avoid_line({x0, plot_top_}, {x0, plot_bottom_});
+    Text label = make_text("Margin 0: rent = bid", label_style_, measure_);
+    const double gap = margin_ * 2 + line_width_;
+    std::vector<Box> candidates;
+    for (double down : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+      const double y0 = plot_top_ + gap + down * (layout_.plot.height - 2 * gap - label.box.height);
+      candidates.push_back({x0 + gap, y0, label.box.width, label.box.height});
+      candidates.push_back({x0 - gap - label.box.width, y0, label.box.width, label.box.height});
+    }
+    // Where the line stands too near the left for the label beside it, the plot's top
+    // left corner, which the curves reach last.
+    candidates.push_back({plot_left_ + gap, plot_top_ + gap, label.box.width, label.box.height});
+    label.box = placer.place(candidates);
+    layout_.labels.push_back(std::move(label));
+  }
+
+  void legend() {
+    const double legend_x = plot_right_ + 1.5 * pad_;
+    place(layout_.legend_title, legend_x, plot_top_, 0, 0);
+    const double entries_top = layout_.legend_title.box.bottom() + 0.3 * row_height_;
+    for (std::size_t k = 0; k < risk_.leases.size() && k < layout_.series.size(); ++k) {
+      const double middle = entries_top + (static_cast<double>(k) + 0.5) * row_height_;
+      const Series& series = layout_.series[k];
+      LegendEntry entry;
+      entry.sample = {
+          {legend_x, middle}, {legend_x + sample_length_, middle}, series.colour, series.width};
+      entry.label = make_text(entry_text(risk_.leases[k]), label_style_, measure_);
+      place(entry.label, legend_x + sample_length_ + label_style_.size * 0.5, middle, 0, 0.5);
+      layout_.legend.push_back(std::move(entry));
+    }
+    double below = entries_top + (static_cast<double>(layout_.legend.size()) + 0.8) * row_height_;
+    for (Text& note : layout_.notes) {
+      // A list of crops too long for the column keeps its start.
+      if (note.box.width > legend_width_) {
+        while (note.text.size() > 4 &&
+               measure_.measure(note.text + "...", label_style_).width > legend_width_)
+          note.text.pop_back();
+        note.text = displayable(note.text) + "...";
+        note.box.width = measure_.measure(note.text, label_style_).width;
+      }
+      place(note, legend_x, below, 0, 0);
+      below += row_height_;
+    }
+  }
+
+  const TractAnalysis& tract_;
+  const RiskFigures& risk_;
+  const ChartStyle& style_;
+  const TextMeasure& measure_;
+  const double pad_;
+  const TextStyle title_style_;
+  const TextStyle axis_style_;
+  const TextStyle tick_style_;
+  const TextStyle label_style_;
+  const TextStyle legend_title_style_;
+  const double line_width_;
+  const double margin_;
+  ChartLayout layout_;
+
+  double top_ = 0;
+  double bottom_ = 0;  // above the footnotes
+  double legend_width_ = 0;
+  double sample_length_ = 0;
+  double row_height_ = 0;
+  double tick_height_ = 0;
+  double plot_top_ = 0;
+  double below_plot_ = 0;
+  double plot_bottom_ = 0;
+  double plot_left_ = 0;
+  double plot_right_ = 0;
+  TickRange x_range_;
+  Scale y_{0, 0, 0, 0};
+  Scale x_{0, 0, 0, 0};
+};
+
 }  // namespace
 
 TickRange round_ticks(double low, double high, int target_count, int most) {
@@ -1026,6 +1261,12 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
   return CompareChart(tracts, area, style, measure).lay_out();
 }
 
+ChartLayout layout_risk_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
+                              const TextMeasure& measure) {
+  assert(tract.risk);
+  return RiskChart(tract, area, style, measure).lay_out();
+}
+
 std::vector<Text> wrapped_lines(const std::string& words, const TextStyle& style, double x,
                                 double y, double width, const TextMeasure& measure) {
   return wrap_words(words, style, x, y, width, measure);
@@ -1066,6 +1307,8 @@ std::vector<const Text*> chart_texts(const ChartLayout& layout) {
   add(layout.legend_title);
   for (const LegendEntry& entry : layout.legend)
     add(entry.label);
+  for (const Text& note : layout.notes)
+    add(note);
   return texts;
 }
 

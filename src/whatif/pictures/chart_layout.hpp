@@ -1,8 +1,9 @@
 #pragma once
 // The chart's layout: from the figures of one tract (the bid per acre against the
-// price change, one line per yield change) or of several tracts side by side (one
-// bar each), every place, range, tick and label of the picture, worked out before
-// anything is drawn. The paint step draws a ChartLayout as it is; tests read it.
+// price change, one line per yield change; its rents; or its margin's distribution
+// over the risk's draws) or of several tracts side by side (one bar each), every
+// place, range, tick and label of the picture, worked out before anything is drawn.
+// The paint step draws a ChartLayout as it is; tests read it.
 
 #include <span>
 #include <string>
@@ -112,11 +113,14 @@ struct ChartLayout {
   Text legend_title;
   std::vector<LegendEntry> legend;
   std::vector<Crossing> crossings;
+  std::vector<Text> notes;  // what the figures assume, under the legend
 };
 
-// What a tract's chart shows: the bid over the grid (the default), or the rents of
-// its lease terms against the price change at the base yield.
-enum class ChartKind { Bids, Rents };
+// What a tract's chart shows: the bid over the grid (the default), the rents of its
+// lease terms against the price change at the base yield, or the cumulative
+// distribution of the tenant's margin under each lease over the risk's draws (one
+// series per lease, in the order of tract.risk->leases; the zero line a dashed rule).
+enum class ChartKind { Bids, Rents, Risk };
 
 // Font sizes in drawing units, and whether the chart carries its own title (the sheet
 // has the file's name in its heading).
@@ -146,6 +150,10 @@ ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Bo
 // each of them marked, and a legend.
 ChartLayout layout_rents_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
                                const TextMeasure& measure);
+
+// REQUIRES: tract.risk, with its curves.
+ChartLayout layout_risk_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
+                              const TextMeasure& measure);
 
 // `words` as lines no wider than `width`, broken between words (a word wider than
 // that cut at its start), the first line's top at (x, y), each under the last.

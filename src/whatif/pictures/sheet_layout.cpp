@@ -575,6 +575,49 @@ double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& 
   return std::max(left_bottom, right_bottom) + page.size() * 0.7;
 }
 
+// The risk in short: what the draws assumed, the bid over them, and a row per lease.
+double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
+  const RiskFigures& risk = *tract.risk;
+  const RiskTerms& t = risk.terms;
+  page.text("Risk over " + std::to_string(t.draws) + " draws of price and yield ($ an acre)",
+            page.bold(1.15), frame.left, y);
+  y += page.line_height() * 1.2;
+  const std::string crops =
+      tract.every_crop_changed ? "every crop" : displayable(changed_crops_text(tract));
+  y += page.paragraph("",
+                      {"price sd " + exact_text(t.price_sd) + "%, yield sd " +
+                           exact_text(t.yield_sd) + "%, correlation " + exact_text(t.correlation) +
+                           ", seed " + std::to_string(t.seed) + ", drawn for " + crops,
+                       "bid mean " + dollar_text(risk.bid.mean) + ", 5th percentile " +
+                           dollar_text(risk.bid.p5) + ", median " + dollar_text(risk.bid.p50) +
+                           ", 95th percentile " + dollar_text(risk.bid.p95)},
+                      frame.left, y, frame.width, true);
+  if (risk.leases.empty()) return y + page.size() * 0.7;
+  y += page.size() * 0.3;
+  std::vector<Row> rows{{{"Lease", true},
+                         {"Chance short", true},
+                         {"Mean margin", true},
+                         {"5th pct margin", true},
+                         {"Exp. shortfall", true},
+                         {"Owner mean rent", true},
+                         {"Owner sd", true}}};
+  for (const LeaseRisk& lease : risk.leases)
+    rows.push_back(
+        {{lease_label(lease.lease)},
+         {money_text(lease.probability_short * 100) + "%"},
+         {money_text(lease.mean_margin), false, lease.mean_margin < 0 ? below_rent : ink},
+         {money_text(lease.p5_margin), false, lease.p5_margin < 0 ? below_rent : ink},
+         {money_text(lease.expected_shortfall)},
+         {money_text(lease.owner_mean_rent)},
+         {money_text(lease.owner_sd_rent)}});
+  std::vector<Align> aligns(rows.front().size(), Align::Right);
+  aligns[0] = Align::Left;
+  y += page.table(rows, aligns, frame.left, y, true, frame.width * 0.3);
+  page.text("Short: the rent above the bid. In red: a margin below 0.", page.body(), frame.left,
+            y + page.size() * 0.2, 0, muted);
+  return y + page.line_height() + page.size() * 0.7;
+}
+
 // The footer over its rule at the page's foot; returns its top.
 double footer(Page& page, const Frame& frame, double paper_height) {
   const double footer_top = paper_height - margin * 0.75 - page.line_height();
@@ -618,6 +661,7 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   if (!below_figures) return {false, false};
   y = *below_figures;
   if (tract.negotiation) y = negotiation_section(page, tract, frame, y);
+  if (tract.risk) y = risk_section(page, tract, frame, y);
   double footer_top = footer(page, frame, paper.height);
   footer_top = notes_footnote(page, tract.notes, frame, footer_top);
 

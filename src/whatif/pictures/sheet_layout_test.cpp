@@ -189,6 +189,36 @@ TEST(SheetLayout, OnePageHoweverFullThePlanAndTheGrid) {
   }
 }
 
+TractAnalysis with_risk(const dialogue::FarmPlan& plan, RiskTerms terms, double rent,
+                        std::vector<double> changes = steps(-30, 30, 10)) {
+  WhatIf what_if;
+  what_if.price_changes = changes;
+  what_if.yield_changes = std::move(changes);
+  what_if.asking_rent = rent;
+  what_if.leases.risk = terms;
+  return analyse_tract("risk.txt", plan, fixtures::computed(plan), what_if);
+}
+
+// Without spread every draw is the base case: the worked plan's bid, 86.2375 an acre,
+// is always short of a rent of 90, by 3.76.
+TEST(SheetLayout, TheRiskTableOnTheSamePage) {
+  const SheetLayout layout = layout_sheet(with_risk(worked_plan(), {0, 0, 0, 50, 1}, 90),
+                                          Paper::Letter, "2024-05-01", fonts());
+  ASSERT_TRUE(layout.chart);
+  expect_readable(layout, "worked");
+  for (const char* text : {"Risk over 50 draws of price and yield ($ an acre)", "Chance short",
+                           "fixed", "100.00%", "-3.76", "3.76", "90.00"})
+    EXPECT_TRUE(has_text(layout, text)) << text;
+  for (const Paper paper : {Paper::Letter, Paper::A4}) {
+    const SheetLayout full =
+        layout_sheet(with_risk(twenty_crops(), {20, 10, 0, 200, 1}, 150, steps(-30, 30, 5)), paper,
+                     "2024-05-01", fonts());
+    ASSERT_TRUE(full.chart);
+    expect_readable(full, "twenty crops with risk");
+    EXPECT_TRUE(has_text(full, "Chance short"));
+  }
+}
+
 TEST(SheetLayout, FiguresTooWideForTheReportAreWrittenInFull) {
   dialogue::FarmPlan plan;
   plan.set_defaults();

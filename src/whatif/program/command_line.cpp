@@ -97,6 +97,11 @@ auto& landowner_field(Terms& terms, LandownerTerm term) {
 const std::map<std::string, OutputFormat, std::less<>> formats{
     {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
 
+bool valid_risk(const std::string& text, std::string& error) {
+  RiskTerms risk;
+  return parse_risk(text, risk, error);
+}
+
 bool valid_format(const std::string& text, std::string& error) {
   if (formats.contains(text)) return true;
   error = "'" + text + "' is not text, csv or json";
@@ -114,6 +119,9 @@ bool valid_chart_path(const std::string& text, std::string& error) {
   error = "'" + text + "' does not end in .svg, .png or .pdf";
   return false;
 }
+
+// The points of each lease's curve on the risk chart: one every half percent.
+constexpr std::size_t risk_curve_points = 201;
 
 bool valid_sheet_path(const std::string& text, std::string& error) {
   if (chart_format_for(text) == ChartFormat::Pdf) return true;
@@ -157,8 +165,8 @@ bool valid_size(const std::string& text, std::string& error) {
 }
 
 // A further kind of chart is one more entry here and in ChartKind.
-const std::map<std::string, ChartKind, std::less<>> chart_kinds{{"bids", ChartKind::Bids},
-                                                                {"rents", ChartKind::Rents}};
+const std::map<std::string, ChartKind, std::less<>> chart_kinds{
+    {"bids", ChartKind::Bids}, {"rents", ChartKind::Rents}, {"risk", ChartKind::Risk}};
 
 bool valid_chart_kind(const std::string& text, std::string& error) {
   if (chart_kinds.contains(text)) return true;
@@ -184,6 +192,7 @@ struct Texts {
   std::string yields = "-30:30:10";
   std::string asking_rent;
   std::string cushion;
+  std::string risk;
   std::string format = "text";
   std::string size = "1200x750";
   std::string paper = "letter";
@@ -206,10 +215,11 @@ struct WhatIfOptions {
   CLI::Option* size = nullptr;
   CLI::Option* sheet = nullptr;
   CLI::Option* paper = nullptr;
+  CLI::Option* risk = nullptr;
   CLI::Option* chart_kind = nullptr;
 
-  std::array<CLI::Option*, 10> all() const {
-    return {prices, yields, crop, asking_rent, cushion, compare, chart, size, sheet, paper};
+  std::array<CLI::Option*, 11> all() const {
+    return {prices, yields, crop, asking_rent, cushion, compare, chart, size, sheet, paper, risk};
   }
   // The lease and landowner terms.
   std::vector<CLI::Option*> terms;
@@ -243,6 +253,12 @@ void add_question_options(CLI::App& app, Texts& texts, Options& options, WhatIfO
                                     "The bid less P percent of the gross returns (P from 0 to 100)")
                          ->type_name("P")
                          ->check(checked_by(valid_cushion));
+  declared.risk =
+      app.add_option("--risk", texts.risk,
+                     "Draw prices and yields at random: how likely each lease's rent is above\n"
+                     "the bid. price_sd=P,yield_sd=Y[,correlation=R][,draws=N][,seed=S]")
+          ->type_name("TERMS")
+          ->check(checked_by(valid_risk));
 }
 
 // The lease forms and the landowner's side, for answer files and over a tract file's.
@@ -291,8 +307,10 @@ void add_picture_options(CLI::App& app, Texts& texts, Options& options, WhatIfOp
           ->check(checked_by(valid_chart_path));
   declared.chart_kind =
       app.add_option("--chart-kind", texts.chart_kind,
-                     "bids (the default), or rents: the tenant's bid, each lease's rent and the\n"
-                     "owner's floor per acre against the price change, at the base yield")
+                     "bids (the default); rents: the tenant's bid, each lease's rent and the\n"
+                     "owner's floor per acre against the price change, at the base yield; or\n"
+                     "risk: the distribution of the tenant's margin under each lease over the\n"
+                     "draws of --risk")
           ->type_name("KIND")
           ->check(checked_by(valid_chart_kind));
   declared.size = app.add_option("--size", texts.size,
@@ -359,11 +377,15 @@ void take_values(const Texts& texts, Options& options) {
     options.what_if.asking_rent = value;
   if (!texts.cushion.empty() && parse_cushion(texts.cushion, value, unused))
     options.what_if.cushion_percent = value;
+  RiskTerms risk;
+  if (!texts.risk.empty() && parse_risk(texts.risk, risk, unused))
+    options.what_if.leases.risk = risk;
   options.format = formats.find(texts.format)->second;
   parse_size(texts.size, options.chart_size, unused);
   if (!options.chart.empty()) options.chart_format = *chart_format_for(options.chart);
   options.paper = papers.find(texts.paper)->second;
   options.chart_kind = chart_kinds.find(texts.chart_kind)->second;
+  if (options.chart_kind == ChartKind::Risk) options.what_if.risk_curve_points = risk_curve_points;
   if (!texts.flexible.empty()) {
     FlexibleLease lease;
     if (parse_flexible(texts.flexible, lease, unused)) options.what_if.leases.flexible = lease;
@@ -384,6 +406,7 @@ void take_values(const Texts& texts, Options& options) {
                    options.what_if.cushion_percent.has_value()};
   // Every file has both sides of the rent when the command line gives their terms.
   options.shape.negotiation = has_negotiation_terms(options.what_if.leases);
+  options.shape.risk = options.what_if.leases.risk.has_value();
 }
 
 // The options that make sense only together, or only apart.

@@ -186,9 +186,14 @@ int analyse_files(const Options& options) {
   if (finish(output) == Status::OutputError) status = Status::OutputError;
   // No picture of nothing: the files that could not be used have been named.
   std::string error;
-  if (!options.chart.empty() && !tracts.empty() &&
-      !write_chart(options.chart, options.chart_format, options.chart_size, tracts,
-                   options.shape.layout == Layout::Compare, error, options.chart_kind)) {
+  // The risk chart needs the draws, which only risk terms give.
+  const bool risk_chart = options.chart_kind == ChartKind::Risk;
+  if (risk_chart && !tracts.empty() && !tracts.front().risk) {
+    report(tracts.front().file, "no risk terms (--risk or a [risk] table): no risk chart");
+    status = Status::FileUnused;
+  } else if (!options.chart.empty() && !tracts.empty() &&
+             !write_chart(options.chart, options.chart_format, options.chart_size, tracts,
+                          options.shape.layout == Layout::Compare, error, options.chart_kind)) {
     write_standard_error("acrewise-whatif: cannot write " + error + "\n");
     status = Status::OutputError;
   }

@@ -1,5 +1,7 @@
 // The CSV writer: the grid cells of every file, or one row per file.
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "whatif/writers/csv.hpp"
 #include "whatif/writers/format_parts.hpp"
@@ -36,6 +38,54 @@ void empty_fields(std::size_t count, CsvRows& rows) {
 // revenue_per_acre, floor_per_acre, the rents and the margins.
 constexpr std::size_t grid_lease_columns = 2 + 2 * lease_kind_count;
 
+// The risk's columns, appended after the others in the grid's rows and the compare rows
+// alike: the terms, the bid's figures, then eight for each lease kind, empty for a
+// lease the terms do not give.
+constexpr std::array<std::string_view, 8> lease_risk_names{
+    "probability_short",  "mean_margin",     "p5_margin",     "p50_margin",
+    "expected_shortfall", "owner_mean_rent", "owner_sd_rent", "owner_p5_rent"};
+constexpr std::size_t risk_columns = 5 + 4 + lease_kind_count * lease_risk_names.size();
+
+void risk_heads(CsvRows& rows) {
+  for (const char* name :
+       {"risk_price_sd", "risk_yield_sd", "risk_correlation", "risk_draws", "risk_seed",
+        "risk_bid_mean", "risk_bid_p5", "risk_bid_p50", "risk_bid_p95"})
+    rows.field(name);
+  for (const LeaseKind kind : lease_kinds)
+    for (const std::string_view figure : lease_risk_names)
+      rows.field("risk_" + std::string(lease_kind_name(kind)) + "_" + std::string(figure));
+}
+
+void risk_fields(const TractAnalysis& tract, CsvRows& rows) {
+  if (!tract.risk) {
+    empty_fields(risk_columns, rows);
+    return;
+  }
+  const RiskFigures& risk = *tract.risk;
+  rows.field(risk.terms.price_sd);
+  rows.field(risk.terms.yield_sd);
+  rows.field(risk.terms.correlation);
+  // Whole numbers as digits: a seed above 2^53 would not survive a double.
+  rows.field(std::to_string(risk.terms.draws));
+  rows.field(std::to_string(risk.terms.seed));
+  for (const double figure : {risk.bid.mean, risk.bid.p5, risk.bid.p50, risk.bid.p95})
+    rows.money(figure);
+  for (const LeaseKind kind : lease_kinds) {
+    const auto found = std::find_if(risk.leases.begin(), risk.leases.end(),
+                                    [kind](const LeaseRisk& l) { return l.lease == kind; });
+    if (found == risk.leases.end()) {
+      empty_fields(lease_risk_names.size(), rows);
+      continue;
+    }
+    // The probability in full (a count of draws over their number), the money to the cent.
+    rows.field(found->probability_short);
+    for (const double figure :
+         {found->mean_margin, found->p5_margin, found->p50_margin, found->expected_shortfall,
+          found->owner_mean_rent, found->owner_sd_rent, found->owner_p5_rent})
+      rows.money(figure);
+  }
+}
+
 }  // namespace
 
 // The crops changed last, named as the headings name them: empty for every crop.
@@ -51,6 +101,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
       lease_heads("_margin", rows);
     }
     rows.field("changed_crops");
+    if (shape.risk) risk_heads(rows);
     rows.end_row();
     return;
   }
@@ -76,6 +127,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
       rows.field(std::string(lease_kind_name(kind)) + "_in_band");
   }
   rows.field("changed_crops");
+  if (shape.risk) risk_heads(rows);
   rows.end_row();
 }
 
@@ -100,6 +152,7 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
         empty_fields(grid_lease_columns, rows);
       }
       rows.field(crops);
+      if (shape.risk) risk_fields(tract, rows);
       rows.end_row();
     }
     return;
@@ -142,6 +195,7 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
     empty_fields(5 + 2 * lease_kind_count + 1 + lease_kind_count, rows);
   }
   rows.field(changed_crops_text(tract));
+  if (shape.risk) risk_fields(tract, rows);
   rows.end_row();
 }
 

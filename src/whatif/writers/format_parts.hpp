@@ -21,10 +21,11 @@ struct OutputWriter::CompareRows {
 
   OutputShape shape;
   std::size_t columns = 0;
-  std::string cells;                            // every cell's text, one after the other
-  std::vector<std::uint32_t> lengths;           // of each cell, `columns` to a row
-  bool floors = false;                          // some tract has the owner's floor
-  std::array<bool, lease_kind_count> leases{};  // some tract has that lease's rent
+  std::string cells;                                 // every cell's text, one after the other
+  std::vector<std::uint32_t> lengths;                // of each cell, `columns` to a row
+  bool floors = false;                               // some tract has the owner's floor
+  std::array<bool, lease_kind_count> leases{};       // some tract has that lease's rent
+  std::array<bool, lease_kind_count> risk_leases{};  // some tract measured that lease's risk
 };
 
 // CSV: the heading row, then the rows of one file.

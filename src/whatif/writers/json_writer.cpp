@@ -211,6 +211,37 @@ void append_json_number(double value, std::string& out) {
   out += Json(value).dump();
 }
 
+namespace {
+
+// The terms, the bid over the draws and each lease's figures, per acre.
+Json risk_object(const RiskFigures& risk) {
+  Json leases = Json::array();
+  for (const LeaseRisk& lease : risk.leases)
+    leases.push_back({{"lease", lease_kind_name(lease.lease)},
+                      {"probability_short", lease.probability_short},
+                      {"mean_margin", lease.mean_margin},
+                      {"p5_margin", lease.p5_margin},
+                      {"p50_margin", lease.p50_margin},
+                      {"expected_shortfall", lease.expected_shortfall},
+                      {"owner_mean_rent", lease.owner_mean_rent},
+                      {"owner_sd_rent", lease.owner_sd_rent},
+                      {"owner_p5_rent", lease.owner_p5_rent}});
+  return {{"terms",
+           {{"price_sd", risk.terms.price_sd},
+            {"yield_sd", risk.terms.yield_sd},
+            {"correlation", risk.terms.correlation},
+            {"draws", risk.terms.draws},
+            {"seed", risk.terms.seed}}},
+          {"bid",
+           {{"mean", risk.bid.mean},
+            {"p5", risk.bid.p5},
+            {"p50", risk.bid.p50},
+            {"p95", risk.bid.p95}}},
+          {"leases", std::move(leases)}};
+}
+
+}  // namespace
+
 void write_json_tract(const TractAnalysis& tract, std::string& out) {
   ObjectText::indent(out, 1);
   ObjectText object(out, 1);
@@ -258,6 +289,10 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
       name(crop);
   }
   out += named == 0 ? "[]" : "\n    ]";
+  if (tract.risk) {
+    object.array("risk");
+    append_nested(risk_object(*tract.risk), 2, out);
+  }
   object.close();
 }
 

@@ -12,6 +12,8 @@ void write_output(OutputFormat format, std::span<const TractAnalysis> tracts,
   whole.negotiation = shape.negotiation ||
                       std::any_of(tracts.begin(), tracts.end(),
                                   [](const TractAnalysis& t) { return t.negotiation.has_value(); });
+  whole.risk = shape.risk || std::any_of(tracts.begin(), tracts.end(),
+                                         [](const TractAnalysis& t) { return t.risk.has_value(); });
   OutputWriter writer(format, whole);
   for (const TractAnalysis& tract : tracts)
     writer.tract(tract, out);
@@ -30,6 +32,10 @@ void OutputWriter::tract(const TractAnalysis& tract, std::string& out) {
   // Nothing is written yet: the first file can still bring the columns it has.
   if (count_ == 0 && tract.negotiation && !shape_.negotiation) {
     shape_.negotiation = true;
+    if (rows_) rows_ = std::make_unique<CompareRows>(shape_);
+  }
+  if (count_ == 0 && tract.risk && !shape_.risk) {
+    shape_.risk = true;
     if (rows_) rows_ = std::make_unique<CompareRows>(shape_);
   }
   switch (format_) {

@@ -30,6 +30,8 @@ struct OutputShape {
   // Both sides of the rent: their columns where any analysis has them. Written file by
   // file, the writer must be told before the first (a span's writer looks at all).
   bool negotiation = false;
+  // The risk's columns, where any analysis has risk figures; told before the first too.
+  bool risk = false;
 };
 
 // Aligned tables for a terminal, money to two decimals as the report shows it.

@@ -140,6 +140,43 @@ void write_rent_grids(const TractAnalysis& tract, std::string& out) {
   }
 }
 
+// "12.50%": a fraction as a percentage to two decimals.
+std::string fraction_text(double fraction) {
+  return money_text(fraction * 100) + "%";
+}
+
+// What the draws assumed, in one line: the terms, and the crops they moved.
+std::string risk_terms_text(const TractAnalysis& tract) {
+  const RiskTerms& t = tract.risk->terms;
+  const std::string crops = tract.every_crop_changed ? "every crop" : changed_crops_text(tract);
+  return std::to_string(t.draws) + " draws, seed " + std::to_string(t.seed) + ": price sd " +
+         exact_text(t.price_sd) + "%, yield sd " + exact_text(t.yield_sd) + "%, correlation " +
+         exact_text(t.correlation) + ", applied to " + crops;
+}
+
+void write_risk(const TractAnalysis& tract, std::string& out) {
+  const RiskFigures& risk = *tract.risk;
+  out += "\nRisk over " + risk_terms_text(tract) + "\n";
+  out += "  Bid per acre: mean " + money_text(risk.bid.mean) + ", 5th percentile " +
+         money_text(risk.bid.p5) + ", median " + money_text(risk.bid.p50) + ", 95th percentile " +
+         money_text(risk.bid.p95) + "\n";
+  if (risk.leases.empty()) {
+    out += "  No lease terms: no rent to measure against the bid\n";
+    return;
+  }
+  out += "Per acre; the margin is the bid less the rent, short when the rent is above the bid\n";
+  Table table(true);
+  table.row({"lease", "P(short)", "mean margin", "5th pct margin", "median margin",
+             "exp. shortfall", "owner mean rent", "owner sd", "owner 5th pct"});
+  for (const LeaseRisk& lease : risk.leases)
+    table.row({lease_label(lease.lease), fraction_text(lease.probability_short),
+               money_text(lease.mean_margin), money_text(lease.p5_margin),
+               money_text(lease.p50_margin), money_text(lease.expected_shortfall),
+               money_text(lease.owner_mean_rent), money_text(lease.owner_sd_rent),
+               money_text(lease.owner_p5_rent)});
+  table.write(out);
+}
+
 }  // namespace
 
 void write_text_tract(const TractAnalysis& tract, std::string& out) {
@@ -175,11 +212,17 @@ void write_text_tract(const TractAnalysis& tract, std::string& out) {
          "\n";
   write_grid(tract.grid, false, out);
   if (tract.negotiation) write_rent_grids(tract, out);
+  if (tract.risk) write_risk(tract, out);
 }
 
 // The cells kept of each row beyond the heading's fixed columns: the floor, the band
 // and each lease's rent, "-" where a tract has none; shown where any tract has them.
 constexpr std::size_t negotiation_cells = 2 + lease_kind_count;
+// After them, with risk terms: the bid's 5th percentile and each lease's chance of
+// falling short, a lease's shown where any tract measured it.
+std::size_t risk_cells(const OutputShape& shape) {
+  return shape.risk ? 1 + lease_kind_count : 0;
+}
 
 OutputWriter::CompareRows::CompareRows(const OutputShape& shape) : shape(shape) {
   std::vector<std::string> head{"file",        "total acres",  "gross returns",
@@ -189,6 +232,11 @@ OutputWriter::CompareRows::CompareRows(const OutputShape& shape) : shape(shape) 
   head.insert(head.end(), {"floor", "band"});
   for (const LeaseKind kind : lease_kinds)
     head.push_back(lease_label(kind));
+  if (shape.risk) {
+    head.push_back("risk bid p5");
+    for (const LeaseKind kind : lease_kinds)
+      head.push_back("P short " + lease_label(kind));
+  }
   columns = head.size();
   for (const std::string& cell : head) {
     cells += cell;
@@ -219,7 +267,7 @@ void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
     cell(break_even_or_none(tract.asking_rent->yield_change));
   }
   // Every row has the heading's columns (the shape says which figures all have).
-  lengths.resize(first + columns - negotiation_cells, 0);
+  lengths.resize(first + columns - negotiation_cells - risk_cells(shape), 0);
   const auto figure = [](const std::optional<double>& value) {
     return value ? money_text(*value) : std::string("-");
   };
@@ -232,16 +280,31 @@ void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
     if (rent) leases[k] = true;
     cell(figure(rent));
   }
+  if (!shape.risk) return;
+  cell(tract.risk ? money_text(tract.risk->bid.p5) : "-");
+  for (std::size_t k = 0; k < lease_kind_count; ++k) {
+    std::string shown = "-";
+    if (tract.risk)
+      for (const LeaseRisk& lease : tract.risk->leases)
+        if (lease.lease == lease_kinds[k]) {
+          shown = fraction_text(lease.probability_short);
+          risk_leases[k] = true;
+        }
+    cell(shown);
+  }
 }
 
 // Columns two blanks apart, the names flush left and the figures flush right; of the
 // floor, the band and the rents only those that some tract has.
 void OutputWriter::CompareRows::write(std::string& out) const {
   std::vector<bool> shown(columns, true);
-  const std::size_t fixed = columns - negotiation_cells;
+  const std::size_t fixed = columns - negotiation_cells - risk_cells(shape);
   shown[fixed] = shown[fixed + 1] = floors;
   for (std::size_t k = 0; k < lease_kind_count; ++k)
     shown[fixed + 2 + k] = leases[k];
+  if (shape.risk)
+    for (std::size_t k = 0; k < lease_kind_count; ++k)
+      shown[fixed + negotiation_cells + 1 + k] = risk_leases[k];
   std::vector<std::size_t> widths(columns, 0);
   for (std::size_t i = 0; i < lengths.size(); ++i)
     widths[i % columns] = std::max<std::size_t>(widths[i % columns], lengths[i]);
