@@ -234,8 +234,7 @@ Json negotiation_view(const dialogue::FarmPlan& plan, const dialogue::RentBidRes
   return view;
 }
 
-Json risk_view(const dialogue::FarmPlan& plan, const whatif::LeaseTerms& terms) {
-  const whatif::RiskFigures figures = whatif::measure_risk(plan, {}, terms);
+Json risk_view(const whatif::RiskFigures& figures) {
   const whatif::RiskTerms& t = figures.terms;
   Json view = {{"terms",
                 {{"price_sd", t.price_sd},

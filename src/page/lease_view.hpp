@@ -12,6 +12,7 @@
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
 #include "whatif/analysis/leases.hpp"
+#include "whatif/analysis/risk.hpp"
 
 namespace acrewise::page {
 
@@ -58,8 +59,7 @@ nlohmann::ordered_json negotiation_view(const dialogue::FarmPlan& plan,
                                         const dialogue::RentBidResult& result,
                                         const whatif::LeaseTerms& terms);
 
-// The risk figures ("terms", "bid", "leases"), every crop's price and yield drawn.
-// REQUIRES: terms.risk, and the terms passed the check.
-nlohmann::ordered_json risk_view(const dialogue::FarmPlan& plan, const whatif::LeaseTerms& terms);
+// The risk figures ("terms", "bid", "leases") as the analysis measured them.
+nlohmann::ordered_json risk_view(const whatif::RiskFigures& figures);
 
 }  // namespace acrewise::page

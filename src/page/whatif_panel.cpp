@@ -316,7 +316,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
       shown["plan"] = plan_view(plan, tract ? tract->units : std::vector<std::string>{});
       shown["negotiation"] = negotiation_view(plan, result, terms);
       shown["negotiation"]["terms"] = terms_view(terms, fields.leases);
-      if (terms.risk) shown["risk"] = risk_view(plan, terms);
+      if (tracts[0].risk) shown["risk"] = risk_view(*tracts[0].risk);
       if (!source.tract) shown["to_tract"] = tract_of(plan, source.file).reasons;
       shown["chart"] = chart_shapes(panel_chart(tracts[0], measure));
       out = shown.dump();

@@ -808,7 +808,7 @@ test('a tract file loaded by the button or dropped shows its names and the nativ
   }
 });
 
-test('the same seed gives the same risk figures in the page as natively, another seed others', async (t) => {
+test('the same seed gives the same risk figures in the page as natively and as acrewise-whatif --risk', async (t) => {
   const page = await openPage(t);
   await driver.waitForRead(page, 0);
   await loadTract(page, path.join(examples, 'north_dakota_three_crops.toml'), 'button');
@@ -822,6 +822,25 @@ test('the same seed gives the same risk figures in the page as natively, another
   const first = (await pageView(page)).risk;
   await fillTerms(page, {risk: 'price_sd=25,yield_sd=15,draws=20000,seed=2'});
   assert.notDeepEqual((await pageView(page)).risk.bid, first.bid);
+
+  // And as acrewise-whatif --risk gives them for the same answers and terms.
+  const name = 'example_worked.in';
+  await page.setInputFiles('#load-answers', path.join(transcripts, name));
+  await waitForEnd(page);
+  const terms = {asking_rent: '80', flexible: 'share=30,min=60', crop_share: '40', share_of_gross: '28',
+                 risk: 'price_sd=20,yield_sd=12,correlation=-0.3,draws=50000,seed=7'};
+  await fillTerms(page, terms);
+  const command = JSON.parse(whatifOutput(name, ['--format', 'json', '--asking-rent=80', '--flexible=share=30,min=60',
+                                                 '--crop-share=40', '--share-of-gross=28',
+                                                 `--risk=${terms.risk}`]))[0].risk;
+  const shown = (await pageView(page)).risk;
+  const values = (figures) => Object.fromEntries(Object.entries(figures).map(([key, figure]) =>
+      [key, typeof figure === 'object' && figure !== null && 'value' in figure ? figure.value : figure]));
+  assert.deepEqual(shown.terms, command.terms);
+  assert.deepEqual(values(shown.bid), command.bid);
+  assert.equal(shown.leases.length, 4);
+  assert.deepEqual(shown.leases.map((lease) => { const {label, ...rest} = values(lease); return rest; }),
+                   command.leases);
 });
 
 test('a tract file with errors shows the error lines and no figures', async (t) => {
