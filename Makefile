@@ -101,7 +101,7 @@ serve: web
 # pixels wide (a phone): the worked example typed in
 # headless Chromium. Not part of `make test`, which changes no file of the tree.
 screenshot: web build
-	node web/screenshot.js $(WEB_DIR)/site examples/worked.txt doc
+	node web/screenshot.js $(WEB_DIR)/site examples/worked.txt doc examples/illinois_corn_soy.toml
 
 # The plain build's tests hold the WebAssembly build too: built here where emscripten
 # is installed, and always under CI, where its absence is a failure.

@@ -1,10 +1,15 @@
 // The README's pictures of the page: the answers of an answer file typed key by key into
 // the page in headless Chromium, up to its last line (the run is left waiting there),
 // an asking rent and a cushion in the what-if panel, and the whole page saved as a PNG
-// at each width the page is made for: OUT_DIR/page-WIDTH.png.
+// at each width the page is made for: OUT_DIR/page-WIDTH.png. With TRACT, that tract
+// file loaded into the panel with lease, landowner and risk terms, on a wide screen and
+// a phone: OUT_DIR/page-tract-WIDTH.png, and its printed sheet, rendered by pdftoppm:
+// OUT_DIR/page-sheet.png.
 //
-//   node web/screenshot.js SITE ANSWERS OUT_DIR
+//   node web/screenshot.js SITE ANSWERS OUT_DIR [TRACT]
 'use strict';
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
 const path = require('node:path');
 const driver = require('./page_driver.js');
 
@@ -33,8 +38,42 @@ async function shoot(browser, server, lines, width, out) {
   }
 }
 
+const tractWidths = [1440, 390];
+// The terms of every lease the panel shows, and the risk.
+const tractTerms = {
+  '#whatif-asking-rent': '250', '#whatif-flexible': 'base=200,trigger=700,bonus=30,max=300',
+  '#whatif-crop-share': '50,50', '#whatif-share-of-gross': '30', '#whatif-land-value': '11549',
+  '#whatif-return-rate': '2.35', '#whatif-property-tax': '30',
+  '#whatif-risk': 'price_sd=20,yield_sd=12,correlation=-0.3',
+};
+
+async function shootTract(browser, server, tract, width, out, sheet) {
+  const page = await browser.newPage({viewport: {width, height: 900}});
+  try {
+    await page.goto(`${server.origin}/index.html`);
+    await driver.waitForRead(page, 0);
+    await page.setInputFiles('#load-answers', tract);
+    await page.waitForFunction(() => document.getElementById('whatif').dataset.source === 'tract');
+    for (const [field, value] of Object.entries(tractTerms)) await page.fill(field, value);
+    await page.waitForFunction(() => document.getElementById('whatif').dataset.state === 'shown');
+    const height = await page.evaluate(() => document.documentElement.scrollHeight);
+    await page.setViewportSize({width, height});
+    await page.waitForTimeout(200);
+    await page.screenshot({path: out});
+    if (sheet) {
+      await page.emulateMedia({media: 'print'});
+      const pdf = `${sheet}.pdf`;
+      await page.pdf({path: pdf, format: 'Letter', printBackground: true});
+      execFileSync('pdftoppm', ['-png', '-r', '110', '-singlefile', pdf, sheet]);
+      fs.rmSync(pdf);
+    }
+  } finally {
+    await page.close();
+  }
+}
+
 async function main() {
-  const [site, answers, outDir] = process.argv.slice(2);
+  const [site, answers, outDir, tract] = process.argv.slice(2);
   const chromiumPath = driver.findChromium();
   if (chromiumPath === null) throw new Error('chromium is not on PATH (or ACREWISE_CHROMIUM)');
   const lines = driver.answerLines(answers);
@@ -46,6 +85,12 @@ async function main() {
     for (const width of widths) {
       const out = path.resolve(outDir, `page-${width}.png`);
       await shoot(browser, server, lines, width, out);
+      console.log(out);
+    }
+    for (const width of tract ? tractWidths : []) {
+      const out = path.resolve(outDir, `page-tract-${width}.png`);
+      const sheet = width === tractWidths[0] ? path.resolve(outDir, 'page-sheet') : null;
+      await shootTract(browser, server, tract, width, out, sheet);
       console.log(out);
     }
   } finally {

@@ -4,6 +4,9 @@
 // module for every run and learns how the run ended from Module.acrewiseEnded.
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
+
+#include <array>
 #include <string>
 
 #include "console/browser_device.hpp"
@@ -92,17 +95,35 @@ KeptInputDevice& device() {
 }  // namespace
 
 // For the page's script, between reads: the panel's output (0: the view, 1: CSV, 2:
-// JSON) for the fields as typed, the analysis named `file`. Null where CSV or JSON
-// cannot be made (a field does not read, or nothing has been computed yet). The text
-// stays valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* page_whatif(const char* prices, const char* yields,
-                                                        const char* asking_rent,
-                                                        const char* cushion, const char* file,
-                                                        int output) {
+// JSON, 3: the tract file of the answers) for the fields as typed (a JSON object of
+// strings by the fields' names, "more_draws" true or false), of the answers so far or,
+// with `is_tract`, of the tract file of `tract_size` bytes at `tract`, named `file`.
+// Null where the output cannot be made (a field does not read, nothing has been
+// computed yet). The text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_whatif(const char* fields_json, const char* file,
+                                                        const char* tract, std::size_t tract_size,
+                                                        int is_tract, int output) {
   static std::string out;
   static const PageMeasure measure;
-  const acrewise::page::PanelFields fields{prices, yields, asking_rent, cushion};
-  if (!acrewise::page::panel_output(device().input(), fields, file,
+  const nlohmann::json typed = nlohmann::json::parse(fields_json, nullptr, false);
+  if (!typed.is_object()) return nullptr;
+  std::array<std::string, 12> texts;
+  constexpr std::array<const char*, 12> names{
+      "prices",     "yields",      "cushion",      "asking_rent", "flexible",       "crop_share",
+      "land_value", "return_rate", "property_tax", "owner_costs", "share_of_gross", "risk"};
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (const auto found = typed.find(names[i]); found != typed.end() && found->is_string())
+      texts[i] = found->get<std::string>();
+  const auto more = typed.find("more_draws");
+  const acrewise::page::PanelFields fields{
+      texts[0], texts[1], texts[2],
+      acrewise::page::LeaseFields{texts[3], texts[4], texts[5], texts[6], texts[7], texts[8],
+                                  texts[9], texts[10], texts[11],
+                                  more != typed.end() && more->is_boolean() && more->get<bool>()}};
+  const acrewise::page::PanelSource source{
+      is_tract != 0 ? std::string_view(tract, tract_size) : std::string_view(device().input()),
+      file, is_tract != 0};
+  if (!acrewise::page::panel_output(source, fields,
                                     static_cast<acrewise::page::PanelOutput>(output), measure, out))
     return nullptr;
   return out.c_str();

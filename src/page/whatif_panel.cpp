@@ -6,11 +6,14 @@
 #include <cmath>
 #include <vector>
 
+#include "dialogue/rent_bid.hpp"
 #include "dialogue/replay.hpp"
 #include "whatif/analysis/changes.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/what_if.hpp"
 #include "whatif/check/check.hpp"
+#include "whatif/inputs/tract_file.hpp"
+#include "whatif/inputs/tract_text.hpp"
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/writers/output.hpp"
 
@@ -47,8 +50,8 @@ whatif::WhatIf read_fields(const PanelFields& fields, Json& errors) {
   if (!whatif::parse_changes(fields.prices, what_if.price_changes, error)) errors["prices"] = error;
   if (!whatif::parse_changes(fields.yields, what_if.yield_changes, error)) errors["yields"] = error;
   double value = 0;
-  if (!fields.asking_rent.empty()) {
-    if (whatif::parse_decimal(fields.asking_rent, value, error))
+  if (!fields.leases.asking_rent.empty()) {
+    if (whatif::parse_decimal(fields.leases.asking_rent, value, error))
       what_if.asking_rent = value;
     else
       errors["asking_rent"] = error;
@@ -60,6 +63,57 @@ whatif::WhatIf read_fields(const PanelFields& fields, Json& errors) {
       errors["cushion"] = error;
   }
   return what_if;
+}
+
+std::string trimmed_name(std::string_view name) {
+  while (!name.empty() && name.back() == ' ')
+    name.remove_suffix(1);
+  return std::string(name);
+}
+
+// The plan's acres and crops, as the figures' assumptions.
+Json plan_view(const dialogue::FarmPlan& plan, const std::vector<std::string>& units) {
+  using whatif::plan_value_text;
+  Json crops = Json::array();
+  for (std::int16_t i = 0; i < plan.crop_count; ++i) {
+    const auto index = static_cast<std::size_t>(i);
+    const dialogue::Crop& crop = plan.crops[index];
+    crops.push_back({{"name", trimmed_name(crop.whole_name())},
+                     {"acres", plan_value_text(crop.acres)},
+                     {"yield", plan_value_text(crop.yield_per_acre)},
+                     {"unit", index < units.size() ? units[index] : "bu"},
+                     {"price", plan_value_text(crop.sale_price)},
+                     {"cash_costs", plan_value_text(crop.cash_cost_per_acre)},
+                     {"payments", plan_value_text(crop.payments)}});
+  }
+  return {{"acres", plan_value_text(plan.total_acres)},
+          {"fallow_acres", plan_value_text(plan.fallow_acres)},
+          {"crops", std::move(crops)}};
+}
+
+Json tract_names(const whatif::inputs::Tract& tract) {
+  Json names = {{"name", tract.name}};
+  if (tract.operator_name) names["operator"] = *tract.operator_name;
+  if (tract.landowner) names["landowner"] = *tract.landowner;
+  if (tract.location) names["location"] = *tract.location;
+  return names;
+}
+
+// The name --to-tract gives a tract: its answer file's name without directory or
+// extension.
+std::string tract_name_of(std::string_view file) {
+  if (const auto slash = file.find_last_of('/'); slash != std::string_view::npos)
+    file.remove_prefix(slash + 1);
+  if (const auto dot = file.find_last_of('.'); dot != std::string_view::npos && dot > 0)
+    file = file.substr(0, dot);
+  return std::string(file);
+}
+
+whatif::inputs::Conversion tract_of(const dialogue::FarmPlan& plan, std::string_view file) {
+  whatif::inputs::Tract tract;
+  tract.name = tract_name_of(file);
+  tract.plan = plan;
+  return whatif::inputs::tract_text(tract);
 }
 
 Json view(const whatif::TractAnalysis& tract) {
@@ -198,35 +252,72 @@ whatif::ChartLayout panel_chart(const whatif::TractAnalysis& tract,
   return whatif::layout_tract_chart(tract, {0, 0, chart_width, chart_height}, chart_style, measure);
 }
 
-bool panel_output(std::string_view answers, const PanelFields& fields, std::string_view file,
-                  PanelOutput output, const whatif::TextMeasure& measure, std::string& out) {
+bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOutput output,
+                  const whatif::TextMeasure& measure, std::string& out) {
   out.clear();
   Json errors = Json::object();
-  const whatif::WhatIf what_if = read_fields(fields, errors);
-  // One replayer for the page's life: a replay allocates nothing of its own.
-  static dialogue::Replayer replayer;
-  // Checked as they are replayed: the panel shows the findings of --check as well.
-  std::vector<whatif::Finding> findings;
-  const dialogue::Replay& replay = whatif::check_answers(replayer, answers, findings);
-  const bool usable = errors.empty() && replay.computed;
-  if (output != PanelOutput::View && !usable) return false;
+  const whatif::WhatIf what_if = read_fields(fields, errors);  // the asking rent as typed
+  Json shown = {{"source", {{"file", source.file}, {"tract", source.tract}}}};
 
+  dialogue::FarmPlan plan;
+  dialogue::RentBidResult result;
+  bool computed = false;
+  std::optional<whatif::inputs::Tract> tract;
+  std::vector<whatif::Finding> findings;  // of answers: what --check finds in them
+  if (source.tract) {
+    whatif::inputs::TractReading reading = whatif::inputs::read_tract(source.file, source.bytes);
+    Json lines = Json::array();
+    for (const whatif::inputs::TractError& error : reading.errors)
+      lines.push_back(whatif::inputs::error_line(source.file, error));
+    shown["tract_errors"] = std::move(lines);
+    if (reading.tract) {
+      tract = std::move(*reading.tract);
+      plan = tract->plan;
+      dialogue::compute_rent_bid(plan, result);
+      computed = true;
+    }
+  } else {
+    // One replayer for the page's life: a replay allocates nothing of its own.
+    static dialogue::Replayer replayer;
+    // Checked as they are replayed: the panel shows the findings of --check as well.
+    const dialogue::Replay& replay = whatif::check_answers(replayer, source.bytes, findings);
+    shown["answer_check"] = answer_check(findings);
+    computed = replay.computed;
+    if (computed) {
+      plan = replay.plan;
+      result = replay.result;
+    }
+  }
+  // A tract file's terms, with the fields given in their place.
+  const whatif::LeaseTerms terms =
+      read_lease_fields(fields.leases, tract ? tract->terms : whatif::LeaseTerms{}, errors);
+  // The command's analysis of the same terms, the file's already in place.
+  whatif::WhatIf asked = what_if;
+  if (!asked.asking_rent) asked.asking_rent = terms.asking_rent;
+  asked.leases = terms;
+  const bool usable = errors.empty() && computed;
+  if (output != PanelOutput::View && !usable) return false;
   if (!usable) {
-    out = Json{{"errors", std::move(errors)},
-               {"computed", replay.computed},
-               {"answer_check", answer_check(findings)}}
-              .dump();
+    shown["errors"] = std::move(errors);
+    shown["computed"] = computed;
+    if (tract) shown["tract"] = tract_names(*tract);
+    out = shown.dump();
     return true;
   }
-  std::array tracts{whatif::analyse_tract(std::string(file), replay.plan, replay.result, what_if)};
-  // The chart tells of the findings as the command's does.
+  std::array tracts{whatif::analyse_tract(std::string(source.file), plan, result, asked)};
+  // The chart tells of the answers' findings as the command's does.
   tracts[0].notes = whatif::answer_notes(findings);
-  const whatif::OutputShape shape{whatif::Layout::Grids, what_if.asking_rent.has_value(),
-                                  what_if.cushion_percent.has_value()};
+  const whatif::OutputShape shape{whatif::Layout::Grids, asked.asking_rent.has_value(),
+                                  asked.cushion_percent.has_value()};
   switch (output) {
     case PanelOutput::View: {
-      Json shown = view(tracts[0]);
-      shown["answer_check"] = answer_check(findings);
+      shown.update(view(tracts[0]));
+      if (tract) shown["tract"] = tract_names(*tract);
+      shown["plan"] = plan_view(plan, tract ? tract->units : std::vector<std::string>{});
+      shown["negotiation"] = negotiation_view(plan, result, terms);
+      shown["negotiation"]["terms"] = terms_view(terms, fields.leases);
+      if (tracts[0].risk) shown["risk"] = risk_view(*tracts[0].risk);
+      if (!source.tract) shown["to_tract"] = tract_of(plan, source.file).reasons;
       shown["chart"] = chart_shapes(panel_chart(tracts[0], measure));
       out = shown.dump();
       break;
@@ -237,6 +328,13 @@ bool panel_output(std::string_view answers, const PanelFields& fields, std::stri
     case PanelOutput::Json:
       whatif::write_json(tracts, out);
       break;
+    case PanelOutput::Tract: {
+      if (source.tract) return false;
+      whatif::inputs::Conversion conversion = tract_of(plan, source.file);
+      if (!conversion.reasons.empty()) return false;
+      out = std::move(conversion.text);
+      break;
+    }
   }
   return true;
 }

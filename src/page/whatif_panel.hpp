@@ -1,12 +1,14 @@
 #pragma once
 // The page's what-if panel: the questions of acrewise-whatif asked of the answers given
-// so far in the page's run, as its command would ask them of the same answer file. The
-// answers are replayed through the dialogue in memory, so that the figures are those of
-// the run's last computation, exactly what RUN showed.
+// so far in the page's run, as its command would ask them of the same answer file, or
+// of a tract file loaded into the page. The answers are replayed through the dialogue
+// in memory, so that the figures are those of the run's last computation, exactly what
+// RUN showed; a tract file is read by the command's own reader.
 
 #include <string>
 #include <string_view>
 
+#include "page/lease_view.hpp"
 #include "whatif/analysis/analysis.hpp"
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/drawing.hpp"
@@ -14,34 +16,48 @@
 namespace acrewise::page {
 
 // The panel's fields as typed: the price and yield changes as --prices and --yields
-// take them, and the asking rent and the cushion (empty: not asked).
+// take them, the cushion (empty: not asked), and the lease and landowner terms, whose
+// asking rent is the what-if's asking rent as well.
 struct PanelFields {
   std::string_view prices;
   std::string_view yields;
-  std::string_view asking_rent;
   std::string_view cushion;
+  LeaseFields leases;
+};
+
+// What the panel's figures are of: the answers of the run so far, or a tract file's
+// bytes, under the name `file`.
+struct PanelSource {
+  std::string_view bytes;
+  std::string_view file;
+  bool tract = false;
 };
 
 enum class PanelOutput {
-  View,  // what the panel shows, as JSON (below)
-  Csv,   // acrewise-whatif --format csv
-  Json,  // acrewise-whatif --format json
+  View,   // what the panel shows, as JSON (below)
+  Csv,    // acrewise-whatif --format csv
+  Json,   // acrewise-whatif --format json
+  Tract,  // acrewise-whatif --to-tract, of answers only
 };
 
-// Puts the output into `out`, the analysis under the name `file`. The view is one JSON
-// object: "errors" (a message for each field that does not read, by the field's name;
-// no figures then), "computed" (false until the answers reach a computation), and the
-// figures: "prices" and "yields" (the changes, with "text" as a label), "grid" (a row per
-// price change of {"per_acre", "text"}, a cell per yield change), "bid_per_acre",
-// "asking_rent" and "cushion" (where asked), each figure beside its text: two decimals,
-// rounded half up as the report rounds them, '-' before a negative one. CSV and JSON are
-// written only when every field reads and a computation was made; false otherwise. The
-// view holds in every case "answer_check": the findings of acrewise-whatif --check for
-// the answers so far, each {"line", "kind", "message"}; with the figures, "chart" is the
-// chart of acrewise-whatif --chart laid out for the page, its text measured by
-// `measure`, as the shapes to draw in order (chart_shapes in whatif_panel.cpp).
-bool panel_output(std::string_view answers, const PanelFields& fields, std::string_view file,
-                  PanelOutput output, const whatif::TextMeasure& measure, std::string& out);
+// Puts the output into `out`. The view is one JSON object: "source" ({"file", "tract"}),
+// "errors" (a message for each field that does not read, by the field's name; no
+// figures then), "tract_errors" (a tract file's errors as the command writes them, no
+// figures then), "computed" (false until the answers reach a computation), and the
+// figures: "tract" (a tract file's names), "plan" (its acres and crops), "prices" and
+// "yields" (the changes, with "text" as a label), "grid" (a row per price change of
+// {"per_acre", "text"}, a cell per yield change), "bid_per_acre", "asking_rent" and
+// "cushion" (where asked), "negotiation" and "risk" (lease_view.hpp; risk where its
+// terms are given), each figure beside its text: two decimals, rounded half up as the
+// report rounds them, '-' before a negative one. For answers, "answer_check" holds the
+// findings of acrewise-whatif --check for the answers so far, each {"line", "kind",
+// "message"}, and "to_tract" the reasons the plan cannot be written as a tract file
+// (none: it can). With the figures, "chart" is the chart of acrewise-whatif --chart
+// laid out for the page, its text measured by `measure`, as the shapes to draw in order
+// (chart_shapes in whatif_panel.cpp). CSV, JSON and the tract file are written only
+// when every field reads and there are figures; false otherwise.
+bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOutput output,
+                  const whatif::TextMeasure& measure, std::string& out);
 
 // The chart of `tract` as the panel lays it out (the view's "chart" is its shapes): the
 // layout of acrewise-whatif --chart at the panel's size and type.

@@ -62,10 +62,10 @@ TEST(PanelChart, TheSameLinesAndLabelsAsTheCommandsChart) {
     std::vector<std::string> crops;
   };
   const Case cases[] = {
-      {"the default grid", {"-30:30:10", "-30:30:10", "", ""}, {}},
-      {"an asking rent on the chart", {"-30:30:10", "-20:20:10", "100", "10"}, {}},
-      {"wheat alone, rent off the chart", {"-10,0,10", "0", "250", ""}, {"wheat"}},
-      {"one cell", {"0", "0", "80", ""}, {}},
+      {"the default grid", {"-30:30:10", "-30:30:10", "", {}}, {}},
+      {"an asking rent on the chart", {"-30:30:10", "-20:20:10", "10", {.asking_rent = "100"}}, {}},
+      {"wheat alone, rent off the chart", {"-10,0,10", "0", "", {.asking_rent = "250"}}, {"wheat"}},
+      {"one cell", {"0", "0", "", {.asking_rent = "80"}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,8 +73,8 @@ TEST(PanelChart, TheSameLinesAndLabelsAsTheCommandsChart) {
     std::string error;
     ASSERT_TRUE(whatif::parse_changes(c.fields.prices, what_if.price_changes, error));
     ASSERT_TRUE(whatif::parse_changes(c.fields.yields, what_if.yield_changes, error));
-    if (!c.fields.asking_rent.empty())
-      what_if.asking_rent = std::stod(std::string(c.fields.asking_rent));
+    if (!c.fields.leases.asking_rent.empty())
+      what_if.asking_rent = std::stod(std::string(c.fields.leases.asking_rent));
     what_if.crops = c.crops;
     const whatif::TractAnalysis tract =
         whatif::analyse_tract("worked.txt", replay.plan, replay.result, what_if);
@@ -119,12 +119,12 @@ TEST(PanelChart, TheSameLinesAndLabelsAsTheCommandsChart) {
     std::size_t rent_lines = 0;
     for (const whatif::Rule& r : page.rules)
       rent_lines += r.dashed ? 1 : 0;
-    EXPECT_EQ(rent_lines, c.fields.asking_rent.empty() ? 0u : 1u);
+    EXPECT_EQ(rent_lines, c.fields.leases.asking_rent.empty() ? 0u : 1u);
 
     // The view's chart is this layout's shapes: every polyline through its points,
     // every text.
     std::string out;
-    ASSERT_TRUE(panel_output(answers, c.fields, "worked.txt", PanelOutput::View, fonts(), out));
+    ASSERT_TRUE(panel_output({answers, "worked.txt"}, c.fields, PanelOutput::View, fonts(), out));
     if (!c.crops.empty()) continue;  // the panel has no crop field
     const nlohmann::json view = nlohmann::json::parse(out);
     std::vector<nlohmann::json> polylines;

@@ -1,11 +1,12 @@
 // The page in headless Chromium, driven by playwright-core, served from a local server:
 //
-//   node browser_test.js SITE SOURCE_DIR ACREWISE ACREWISE_WHATIF
+//   node browser_test.js SITE SOURCE_DIR ACREWISE ACREWISE_WHATIF PAGE_VIEW_NATIVE
 //
 // SITE is build-web/site; the native programs are what the page is held to: the screen
 // of the worked example typed key by key against what a terminal shows for the same
 // keys typed into `acrewise`, and the exit status; the what-if panel's figures and its
-// downloads against `acrewise-whatif` on the same answer file. Every request the page
+// downloads against `acrewise-whatif` on the same answer file; a tract file's figures
+// against the panel's view made natively (PAGE_VIEW_NATIVE). Every request the page
 // makes must be for one of its own files. Exits with 77 (skipped) where chromium is not
 // installed, except under CI.
 'use strict';
@@ -16,7 +17,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
-const [site, source, acrewise, whatif] = process.argv.slice(2);
+const [site, source, acrewise, whatif, pageViewNative] = process.argv.slice(2);
+const examples = path.join(source, 'examples');
 const transcripts = path.join(source, 'tests', 'transcripts');
 const driver = require(path.join(source, 'web', 'page_driver.js'));
 const {waitForEnd, typeLines, answerLines} = driver;
@@ -285,6 +287,31 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
   assert.equal(await page.textContent('#whatif-prices-error'), '');
   assert.equal(await page.isDisabled('#download-csv'), false);
   assert.equal((await shownGrid(page)).rows.length, 2);
+
+  // Both sides of the rent: the page's figures are the command's, given the same terms
+  // as options, and so are its downloads.
+  const terms = {flexible: 'share=30,min=60', crop_share: '40', land_value: '3000', return_rate: '3',
+                 property_tax: '10', share_of_gross: '28'};
+  const leaseOptions = ['--prices=-20,0', ...options.slice(1), '--flexible=share=30,min=60', '--crop-share=40',
+                        '--land-value=3000', '--return-rate=3', '--property-tax=10', '--share-of-gross=28'];
+  await fillTerms(page, terms);
+  const command = JSON.parse(whatifOutput(name, [...leaseOptions, '--format', 'json']))[0].negotiation;
+  const shown = (await pageView(page)).negotiation;
+  const rent = (lease) => shown.methods.find((m) => m.lease === lease).rent.value;
+  assert.deepEqual([shown.bid_per_acre.value, shown.floor_per_acre.value, shown.band_per_acre.value,
+                    shown.gross_return_on_value_pct.value, shown.net_return_on_value_pct.value,
+                    shown.revenue_per_acre.value, rent('fixed'), rent('flexible'), rent('share_of_gross'),
+                    rent('crop_share')],
+                   [command.bid_per_acre, command.floor_per_acre, command.band_per_acre,
+                    command.gross_return_on_value_pct, command.net_return_on_value_pct, command.revenue_per_acre,
+                    command.fixed_rent, command.flexible_rent, command.share_of_gross_rent, command.crop_share_rent]);
+  assert.equal(shown.methods.find((m) => m.lease === 'flexible').binds, command.flexible_binds);
+  assert.deepEqual(shown.break_even[0].crops.map((crop) => [crop.crop, crop.price.value, crop.yield.value]),
+                   command.break_even.map((crop) => [crop.crop, crop.price, crop.yield]));
+  assert.deepEqual((await downloaded(page, '#download-json')).bytes,
+                   whatifOutput(name, [...leaseOptions, '--format', 'json']));
+  assert.deepEqual((await downloaded(page, '#download-csv')).bytes,
+                   whatifOutput(name, [...leaseOptions, '--format', 'csv']));
 });
 
 // acrewise-whatif --check's findings for an answer file, as the panel words them.
@@ -456,6 +483,11 @@ test('at each width the page fits, its grid scrolls in its box, and no text cove
       await waitForEnd(page);
       assert.ok(await page.locator('#answer-check li').count() > 10);
       assert.deepEqual(await layoutFaults(page), [], 'the answer check');
+      // A tract file with every lease, the owner's floor and the risk.
+      await fillTerms(page, allTerms);
+      await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+      assert.equal(await page.locator('#whatif-risk-leases').count(), 1);
+      assert.deepEqual(await layoutFaults(page), [], 'a tract with its negotiation and its risk');
     });
   }
 });
@@ -683,6 +715,294 @@ test('opened from its files, with no server, the page runs the same', async (t) 
   assert.deepEqual(await terminalLines(page), await terminalScreen(t, page, answerLines(answers)));
   assert.equal((await shownGrid(page)).rows[3][4], '86.24');
   assert.deepEqual(problems, []);
+});
+
+// Tract files, both sides of the rent and the risk.
+
+// The terms of one lease of each kind, the landowner's figures and the risk, as typed
+// into the panel's fields.
+const allTerms = {
+  asking_rent: '250', flexible: 'base=200,trigger=700,bonus=30,max=300', crop_share: '50,50',
+  share_of_gross: '30', land_value: '11549', return_rate: '2.35', property_tax: '30', owner_costs: '',
+  risk: 'price_sd=20,yield_sd=12,correlation=-0.3,seed=7',
+};
+const fieldId = (name) => `#whatif-${name.replace(/_/g, '-')}`;
+
+async function fillTerms(page, terms) {
+  for (const [name, value] of Object.entries(terms)) await page.fill(fieldId(name), value);
+  await page.waitForFunction(() => document.getElementById('whatif').dataset.state === 'shown');
+}
+
+// The panel's view for the fields as they are, as the page's module makes it.
+const pageView = (page) => page.evaluate(() => JSON.parse(acrewisePage.panel.ask(0)));
+
+// The same view made natively from the same sources, for FILE in `directory`.
+function nativeView(directory, file, terms) {
+  const fields = {prices: '-30:30:10', yields: '-30:30:10', cushion: '', ...terms};
+  return JSON.parse(execFileSync(pageViewNative, [file, JSON.stringify(fields)], {cwd: directory}));
+}
+
+async function loadTract(page, file, how) {
+  const name = path.basename(file);
+  if (how === 'button') {
+    await page.setInputFiles('#load-answers', file);
+  } else {
+    await page.evaluate(({name, content}) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([Uint8Array.from(atob(content), (c) => c.charCodeAt(0))], name));
+      document.body.dispatchEvent(new DragEvent('dragover', {bubbles: true, cancelable: true, dataTransfer: transfer}));
+      document.body.dispatchEvent(new DragEvent('drop', {bubbles: true, cancelable: true, dataTransfer: transfer}));
+    }, {name, content: fs.readFileSync(file).toString('base64')});
+  }
+  await page.waitForFunction((name) => document.getElementById('whatif-source').textContent.includes(name) &&
+                                       document.getElementById('whatif').dataset.state === 'shown', name);
+}
+
+const tableTexts = (page, id) => page.evaluate((id) => Array.from(document.getElementById(id).rows,
+    (row) => Array.from(row.cells, (cell) => cell.textContent)), id);
+
+test('a tract file loaded by the button or dropped shows its names and the native figures', async (t) => {
+  for (const how of ['button', 'drop']) {
+    await t.test(how, async (t) => {
+      const page = await openPage(t);
+      await driver.waitForRead(page, 0);
+      await fillTerms(page, allTerms);
+      await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), how);
+      // The terminal's run is not involved: it still waits for its first answer.
+      assert.equal(await page.$eval('#terminal', (e) => e.dataset.linesRead), '0');
+      assert.match(await page.textContent('#whatif-source'), /tract file illinois_corn_soy\.toml/);
+      assert.deepEqual(await page.$$eval('#whatif-tract dd', (cells) => cells.map((c) => c.textContent)),
+                       ['Illinois corn and soybeans', 'Prairie Creek Farms', 'M. Whitfield Trust',
+                        'McLean County, Illinois']);
+      const view = await pageView(page);
+      const native = nativeView(examples, 'illinois_corn_soy.toml', allTerms);
+      // The same code natively and in the page: the same figures to the last bit, the
+      // risk's draws included.
+      assert.deepEqual(view.negotiation, native.negotiation);
+      assert.deepEqual(view.risk, native.risk);
+      assert.deepEqual(view.grid, native.grid);
+      // Worked by hand: the bid of the example, the floor 11549 x 2.35% + 30, the
+      // flexible rent 200 + 30% of (825.25 - 700), the crop share's
+      // (50% of 264,080 - 50% of 163,200) / 320.
+      assert.equal(view.bid_per_acre.text, '215.98');
+      const n = view.negotiation;
+      assert.equal(n.revenue_per_acre.text, '825.25');
+      assert.equal(n.floor_per_acre.text, '301.40');
+      assert.equal(n.band_per_acre.text, '-85.42');
+      assert.equal(n.floor_above_bid, true);
+      assert.match(await page.textContent('#whatif-negotiation'), /no rent satisfies both/);
+      assert.deepEqual((await tableTexts(page, 'whatif-rent-methods')).slice(1), [
+        ['Fixed cash rent', '250.00', '-34.02', 'no'],
+        ['Flexible lease (the bonus sets it)', '237.58', '-21.59', 'no'],
+        ['Share of gross', '247.58', '-31.59', 'no'],
+        ['Crop share, cash equivalent', '157.63', '58.36', 'no'],
+      ]);
+      assert.deepEqual(view.risk.terms, {price_sd: 20, yield_sd: 12, correlation: -0.3, draws: 10000, seed: 7});
+      const shownRisk = await tableTexts(page, 'whatif-risk-leases');
+      assert.deepEqual(shownRisk[0], ['', 'Fixed cash rent', 'Flexible lease', 'Share of gross',
+                                      'Crop share, cash equivalent']);
+      assert.deepEqual(shownRisk[1].slice(1), view.risk.leases.map((l) => l.probability_short.text));
+      // A fixed rent does not move: its owner's sd is 0 and its p5 the rent.
+      assert.deepEqual([shownRisk[7][1], shownRisk[8][1]], ['0.00', '250.00']);
+    });
+  }
+});
+
+test('the same seed gives the same risk figures in the page as natively and as acrewise-whatif --risk', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  await loadTract(page, path.join(examples, 'north_dakota_three_crops.toml'), 'button');
+  for (const seed of ['1', '2']) {
+    const terms = {flexible: 'share=30,min=60,payments', risk: `price_sd=25,yield_sd=15,draws=20000,seed=${seed}`};
+    await fillTerms(page, terms);
+    const view = await pageView(page);
+    assert.deepEqual(view.risk, nativeView(examples, 'north_dakota_three_crops.toml', terms).risk);
+  }
+  await fillTerms(page, {risk: 'price_sd=25,yield_sd=15,draws=20000,seed=1'});
+  const first = (await pageView(page)).risk;
+  await fillTerms(page, {risk: 'price_sd=25,yield_sd=15,draws=20000,seed=2'});
+  assert.notDeepEqual((await pageView(page)).risk.bid, first.bid);
+
+  // And as acrewise-whatif --risk gives them for the same answers and terms.
+  const name = 'example_worked.in';
+  await page.setInputFiles('#load-answers', path.join(transcripts, name));
+  await waitForEnd(page);
+  const terms = {asking_rent: '80', flexible: 'share=30,min=60', crop_share: '40', share_of_gross: '28',
+                 risk: 'price_sd=20,yield_sd=12,correlation=-0.3,draws=50000,seed=7'};
+  await fillTerms(page, terms);
+  const command = JSON.parse(whatifOutput(name, ['--format', 'json', '--asking-rent=80', '--flexible=share=30,min=60',
+                                                 '--crop-share=40', '--share-of-gross=28',
+                                                 `--risk=${terms.risk}`]))[0].risk;
+  const shown = (await pageView(page)).risk;
+  const values = (figures) => Object.fromEntries(Object.entries(figures).map(([key, figure]) =>
+      [key, typeof figure === 'object' && figure !== null && 'value' in figure ? figure.value : figure]));
+  assert.deepEqual(shown.terms, command.terms);
+  assert.deepEqual(values(shown.bid), command.bid);
+  assert.equal(shown.leases.length, 4);
+  assert.deepEqual(shown.leases.map((lease) => { const {label, ...rest} = values(lease); return rest; }),
+                   command.leases);
+});
+
+test('a tract file with errors shows the error lines and no figures', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-tract-'));
+  t.after(() => fs.rmSync(work, {recursive: true, force: true}));
+  const bad = path.join(work, 'bad.toml');
+  fs.writeFileSync(bad, '[tract]\nname = "Bad"\nacres = 100\n\n[[crops]]\nname = "W"\nacres = 1\nyeild = 30\n' +
+                        'price = 1\ncash_costs = 1\n');
+  await loadTract(page, bad, 'button');
+  const shown = await page.$$eval('#tract-errors li', (items) => items.map((item) => item.textContent));
+  assert.ok(shown.includes('bad.toml:8:1: error: unknown key `yeild` in crop 1; did you mean `yield`?'), shown);
+  assert.deepEqual(shown, nativeView(work, 'bad.toml', {}).tract_errors);
+  assert.equal(await page.isVisible('#tract-errors-box'), true);
+  assert.equal(await page.isVisible('#whatif-figures'), false);
+  assert.equal(await page.isDisabled('#print-sheet'), true);
+  // A syntax error, at its position.
+  fs.writeFileSync(bad, '[tract]\nname = "Bad\n');
+  await loadTract(page, bad, 'drop');
+  const syntax = await page.$$eval('#tract-errors li', (items) => items.map((item) => item.textContent));
+  assert.equal(syntax.length, 1);
+  assert.match(syntax[0], /^bad\.toml:2:\d+: error: /);
+});
+
+test("a tract file's own terms are its figures' until a field gives its own", async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-terms-'));
+  t.after(() => fs.rmSync(work, {recursive: true, force: true}));
+  const file = path.join(work, 'leased.toml');
+  fs.writeFileSync(file, fs.readFileSync(path.join(examples, 'illinois_corn_soy.toml'), 'utf8') +
+                         '\n[lease]\nasking_rent = 240\n\n[lease.flexible]\nbase = 200\ntrigger = 700\nbonus = 30\n' +
+                         '\n[landowner]\nland_value = 11549\nreturn_rate = 2.35\n');
+  await loadTract(page, file, 'button');
+  const view = await pageView(page);
+  const methods = (v) => Object.fromEntries(v.negotiation.methods.map((m) => [m.lease, m.rent.text]));
+  // Worked by hand: the floor 11549 x 2.35%, the flexible rent 200 + 30% of (825.25 - 700).
+  assert.deepEqual(methods(view), {fixed: '240.00', flexible: '237.58'});
+  assert.equal(view.negotiation.floor_per_acre.text, '271.40');
+  assert.equal(view.asking_rent.rent_per_acre.text, '240.00');  // the grid's red as well
+  assert.deepEqual(view.negotiation, nativeView(work, 'leased.toml', {}).negotiation);
+  assert.match(await page.textContent('#whatif-negotiation .terms'),
+               /asking rent 240 \(tract file\).*flexible base=200,trigger=700,bonus=30 \(tract file\)/);
+  assert.equal(await page.getAttribute('#whatif-land-value', 'placeholder'), '11549 (tract file)');
+  // A field takes the place of the file's term, the others stay.
+  await fillTerms(page, {asking_rent: '230', return_rate: '3'});
+  const edited = await pageView(page);
+  assert.deepEqual(methods(edited), {fixed: '230.00', flexible: '237.58'});
+  assert.equal(edited.negotiation.floor_per_acre.text, '346.47');
+  assert.match(await page.textContent('#whatif-negotiation .terms'), /asking rent 230;.*return rate 3%/);
+  assert.equal(await page.getAttribute('#whatif-asking-rent', 'placeholder'), '');
+  assert.deepEqual(edited.negotiation,
+                   nativeView(work, 'leased.toml', {asking_rent: '230', return_rate: '3'}).negotiation);
+});
+
+test('terms edited in the panel move the rents the right way, and bad terms are refused by their field', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  const rent = async (lease) => (await pageView(page)).negotiation.methods.find((m) => m.lease === lease).rent.value;
+  // R is 825.25: the bonus of 30% above the trigger falls as the trigger rises, and the
+  // max then the min take over.
+  await fillTerms(page, {flexible: 'base=200,trigger=700,bonus=30'});
+  assert.equal(await rent('flexible'), 200 + 0.3 * 125.25);
+  await fillTerms(page, {flexible: 'base=200,trigger=800,bonus=30'});
+  assert.equal(await rent('flexible'), 200 + 0.3 * 25.25);
+  await fillTerms(page, {flexible: 'base=200,trigger=700,bonus=30,max=220'});
+  assert.equal(await rent('flexible'), 220);
+  await fillTerms(page, {flexible: 'share=20,min=250'});
+  assert.equal(await rent('flexible'), 250);
+  // The share of gross rises with the share, the crop share falls with the owner's cost.
+  await fillTerms(page, {share_of_gross: '30', crop_share: '50,50'});
+  const [gross30, crop50] = [await rent('share_of_gross'), await rent('crop_share')];
+  await fillTerms(page, {share_of_gross: '35', crop_share: '50,60'});
+  assert.ok(await rent('share_of_gross') > gross30);
+  assert.ok(await rent('crop_share') < crop50);
+  // The asking rent in the field is the fixed rent.
+  await fillTerms(page, {asking_rent: '260'});
+  assert.equal(await rent('fixed'), 260);
+
+  // Each bad term by its field, and no figures of the terms that do not read.
+  const errorOf = (name) => page.textContent(`${fieldId(name)}-error`);
+  await fillTerms(page, {flexible: 'base=200,trigger=700'});
+  assert.match(await errorOf('flexible'), /bonus/);
+  assert.equal(await page.getAttribute(fieldId('flexible'), 'aria-invalid'), 'true');
+  assert.equal(await page.$eval('#whatif-figures', (e) => e.classList.contains('stale')), true);
+  await fillTerms(page, {flexible: 'share=20,min=300,max=200'});
+  assert.match(await errorOf('flexible'), /min 300 is above max 200/);
+  await fillTerms(page, {flexible: '', return_rate: '2'});
+  assert.match(await errorOf('return_rate'), /return_rate is given without land_value/);
+  await fillTerms(page, {land_value: 'ten'});
+  assert.notEqual(await errorOf('land_value'), '');
+  await fillTerms(page, {land_value: '8000', return_rate: '2', crop_share: '150'});
+  assert.match(await errorOf('crop_share'), /at most 100/);
+  await fillTerms(page, {crop_share: ''});
+  assert.equal((await pageView(page)).negotiation.floor_per_acre.value, 160);
+  // The page's cap on draws, unless the user asks for more.
+  await fillTerms(page, {risk: 'price_sd=10,yield_sd=10,draws=200000'});
+  assert.match(await errorOf('risk'), /more than the page runs \(100000\)/);
+  await page.check('#whatif-more-draws');
+  await page.waitForFunction(() => document.getElementById('whatif').dataset.state === 'shown');
+  assert.equal(await errorOf('risk'), '');
+  assert.equal((await pageView(page)).risk.terms.draws, 200000);
+  await fillTerms(page, {risk: 'price_sd=300,yield_sd=10'});
+  assert.match(await errorOf('risk'), /price_sd/);
+});
+
+test("the typed run's tract file downloads as --to-tract writes it and reads back to the same plan", async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  assert.equal(await page.isDisabled('#download-tract'), true);  // nothing computed yet
+  const answers = path.join(transcripts, 'example_four_crops.in');
+  const lines = answerLines(answers);
+  await page.setInputFiles('#load-answers', answers);
+  await waitForEnd(page);
+  const {name, bytes} = await downloaded(page, '#download-tract');
+  assert.equal(name, 'example_four_crops.toml');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-to-tract-'));
+  t.after(() => fs.rmSync(work, {recursive: true, force: true}));
+  fs.writeFileSync(path.join(work, name), bytes);
+  const fromAnswers = nativeView(transcripts, 'example_four_crops.in', {});
+  const fromTract = nativeView(work, name, {});
+  assert.deepEqual(fromTract.tract_errors, []);
+  assert.equal(fromTract.tract.name, 'example_four_crops');
+  assert.deepEqual(fromTract.plan, fromAnswers.plan);
+  assert.deepEqual(fromTract.bid_per_acre, fromAnswers.bid_per_acre);
+  assert.deepEqual(fromTract.grid, fromAnswers.grid);
+  assert.ok(lines.length > 0);
+});
+
+test('Print sheet prints one Letter page with the plan, the bid, the negotiation and the risk', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  await fillTerms(page, allTerms);
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  assert.equal(await page.isDisabled('#print-sheet'), false);
+  // The button prints through the browser's print.
+  await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
+  await page.click('#print-sheet');
+  assert.equal(await page.$eval('body', (body) => body.dataset.printed), 'yes');
+  await page.emulateMedia({media: 'print'});
+  const pdf = await page.pdf({format: 'Letter', printBackground: true});
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-print-'));
+  t.after(() => fs.rmSync(work, {recursive: true, force: true}));
+  const file = path.join(work, 'sheet.pdf');
+  fs.writeFileSync(file, pdf);
+  const info = execFileSync('pdfinfo', [file], {encoding: 'utf8'});
+  assert.match(info, /^Pages:\s+1$/m);
+  assert.match(info, /^Page size:\s+612 x 792 pts \(letter\)$/m);
+  const words = execFileSync('pdftotext', ['-layout', file, '-'], {encoding: 'utf8'});
+  for (const figure of ['Illinois corn and soybeans', 'CORN', 'SOYBEANS', '215.98', '825.25', '301.40', '-85.42',
+                        '237.58', '157.63', '-34.02', 'no rent satisfies both', 'Risk', 'Rent above',
+                        'Maximum cash rent bid per acre']) {
+    assert.ok(words.includes(figure), `${figure} is not on the printed page`);
+  }
+  const view = await pageView(page);
+  for (const lease of view.risk.leases) assert.ok(words.includes(lease.probability_short.text));
+  assert.ok(words.includes(view.grid[0][0].text));  // the grid's corner cell
+  // Nothing of the terminal or the fields.
+  assert.ok(!words.includes('Download CSV'));
+  assert.ok(!words.includes('Price changes (%)'));
 });
 
 test('a browser without WebAssembly gets a message saying so', async (t) => {

@@ -140,8 +140,15 @@
     terminal.focus();
   }
 
-  function replay(file) {
+  // An answer file is replayed in the terminal; a tract file (.toml) goes to the panel
+  // alone, as acrewise-whatif reads it, and the run in the terminal goes on.
+  function load(file) {
     file.arrayBuffer().then((content) => {
+      if (/\.toml$/i.test(file.name)) {
+        panel.loadTract(file.name, new Uint8Array(content));
+        say(`Tract file ${file.name}: its figures are in the what-if panel; the terminal's run is apart from them.`);
+        return;
+      }
       startRun(new AnswerFile(new Uint8Array(content), echo), `Replay of ${file.name}`, file.name);
       terminal.focus();
     }, (error) => say(`${file.name} could not be read: ${error.message}`));
@@ -184,10 +191,10 @@
   loadInput.addEventListener('change', () => {
     const file = loadInput.files[0];
     loadInput.value = '';  // the same file may be loaded again
-    if (file) replay(file);
+    if (file) load(file);
   });
 
-  // An answer file dropped anywhere on the page is replayed.
+  // An answer or tract file dropped anywhere on the page is loaded as by the button.
   document.addEventListener('dragover', (event) => {
     if (!event.dataTransfer.types.includes('Files')) return;
     event.preventDefault();
@@ -201,7 +208,7 @@
     document.body.classList.remove('dropping');
     if (event.dataTransfer.files.length === 0) return;
     event.preventDefault();
-    replay(event.dataTransfer.files[0]);
+    load(event.dataTransfer.files[0]);
   });
 
   typedRun();

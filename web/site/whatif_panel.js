@@ -255,6 +255,137 @@
     return list;
   }
 
+  function htmlElement(name, attributes = {}, text = null) {
+    const node = document.createElement(name);
+    for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, String(value));
+    if (text !== null) node.textContent = text;
+    return node;
+  }
+
+  // A table of `rows` (arrays of texts or {text, className}) under `headings`.
+  function table(id, caption, headings, rows) {
+    const result = htmlElement('table', {id, class: 'figures-table'});
+    if (caption) result.createCaption().textContent = caption;
+    const head = result.createTHead().insertRow();
+    for (const heading of headings) head.append(htmlElement('th', {scope: 'col'}, heading));
+    const body = result.createTBody();
+    for (const row of rows) {
+      const line = body.insertRow();
+      row.forEach((cell, column) => {
+        const shown = typeof cell === 'string' ? {text: cell} : cell;
+        const node = column === 0 ? htmlElement('th', {scope: 'row'}, shown.text) : line.insertCell();
+        if (column === 0) line.append(node); else node.textContent = shown.text;
+        if (shown.className) node.className = shown.className;
+      });
+    }
+    return result;
+  }
+
+  // A tract file's names, the plan's acres and crops: what the figures assume.
+  function plan(view) {
+    const parts = [];
+    if (view.tract) {
+      const names = htmlElement('dl', {id: 'whatif-tract'});
+      const add = (term, text) => {
+        if (text) names.append(htmlElement('dt', {}, term), htmlElement('dd', {}, text));
+      };
+      add('Tract', view.tract.name);
+      add('Operator', view.tract.operator);
+      add('Landowner', view.tract.landowner);
+      add('Location', view.tract.location);
+      parts.push(names);
+    }
+    const p = view.plan;
+    const withPayments = p.crops.some((crop) => crop.payments !== '0.00');
+    const headings = ['Crop', 'Acres', 'Yield', 'Price ($)', 'Cash costs ($/acre)'];
+    if (withPayments) headings.push('Payments ($/acre)');
+    const rows = p.crops.map((crop) => {
+      const row = [crop.name, crop.acres, `${crop.yield} ${crop.unit}`, crop.price, crop.cash_costs];
+      if (withPayments) row.push(crop.payments);
+      return row;
+    });
+    const fallow = p.fallow_acres === '0.00' ? '' : `, ${p.fallow_acres} fallow`;
+    parts.push(table('whatif-plan', `The plan: ${p.acres} acres${fallow}`, headings, rows));
+    return parts;
+  }
+
+  const bindsWords = {base: 'the base rent', bonus: 'the bonus', share: 'the share', min: 'the minimum',
+                      max: 'the maximum'};
+
+  // Both sides of the rent at the plan as it is: the bid against the owner's floor and
+  // every rent the terms give, with the terms that give them.
+  function negotiation(view) {
+    const n = view.negotiation;
+    const terms = n.terms.map((term) => `${term.term} ${term.text}${term.from === 'file' ? ' (tract file)' : ''}`);
+    const section = htmlElement('section', {id: 'whatif-negotiation', 'aria-labelledby': 'whatif-negotiation-title'});
+    section.append(htmlElement('h3', {id: 'whatif-negotiation-title'}, 'Negotiation'));
+    if (terms.length > 0) section.append(htmlElement('p', {class: 'terms'}, `Terms: ${terms.join('; ')}.`));
+    const list = htmlElement('dl', {class: 'pairs'});
+    const add = (term, text, className = '') => {
+      list.append(htmlElement('dt', {}, term), htmlElement('dd', className ? {class: className} : {}, text));
+    };
+    add("Tenant's maximum bid per acre", n.bid_per_acre.text);
+    add('Revenue per acre (R)', n.revenue_per_acre.text);
+    if (n.floor_per_acre) {
+      add("Owner's floor per acre", n.floor_per_acre.text);
+      add('Band (bid less floor)', n.band_per_acre.text);
+    }
+    if (n.gross_return_on_value_pct) add("Bid's gross return on land value", n.gross_return_on_value_pct.text);
+    if (n.net_return_on_value_pct) add("Bid's net return on land value", n.net_return_on_value_pct.text);
+    section.append(list);
+    if (n.floor_above_bid) {
+      section.append(htmlElement('p', {class: 'floor-above-bid'},
+                                 `The owner's floor is ${n.floor_per_acre.text}, above the tenant's bid of ` +
+                                 `${n.bid_per_acre.text}: no rent satisfies both.`));
+    }
+    if (n.methods.length > 0) {
+      // Without the owner's floor there is no band to be inside.
+      const banded = n.floor_per_acre !== null;
+      const rows = n.methods.map((m) => {
+        const row = [m.binds ? `${m.label} (${bindsWords[m.binds]} sets it)` : m.label, m.rent.text, m.margin.text];
+        if (banded) row.push(m.inside_band ? 'yes' : 'no');
+        return row;
+      });
+      const headings = ['Rent method', 'Rent per acre', "Tenant's margin"];
+      if (banded) headings.push('Inside the band');
+      section.append(table('whatif-rent-methods', null, headings, rows));
+    }
+    for (const against of n.break_even) {
+      const rows = against.crops.map((crop) => [crop.crop, crop.price ? crop.price.text : 'none in range',
+                                               crop.yield ? crop.yield.text : 'none in range']);
+      section.append(table(`whatif-break-even-${against.lease}`,
+                           `Break-even per crop against the ${against.label.toLowerCase()} of ${against.rent.text}` +
+                           ' (the other crops unchanged)',
+                           ['Crop', 'Price ($/unit)', 'Yield (units/acre)'], rows));
+    }
+    return section;
+  }
+
+  // How likely each lease is to cost the tenant more than the tract can pay.
+  function risk(view) {
+    const r = view.risk;
+    const section = htmlElement('section', {id: 'whatif-risk', 'aria-labelledby': 'whatif-risk-title'});
+    section.append(htmlElement('h3', {id: 'whatif-risk-title'}, 'Risk'));
+    const t = r.terms;
+    section.append(htmlElement('p', {class: 'terms'},
+                               `${t.draws.toLocaleString('en-US')} draws, seed ${t.seed}: every crop's price ` +
+                               `(sd ${t.price_sd}%) and yield (sd ${t.yield_sd}%), correlation ${t.correlation}.`));
+    section.append(table('whatif-risk-bid', "The tenant's bid per acre over the draws",
+                         ['', 'Mean', '5th percentile', 'Median', '95th percentile'],
+                         [['Bid', r.bid.mean.text, r.bid.p5.text, r.bid.p50.text, r.bid.p95.text]]));
+    if (r.leases.length > 0) {
+      // A column per lease: the figures read down, as many leases as the terms give.
+      const figures = [['Rent above the bid', 'probability_short'], ['Mean margin', 'mean_margin'],
+                       ['Margin, 5th percentile', 'p5_margin'], ['Margin, median', 'p50_margin'],
+                       ['Expected shortfall', 'expected_shortfall'], ["Owner's mean rent", 'owner_mean_rent'],
+                       ["Owner's rent, sd", 'owner_sd_rent'], ["Owner's rent, 5th percentile", 'owner_p5_rent']];
+      const rows = figures.map(([label, key]) => [label, ...r.leases.map((l) => l[key].text)]);
+      section.append(table('whatif-risk-leases', 'Per lease, per acre (margin: bid less rent)',
+                           ['', ...r.leases.map((l) => l.label)], rows));
+    }
+    return section;
+  }
+
   // Scrolled to a cell, the box keeps it clear of the headings held at its top and left
   // (their size changes with the panel's width: the corner's words may wrap).
   function clearOfHeadings(box) {
@@ -265,6 +396,15 @@
 
   // The panel's data-state, for tests and for pages that embed this one: pending while
   // an update waits to run, shown once it has, failed where it could not be made.
+  // The fields by the names the page's module reads them by.
+  const fieldNames = ['prices', 'yields', 'asking_rent', 'cushion', 'flexible', 'crop_share', 'share_of_gross',
+                      'land_value', 'return_rate', 'property_tax', 'owner_costs', 'risk'];
+  // A file's name without its extension, as --to-tract names the tract.
+  function stem(name) {
+    const dot = name.lastIndexOf('.');
+    return dot > 0 ? name.slice(0, dot) : name;
+  }
+
   class WhatIfPanel {
     // `root` is #whatif; `download(name, type, text)` saves a file.
     constructor(root, download) {
@@ -276,12 +416,15 @@
       this.headings = new ResizeObserver((changes) => {
         for (const change of changes) clearOfHeadings(change.target.closest('.grid-box'));
       });
-      this.fields = {
-        prices: root.querySelector('#whatif-prices'),
-        yields: root.querySelector('#whatif-yields'),
-        asking_rent: root.querySelector('#whatif-asking-rent'),
-        cushion: root.querySelector('#whatif-cushion'),
-      };
+      this.fields = {};
+      for (const name of fieldNames) this.fields[name] = root.querySelector(`#whatif-${name.replace(/_/g, '-')}`);
+      this.moreDraws = root.querySelector('#whatif-more-draws');
+      this.tract = null;  // a tract file loaded: {name, bytes}
+      this.source = root.querySelector('#whatif-source');
+      this.tractErrorsBox = root.querySelector('#tract-errors-box');
+      this.tractErrors = root.querySelector('#tract-errors');
+      this.tractButton = root.querySelector('#download-tract');
+      this.printButton = root.querySelector('#print-sheet');
       this.placeholder = root.querySelector('.placeholder');
       this.failure = root.querySelector('#whatif-failure');
       this.checkBox = root.querySelector('#answer-check-box');
@@ -290,6 +433,9 @@
       this.csvButton = root.querySelector('#download-csv');
       this.jsonButton = root.querySelector('#download-json');
       for (const field of Object.values(this.fields)) field.addEventListener('input', () => this.refresh());
+      this.moreDraws.addEventListener('change', () => this.refresh());
+      this.tractButton.addEventListener('click', () => this.save(3, `${stem(this.fileName)}.toml`, 'application/toml'));
+      this.printButton.addEventListener('click', () => window.print());
       root.querySelector('form').addEventListener('submit', (event) => event.preventDefault());
       this.csvButton.addEventListener('click', () => this.save(1, 'acrewise-whatif.csv', 'text/csv'));
       this.jsonButton.addEventListener('click', () => this.save(2, 'acrewise-whatif.json', 'application/json'));
@@ -300,8 +446,16 @@
     attach(module, fileName) {
       this.module = module;
       this.fileName = fileName;
+      this.tract = null;
       // The module lays the chart out with the text measured in the page's fonts.
       module.acrewiseMeasureText = (content, size, bold) => measured(content, size, bold);
+    }
+
+    // A tract file (its name and bytes) for the panel's figures, apart from the run in
+    // the terminal, until the next run starts.
+    loadTract(name, bytes) {
+      this.tract = {name, bytes};
+      this.refresh();
     }
 
     // An update once the terminal's read has been answered and the page's code has
@@ -344,18 +498,24 @@
     ask(output) {
       const module = this.module;
       if (module === null || !module.asm) return null;  // not instantiated yet
+      const typed = {more_draws: this.moreDraws.checked};
+      for (const [name, field] of Object.entries(this.fields)) typed[name] = field.value;
       const encoder = new TextEncoder();
-      const texts = [this.fields.prices.value, this.fields.yields.value, this.fields.asking_rent.value,
-                     this.fields.cushion.value, this.fileName];
-      const pointers = texts.map((text) => {
-        const bytes = encoder.encode(text);
-        const pointer = module._malloc(bytes.length + 1);
-        module.HEAPU8.set(bytes, pointer);
-        module.HEAPU8[pointer + bytes.length] = 0;
-        return pointer;
-      });
+      const texts = [JSON.stringify(typed), this.tract ? this.tract.name : this.fileName];
+      const bytes = this.tract ? this.tract.bytes : new Uint8Array(0);
+      const pointers = [];
       try {
-        const result = module._page_whatif(...pointers, output);
+        for (const text of texts) {
+          const encoded = encoder.encode(text);
+          const pointer = module._malloc(encoded.length + 1);
+          pointers.push(pointer);
+          module.HEAPU8.set(encoded, pointer);
+          module.HEAPU8[pointer + encoded.length] = 0;
+        }
+        const tract = module._malloc(bytes.length + 1);
+        pointers.push(tract);
+        module.HEAPU8.set(bytes, tract);
+        const result = module._page_whatif(pointers[0], pointers[1], tract, bytes.length, this.tract ? 1 : 0, output);
         return result === 0 ? null : module.UTF8ToString(result);
       } finally {
         for (const pointer of pointers) module._free(pointer);
@@ -366,7 +526,11 @@
       const text = this.ask(0);
       if (text === null) return;
       const view = JSON.parse(text);
-      this.showChecks(view.answer_check);
+      this.showSource(view);
+      this.showChecks(view.answer_check || []);
+      const tractErrors = view.tract_errors || [];
+      this.tractErrors.replaceChildren(...tractErrors.map((line) => htmlElement('li', {}, line)));
+      this.tractErrorsBox.hidden = tractErrors.length === 0;
       for (const [name, field] of Object.entries(this.fields)) {
         const message = view.errors[name];
         const shown = this.root.querySelector(`#${field.id}-error`);
@@ -377,17 +541,23 @@
       this.placeholder.hidden = view.computed;
       this.csvButton.disabled = !usable;
       this.jsonButton.disabled = !usable;
+      this.printButton.disabled = !usable;
+      const toTract = view.to_tract || [];
+      this.tractButton.disabled = !usable || view.source.tract || toTract.length > 0;
+      this.tractButton.title = toTract.length > 0
+          ? `Not a tract file: ${toTract.join('; ')}`
+          : 'The plan of the answers as a tract file, as acrewise-whatif --to-tract writes it';
       this.root.dataset.computed = String(view.computed);
       if (!usable) {
         // Figures of fields that no longer read would mislead: they go until put right.
-        if (!view.computed) this.figures.hidden = true;
+        if (!view.computed || tractErrors.length > 0) this.figures.hidden = true;
         this.figures.classList.toggle('stale', view.computed);
         return;
       }
       this.figures.classList.remove('stale');
       this.figures.hidden = false;
       const figures = this.figures.querySelector('.figures');
-      figures.replaceChildren(findings(view));
+      figures.replaceChildren(...plan(view), findings(view));
       const {parts, box, shown} = grid(view);
       figures.append(...parts);
       shown();
@@ -395,7 +565,31 @@
       this.headings.disconnect();
       this.headings.observe(box.querySelector('thead'));
       this.headings.observe(box.querySelector('thead th'));
+      this.showFileTerms(view.negotiation.terms);
+      const leases = [negotiation(view)];
+      if (view.risk) leases.push(risk(view));
+      this.figures.querySelector('.leases').replaceChildren(...leases);
       this.figures.querySelector('.chart').replaceChildren(chart(view.chart));
+    }
+
+    // A tract file's terms as the placeholders of the fields that would take their place.
+    showFileTerms(terms) {
+      for (const field of Object.values(this.fields)) {
+        if (field.dataset.placeholder === undefined) field.dataset.placeholder = field.placeholder;
+        field.placeholder = field.dataset.placeholder;
+      }
+      for (const term of terms) {
+        if (term.from === 'file') this.fields[term.field].placeholder = `${term.text} (tract file)`;
+      }
+    }
+
+    // Where the figures come from: a tract file, read as acrewise-whatif reads it, or
+    // the answers in the terminal.
+    showSource(view) {
+      this.root.dataset.source = view.source.tract ? 'tract' : 'answers';
+      this.source.textContent = view.source.tract
+          ? `The figures come from the tract file ${view.source.file}, not from the terminal's run.`
+          : `The figures come from the answers in the terminal (${view.source.file}).`;
     }
 
     // One item per finding, as acrewise-whatif --check writes it without the file name;

@@ -1,0 +1,267 @@
+#include "page/lease_view.hpp"
+
+#include <array>
+#include <string>
+
+#include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/negotiation.hpp"
+#include "whatif/analysis/number_text.hpp"
+#include "whatif/analysis/risk.hpp"
+
+namespace acrewise::page {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using whatif::LeaseKind;
+
+Json money(double value) {
+  return {{"value", value}, {"text", whatif::money_text(value)}};
+}
+
+Json optional_money(const std::optional<double>& value) {
+  return value ? money(*value) : Json(nullptr);
+}
+
+// A percent to one decimal, as the screens show one: "2.4%"; `value` as computed.
+Json percent(double value, double percent) {
+  return {{"value", value}, {"text", whatif::tick_text(percent, 1) + "%"}};
+}
+Json percent(double value) {
+  return percent(value, value);
+}
+
+std::string_view lease_label(LeaseKind kind) {
+  switch (kind) {
+    case LeaseKind::Fixed:
+      return "Fixed cash rent";
+    case LeaseKind::Flexible:
+      return "Flexible lease";
+    case LeaseKind::ShareOfGross:
+      return "Share of gross";
+    case LeaseKind::CropShare:
+      return "Crop share, cash equivalent";
+  }
+  return "";
+}
+
+std::string crop_name(const dialogue::FarmPlan& plan, std::size_t index) {
+  std::string_view name = plan.crops[index].whole_name();
+  while (!name.empty() && name.back() == ' ')
+    name.remove_suffix(1);
+  return std::string(name);
+}
+
+// The field that shows a term's fault, by the first part of its tract-file key.
+std::string_view field_of(std::string_view key) {
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 9> fields{{
+      {"lease.asking_rent", "asking_rent"},
+      {"lease.flexible", "flexible"},
+      {"lease.crop_share", "crop_share"},
+      {"landowner.return_rate", "return_rate"},
+      {"landowner.property_tax", "property_tax"},
+      {"landowner.other_costs", "owner_costs"},
+      {"landowner.share_of_gross", "share_of_gross"},
+      {"landowner", "land_value"},
+      {"risk", "risk"},
+  }};
+  for (const auto& [prefix, field] : fields)
+    if (key.starts_with(prefix)) return field;
+  return "land_value";
+}
+
+void add_error(Json& errors, std::string_view field, const std::string& message) {
+  const std::string name(field);
+  if (errors.contains(name))
+    errors[name] = errors[name].get<std::string>() + "; " + message;
+  else
+    errors[name] = message;
+}
+
+std::optional<double> read_amount(std::string_view text, std::string_view field, Json& errors) {
+  if (text.empty()) return std::nullopt;
+  double value = 0;
+  std::string error;
+  if (whatif::parse_decimal(text, value, error)) return value;
+  add_error(errors, field, error);
+  return std::nullopt;
+}
+
+}  // namespace
+
+whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::LeaseTerms& given,
+                                     Json& errors) {
+  whatif::LeaseTerms terms = given;
+  Json own = Json::object();  // this function's errors, checked apart from the others
+  std::string error;
+  // A malformed asking rent is the what-if fields' to report.
+  double rent = 0;
+  if (!fields.asking_rent.empty() && whatif::parse_decimal(fields.asking_rent, rent, error))
+    terms.asking_rent = rent >= 0 ? std::optional(rent) : std::nullopt;
+  if (!fields.flexible.empty()) {
+    whatif::FlexibleLease lease;
+    if (whatif::parse_flexible(fields.flexible, lease, error))
+      terms.flexible = lease;
+    else
+      add_error(own, "flexible", error);
+  }
+  if (!fields.crop_share.empty()) {
+    whatif::CropShareLease lease;
+    if (whatif::parse_crop_share(fields.crop_share, lease, error))
+      terms.crop_share = lease;
+    else
+      add_error(own, "crop_share", error);
+  }
+  const auto amount = [&](std::string_view text, std::string_view field,
+                          std::optional<double>& term) {
+    if (const std::optional<double> value = read_amount(text, field, own)) term = value;
+  };
+  amount(fields.land_value, "land_value", terms.land_value);
+  amount(fields.return_rate, "return_rate", terms.return_rate);
+  amount(fields.property_tax, "property_tax", terms.property_tax);
+  amount(fields.owner_costs, "owner_costs", terms.other_costs);
+  amount(fields.share_of_gross, "share_of_gross", terms.share_of_gross);
+  if (!fields.risk.empty()) {
+    whatif::RiskTerms risk;
+    if (whatif::parse_risk(fields.risk, risk, error))
+      terms.risk = risk;
+    else
+      add_error(own, "risk", error);
+  }
+  if (terms.risk && terms.risk->draws > page_draws && !fields.more_draws)
+    add_error(own, "risk",
+              std::string(fields.risk.empty() ? "the tract file's " : "") +
+                  "draws=" + std::to_string(terms.risk->draws) + " is more than the page runs (" +
+                  std::to_string(page_draws) +
+                  ") unless \"More draws\" is ticked: each draw keeps a few numbers in the "
+                  "page's memory");
+  // The landowner's figures are checked together (a return rate needs a land value);
+  // faults of a field that did not read are said already.
+  for (const whatif::TermProblem& problem : whatif::term_problems(terms)) {
+    const std::string_view field = field_of(problem.key);
+    if (!own.contains(std::string(field))) add_error(own, field, problem.message);
+  }
+  for (auto& [field, message] : own.items())
+    errors[field] = message;
+  return terms;
+}
+
+Json terms_view(const whatif::LeaseTerms& terms, const LeaseFields& fields) {
+  using whatif::exact_text;
+  Json list = Json::array();
+  // Each term with the field that takes its place, by the name the errors give it.
+  const auto add = [&](std::string_view term, const std::string& text, std::string_view typed,
+                       std::string_view field) {
+    list.push_back({{"term", term},
+                    {"text", text},
+                    {"from", typed.empty() ? "file" : "panel"},
+                    {"field", field}});
+  };
+  if (terms.asking_rent)
+    add("asking rent", exact_text(*terms.asking_rent), fields.asking_rent, "asking_rent");
+  if (const auto& f = terms.flexible) {
+    std::string text;
+    const auto key = [&](std::string_view name, const std::optional<double>& value) {
+      if (!value) return;
+      if (!text.empty()) text += ',';
+      text.append(name).append("=").append(exact_text(*value));
+    };
+    key("base", f->base);
+    key("trigger", f->trigger);
+    key("bonus", f->bonus);
+    key("share", f->share);
+    key("min", f->min);
+    key("max", f->max);
+    if (f->include_payments) text += ",payments";
+    add("flexible", text, fields.flexible, "flexible");
+  }
+  if (const auto& c = terms.crop_share)
+    add("crop share",
+        "owner " + exact_text(c->owner_share) + "%, costs " +
+            exact_text(c->owner_cost_share.value_or(c->owner_share)) + "%, discount " +
+            exact_text(c->risk_discount) + "%",
+        fields.crop_share, "crop_share");
+  if (terms.share_of_gross)
+    add("share of gross", exact_text(*terms.share_of_gross) + "%", fields.share_of_gross,
+        "share_of_gross");
+  if (terms.land_value)
+    add("land value", exact_text(*terms.land_value), fields.land_value, "land_value");
+  if (terms.return_rate)
+    add("return rate", exact_text(*terms.return_rate) + "%", fields.return_rate, "return_rate");
+  if (terms.property_tax)
+    add("property tax", exact_text(*terms.property_tax), fields.property_tax, "property_tax");
+  if (terms.other_costs)
+    add("owner's other costs", exact_text(*terms.other_costs), fields.owner_costs, "owner_costs");
+  return list;
+}
+
+Json negotiation_view(const dialogue::FarmPlan& plan, const dialogue::RentBidResult& result,
+                      const whatif::LeaseTerms& terms) {
+  const whatif::Negotiation n = whatif::negotiate(plan, result, terms);
+  Json view = {{"bid_per_acre", money(n.bid_per_acre)},
+               {"revenue_per_acre", money(n.revenue_per_acre)},
+               {"floor_per_acre", optional_money(n.floor_per_acre)},
+               {"band_per_acre", optional_money(n.band_per_acre)},
+               {"floor_above_bid", n.floor_above_bid()}};
+  view["gross_return_on_value_pct"] =
+      n.gross_return_on_value_pct ? percent(*n.gross_return_on_value_pct) : Json(nullptr);
+  view["net_return_on_value_pct"] =
+      n.net_return_on_value_pct ? percent(*n.net_return_on_value_pct) : Json(nullptr);
+  Json methods = Json::array();
+  for (const whatif::RentMethod& m : n.methods) {
+    Json method = {{"lease", whatif::lease_kind_name(m.lease)},
+                   {"label", lease_label(m.lease)},
+                   {"rent", money(m.rent)},
+                   {"margin", money(m.margin)},
+                   {"inside_band", m.inside_band ? Json(*m.inside_band) : Json(nullptr)}};
+    if (m.lease == LeaseKind::Flexible && n.rents.flexible)
+      method["binds"] = whatif::flexible_binds_name(n.rents.flexible->binds);
+    methods.push_back(std::move(method));
+  }
+  view["methods"] = std::move(methods);
+  Json break_even = Json::array();
+  for (const whatif::BreakEvenRent& against : n.break_even) {
+    Json crops = Json::array();
+    for (const whatif::CropBreakEven& crop : against.crops)
+      crops.push_back({{"crop", crop_name(plan, crop.crop)},
+                       {"price", optional_money(crop.price)},
+                       {"yield", optional_money(crop.yield)}});
+    break_even.push_back({{"lease", whatif::lease_kind_name(against.lease)},
+                          {"label", lease_label(against.lease)},
+                          {"rent", money(against.rent)},
+                          {"crops", std::move(crops)}});
+  }
+  view["break_even"] = std::move(break_even);
+  return view;
+}
+
+Json risk_view(const whatif::RiskFigures& figures) {
+  const whatif::RiskTerms& t = figures.terms;
+  Json view = {{"terms",
+                {{"price_sd", t.price_sd},
+                 {"yield_sd", t.yield_sd},
+                 {"correlation", t.correlation},
+                 {"draws", t.draws},
+                 {"seed", t.seed}}},
+               {"bid",
+                {{"mean", money(figures.bid.mean)},
+                 {"p5", money(figures.bid.p5)},
+                 {"p50", money(figures.bid.p50)},
+                 {"p95", money(figures.bid.p95)}}}};
+  Json leases = Json::array();
+  for (const whatif::LeaseRisk& lease : figures.leases)
+    leases.push_back(
+        {{"lease", whatif::lease_kind_name(lease.lease)},
+         {"label", lease_label(lease.lease)},
+         {"probability_short", percent(lease.probability_short, lease.probability_short * 100)},
+         {"mean_margin", money(lease.mean_margin)},
+         {"p5_margin", money(lease.p5_margin)},
+         {"p50_margin", money(lease.p50_margin)},
+         {"expected_shortfall", money(lease.expected_shortfall)},
+         {"owner_mean_rent", money(lease.owner_mean_rent)},
+         {"owner_sd_rent", money(lease.owner_sd_rent)},
+         {"owner_p5_rent", money(lease.owner_p5_rent)}});
+  view["leases"] = std::move(leases);
+  return view;
+}
+
+}  // namespace acrewise::page

@@ -1,0 +1,65 @@
+#pragma once
+// Both sides of the rent and the risk for the page's what-if panel: the lease and
+// landowner fields read by the same readers and the same term check as acrewise-whatif's
+// options, and the negotiation and the risk figures, each beside its text, as JSON for
+// the panel's script.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string_view>
+
+#include "dialogue/farm_plan.hpp"
+#include "dialogue/rent_bid.hpp"
+#include "whatif/analysis/leases.hpp"
+#include "whatif/analysis/risk.hpp"
+
+namespace acrewise::page {
+
+// The page runs at most this many risk draws unless the user asks for more: the risk
+// measure keeps 8 bytes per draw for each figure it sorts, all in the page's memory.
+inline constexpr std::uint64_t page_draws = 100'000;
+
+// The lease fields as typed, each empty when not given: the flexible lease, the crop
+// share and the risk terms as --flexible, --crop-share and --risk take them, and the
+// landowner's figures as numbers.
+struct LeaseFields {
+  std::string_view asking_rent{};
+  std::string_view flexible{};
+  std::string_view crop_share{};
+  std::string_view land_value{};
+  std::string_view return_rate{};
+  std::string_view property_tax{};
+  std::string_view owner_costs{};
+  std::string_view share_of_gross{};
+  std::string_view risk{};
+  bool more_draws = false;  // the user asked for more than page_draws
+};
+
+// The terms `given` (a tract file's; none for answers) with those of the fields given
+// in their place, as the command's options take the place of a tract file's; each field
+// that does not read, or whose terms the check refuses, gets its message in `errors`
+// under the field's name (a fault of the file's terms under the field that takes its
+// place). A negative asking rent is the what-if margin's alone, as the command's
+// --asking-rent: it gives no fixed rent.
+whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::LeaseTerms& given,
+                                     nlohmann::ordered_json& errors);
+
+// The lease and landowner terms in use, each {"term", "text", "from": "file" or
+// "panel", "field": the field that takes its place}, for the figures to say what they
+// assume.
+nlohmann::ordered_json terms_view(const whatif::LeaseTerms& terms, const LeaseFields& fields);
+
+// The negotiation at the plan as computed: "bid_per_acre", "revenue_per_acre", the
+// floor, band and returns on the land's value where the landowner's figures are given,
+// "methods" (one per rent: "lease", "label", "rent", "margin", "inside_band", and for
+// the flexible lease "binds"), and "break_even" per rent asked. REQUIRES: the terms
+// passed the check.
+nlohmann::ordered_json negotiation_view(const dialogue::FarmPlan& plan,
+                                        const dialogue::RentBidResult& result,
+                                        const whatif::LeaseTerms& terms);
+
+// The risk figures ("terms", "bid", "leases") as the analysis measured them.
+nlohmann::ordered_json risk_view(const whatif::RiskFigures& figures);
+
+}  // namespace acrewise::page
