@@ -147,4 +147,46 @@ help=$("$program" --help)
 for expected in '--risk TERMS' 'price_sd=P,yield_sd=Y[,correlation=R][,draws=N][,seed=S]' '--chart-kind KIND'; do
   grep -qF -- "$expected" <<< "$help" || { echo "--help: no '$expected'"; failed=1; }
 done
+# A tract file's [risk] table: the risk in the three outputs, the option over it, and
+# a bad value an error line at its key with the file unused (status 1).
+cat > north.toml <<'TOML'
+[tract]
+name = "North 80"
+acres = 80
+[[crops]]
+name = "Corn"
+acres = 80
+yield = 200
+price = 4.5
+cash_costs = 500
+[lease]
+asking_rent = 150
+[risk]
+price_sd = 0
+yield_sd = 0
+draws = 20
+seed = 3
+TOML
+sed 's/^price_sd = 0$/price_sd = 300/; s/^draws = 20$/draws = 0/' north.toml > bad.toml
+"$program" --prices 0 --yields 0 north.toml > out 2> err
+[ $? = 0 ] && [ ! -s err ] && grep -qF 'Risk over 20 draws, seed 3: price sd 0%, yield sd 0%, correlation 0, applied to every crop' out ||
+  { echo "north.toml text: $(cat err)"; tail -5 out; failed=1; }
+"$program" --format csv --compare north.toml > out.csv &&
+  tr -d '\r' < out.csv | awk -F, 'NR == 1 {for (i = 1; i <= NF; ++i) at[$i] = i; next}
+    {print $at["risk_draws"] "," $at["risk_seed"] "," $at["risk_fixed_owner_mean_rent"]}' |
+  grep -qx '20,3,150.00' || { echo "north.toml CSV:"; cat out.csv; failed=1; }
+"$program" --format json north.toml > north.json &&
+  [ "$(member north.json "['risk']['terms']")" = \
+    '{"correlation": 0.0, "draws": 20, "price_sd": 0.0, "seed": 3, "yield_sd": 0.0}' ] ||
+  { echo "north.toml JSON: $(member north.json "['risk']")"; failed=1; }
+"$program" --format json --risk price_sd=10,yield_sd=10,seed=9 north.toml > over.json &&
+  [ "$(member over.json "['risk']['terms']['seed']")" = 9 ] &&
+  [ "$(member over.json "['risk']['terms']['draws']")" = 10000 ] ||
+  { echo "--risk over [risk]: $(member over.json "['risk']['terms']")"; failed=1; }
+"$program" bad.toml > out 2> err
+status=$?
+expected='bad.toml:13:12: error: [risk] price_sd is 300: it must be at most 200
+bad.toml:15:9: error: [risk] draws is 0: it must be from 1 to 10000000'
+[ $status = 1 ] && [ "$(head -n 2 err)" = "$expected" ] ||
+  { echo "bad.toml: status $status, stderr:"; cat err; failed=1; }
 exit $failed
