@@ -305,6 +305,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
     return true;
   }
   std::array tracts{whatif::analyse_tract(std::string(source.file), plan, result, asked)};
+  if (tract) whatif::inputs::name_analysis(*tract, tracts[0]);
   // The chart tells of the answers' findings as the command's does.
   tracts[0].notes = whatif::answer_notes(findings);
   const whatif::OutputShape shape{whatif::Layout::Grids, asked.asking_rent.has_value(),

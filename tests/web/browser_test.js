@@ -774,6 +774,8 @@ test('a tract file loaded by the button or dropped shows its names and the nativ
       assert.deepEqual(await page.$$eval('#whatif-tract dd', (cells) => cells.map((c) => c.textContent)),
                        ['Illinois corn and soybeans', 'Prairie Creek Farms', 'M. Whitfield Trust',
                         'McLean County, Illinois']);
+      // The chart is titled with the tract's name, as the command's chart of it is.
+      assert.match(await page.textContent('#whatif svg'), /Illinois corn and soybeans/);
       const view = await pageView(page);
       const native = nativeView(examples, 'illinois_corn_soy.toml', allTerms);
       // The same code natively and in the page: the same figures to the last bit, the

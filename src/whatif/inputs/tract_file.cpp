@@ -888,4 +888,11 @@ std::string_view kind_key(CropKind kind) {
   return "fallow";
 }
 
+void name_analysis(const Tract& tract, TractAnalysis& analysis) {
+  analysis.name = tract.name;
+  analysis.operator_name = tract.operator_name;
+  analysis.landowner = tract.landowner;
+  analysis.location = tract.location;
+}
+
 }  // namespace acrewise::whatif::inputs

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogue/farm_plan.hpp"
+#include "whatif/analysis/analysis.hpp"
 #include "whatif/analysis/leases.hpp"
 
 namespace acrewise::whatif::inputs {
@@ -73,5 +74,9 @@ std::optional<std::string> name_fault(std::string_view text);
 
 // The spelling of a kind in tract files ("wheat", "other"); Fallow is no crop's kind.
 std::string_view kind_key(dialogue::CropKind kind);
+
+// The tract's names on its analysis, in place of the file's: the command and the page
+// title a tract's outputs alike.
+void name_analysis(const Tract& tract, TractAnalysis& analysis);
 
 }  // namespace acrewise::whatif::inputs

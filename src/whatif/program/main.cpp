@@ -172,7 +172,7 @@ std::optional<TractAnalysis> analyse_tract_file(const std::string& file, const s
   acrewise::dialogue::RentBidResult result;
   acrewise::dialogue::compute_rent_bid(tract.plan, result);
   TractAnalysis analysis = analyse_tract(file, tract.plan, result, options.what_if, tract.terms);
-  name_analysis(tract, analysis);
+  inputs::name_analysis(tract, analysis);
   return analysis;
 }
 

@@ -31,11 +31,4 @@ void tract_findings(const inputs::TractReading& reading, std::vector<Finding>& f
     findings.push_back(finding_of(FindingKind::Acres, *acres));
 }
 
-void name_analysis(const inputs::Tract& tract, TractAnalysis& analysis) {
-  analysis.name = tract.name;
-  analysis.operator_name = tract.operator_name;
-  analysis.landowner = tract.landowner;
-  analysis.location = tract.location;
-}
-
 }  // namespace acrewise::whatif

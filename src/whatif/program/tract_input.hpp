@@ -1,7 +1,6 @@
 #pragma once
 // A tract file among the command's FILEs: which FILEs are tract files, what their
-// errors and findings look like beside an answer file's, and the names a tract gives
-// its analysis.
+// errors and findings look like beside an answer file's.
 
 #include <string>
 #include <string_view>
@@ -22,8 +21,5 @@ void report_tract_errors(const std::string& file, const std::vector<inputs::Trac
 // --check of a tract file: its errors as findings of kind Error, or, when it was read,
 // the Acres finding where its acres do not add up.
 void tract_findings(const inputs::TractReading& reading, std::vector<Finding>& findings);
-
-// The tract's names on its analysis, in place of the file's.
-void name_analysis(const inputs::Tract& tract, TractAnalysis& analysis);
 
 }  // namespace acrewise::whatif
