@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <type_traits>
 #include <version>
 
 #if !defined(__cpp_lib_bit_cast)
@@ -55,6 +56,9 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
   return {first + length, errc{}};
 }
 
+}  // namespace std
+
+namespace acrewise_compat {
 // `scientific`, printf's %e form of a finite number, in fixed notation: its digits with
 // as many zeros as its exponent needs.
 inline int fixed_from_scientific(const char* scientific, char (&fixed)[400]) {
@@ -83,7 +87,9 @@ inline int fixed_from_scientific(const char* scientific, char (&fixed)[400]) {
   }
   return length;
 }
+}  // namespace acrewise_compat
 
+namespace std {
 // The shortest form: the fewest significant digits that read back as `value` (the
 // correctly rounded ones, which are then the nearest), written in fixed or in
 // scientific notation, whichever is shorter, fixed on a tie.
@@ -102,7 +108,7 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
     return {first + length, errc{}};
   }
   char fixed[400];
-  const int length = fixed_from_scientific(scientific, fixed);
+  const int length = acrewise_compat::fixed_from_scientific(scientific, fixed);
   const int scientific_length = static_cast<int>(std::strlen(scientific));
   const char* form = length <= scientific_length ? fixed : scientific;
   const int form_length = length <= scientific_length ? length : scientific_length;
@@ -141,49 +147,51 @@ inline to_chars_result to_chars(char* first, char* last, float value, chars_form
   }
   std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
   char fixed[400];
-  const int length = fixed_from_scientific(scientific, fixed);
+  const int length = acrewise_compat::fixed_from_scientific(scientific, fixed);
   if (length > last - first) return {last, errc::value_too_large};
   std::memcpy(first, fixed, static_cast<std::size_t>(length));
   return {first + length, errc{}};
 }
 
-// Through strtod, whose decimal point is '.' here whatever the locale, on the longest
-// number that the characters begin with (no blanks or '+' before it, as from_chars).
+}  // namespace std
+
+namespace acrewise_compat {
+// Through strtod (strtof for a float: musl's rounds the decimal once, to the nearest
+// single), whose decimal point is '.' here whatever the locale, on the longest number
+// that the characters begin with (no blanks or '+' before it, as from_chars).
+template <class Real>
+inline std::from_chars_result from_chars_real(const char* first, const char* last, Real& value) {
+  char text[400];
+  const std::size_t length =
+      std::min<std::size_t>(static_cast<std::size_t>(last - first), sizeof text - 1);
+  std::memcpy(text, first, length);
+  text[length] = '\0';
+  if (length == 0 || text[0] == '+' || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r'))
+    return {first, std::errc::invalid_argument};
+  char* end = nullptr;
+  errno = 0;
+  Real read;
+  if constexpr (std::is_same_v<Real, float>) {
+    read = std::strtof(text, &end);
+  } else {
+    read = std::strtod(text, &end);
+  }
+  if (end == text) return {first, std::errc::invalid_argument};
+  if (errno == ERANGE) return {first + (end - text), std::errc::result_out_of_range};
+  value = read;
+  return {first + (end - text), std::errc{}};
+}
+}  // namespace acrewise_compat
+
+namespace std {
 inline from_chars_result from_chars(const char* first, const char* last, double& value,
                                     chars_format = chars_format::general) {
-  char text[400];
-  const std::size_t length =
-      std::min<std::size_t>(static_cast<std::size_t>(last - first), sizeof text - 1);
-  std::memcpy(text, first, length);
-  text[length] = '\0';
-  if (length == 0 || text[0] == '+' || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r'))
-    return {first, errc::invalid_argument};
-  char* end = nullptr;
-  errno = 0;
-  const double read = std::strtod(text, &end);
-  if (end == text) return {first, errc::invalid_argument};
-  if (errno == ERANGE) return {first + (end - text), errc::result_out_of_range};
-  value = read;
-  return {first + (end - text), errc{}};
+  return acrewise_compat::from_chars_real(first, last, value);
 }
 
-// The same for a float: musl's strtof rounds the decimal once, to the nearest single.
 inline from_chars_result from_chars(const char* first, const char* last, float& value,
                                     chars_format = chars_format::general) {
-  char text[400];
-  const std::size_t length =
-      std::min<std::size_t>(static_cast<std::size_t>(last - first), sizeof text - 1);
-  std::memcpy(text, first, length);
-  text[length] = '\0';
-  if (length == 0 || text[0] == '+' || text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r'))
-    return {first, errc::invalid_argument};
-  char* end = nullptr;
-  errno = 0;
-  const float read = std::strtof(text, &end);
-  if (end == text) return {first, errc::invalid_argument};
-  if (errno == ERANGE) return {first + (end - text), errc::result_out_of_range};
-  value = read;
-  return {first + (end - text), errc{}};
+  return acrewise_compat::from_chars_real(first, last, value);
 }
 }  // namespace std
 #endif
