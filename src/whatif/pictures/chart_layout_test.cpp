@@ -634,6 +634,36 @@ TEST(RiskChart, LabelsStayReadableAtEverySize) {
   }
 }
 
+TEST(RiskChart, NoLabelNorItsGroundCoversACurveOrTheZeroLine) {
+  for (const auto& [width, height] : {std::pair(1200.0, 750.0), std::pair(600.0, 400.0),
+                                      std::pair(400.0, 800.0), std::pair(2400.0, 900.0)}) {
+    for (const TractAnalysis& tract : {risky_tract(), risky_tract({"WHEAT"}), two_lease_tract()}) {
+      const std::string name =
+          tract.file + " " + std::to_string(width) + "x" + std::to_string(height);
+      const ChartLayout layout = risk_chart(tract, width, height);
+      std::vector<std::pair<Point, Point>> lines;
+      for (const Series& series : layout.series) {
+        for (std::size_t i = 1; i < series.points.size(); ++i)
+          lines.emplace_back(series.points[i - 1], series.points[i]);
+      }
+      for (const Rule& rule : layout.rules) {
+        if (rule.dashed) lines.emplace_back(rule.from, rule.to);  // the margin 0
+      }
+      ASSERT_FALSE(layout.labels.empty()) << name;
+      for (const Text& label : layout.labels) {
+        const double m = label.style.size * backing_margin;
+        const Box ground{label.box.x - m, label.box.y - m, label.box.width + 2 * m,
+                         label.box.height + 2 * m};
+        for (const auto& [a, b] : lines) {
+          EXPECT_FALSE(touches(ground, a, b))
+              << name << ": \"" << label.text << "\" over the line from (" << a.x << ", " << a.y
+              << ") to (" << b.x << ", " << b.y << ")";
+        }
+      }
+    }
+  }
+}
+
 TEST(Displayable, BadBytesAndControlsAreEscaped) {
   EXPECT_EQ(displayable("examples/worked.txt"), "examples/worked.txt");
   EXPECT_EQ(displayable("M\xC3\xBCller \xE2\x82\xAC.txt"), "M\xC3\xBCller \xE2\x82\xAC.txt");
