@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/ascii.hpp"
+#include "whatif/analysis/option_text.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -28,23 +29,6 @@ struct Decimal {
   // The same decimal in `more` decimals (REQUIRES: more >= decimals, no overflow).
   std::int64_t units_in(int more) const { return units * pow10[more - decimals]; }
 };
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-    text.remove_suffix(1);
-  return text;
-}
-
-std::string quoted(std::string_view text) {
-  // Appended in turn: g++ 12 at -O3 takes "'" + std::string for an overlapping copy
-  // (-Wrestrict) and stops the Release build.
-  std::string result = "'";
-  result += text;
-  result += '\'';
-  return result;
-}
 
 bool read_decimal(std::string_view text, Decimal& decimal, std::string& error) {
   text = trim(text);

@@ -10,6 +10,7 @@
 #include "console/ascii.hpp"
 #include "whatif/analysis/changes.hpp"
 #include "whatif/analysis/number_text.hpp"
+#include "whatif/analysis/option_text.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -131,21 +132,6 @@ std::string joined(const std::vector<TermProblem>& problems) {
     text += problem.message;
   }
   return text;
-}
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-    text.remove_suffix(1);
-  return text;
-}
-
-std::string quoted(std::string_view text) {
-  std::string result = "'";
-  result += text;
-  result += '\'';
-  return result;
 }
 
 // The comma-separated items of `text`, each trimmed; an empty text is one empty item.

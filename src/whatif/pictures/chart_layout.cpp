@@ -10,35 +10,20 @@
 #include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
+#include "whatif/pictures/chart_parts.hpp"
 
 namespace acrewise::whatif {
 namespace {
 
-constexpr Colour ink{0.13, 0.13, 0.13};
-constexpr Colour axis_grey{0.40, 0.40, 0.40};
-constexpr Colour grid_grey{0.87, 0.87, 0.87};
+using chart_parts::axis_grey;
+using chart_parts::grid_grey;
+using chart_parts::ink;
+using chart_parts::make_text;
+using chart_parts::make_upright;
+using chart_parts::place;
+
 constexpr Colour rent_green{0.0, 0.50, 0.28};
 constexpr Colour bar_blue{0.22, 0.42, 0.65};
-
-Text make_text(std::string text, const TextStyle& style, const TextMeasure& measure,
-               Colour colour = ink) {
-  const TextSize size = measure.measure(text, style);
-  return {std::move(text), style, {0, 0, size.width, size.height}, colour, false};
-}
-
-// Puts the point (x, y) at the fractions (along, down) of the text's box: (0, 0) its
-// top left, (0.5, 0.5) its middle, (1, 1) its bottom right.
-void place(Text& text, double x, double y, double along, double down) {
-  text.box.x = x - along * text.box.width;
-  text.box.y = y - down * text.box.height;
-}
-
-Text make_upright(std::string text, const TextStyle& style, const TextMeasure& measure) {
-  Text upright = make_text(std::move(text), style, measure);
-  std::swap(upright.box.width, upright.box.height);
-  upright.upright = true;
-  return upright;
-}
 
 // `words` as lines no wider than `width`, broken between words, the first line's top
 // at (x, y).
@@ -68,34 +53,9 @@ std::vector<Text> wrap_words(const std::string& words, const TextStyle& style, d
   return lines;
 }
 
-// Maps values onto a stretch of the page.
-struct Scale {
-  double from_low;
-  double from_high;
-  double to_low;
-  double to_high;
-  double operator()(double value) const {
-    return to_low + (value - from_low) * (to_high - to_low) / (from_high - from_low);
-  }
-};
-
-// The fewest decimals that write every multiple of `step` exactly.
-int decimals_for(double step) {
-  double scaled = step;
-  for (int decimals = 0; decimals < 10; ++decimals, scaled *= 10) {
-    if (std::abs(scaled - std::round(scaled)) <= 1e-9 * scaled) return decimals;
-  }
-  return 10;
-}
-
-std::vector<double> tick_values(const TickRange& range) {
-  std::vector<double> values;
-  const auto count = static_cast<long>(std::llround((range.high - range.low) / range.step));
-  const auto first = static_cast<long>(std::llround(range.low / range.step));
-  for (long i = 0; i <= count; ++i)
-    values.push_back(static_cast<double>(first + i) * range.step);
-  return values;
-}
+using chart_parts::decimals_for;
+using chart_parts::Scale;
+using chart_parts::tick_values;
 
 // A label's box with the margin that its backing takes, for the tests of overlap.
 Box padded(const Box& box, double margin) {
@@ -339,6 +299,46 @@ void add_grid_lines(ChartLayout& layout, double axis_width) {
         {{plot.x, tick.position}, {plot.right(), tick.position}, grid_grey, 1});
 }
 
+// The vertical axis over `range` on `y`, its title (made already) at the area's left,
+// its ticks' labels right-aligned against the plot, which runs from there to `right`
+// between the rows' top and bottom. The plot's left.
+double add_vertical_axis(ChartLayout& layout, const TickRange& range, const Scale& y,
+                         const chart_parts::PlotRows& rows, double right, double pad,
+                         const ChartStyle& style, const TextStyle& tick_style,
+                         const TextMeasure& measure) {
+  std::vector<Tick> ticks = vertical_ticks(range, y, 0, tick_style, measure);
+  double widest = 0;
+  for (const Tick& tick : ticks)
+    widest = std::max(widest, tick.label.box.width);
+  const Box& area = layout.area;
+  const double left =
+      area.x + pad + layout.y_axis.title.box.width + 0.6 * pad + widest + 0.5 * style.tick;
+  layout.plot = {left, rows.top, right - left, rows.bottom - rows.top};
+  for (Tick& tick : ticks)
+    tick.label.box.x += left - 0.5 * style.tick;
+  layout.y_axis.ticks = std::move(ticks);
+  layout.y_axis.low = range.low;
+  layout.y_axis.high = range.high;
+  place(layout.y_axis.title, area.x + pad, rows.top + layout.plot.height / 2, 0, 0.5);
+  return left;
+}
+
+// The horizontal axis over `extent` under the plot (which ends at `right`), its title
+// (made already) above `bottom`, with the grid lines and the axes' lines; its round
+// range in `range`.
+void add_horizontal_axis(ChartLayout& layout, const Extent& extent, double right,
+                         const chart_parts::PlotRows& rows, double bottom, bool signed_plus,
+                         double pad, const ChartStyle& style, const TextStyle& tick_style,
+                         const TextMeasure& measure, TickRange& range) {
+  const double left = layout.plot.x;
+  layout.x_axis.ticks = horizontal_ticks(extent, left, right, rows.bottom + rows.below, signed_plus,
+                                         tick_style, measure, range);
+  layout.x_axis.low = range.low;
+  layout.x_axis.high = range.high;
+  place(layout.x_axis.title, left + layout.plot.width / 2, bottom - pad, 0.5, 1);
+  add_grid_lines(layout, std::max(1.0, style.tick * 0.08));
+}
+
 // A tract's chart, step by step in the order in which they depend on one another: the
 // title, the data's extents, the legend's size, the vertical axis (its labels set where
 // the plot begins), the horizontal axis, the series with their dots, the marks (the base
@@ -389,13 +389,9 @@ class TractChart {
   void title() {
     top_ = area().y + pad_;
     if (!style_.titled) return;
-    const std::string lead = "Maximum cash rent bid per acre: ";
-    const double room = area().width - 2 * pad_ - measure_.measure(lead, title_style_).width;
-    layout_.title =
-        make_text(lead + elided_start(displayable(tract_.name), room, title_style_, measure_),
-                  title_style_, measure_);
-    place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
-    top_ = layout_.title.box.bottom() + 0.3 * pad_;
+    top_ = chart_parts::add_title(layout_, "Maximum cash rent bid per acre: ", tract_.name, top_,
+                                  pad_, title_style_, measure_) +
+           0.3 * pad_;
     // What a reader must know of the figures: which crops changed, and the answer
     // file's lines not taken as meant, at the foot.
     layout_.subtitle = make_text(elided_start(displayable(changed_crops_sentence(tract_)),
@@ -403,8 +399,7 @@ class TractChart {
                                  label_style_, measure_, axis_grey);
     place(layout_.subtitle, area().x + area().width / 2, top_, 0.5, 0);
     top_ = layout_.subtitle.box.bottom() + pad_;
-    layout_.footnotes = answer_footnote(tract_.notes, area(), pad_, label_style_, measure_);
-    if (!layout_.footnotes.empty()) bottom_ = layout_.footnotes.front().box.y - 0.4 * pad_;
+    bottom_ = chart_parts::add_footnotes(layout_, tract_.notes, pad_, label_style_, measure_);
   }
 
   // What the axes must hold, and the plot's top and bottom, which the legend must fit.
@@ -424,13 +419,9 @@ class TractChart {
     std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
       return grid_.yield_changes[a] > grid_.yield_changes[b];
     });
-    tick_height_ = measure_.measure("0", tick_style_).height;
     layout_.x_axis.title = make_text("Price change (%)", axis_style_, measure_);
-    plot_top_ = top_ + tick_height_ / 2;
-    // The horizontal axis's labels stand below the half of the lowest vertical label.
-    below_plot_ = tick_height_ * 0.5 + 0.2 * style_.tick;
-    plot_bottom_ =
-        bottom_ - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ - tick_height_ - below_plot_;
+    plot_rows_ = chart_parts::plot_rows(top_, bottom_, pad_, layout_.x_axis.title, style_,
+                                        tick_style_, measure_);
   }
 
   // The legend's entries in columns beside the plot, in smaller type while it would take
@@ -448,7 +439,7 @@ class TractChart {
       sample_length_ = entry_style_.size * 2.2;
       entry_width_ = sample_length_ + entry_style_.size * 0.5 + widest;
       const double room =
-          plot_bottom_ - plot_top_ - layout_.legend_title.box.height - 0.3 * row_height_;
+          plot_rows_.bottom - plot_rows_.top - layout_.legend_title.box.height - 0.3 * row_height_;
       const std::size_t fit =
           std::max<std::size_t>(1, static_cast<std::size_t>(room / row_height_));
       const std::size_t columns = std::max<std::size_t>(1, (order_.size() + fit - 1) / fit);
@@ -463,41 +454,26 @@ class TractChart {
 
   // About a step for every four tick heights, and labels never closer than two.
   void vertical_axis() {
-    const double y_room = plot_bottom_ - plot_top_;
-    const int y_target = std::max(2, static_cast<int>(std::lround(y_room / (tick_height_ * 4))));
-    const int y_most = std::max(1, static_cast<int>(y_room / (tick_height_ * 2)));
+    const double y_room = plot_rows_.bottom - plot_rows_.top;
+    const int y_target =
+        std::max(2, static_cast<int>(std::lround(y_room / (plot_rows_.tick_height * 4))));
+    const int y_most = std::max(1, static_cast<int>(y_room / (plot_rows_.tick_height * 2)));
     // A little room past the figures, so that no line runs along the plot's edge.
     const double headroom = (ys_.high - ys_.low) * 0.02;
     y_range_ = round_ticks(ys_.low < 0 ? ys_.low - headroom : ys_.low, ys_.high + headroom,
                            y_target, y_most);
-    y_ = {y_range_.low, y_range_.high, plot_bottom_, plot_top_};
+    y_ = {y_range_.low, y_range_.high, plot_rows_.bottom, plot_rows_.top};
     layout_.y_axis.title = make_upright("Bid per acre ($)", axis_style_, measure_);
-    const double y_title_right = area().x + pad_ + layout_.y_axis.title.box.width;
-    std::vector<Tick> y_ticks = vertical_ticks(y_range_, y_, 0, tick_style_, measure_);
-    double widest_y = 0;
-    for (const Tick& tick : y_ticks)
-      widest_y = std::max(widest_y, tick.label.box.width);
-    plot_left_ = y_title_right + 0.6 * pad_ + widest_y + 0.5 * style_.tick;
     plot_right_ = area().right() - pad_ - legend_width_ - 1.5 * pad_;
-    layout_.plot = {plot_left_, plot_top_, plot_right_ - plot_left_, plot_bottom_ - plot_top_};
-    for (Tick& tick : y_ticks)
-      tick.label.box.x += plot_left_ - 0.5 * style_.tick;
-    layout_.y_axis.ticks = std::move(y_ticks);
-    layout_.y_axis.low = y_range_.low;
-    layout_.y_axis.high = y_range_.high;
-    place(layout_.y_axis.title, area().x + pad_, plot_top_ + layout_.plot.height / 2, 0, 0.5);
+    plot_left_ = add_vertical_axis(layout_, y_range_, y_, plot_rows_, plot_right_, pad_, style_,
+                                   tick_style_, measure_);
   }
 
   // With the grid lines, the axes' lines and the zero line where the bids go below it.
   void horizontal_axis() {
-    layout_.x_axis.ticks =
-        horizontal_ticks(xs_, plot_left_, plot_right_, plot_bottom_ + below_plot_, true,
-                         tick_style_, measure_, x_range_);
-    layout_.x_axis.low = x_range_.low;
-    layout_.x_axis.high = x_range_.high;
+    add_horizontal_axis(layout_, xs_, plot_right_, plot_rows_, bottom_, true, pad_, style_,
+                        tick_style_, measure_, x_range_);
     x_ = {x_range_.low, x_range_.high, plot_left_, plot_right_};
-    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, bottom_ - pad_, 0.5, 1);
-    add_grid_lines(layout_, std::max(1.0, style_.tick * 0.08));
     if (y_range_.low < 0)
       layout_.rules.push_back({{plot_left_, y_(0)},
                                {plot_right_, y_(0)},
@@ -640,7 +616,7 @@ class TractChart {
   // The legend beside the plot, in the columns that fit_legend chose.
   void legend() {
     const double legend_x = plot_right_ + 1.5 * pad_;
-    place(layout_.legend_title, legend_x, plot_top_, 0, 0);
+    place(layout_.legend_title, legend_x, plot_rows_.top, 0, 0);
     const double entries_top = layout_.legend_title.box.bottom() + 0.3 * row_height_;
     for (std::size_t k = 0; k < order_.size(); ++k) {
       const std::size_t j = order_[k];
@@ -678,10 +654,7 @@ class TractChart {
   Extent xs_;
   Extent ys_;
   std::vector<std::size_t> order_;  // the series in the legend's order
-  double tick_height_ = 0;
-  double plot_top_ = 0;
-  double below_plot_ = 0;
-  double plot_bottom_ = 0;
+  chart_parts::PlotRows plot_rows_;
 
   TextStyle entry_style_;
   const double column_gap_;
@@ -1002,19 +975,13 @@ class RiskChart {
     if (!style_.titled) return;
     const std::string lead =
         "Tenant's margin per acre over " + std::to_string(risk_.terms.draws) + " draws: ";
-    const double room = area().width - 2 * pad_ - measure_.measure(lead, title_style_).width;
-    layout_.title =
-        make_text(lead + elided_start(displayable(tract_.file), room, title_style_, measure_),
-                  title_style_, measure_);
-    place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
-    top_ = layout_.title.box.bottom() + pad_;
+    top_ = chart_parts::add_title(layout_, lead, tract_.file, top_, pad_, title_style_, measure_) +
+           pad_;
   }
 
   // The answer file's lines not taken as meant, at the foot, as on the bids chart.
   void footnote() {
-    bottom_ = area().bottom();
-    layout_.footnotes = answer_footnote(tract_.notes, area(), pad_, label_style_, measure_);
-    if (!layout_.footnotes.empty()) bottom_ = layout_.footnotes.front().box.y - 0.4 * pad_;
+    bottom_ = chart_parts::add_footnotes(layout_, tract_.notes, pad_, label_style_, measure_);
   }
 
   // The fixed rent is one figure, so it is named; the others move with the draws.
@@ -1048,32 +1015,18 @@ class RiskChart {
 
   // 0 to 100 percent in steps of 10 or 20, as the room allows.
   void vertical_axis() {
-    tick_height_ = measure_.measure("0", tick_style_).height;
     layout_.x_axis.title =
         make_text("Tenant's margin per acre ($): the bid less the rent", axis_style_, measure_);
-    plot_top_ = top_ + tick_height_ / 2;
-    below_plot_ = tick_height_ * 0.5 + 0.2 * style_.tick;
-    plot_bottom_ =
-        bottom_ - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ - tick_height_ - below_plot_;
-    const double room = plot_bottom_ - plot_top_;
-    const TickRange range{0, 100, room >= tick_height_ * 2 * 10 ? 10.0 : 20.0};
-    y_ = {0, 100, plot_bottom_, plot_top_};
+    plot_rows_ = chart_parts::plot_rows(top_, bottom_, pad_, layout_.x_axis.title, style_,
+                                        tick_style_, measure_);
+    const double room = plot_rows_.bottom - plot_rows_.top;
+    const TickRange range{0, 100, room >= plot_rows_.tick_height * 2 * 10 ? 10.0 : 20.0};
+    y_ = {0, 100, plot_rows_.bottom, plot_rows_.top};
     layout_.y_axis.title =
         make_upright("Draws with the margin at most this (%)", axis_style_, measure_);
-    std::vector<Tick> ticks = vertical_ticks(range, y_, 0, tick_style_, measure_);
-    double widest = 0;
-    for (const Tick& tick : ticks)
-      widest = std::max(widest, tick.label.box.width);
-    plot_left_ =
-        area().x + pad_ + layout_.y_axis.title.box.width + 0.6 * pad_ + widest + 0.5 * style_.tick;
     plot_right_ = area().right() - pad_ - legend_width_ - 1.5 * pad_;
-    layout_.plot = {plot_left_, plot_top_, plot_right_ - plot_left_, plot_bottom_ - plot_top_};
-    for (Tick& tick : ticks)
-      tick.label.box.x += plot_left_ - 0.5 * style_.tick;
-    layout_.y_axis.ticks = std::move(ticks);
-    layout_.y_axis.low = 0;
-    layout_.y_axis.high = 100;
-    place(layout_.y_axis.title, area().x + pad_, plot_top_ + layout_.plot.height / 2, 0, 0.5);
+    plot_left_ = add_vertical_axis(layout_, range, y_, plot_rows_, plot_right_, pad_, style_,
+                                   tick_style_, measure_);
   }
 
   // Every curve's margins and 0, so that the zero line is always on the chart.
@@ -1083,13 +1036,9 @@ class RiskChart {
     for (const auto& curve : risk_.curves)
       for (const CurvePoint& point : curve)
         xs.add(point.margin);
-    layout_.x_axis.ticks = horizontal_ticks(xs, plot_left_, plot_right_, plot_bottom_ + below_plot_,
-                                            false, tick_style_, measure_, x_range_);
-    layout_.x_axis.low = x_range_.low;
-    layout_.x_axis.high = x_range_.high;
+    add_horizontal_axis(layout_, xs, plot_right_, plot_rows_, bottom_, false, pad_, style_,
+                        tick_style_, measure_, x_range_);
     x_ = {x_range_.low, x_range_.high, plot_left_, plot_right_};
-    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, bottom_ - pad_, 0.5, 1);
-    add_grid_lines(layout_, std::max(1.0, style_.tick * 0.08));
   }
 
   // Straight lines through the points, from the lowest margin to the highest.
@@ -1107,30 +1056,33 @@ class RiskChart {
   // Dashed, over the grid: left of it the rent is above the bid.
   void zero_line() {
     const double x0 = x_(0);
-    layout_.rules.push_back({{x0, plot_top_}, {x0, plot_bottom_}, ink, line_width_, true});
+    layout_.rules.push_back(
+        {{x0, plot_rows_.top}, {x0, plot_rows_.bottom}, ink, line_width_, true});
     LabelPlacer placer(layout_.plot, margin_);
     for (const Series& series : layout_.series)
       for (std::size_t i = 1; i < series.points.size(); ++i)
         placer.avoid_line(series.points[i - 1], series.points[i]);
-    placer.avoid_line({x0, plot_top_}, {x0, plot_bottom_});
+    placer.avoid_line({x0, plot_rows_.top}, {x0, plot_rows_.bottom});
     Text label = make_text("Margin 0: rent = bid", label_style_, measure_);
     const double gap = margin_ * 2 + line_width_;
     std::vector<Box> candidates;
     for (double down : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-      const double y0 = plot_top_ + gap + down * (layout_.plot.height - 2 * gap - label.box.height);
+      const double y0 =
+          plot_rows_.top + gap + down * (layout_.plot.height - 2 * gap - label.box.height);
       candidates.push_back({x0 + gap, y0, label.box.width, label.box.height});
       candidates.push_back({x0 - gap - label.box.width, y0, label.box.width, label.box.height});
     }
     // Where the line stands too near the left for the label beside it, the plot's top
     // left corner, which the curves reach last.
-    candidates.push_back({plot_left_ + gap, plot_top_ + gap, label.box.width, label.box.height});
+    candidates.push_back(
+        {plot_left_ + gap, plot_rows_.top + gap, label.box.width, label.box.height});
     label.box = placer.place(candidates);
     layout_.labels.push_back(std::move(label));
   }
 
   void legend() {
     const double legend_x = plot_right_ + 1.5 * pad_;
-    place(layout_.legend_title, legend_x, plot_top_, 0, 0);
+    place(layout_.legend_title, legend_x, plot_rows_.top, 0, 0);
     const double entries_top = layout_.legend_title.box.bottom() + 0.3 * row_height_;
     for (std::size_t k = 0; k < risk_.leases.size() && k < layout_.series.size(); ++k) {
       const double middle = entries_top + (static_cast<double>(k) + 0.5) * row_height_;
@@ -1176,10 +1128,7 @@ class RiskChart {
   double legend_width_ = 0;
   double sample_length_ = 0;
   double row_height_ = 0;
-  double tick_height_ = 0;
-  double plot_top_ = 0;
-  double below_plot_ = 0;
-  double plot_bottom_ = 0;
+  chart_parts::PlotRows plot_rows_;
   double plot_left_ = 0;
   double plot_right_ = 0;
   TickRange x_range_;

@@ -9,13 +9,21 @@
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/pictures/chart_layout.hpp"
+#include "whatif/pictures/chart_parts.hpp"
 
 namespace acrewise::whatif {
 namespace {
 
-constexpr Colour ink{0.13, 0.13, 0.13};
-constexpr Colour axis_grey{0.40, 0.40, 0.40};
-constexpr Colour grid_grey{0.87, 0.87, 0.87};
+using chart_parts::axis_grey;
+using chart_parts::decimals_for;
+using chart_parts::grid_grey;
+using chart_parts::ink;
+using chart_parts::make_text;
+using chart_parts::make_upright;
+using chart_parts::place;
+using chart_parts::Scale;
+using chart_parts::tick_values;
+
 constexpr Colour band_green{0.84, 0.93, 0.84};
 
 // The lines' colours, apart for the usual kinds of colour blindness; the fixed rent is
@@ -35,43 +43,6 @@ constexpr std::array<LeaseKind, lease_kind_count> lease_kinds{
 // Price changes drawn between the grid's lowest and highest: this many steps, so that
 // the lines' bends and the crossings lie where the figures put them.
 constexpr int price_steps = 200;
-
-Text make_text(std::string text, const TextStyle& style, const TextMeasure& measure,
-               Colour colour = ink) {
-  const TextSize size = measure.measure(text, style);
-  return {std::move(text), style, {0, 0, size.width, size.height}, colour, false};
-}
-
-void place(Text& text, double x, double y, double along, double down) {
-  text.box.x = x - along * text.box.width;
-  text.box.y = y - down * text.box.height;
-}
-
-struct Scale {
-  double from_low;
-  double from_high;
-  double to_low;
-  double to_high;
-  double operator()(double value) const {
-    return to_low + (value - from_low) * (to_high - to_low) / (from_high - from_low);
-  }
-};
-
-int decimals_for(double step) {
-  double scaled = step;
-  for (int decimals = 0; decimals < 10; ++decimals, scaled *= 10)
-    if (std::abs(scaled - std::round(scaled)) <= 1e-9 * scaled) return decimals;
-  return 10;
-}
-
-std::vector<double> tick_values(const TickRange& range) {
-  std::vector<double> values;
-  const auto count = std::llround((range.high - range.low) / range.step);
-  const auto first = std::llround(range.low / range.step);
-  for (long long i = 0; i <= count; ++i)
-    values.push_back(static_cast<double>(first + i) * range.step);
-  return values;
-}
 
 // One line of the chart: a name for the legend and the figure at each price change.
 struct Line {
@@ -148,10 +119,9 @@ class RentsChart {
     figures();
     title();
     // The answer file's lines not taken as written, at the foot, as on the bids chart.
-    if (style_.titled)
-      layout_.footnotes = answer_footnote(tract_.notes, area(), pad_, label_style_, measure_);
-    bottom_ =
-        layout_.footnotes.empty() ? area().bottom() : layout_.footnotes.front().box.y - 0.4 * pad_;
+    bottom_ = style_.titled
+                  ? chart_parts::add_footnotes(layout_, tract_.notes, pad_, label_style_, measure_)
+                  : area().bottom();
     legend_size();
     axes();
     lines();
@@ -207,13 +177,9 @@ class RentsChart {
     top_ = area().y + pad_;
     if (!style_.titled) return;
     const TextStyle title_style{style_.title, true};
-    const std::string lead = "Rents per acre at the base yield: ";
-    const double room = area().width - 2 * pad_ - measure_.measure(lead, title_style).width;
-    layout_.title =
-        make_text(lead + elided_start(displayable(tract_.name), room, title_style, measure_),
-                  title_style, measure_);
-    place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
-    top_ = layout_.title.box.bottom() + pad_;
+    top_ = chart_parts::add_title(layout_, "Rents per acre at the base yield: ", tract_.name, top_,
+                                  pad_, title_style, measure_) +
+           pad_;
   }
 
   // The legend's lines: one per line of the chart, the band, and where the bid meets
@@ -232,13 +198,14 @@ class RentsChart {
   }
 
   void axes() {
-    const double tick_height = measure_.measure("0", tick_style_).height;
     const TextStyle axis_style{style_.axis_title, false};
     layout_.x_axis.title = make_text("Price change (%), yields unchanged", axis_style, measure_);
-    plot_top_ = top_ + tick_height / 2;
-    const double below = tick_height * 0.5 + 0.2 * style_.tick;
-    plot_bottom_ =
-        bottom_ - pad_ - layout_.x_axis.title.box.height - 0.4 * pad_ - tick_height - below;
+    const chart_parts::PlotRows rows = chart_parts::plot_rows(
+        top_, bottom_, pad_, layout_.x_axis.title, style_, tick_style_, measure_);
+    const double tick_height = rows.tick_height;
+    const double below = rows.below;
+    plot_top_ = rows.top;
+    plot_bottom_ = rows.bottom;
 
     const double room = plot_bottom_ - plot_top_;
     const double headroom = (ys_high_ - ys_low_) * 0.02;
@@ -246,9 +213,7 @@ class RentsChart {
         round_ticks(ys_low_ < 0 ? ys_low_ - headroom : ys_low_, ys_high_ + headroom,
                     std::max(2, static_cast<int>(std::lround(room / (tick_height * 4)))),
                     std::max(1, static_cast<int>(room / (tick_height * 2))));
-    layout_.y_axis.title = make_text("Rent per acre ($)", axis_style, measure_);
-    std::swap(layout_.y_axis.title.box.width, layout_.y_axis.title.box.height);
-    layout_.y_axis.title.upright = true;
+    layout_.y_axis.title = make_upright("Rent per acre ($)", axis_style, measure_);
     const int y_decimals = decimals_for(y_range.step);
     double widest = 0;
     for (const double value : tick_values(y_range)) {
