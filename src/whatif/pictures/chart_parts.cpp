@@ -53,7 +53,8 @@ double add_title(ChartLayout& layout, const std::string& lead, std::string_view 
 double add_footnotes(ChartLayout& layout, const AnswerNotes& notes, double pad,
                      const TextStyle& style, const TextMeasure& measure) {
   layout.footnotes = answer_footnote(notes, layout.area, pad, style, measure);
-  return layout.footnotes.empty() ? layout.area.bottom() : layout.footnotes.front().box.y - 0.4 * pad;
+  return layout.footnotes.empty() ? layout.area.bottom()
+                                  : layout.footnotes.front().box.y - 0.4 * pad;
 }
 
 PlotRows plot_rows(double top, double bottom, double pad, const Text& x_title,
