@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/test_support.hpp"
+#include "tests/support/tract_fixtures.hpp"
 #include "whatif/analysis/what_if.hpp"
 
 namespace acrewise::whatif {
@@ -14,11 +15,7 @@ namespace {
 using dialogue::FarmPlan;
 using dialogue::RentBidResult;
 
-RentBidResult computed(const FarmPlan& plan) {
-  RentBidResult result;
-  dialogue::compute_rent_bid(plan, result);
-  return result;
-}
+using fixtures::computed;
 
 // The worked example: 160 acres; wheat 100 acres at 30 bu and $3.50 (return from sale
 // 10,500), barley 50 acres at 50 bu and $2.00 (5,000); gross returns

@@ -9,6 +9,7 @@
 
 #include "dialogue/rent_bid.hpp"
 #include "tests/support/test_support.hpp"
+#include "tests/support/tract_fixtures.hpp"
 #include "whatif/analysis/what_if.hpp"
 
 namespace acrewise::whatif {
@@ -17,11 +18,7 @@ namespace {
 using dialogue::FarmPlan;
 using dialogue::RentBidResult;
 
-RentBidResult computed(const FarmPlan& plan) {
-  RentBidResult result;
-  dialogue::compute_rent_bid(plan, result);
-  return result;
-}
+using fixtures::computed;
 
 double normal_cdf(double x) {
   return 0.5 * std::erfc(-x / std::sqrt(2.0));

@@ -8,6 +8,7 @@
 
 #include "dialogue/rent_bid.hpp"
 #include "tests/support/test_support.hpp"
+#include "tests/support/tract_errors.hpp"
 #include "whatif/analysis/crop_kind_text.hpp"
 
 namespace acrewise::whatif::inputs {
@@ -30,14 +31,7 @@ std::string crop_with(std::string_view line) {
   return out;
 }
 
-std::vector<std::string> error_lines(std::string_view bytes) {
-  const TractReading reading = read_tract("t.toml", bytes);
-  EXPECT_EQ(reading.tract.has_value(), reading.errors.empty());
-  std::vector<std::string> lines;
-  for (const TractError& error : reading.errors)
-    lines.push_back(error_line("t.toml", error));
-  return lines;
-}
+using test_errors::error_lines;
 
 TEST(ReadTract, EachFaultHasItsErrorLines) {
   struct Case {

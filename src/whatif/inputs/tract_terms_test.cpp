@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/rent_bid.hpp"
+#include "tests/support/tract_errors.hpp"
 #include "whatif/analysis/what_if.hpp"
 #include "whatif/inputs/tract_file.hpp"
 #include "whatif/writers/output.hpp"
@@ -17,14 +18,7 @@ namespace {
 // Lines 1 to 3 of every case: a tract without crops, which reads without error.
 constexpr std::string_view head = "[tract]\nname = \"North 80\"\nacres = 160\n";
 
-std::vector<std::string> error_lines(std::string_view bytes) {
-  const TractReading reading = read_tract("t.toml", bytes);
-  EXPECT_EQ(reading.tract.has_value(), reading.errors.empty());
-  std::vector<std::string> lines;
-  for (const TractError& error : reading.errors)
-    lines.push_back(error_line("t.toml", error));
-  return lines;
-}
+using test_errors::error_lines;
 
 TEST(TractTerms, EachFaultHasItsErrorLines) {
   struct Case {
