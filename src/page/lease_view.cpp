@@ -5,6 +5,7 @@
 
 #include "whatif/analysis/changes.hpp"
 #include "whatif/analysis/negotiation.hpp"
+#include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/risk.hpp"
 
@@ -30,7 +31,7 @@ Json percent(double value) {
   return percent(value, value);
 }
 
-std::string_view lease_label(LeaseKind kind) {
+std::string_view method_label(LeaseKind kind) {
   switch (kind) {
     case LeaseKind::Fixed:
       return "Fixed cash rent";
@@ -42,13 +43,6 @@ std::string_view lease_label(LeaseKind kind) {
       return "Crop share, cash equivalent";
   }
   return "";
-}
-
-std::string crop_name(const dialogue::FarmPlan& plan, std::size_t index) {
-  std::string_view name = plan.crops[index].whole_name();
-  while (!name.empty() && name.back() == ' ')
-    name.remove_suffix(1);
-  return std::string(name);
 }
 
 // The field that shows a term's fault, by the first part of its tract-file key.
@@ -209,7 +203,7 @@ Json negotiation_view(const dialogue::FarmPlan& plan, const dialogue::RentBidRes
   Json methods = Json::array();
   for (const whatif::RentMethod& m : n.methods) {
     Json method = {{"lease", whatif::lease_kind_name(m.lease)},
-                   {"label", lease_label(m.lease)},
+                   {"label", method_label(m.lease)},
                    {"rent", money(m.rent)},
                    {"margin", money(m.margin)},
                    {"inside_band", m.inside_band ? Json(*m.inside_band) : Json(nullptr)}};
@@ -222,11 +216,11 @@ Json negotiation_view(const dialogue::FarmPlan& plan, const dialogue::RentBidRes
   for (const whatif::BreakEvenRent& against : n.break_even) {
     Json crops = Json::array();
     for (const whatif::CropBreakEven& crop : against.crops)
-      crops.push_back({{"crop", crop_name(plan, crop.crop)},
+      crops.push_back({{"crop", whatif::trimmed_crop_name(plan.crops[crop.crop])},
                        {"price", optional_money(crop.price)},
                        {"yield", optional_money(crop.yield)}});
     break_even.push_back({{"lease", whatif::lease_kind_name(against.lease)},
-                          {"label", lease_label(against.lease)},
+                          {"label", method_label(against.lease)},
                           {"rent", money(against.rent)},
                           {"crops", std::move(crops)}});
   }
@@ -251,7 +245,7 @@ Json risk_view(const whatif::RiskFigures& figures) {
   for (const whatif::LeaseRisk& lease : figures.leases)
     leases.push_back(
         {{"lease", whatif::lease_kind_name(lease.lease)},
-         {"label", lease_label(lease.lease)},
+         {"label", method_label(lease.lease)},
          {"probability_short", percent(lease.probability_short, lease.probability_short * 100)},
          {"mean_margin", money(lease.mean_margin)},
          {"p5_margin", money(lease.p5_margin)},

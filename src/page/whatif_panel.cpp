@@ -9,6 +9,7 @@
 #include "dialogue/rent_bid.hpp"
 #include "dialogue/replay.hpp"
 #include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/what_if.hpp"
 #include "whatif/check/check.hpp"
@@ -65,12 +66,6 @@ whatif::WhatIf read_fields(const PanelFields& fields, Json& errors) {
   return what_if;
 }
 
-std::string trimmed_name(std::string_view name) {
-  while (!name.empty() && name.back() == ' ')
-    name.remove_suffix(1);
-  return std::string(name);
-}
-
 // The plan's acres and crops, as the figures' assumptions.
 Json plan_view(const dialogue::FarmPlan& plan, const std::vector<std::string>& units) {
   using whatif::plan_value_text;
@@ -78,7 +73,7 @@ Json plan_view(const dialogue::FarmPlan& plan, const std::vector<std::string>& u
   for (std::int16_t i = 0; i < plan.crop_count; ++i) {
     const auto index = static_cast<std::size_t>(i);
     const dialogue::Crop& crop = plan.crops[index];
-    crops.push_back({{"name", trimmed_name(crop.whole_name())},
+    crops.push_back({{"name", whatif::trimmed_crop_name(crop)},
                      {"acres", plan_value_text(crop.acres)},
                      {"yield", plan_value_text(crop.yield_per_acre)},
                      {"unit", index < units.size() ? units[index] : "bu"},

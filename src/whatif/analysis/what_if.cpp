@@ -6,6 +6,7 @@
 
 #include "console/ascii.hpp"
 #include "whatif/analysis/negotiation.hpp"
+#include "whatif/analysis/negotiation_text.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -136,9 +137,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
     for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i) {
       const Crop& crop = plan.crops[i];
       if (!chosen(crop, what_if.crops)) continue;
-      std::string_view name = crop.whole_name();
-      name = name.substr(0, name.find_last_not_of(' ') + 1);
-      tract.changed_crops.emplace_back(name);
+      tract.changed_crops.push_back(trimmed_crop_name(crop));
     }
   }
   Grid& grid = tract.grid;

@@ -14,6 +14,7 @@
 #include "answers/limits.hpp"
 #include "answers/reply_line.hpp"
 #include "dialogue/answer_limits.hpp"
+#include "whatif/analysis/crop_kind_text.hpp"
 #include "whatif/inputs/shortest_decimal.hpp"
 
 namespace acrewise::whatif::inputs {
@@ -185,9 +186,9 @@ std::optional<std::string> crop_line(Lines& out, const dialogue::Crop& crop, std
     name_said = false;
   }
   if (crop.kind != dialogue::crop_kind_from_name(crop.name))
-    out.refuse("`kind` " + context + " is " + std::string(kind_key(crop.kind)) +
+    out.refuse("`kind` " + context + " is " + std::string(crop_kind_key(crop.kind)) +
                ", but the dialogue gives the name the kind " +
-               std::string(kind_key(dialogue::crop_kind_from_name(crop.name))));
+               std::string(crop_kind_key(dialogue::crop_kind_from_name(crop.name))));
   if (crop.payments != 0)
     out.refuse("`payments` " + context + " is " + shortest_decimal(crop.payments) +
                ": the dialogue knows no other payments");
@@ -254,7 +255,7 @@ void kind_values(Lines& out, const dialogue::KindTable& values, const dialogue::
     if (!asked) out.line(question);
     asked = true;
     out.answer<2>({static_cast<float>(k + 1), values[kinds[k]]}, range,
-                  {"number", kind_key(kinds[k])}, table);
+                  {"number", crop_kind_key(kinds[k])}, table);
   }
   if (asked) out.line("STOP");
 }

@@ -882,12 +882,6 @@ std::optional<std::string> name_fault(std::string_view text) {
   return std::nullopt;
 }
 
-std::string_view kind_key(CropKind kind) {
-  for (const auto& [spelling, k] : crop_kinds)
-    if (k == kind) return spelling;
-  return "fallow";
-}
-
 void name_analysis(const Tract& tract, TractAnalysis& analysis) {
   analysis.name = tract.name;
   analysis.operator_name = tract.operator_name;

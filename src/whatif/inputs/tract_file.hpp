@@ -72,9 +72,6 @@ std::optional<TractError> acres_finding(const Tract& tract);
 inline constexpr std::size_t name_bytes = 80;
 std::optional<std::string> name_fault(std::string_view text);
 
-// The spelling of a kind in tract files ("wheat", "other"); Fallow is no crop's kind.
-std::string_view kind_key(dialogue::CropKind kind);
-
 // The tract's names on its analysis, in place of the file's: the command and the page
 // title a tract's outputs alike.
 void name_analysis(const Tract& tract, TractAnalysis& analysis);

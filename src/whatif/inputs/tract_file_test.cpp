@@ -437,7 +437,13 @@ namespace {
 TEST(TractKinds, TheOutputsSpellEveryKindAsTractFilesDo) {
   for (std::size_t code = 1; code < dialogue::crop_kind_count; ++code) {
     const auto kind = static_cast<dialogue::CropKind>(code);
-    EXPECT_EQ(crop_kind_key(kind), kind_key(kind)) << code;
+    const std::string file =
+        "[tract]\nname = \"T\"\nacres = 10\n[[crops]]\nname = \"X\"\n"
+        "acres = 1\nyield = 1\nprice = 1\ncash_costs = 1\nkind = \"" +
+        std::string(crop_kind_key(kind)) + "\"\n";
+    const TractReading reading = read_tract("t.toml", file);
+    ASSERT_TRUE(reading.tract.has_value()) << code;
+    EXPECT_EQ(reading.tract->plan.crops[0].kind, kind) << code;
   }
 }
 

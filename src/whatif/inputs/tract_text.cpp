@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "whatif/analysis/crop_kind_text.hpp"
 #include "whatif/inputs/shortest_decimal.hpp"
 
 namespace acrewise::whatif::inputs {
@@ -99,7 +100,7 @@ Conversion tract_text(const Tract& tract) {
     }
     const std::string context = "in crop " + std::to_string(i + 1);
     w.name("name", crop_text(crop.name), context);
-    w.text("kind", kind_key(crop.kind));
+    w.text("kind", crop_kind_key(crop.kind));
     w.name("unit", i < tract.units.size() ? std::string_view(tract.units[i]) : "bu", context);
     w.number("acres", crop.acres);
     w.number("yield", crop.yield_per_acre);
@@ -127,11 +128,11 @@ Conversion tract_text(const Tract& tract) {
   w.section("[assumptions.labor_hours_per_acre]");
   w.comment("Hours per acre of each kind of crop and of summerfallow.");
   for (const CropKind kind : labor_hours_order)
-    w.number(kind_key(kind), plan.labor_hours_per_acre[kind]);
+    w.number(crop_kind_key(kind), plan.labor_hours_per_acre[kind]);
   w.section("[assumptions.deficiency_rate]");
   w.comment("Dollars per bushel of the farm program's yield.");
   for (const CropKind kind : deficiency_order)
-    w.number(kind_key(kind), plan.deficiency_rate[kind]);
+    w.number(crop_kind_key(kind), plan.deficiency_rate[kind]);
   return w.done();
 }
 

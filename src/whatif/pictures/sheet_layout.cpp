@@ -31,10 +31,7 @@ using Row = std::vector<Cell>;
 enum class Align { Left, Right };
 
 std::string crop_name(const dialogue::Crop& crop) {
-  std::string_view name = crop.whole_name();
-  const std::size_t end = name.find_last_not_of(' ');
-  name = end == std::string_view::npos ? std::string_view{} : name.substr(0, end + 1);
-  return displayable(name);
+  return displayable(trimmed_crop_name(crop));
 }
 
 // Each assumption that differs from its default, with the default beside it.
