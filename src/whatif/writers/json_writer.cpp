@@ -179,9 +179,7 @@ Json crops_array(const dialogue::FarmPlan& plan) {
   Json crops = Json::array();
   for (std::int16_t i = 0; i < plan.crop_count; ++i) {
     const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
-    std::string_view name = crop.whole_name();
-    name = name.substr(0, name.find_last_not_of(' ') + 1);
-    crops.push_back({{"name", name},
+    crops.push_back({{"name", trimmed_crop_name(crop)},
                      {"kind", crop_kind_key(crop.kind)},
                      {"acres", crop.acres},
                      {"yield", crop.yield_per_acre},
@@ -302,8 +300,7 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
   };
   if (tract.every_crop_changed) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(tract.plan.crop_count); ++i) {
-      const std::string_view whole = tract.plan.crops[i].whole_name();
-      name(whole.substr(0, whole.find_last_not_of(' ') + 1));
+      name(trimmed_crop_name(tract.plan.crops[i]));
     }
   } else {
     for (const std::string& crop : tract.changed_crops)

@@ -163,10 +163,8 @@ void write_names(const TractAnalysis& tract, std::string& out) {
 void write_crops(const dialogue::FarmPlan& plan, std::string& out) {
   for (std::int16_t i = 0; i < plan.crop_count; ++i) {
     const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
-    std::string_view name = crop.whole_name();
-    name = name.substr(0, name.find_last_not_of(' ') + 1);
-    out += "  Crop " + std::string(name) + ": " + std::string(crop_kind_key(crop.kind)) + ", " +
-           plan_value_text(crop.acres) + " acres, " +
+    out += "  Crop " + trimmed_crop_name(crop) + ": " + std::string(crop_kind_key(crop.kind)) +
+           ", " + plan_value_text(crop.acres) + " acres, " +
            plan_value_text(plan.labor_hours_per_acre[crop.kind]) + " labor hours per acre\n";
   }
 }
