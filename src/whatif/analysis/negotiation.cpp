@@ -74,23 +74,28 @@ Negotiation negotiate(const FarmPlan& plan, const RentBidResult& result, const L
   return n;
 }
 
+RentCell rent_cell(double price_change, double yield_change, const RentBidResult& result,
+                   const LeaseTerms& terms, float total_acres) {
+  RentCell cell{price_change,
+                yield_change,
+                result.max_rent_bid_per_acre,
+                rents_of(terms, result, total_acres),
+                {}};
+  for (const LeaseKind kind : lease_kinds)
+    if (const std::optional<double> rent = rent_of(cell.rents, kind))
+      cell.margins[static_cast<std::size_t>(kind)] = cell.bid_per_acre - *rent;
+  return cell;
+}
+
 std::vector<RentCell> grid_rents(const FarmPlan& plan, std::span<const std::string> crops,
                                  const Grid& grid, const LeaseTerms& terms) {
   std::vector<RentCell> cells;
   cells.reserve(grid.cells.size());
   ChangedPlan changed(plan, crops);
-  for (const GridCell& at : grid.cells) {
-    const RentBidResult result = changed.result(at.price_change, at.yield_change);
-    RentCell cell{at.price_change,
-                  at.yield_change,
-                  result.max_rent_bid_per_acre,
-                  rents_of(terms, result, plan.total_acres),
-                  {}};
-    for (const LeaseKind kind : lease_kinds)
-      if (const std::optional<double> rent = rent_of(cell.rents, kind))
-        cell.margins[static_cast<std::size_t>(kind)] = cell.bid_per_acre - *rent;
-    cells.push_back(cell);
-  }
+  for (const GridCell& at : grid.cells)
+    cells.push_back(rent_cell(at.price_change, at.yield_change,
+                              changed.result(at.price_change, at.yield_change), terms,
+                              plan.total_acres));
   return cells;
 }
 

@@ -144,15 +144,20 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
   grid.price_changes = what_if.price_changes;
   grid.yield_changes = what_if.yield_changes;
   grid.cells.reserve(grid.price_changes.size() * grid.yield_changes.size());
+  tract.crop_words = what_if.crops;
+  tract.terms = terms_for(what_if, file_terms);
+  // The rents of each cell come from the cell's one computation.
+  const bool negotiation = has_negotiation_terms(tract.terms);
+  if (negotiation) tract.rent_cells.reserve(grid.cells.capacity());
   for (const double price : grid.price_changes) {
     for (const double yield : grid.yield_changes) {
       const RentBidResult cell = changed.result(price, yield);
       grid.cells.push_back({price, yield, cell.max_rent_bid, cell.max_rent_bid_per_acre});
+      if (negotiation)
+        tract.rent_cells.push_back(rent_cell(price, yield, cell, tract.terms, plan.total_acres));
     }
   }
 
-  tract.crop_words = what_if.crops;
-  tract.terms = terms_for(what_if, file_terms);
   if (tract.terms.asking_rent) {
     const double rent = *tract.terms.asking_rent;
     tract.asking_rent =
@@ -167,10 +172,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
         plan.total_acres == 0 ? 0.0 : bid / static_cast<double>(plan.total_acres);
     tract.cushion = Cushion{percent, bid, per_acre};
   }
-  if (has_negotiation_terms(tract.terms)) {
-    tract.negotiation = negotiate(plan, result, tract.terms);
-    tract.rent_cells = grid_rents(plan, what_if.crops, grid, tract.terms);
-  }
+  if (negotiation) tract.negotiation = negotiate(plan, result, tract.terms);
   // Every lease the terms give is measured, under the one set of draws.
   if (tract.terms.risk)
     tract.risk = measure_risk(plan, what_if.crops, tract.terms, what_if.risk_curve_points);
