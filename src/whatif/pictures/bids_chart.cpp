@@ -15,10 +15,10 @@
 namespace acrewise::whatif {
 namespace {
 
-using chart_parts::around;
-using chart_parts::add_leader;
 using chart_parts::add_horizontal_axis;
+using chart_parts::add_leader;
 using chart_parts::add_vertical_axis;
+using chart_parts::around;
 using chart_parts::asking_rent_green;
 using chart_parts::axis_grey;
 using chart_parts::Extent;
@@ -253,7 +253,8 @@ class TractChart {
                    ", off the chart";
     } else {
       break_even_at_ = Point{x_(*asking_->price_change), rent_y};
-      layout_.markers.push_back({Marker::Shape::Diamond, *break_even_at_, big_ * 1.2, asking_rent_green});
+      layout_.markers.push_back(
+          {Marker::Shape::Diamond, *break_even_at_, big_ * 1.2, asking_rent_green});
       placer_->keep_clear(
           {break_even_at_->x - big_ * 1.2, rent_y - big_ * 1.2, big_ * 2.4, big_ * 2.4});
     }

@@ -122,9 +122,8 @@ void add_grid_lines(ChartLayout& layout, double axis_width) {
 }
 
 double add_vertical_axis(ChartLayout& layout, const TickRange& range, const Scale& y,
-                         const PlotRows& rows, double right, double pad,
-                         const ChartStyle& style, const TextStyle& tick_style,
-                         const TextMeasure& measure) {
+                         const PlotRows& rows, double right, double pad, const ChartStyle& style,
+                         const TextStyle& tick_style, const TextMeasure& measure) {
   std::vector<Tick> ticks = vertical_ticks(range, y, 0, tick_style, measure);
   double widest = 0;
   for (const Tick& tick : ticks)
@@ -143,8 +142,8 @@ double add_vertical_axis(ChartLayout& layout, const TickRange& range, const Scal
 }
 
 void add_horizontal_axis(ChartLayout& layout, const Extent& extent, double right,
-                         const PlotRows& rows, double bottom, bool signed_plus,
-                         double pad, const ChartStyle& style, const TextStyle& tick_style,
+                         const PlotRows& rows, double bottom, bool signed_plus, double pad,
+                         const ChartStyle& style, const TextStyle& tick_style,
                          const TextMeasure& measure, TickRange& range) {
   const double left = layout.plot.x;
   layout.x_axis.ticks = horizontal_ticks(extent, left, right, rows.bottom + rows.below, signed_plus,

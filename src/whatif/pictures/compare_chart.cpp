@@ -228,7 +228,8 @@ class CompareChart {
   void rent_line() {
     if (!asking_) return;
     const double at = rent_x_;
-    layout_.rules.push_back({{at, plot_top_}, {at, plot_bottom_}, asking_rent_green, rent_width_, true});
+    layout_.rules.push_back(
+        {{at, plot_top_}, {at, plot_bottom_}, asking_rent_green, rent_width_, true});
     place(rent_label_, at, plot_top_ - 0.3 * pad_, 0.5, 1);
     rent_label_.box.x = std::clamp(rent_label_.box.x, area().x + pad_,
                                    area().right() - pad_ - rent_label_.box.width);

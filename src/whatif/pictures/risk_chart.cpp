@@ -84,7 +84,8 @@ class RiskChart {
   // The fixed rent is one figure, so it is named; the others move with the draws.
   std::string entry_text(const LeaseRisk& lease) const {
     std::string name = lease_label(lease.lease);
-    if (lease.lease == LeaseKind::Fixed) name.append(" ").append(dollar_text(lease.owner_mean_rent));
+    if (lease.lease == LeaseKind::Fixed)
+      name.append(" ").append(dollar_text(lease.owner_mean_rent));
     return name.append(": short ").append(money_text(lease.probability_short * 100)).append("%");
   }
 

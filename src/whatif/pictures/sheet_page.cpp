@@ -102,8 +102,8 @@ double Page::wrapped(const std::string& words, const TextStyle& style, double x,
   return top + style.size * 1.45 - y;
 }
 
-double Page::caption(const std::string& title, const std::string& sentence, double x,
-                     double y, double width) {
+double Page::caption(const std::string& title, const std::string& sentence, double x, double y,
+                     double width) {
   const TextStyle heading = bold(1.15);
   const Text& head = text(title, heading, x, y);
   const double after = head.box.right() + size_ * 0.6;
@@ -113,12 +113,11 @@ double Page::caption(const std::string& title, const std::string& sentence, doub
     text(sentence, body(), after, head_bottom - lift, 0, muted);
     return line_height() * 1.2;
   }
-  return line_height() * 1.2 +
-         wrapped(sentence, body(), x, y + line_height() * 1.2, width, muted);
+  return line_height() * 1.2 + wrapped(sentence, body(), x, y + line_height() * 1.2, width, muted);
 }
 
-double Page::paragraph(const std::string& lead, const std::vector<std::string>& items,
-                       double x, double y, double width, bool capital) {
+double Page::paragraph(const std::string& lead, const std::vector<std::string>& items, double x,
+                       double y, double width, bool capital) {
   std::string line = lead;
   double top = y;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -138,8 +137,7 @@ double Page::paragraph(const std::string& lead, const std::vector<std::string>& 
   return top + line_height() - y;
 }
 
-std::string Page::elided_end(const std::string& text, double width,
-                             const TextStyle& style) const {
+std::string Page::elided_end(const std::string& text, double width, const TextStyle& style) const {
   if (width_of(text, style) <= width) return text;
   for (std::size_t keep = text.size(); keep-- > 0;) {
     if ((static_cast<unsigned char>(text[keep]) & 0xC0u) == 0x80u) continue;
