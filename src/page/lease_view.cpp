@@ -87,10 +87,8 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::Le
   whatif::LeaseTerms terms = given;
   Json own = Json::object();  // this function's errors, checked apart from the others
   std::string error;
-  // A malformed asking rent is the what-if fields' to report.
-  double rent = 0;
-  if (!fields.asking_rent.empty() && whatif::parse_decimal(fields.asking_rent, rent, error))
-    terms.asking_rent = rent >= 0 ? std::optional(rent) : std::nullopt;
+  if (const std::optional<double> rent = read_amount(fields.asking_rent, "asking_rent", own))
+    terms.asking_rent = rent;
   if (!fields.flexible.empty()) {
     whatif::FlexibleLease lease;
     if (whatif::parse_flexible(fields.flexible, lease, error))
@@ -129,8 +127,11 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::Le
                   ") unless \"More draws\" is ticked: each draw keeps a few numbers in the "
                   "page's memory");
   // The landowner's figures are checked together (a return rate needs a land value);
-  // faults of a field that did not read are said already.
-  for (const whatif::TermProblem& problem : whatif::term_problems(terms)) {
+  // faults of a field that did not read are said already. The asking rent typed is
+  // any number, as --asking-rent takes it (a file's was checked as it was read).
+  whatif::LeaseTerms checked = terms;
+  checked.asking_rent.reset();
+  for (const whatif::TermProblem& problem : whatif::term_problems(checked)) {
     const std::string_view field = field_of(problem.key);
     if (!own.contains(std::string(field))) add_error(own, field, problem.message);
   }

@@ -40,8 +40,8 @@ struct LeaseFields {
 // in their place, as the command's options take the place of a tract file's; each field
 // that does not read, or whose terms the check refuses, gets its message in `errors`
 // under the field's name (a fault of the file's terms under the field that takes its
-// place). A negative asking rent is the what-if margin's alone, as the command's
-// --asking-rent: it gives no fixed rent.
+// place). The asking rent is any number, as the command's --asking-rent takes it: a
+// negative one is the fixed rent asked as well, as there.
 whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::LeaseTerms& given,
                                      nlohmann::ordered_json& errors);
 

@@ -68,12 +68,14 @@ TEST(LeaseFields, GoodFieldsGiveTheirTerms) {
   EXPECT_EQ(terms.risk->draws, 200000u);  // More draws ticked
 }
 
-// A negative asking rent is the grid's margin alone, as --asking-rent takes it: no fixed
-// rent, and no fault.
-TEST(LeaseFields, ANegativeAskingRentGivesNoFixedRent) {
+// A negative asking rent is taken as --asking-rent takes it: no fault, the rent asked;
+// one that does not read is the field's fault.
+TEST(LeaseFields, TheAskingRentIsAnyNumberAsTheCommandTakesIt) {
   Json errors = Json::object();
-  EXPECT_EQ(read_lease_fields({.asking_rent = "-5"}, {}, errors).asking_rent, std::nullopt);
+  EXPECT_EQ(read_lease_fields({.asking_rent = "-5"}, {}, errors).asking_rent, -5.0);
   EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(read_lease_fields({.asking_rent = "ten"}, {}, errors).asking_rent, std::nullopt);
+  EXPECT_EQ(errors["asking_rent"], "'ten' is not a number");
 }
 
 // A tract file's terms stand until a field gives its own, and are checked with them: a

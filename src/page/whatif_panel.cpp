@@ -51,12 +51,6 @@ whatif::WhatIf read_fields(const PanelFields& fields, Json& errors) {
   if (!whatif::parse_changes(fields.prices, what_if.price_changes, error)) errors["prices"] = error;
   if (!whatif::parse_changes(fields.yields, what_if.yield_changes, error)) errors["yields"] = error;
   double value = 0;
-  if (!fields.leases.asking_rent.empty()) {
-    if (whatif::parse_decimal(fields.leases.asking_rent, value, error))
-      what_if.asking_rent = value;
-    else
-      errors["asking_rent"] = error;
-  }
   if (!fields.cushion.empty()) {
     if (whatif::parse_cushion(fields.cushion, value, error))
       what_if.cushion_percent = value;
@@ -251,7 +245,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
                   const whatif::TextMeasure& measure, std::string& out) {
   out.clear();
   Json errors = Json::object();
-  const whatif::WhatIf what_if = read_fields(fields, errors);  // the asking rent as typed
+  whatif::WhatIf what_if = read_fields(fields, errors);
   Json shown = {{"source", {{"file", source.file}, {"tract", source.tract}}}};
 
   dialogue::FarmPlan plan;
@@ -283,13 +277,11 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
       result = replay.result;
     }
   }
-  // A tract file's terms, with the fields given in their place.
-  const whatif::LeaseTerms terms =
+  // A tract file's terms, with the fields given in their place: the command's analysis
+  // of the same terms, the file's already in place.
+  what_if.leases =
       read_lease_fields(fields.leases, tract ? tract->terms : whatif::LeaseTerms{}, errors);
-  // The command's analysis of the same terms, the file's already in place.
-  whatif::WhatIf asked = what_if;
-  if (!asked.asking_rent) asked.asking_rent = terms.asking_rent;
-  asked.leases = terms;
+  const whatif::LeaseTerms& terms = what_if.leases;
   const bool usable = errors.empty() && computed;
   if (output != PanelOutput::View && !usable) return false;
   if (!usable) {
@@ -299,12 +291,12 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
     out = shown.dump();
     return true;
   }
-  std::array tracts{whatif::analyse_tract(std::string(source.file), plan, result, asked)};
+  std::array tracts{whatif::analyse_tract(std::string(source.file), plan, result, what_if)};
   if (tract) whatif::inputs::name_analysis(*tract, tracts[0]);
   // The chart tells of the answers' findings as the command's does.
   tracts[0].notes = whatif::answer_notes(findings);
-  const whatif::OutputShape shape{whatif::Layout::Grids, asked.asking_rent.has_value(),
-                                  asked.cushion_percent.has_value()};
+  const whatif::OutputShape shape{whatif::Layout::Grids, terms.asking_rent.has_value(),
+                                  what_if.cushion_percent.has_value()};
   switch (output) {
     case PanelOutput::View: {
       shown.update(view(tracts[0]));

@@ -74,7 +74,7 @@ TEST(PanelChart, TheSameLinesAndLabelsAsTheCommandsChart) {
     ASSERT_TRUE(whatif::parse_changes(c.fields.prices, what_if.price_changes, error));
     ASSERT_TRUE(whatif::parse_changes(c.fields.yields, what_if.yield_changes, error));
     if (!c.fields.leases.asking_rent.empty())
-      what_if.asking_rent = std::stod(std::string(c.fields.leases.asking_rent));
+      what_if.leases.asking_rent = std::stod(std::string(c.fields.leases.asking_rent));
     what_if.crops = c.crops;
     const whatif::TractAnalysis tract =
         whatif::analyse_tract("worked.txt", replay.plan, replay.result, what_if);

@@ -46,6 +46,13 @@ bool read_or_report(const std::string& file, std::string& bytes, Status& status)
 
 constexpr std::string_view never_computed = "the answers never reach a computation of the rent bid";
 
+// Standard input is an answer file unless --stdin-tract says otherwise: where it holds
+// a tract file's table, the line that refuses it says so.
+std::string stdin_tract_hint(std::string_view file, std::string_view bytes) {
+  if (file != "-" || bytes.find("[tract]") == std::string_view::npos) return {};
+  return " (a tract file on standard input needs --stdin-tract)";
+}
+
 // Writes the whole output; one line on standard error when that fails.
 Status show(std::string_view output) {
   std::string error;
@@ -121,7 +128,7 @@ int check_files(const Options& options) {
     try {
       if (!read_or_report(file, bytes, status)) continue;
       ShownFindings findings(writer, output, file);
-      if (is_tract_file(file)) {
+      if (is_tract_file(file, options.stdin_tract)) {
         std::vector<Finding> found;
         tract_findings(inputs::read_tract(file, bytes), found);
         for (const Finding& finding : found)
@@ -130,7 +137,7 @@ int check_files(const Options& options) {
         continue;
       }
       if (!check_answers(replayer, bytes, findings).computed) {
-        report(file, never_computed);
+        report(file, std::string(never_computed) + stdin_tract_hint(file, bytes));
         status = Status::FileUnused;
       }
       if (findings.count > 0) status = Status::FileUnused;
@@ -149,12 +156,41 @@ std::string count_text(std::size_t count, std::string_view one) {
   return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
 }
 
+// A tract file as read, once: its reading, or why it could not be read.
+struct TractSource {
+  std::string failure;  // said at the file's turn; empty when read
+  inputs::TractReading reading;
+};
+
+// The tract files among the FILEs, each read and parsed once, in their order. They come
+// first since their terms can ask for columns that the heading, before the first file,
+// must have; they are few and small beside what the grids of their analyses take.
+std::vector<TractSource> read_tract_files(const Options& options) {
+  std::vector<TractSource> sources;
+  std::string bytes;
+  std::string error;
+  for (const std::string& file : options.files) {
+    if (!is_tract_file(file, options.stdin_tract)) continue;
+    TractSource& source = sources.emplace_back();
+    try {
+      if (read_answer_file(file, bytes, error))
+        source.reading = inputs::read_tract(file, bytes);
+      else
+        source.failure = "cannot read: " + error;
+    } catch (const std::bad_alloc&) {
+      bytes = std::string();
+      source = {std::string(out_of_memory), {}};
+    }
+  }
+  return sources;
+}
+
 // A tract file's analysis, its acres finding counted; none, with every error on
 // standard error, when the file has errors or the options' terms ask for what it
 // lacks.
-std::optional<TractAnalysis> analyse_tract_file(const std::string& file, const std::string& bytes,
+std::optional<TractAnalysis> analyse_tract_file(const std::string& file,
+                                                const inputs::TractReading& reading,
                                                 const Options& options, std::size_t& findings) {
-  const inputs::TractReading reading = inputs::read_tract(file, bytes);
   if (!reading.tract) {
     report_tract_errors(file, reading.errors);
     return std::nullopt;
@@ -177,17 +213,12 @@ std::optional<TractAnalysis> analyse_tract_file(const std::string& file, const s
 }
 
 // The shape of the output: a tract file's own terms (an asking rent, a lease, the
-// landowner's) ask for their columns as the options do, and the columns come with the
-// heading, before the first file is written; so the tract files are read for it first.
-OutputShape output_shape(const Options& options) {
+// landowner's) ask for their columns as the options do.
+OutputShape output_shape(const Options& options, const std::vector<TractSource>& tracts) {
   OutputShape shape = options.shape;
-  std::string bytes;
-  std::string error;
-  for (const std::string& file : options.files) {
-    if (!is_tract_file(file) || !read_answer_file(file, bytes, error)) continue;
-    const inputs::TractReading reading = inputs::read_tract(file, bytes);
-    if (!reading.tract) continue;
-    const LeaseTerms terms = terms_for(options.what_if, reading.tract->terms);
+  for (const TractSource& source : tracts) {
+    if (!source.reading.tract) continue;
+    const LeaseTerms terms = terms_for(options.what_if, source.reading.tract->terms);
     shape.asking_rent = shape.asking_rent || terms.asking_rent.has_value();
     shape.negotiation = shape.negotiation || has_negotiation_terms(terms);
   }
@@ -201,17 +232,25 @@ int analyse_files(const Options& options) {
   acrewise::dialogue::Replayer replayer;
   std::string bytes;
   StandardOutput output;
-  OutputWriter writer(options.format, output_shape(options));
+  const std::vector<TractSource> tract_sources = read_tract_files(options);
+  std::size_t next_tract = 0;
+  OutputWriter writer(options.format, output_shape(options, tract_sources));
   const bool pictures = !options.chart.empty() || !options.sheet.empty();
   std::vector<TractAnalysis> tracts;
   std::size_t findings = 0;
   std::size_t files_with_findings = 0;
   for (const std::string& file : options.files) {
     try {
-      if (!read_or_report(file, bytes, status)) continue;
-      if (is_tract_file(file)) {
+      if (is_tract_file(file, options.stdin_tract)) {
+        const TractSource& source = tract_sources[next_tract++];
+        if (!source.failure.empty()) {
+          report(file, source.failure);
+          status = Status::FileUnused;
+          continue;
+        }
         std::size_t found = 0;
-        std::optional<TractAnalysis> analysis = analyse_tract_file(file, bytes, options, found);
+        std::optional<TractAnalysis> analysis =
+            analyse_tract_file(file, source.reading, options, found);
         if (!analysis) {
           status = Status::FileUnused;
           continue;
@@ -223,6 +262,7 @@ int analyse_files(const Options& options) {
         if (pictures) tracts.push_back(std::move(*analysis));
         continue;
       }
+      if (!read_or_report(file, bytes, status)) continue;
       // The text output counts the findings and the pictures tell of them; otherwise
       // the replay goes unwatched.
       const bool watched = options.format == OutputFormat::Text || pictures;
@@ -231,7 +271,7 @@ int analyse_files(const Options& options) {
           watched ? check_answers(replayer, bytes, counted) : replayer.run(bytes);
       if (!replay.computed) {
         // Its own line says that it deserves a look; the count is of the figures shown.
-        report(file, never_computed);
+        report(file, std::string(never_computed) + stdin_tract_hint(file, bytes));
         status = Status::FileUnused;
         continue;
       }
