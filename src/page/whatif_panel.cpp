@@ -60,6 +60,27 @@ whatif::WhatIf read_fields(const PanelFields& fields, Json& errors) {
   return what_if;
 }
 
+// Each field by the name the page's script gives it.
+struct FieldName {
+  std::string_view name;
+  std::string_view& (*field)(PanelFields&);
+};
+constexpr std::array<FieldName, 12> field_names{{
+    {"prices", [](PanelFields& f) -> std::string_view& { return f.prices; }},
+    {"yields", [](PanelFields& f) -> std::string_view& { return f.yields; }},
+    {"cushion", [](PanelFields& f) -> std::string_view& { return f.cushion; }},
+    {"asking_rent", [](PanelFields& f) -> std::string_view& { return f.leases.asking_rent; }},
+    {"flexible", [](PanelFields& f) -> std::string_view& { return f.leases.flexible; }},
+    {"crop_share", [](PanelFields& f) -> std::string_view& { return f.leases.crop_share; }},
+    {"land_value", [](PanelFields& f) -> std::string_view& { return f.leases.land_value; }},
+    {"return_rate", [](PanelFields& f) -> std::string_view& { return f.leases.return_rate; }},
+    {"property_tax", [](PanelFields& f) -> std::string_view& { return f.leases.property_tax; }},
+    {"owner_costs", [](PanelFields& f) -> std::string_view& { return f.leases.owner_costs; }},
+    {"share_of_gross",
+     [](PanelFields& f) -> std::string_view& { return f.leases.share_of_gross; }},
+    {"risk", [](PanelFields& f) -> std::string_view& { return f.leases.risk; }},
+}};
+
 // The plan's acres and crops, as the figures' assumptions.
 Json plan_view(const dialogue::FarmPlan& plan, const std::vector<std::string>& units) {
   using whatif::plan_value_text;
@@ -236,6 +257,20 @@ Json answer_check(const std::vector<whatif::Finding>& findings) {
 
 }  // namespace
 
+bool TypedFields::read(std::string_view json) {
+  fields_ = {};
+  const nlohmann::json typed = nlohmann::json::parse(json, nullptr, false);
+  if (!typed.is_object()) return false;
+  for (std::size_t i = 0; i < field_names.size(); ++i) {
+    const auto found = typed.find(field_names[i].name);
+    texts_[i] = found != typed.end() && found->is_string() ? found->get<std::string>() : "";
+    field_names[i].field(fields_) = texts_[i];
+  }
+  const auto more = typed.find("more_draws");
+  fields_.leases.more_draws = more != typed.end() && more->is_boolean() && more->get<bool>();
+  return true;
+}
+
 whatif::ChartLayout panel_chart(const whatif::TractAnalysis& tract,
                                 const whatif::TextMeasure& measure) {
   return whatif::layout_tract_chart(tract, {0, 0, chart_width, chart_height}, chart_style, measure);
@@ -302,7 +337,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
       shown.update(view(tracts[0]));
       if (tract) shown["tract"] = tract_names(*tract);
       shown["plan"] = plan_view(plan, tract ? tract->units : std::vector<std::string>{});
-      shown["negotiation"] = negotiation_view(plan, result, terms);
+      shown["negotiation"] = negotiation_view(tracts[0]);
       shown["negotiation"]["terms"] = terms_view(terms, fields.leases);
       if (tracts[0].risk) shown["risk"] = risk_view(*tracts[0].risk);
       if (!source.tract) shown["to_tract"] = tract_of(plan, source.file).reasons;

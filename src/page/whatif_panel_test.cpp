@@ -148,3 +148,36 @@ TEST(PanelChart, TheSameLinesAndLabelsAsTheCommandsChart) {
 
 }  // namespace
 }  // namespace acrewise::page
+
+namespace acrewise::page {
+namespace {
+
+// The fields by their names, whatever their order; a field missing or not a string is
+// empty; "more_draws" only when true; no object, no fields.
+TEST(TypedFields, EachFieldByItsName) {
+  TypedFields typed;
+  ASSERT_TRUE(typed.read(R"({"risk": "price_sd=5,yield_sd=5", "prices": "-10,0",
+                             "owner_costs": "12", "share_of_gross": "30", "cushion": 5,
+                             "asking_rent": "80", "more_draws": true})"));
+  const PanelFields& fields = typed.fields();
+  EXPECT_EQ(fields.prices, "-10,0");
+  EXPECT_EQ(fields.yields, "");
+  EXPECT_EQ(fields.cushion, "");  // a number, not a text
+  EXPECT_EQ(fields.leases.asking_rent, "80");
+  EXPECT_EQ(fields.leases.owner_costs, "12");
+  EXPECT_EQ(fields.leases.share_of_gross, "30");
+  EXPECT_EQ(fields.leases.property_tax, "");
+  EXPECT_EQ(fields.leases.risk, "price_sd=5,yield_sd=5");
+  EXPECT_TRUE(fields.leases.more_draws);
+  ASSERT_TRUE(typed.read(R"({"yields": "0", "more_draws": "yes"})"));
+  EXPECT_EQ(typed.fields().prices, "");
+  EXPECT_EQ(typed.fields().yields, "0");
+  EXPECT_FALSE(typed.fields().leases.more_draws);
+  for (const char* not_an_object : {"[]", "\"prices\"", "{", ""}) {
+    EXPECT_FALSE(typed.read(not_an_object)) << not_an_object;
+    EXPECT_EQ(typed.fields().yields, "") << not_an_object;
+  }
+}
+
+}  // namespace
+}  // namespace acrewise::page
