@@ -76,8 +76,7 @@ constexpr std::array<FieldName, 12> field_names{{
     {"return_rate", [](PanelFields& f) -> std::string_view& { return f.leases.return_rate; }},
     {"property_tax", [](PanelFields& f) -> std::string_view& { return f.leases.property_tax; }},
     {"owner_costs", [](PanelFields& f) -> std::string_view& { return f.leases.owner_costs; }},
-    {"share_of_gross",
-     [](PanelFields& f) -> std::string_view& { return f.leases.share_of_gross; }},
+    {"share_of_gross", [](PanelFields& f) -> std::string_view& { return f.leases.share_of_gross; }},
     {"risk", [](PanelFields& f) -> std::string_view& { return f.leases.risk; }},
 }};
 

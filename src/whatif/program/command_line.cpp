@@ -53,8 +53,7 @@ auto changes_into(std::vector<double>& changes) {
 constexpr auto parse_number = [](const std::string& text, double& value, std::string& error) {
   return parse_decimal(text, value, error);
 };
-constexpr auto parse_cushion_text = [](const std::string& text, double& value,
-                                       std::string& error) {
+constexpr auto parse_cushion_text = [](const std::string& text, double& value, std::string& error) {
   return parse_cushion(text, value, error);
 };
 constexpr auto parse_flexible_text = [](const std::string& text, FlexibleLease& lease,
@@ -65,8 +64,9 @@ constexpr auto parse_crop_share_text = [](const std::string& text, CropShareLeas
                                           std::string& error) {
   return parse_crop_share(text, lease, error);
 };
-constexpr auto parse_risk_text = [](const std::string& text, RiskTerms& risk,
-                                    std::string& error) { return parse_risk(text, risk, error); };
+constexpr auto parse_risk_text = [](const std::string& text, RiskTerms& risk, std::string& error) {
+  return parse_risk(text, risk, error);
+};
 
 // What --prices and --yields are without the option (the analysis's own default).
 constexpr const char* default_changes = "-30:30:10";
@@ -263,11 +263,10 @@ void add_question_options(CLI::App& app, Options& options, WhatIfOptions& declar
           ->type_name("LIST")
           ->check(checked_by(changes_into(options.what_if.price_changes)))
           ->default_str(default_changes);
-  declared.yields =
-      app.add_option("--yields", "Yield changes in percent, as --prices")
-          ->type_name("LIST")
-          ->check(checked_by(changes_into(options.what_if.yield_changes)))
-          ->default_str(default_changes);
+  declared.yields = app.add_option("--yields", "Yield changes in percent, as --prices")
+                        ->type_name("LIST")
+                        ->check(checked_by(changes_into(options.what_if.yield_changes)))
+                        ->default_str(default_changes);
   declared.crop =
       app.add_option("--crop", options.what_if.crops,
                      "Change only the crops whose names begin with WORD (any case); repeatable")
@@ -482,10 +481,9 @@ CommandLine check_combination(const Options& options, const Texts& texts,
   }
   // A tract file may give the land value; an answer file never does.
   const LeaseTerms& terms = options.what_if.leases;
-  const bool tract_file_given =
-      std::any_of(options.files.begin(), options.files.end(), [&](const std::string& file) {
-        return is_tract_file(file, options.stdin_tract);
-      });
+  const bool tract_file_given = std::any_of(
+      options.files.begin(), options.files.end(),
+      [&](const std::string& file) { return is_tract_file(file, options.stdin_tract); });
   if (!terms.land_value && !tract_file_given) {
     for (const LandownerOption& option : landowner_options) {
       const bool needs_value = option.term == LandownerTerm::ReturnRate ||
