@@ -1,5 +1,6 @@
 // acrewise-whatif: replays ACREWISE answer files and asks what-if questions of the
 // plan and figures of each run's last computation.
+#include <algorithm>
 #include <csignal>
 #include <new>
 #include <optional>
@@ -162,26 +163,41 @@ struct TractSource {
   inputs::TractReading reading;
 };
 
-// The tract files among the FILEs, each read and parsed once, in their order. They come
-// first since their terms can ask for columns that the heading, before the first file,
-// must have; they are few and small beside what the grids of their analyses take.
-std::vector<TractSource> read_tract_files(const Options& options) {
-  std::vector<TractSource> sources;
-  std::string bytes;
+// A tract file read and parsed.
+TractSource read_tract_source(const std::string& file, std::string& bytes) {
+  TractSource source;
   std::string error;
-  for (const std::string& file : options.files) {
-    if (!is_tract_file(file, options.stdin_tract)) continue;
-    TractSource& source = sources.emplace_back();
-    try {
-      if (read_answer_file(file, bytes, error))
-        source.reading = inputs::read_tract(file, bytes);
-      else
-        source.failure = "cannot read: " + error;
-    } catch (const std::bad_alloc&) {
-      bytes = std::string();
-      source = {std::string(out_of_memory), {}};
-    }
+  try {
+    if (read_answer_file(file, bytes, error))
+      source.reading = inputs::read_tract(file, bytes);
+    else
+      source.failure = "cannot read: " + error;
+  } catch (const std::bad_alloc&) {
+    bytes = std::string();
+    source = {std::string(out_of_memory), {}};
   }
+  return source;
+}
+
+// Whether the output's columns must be known before the first file is written: the
+// CSV heading comes first, and the text compare table's columns are set with it.
+bool columns_first(const Options& options) {
+  return options.format == OutputFormat::Csv ||
+         (options.format == OutputFormat::Text && options.shape.layout == Layout::Compare);
+}
+
+// The tract files among the FILEs, in their order, each read and parsed once, where the
+// columns come first: a tract file's terms can ask for columns. They are held until
+// their turn, about 3 KB each; elsewhere each tract file is read at its turn.
+std::vector<TractSource> read_tract_files_first(const Options& options) {
+  std::vector<TractSource> sources;
+  if (!columns_first(options)) return sources;
+  sources.reserve(static_cast<std::size_t>(std::count_if(
+      options.files.begin(), options.files.end(),
+      [&](const std::string& file) { return is_tract_file(file, options.stdin_tract); })));
+  std::string bytes;
+  for (const std::string& file : options.files)
+    if (is_tract_file(file, options.stdin_tract)) sources.push_back(read_tract_source(file, bytes));
   return sources;
 }
 
@@ -225,6 +241,53 @@ OutputShape output_shape(const Options& options, const std::vector<TractSource>&
   return shape;
 }
 
+// An answer file's analysis, its findings counted where `watched`; none, said on
+// standard error, when its answers reach no computation.
+std::optional<TractAnalysis> analyse_answer_file(const std::string& file, const std::string& bytes,
+                                                 const Options& options, bool watched,
+                                                 acrewise::dialogue::Replayer& replayer,
+                                                 std::size_t& findings) {
+  CountedFindings counted;
+  const acrewise::dialogue::Replay& replay =
+      watched ? check_answers(replayer, bytes, counted) : replayer.run(bytes);
+  if (!replay.computed) {
+    // Its own line says that it deserves a look; the count is of the figures shown.
+    report(file, std::string(never_computed) + stdin_tract_hint(file, bytes));
+    return std::nullopt;
+  }
+  if (!chooses_any_crop(replay.plan, options.what_if.crops))
+    report(file, "no crop name begins with a --crop word: the changes alter nothing");
+  TractAnalysis analysis = analyse_tract(file, replay.plan, replay.result, options.what_if);
+  analysis.notes = counted.notes();
+  findings = counted.count;
+  return analysis;
+}
+
+// The chart and the sheet of the analyses, where asked; no picture of nothing: the
+// files that could not be used have been named.
+Status write_pictures(const Options& options, const std::vector<TractAnalysis>& tracts) {
+  if (tracts.empty()) return Status::Success;
+  Status status = Status::Success;
+  std::string error;
+  const bool compare = options.shape.layout == Layout::Compare;
+  // The risk chart needs the draws, which only risk terms give.
+  if (options.chart_kind == ChartKind::Risk && !tracts.front().risk) {
+    report(tracts.front().file, "no risk terms (--risk or a [risk] table): no risk chart");
+    status = Status::FileUnused;
+  } else if (!options.chart.empty() &&
+             !write_chart(options.chart, options.chart_format, options.chart_size, tracts, compare,
+                          error, options.chart_kind)) {
+    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
+    status = Status::OutputError;
+  }
+  if (!options.sheet.empty() &&
+      !write_sheet(options.sheet, tracts, options.paper, sheet_date(), error, compare)) {
+    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
+    status = Status::OutputError;
+  }
+  return status;
+}
+
 // Each file's analysis is written as it is done; only the pictures, which show every
 // file at once, keep the analyses.
 int analyse_files(const Options& options) {
@@ -232,86 +295,51 @@ int analyse_files(const Options& options) {
   acrewise::dialogue::Replayer replayer;
   std::string bytes;
   StandardOutput output;
-  const std::vector<TractSource> tract_sources = read_tract_files(options);
+  const bool read_first = columns_first(options);
+  std::vector<TractSource> tract_sources = read_tract_files_first(options);
   std::size_t next_tract = 0;
   OutputWriter writer(options.format, output_shape(options, tract_sources));
   const bool pictures = !options.chart.empty() || !options.sheet.empty();
+  // The text output counts the findings and the pictures tell of them; otherwise the
+  // replay goes unwatched.
+  const bool watched = options.format == OutputFormat::Text || pictures;
   std::vector<TractAnalysis> tracts;
   std::size_t findings = 0;
   std::size_t files_with_findings = 0;
   for (const std::string& file : options.files) {
     try {
+      std::size_t found = 0;
+      std::optional<TractAnalysis> analysis;
       if (is_tract_file(file, options.stdin_tract)) {
-        const TractSource& source = tract_sources[next_tract++];
-        if (!source.failure.empty()) {
-          report(file, source.failure);
-          status = Status::FileUnused;
-          continue;
-        }
-        std::size_t found = 0;
-        std::optional<TractAnalysis> analysis =
-            analyse_tract_file(file, source.reading, options, found);
-        if (!analysis) {
-          status = Status::FileUnused;
-          continue;
-        }
-        writer.tract(*analysis, output.text());
-        output.pass_on();
-        findings += found;
-        if (found > 0) ++files_with_findings;
-        if (pictures) tracts.push_back(std::move(*analysis));
+        const TractSource source =
+            read_first ? std::move(tract_sources[next_tract++]) : read_tract_source(file, bytes);
+        if (!source.failure.empty()) report(file, source.failure);
+        if (source.failure.empty())
+          analysis = analyse_tract_file(file, source.reading, options, found);
+      } else if (read_or_report(file, bytes, status)) {
+        analysis = analyse_answer_file(file, bytes, options, watched, replayer, found);
+      } else {
         continue;
       }
-      if (!read_or_report(file, bytes, status)) continue;
-      // The text output counts the findings and the pictures tell of them; otherwise
-      // the replay goes unwatched.
-      const bool watched = options.format == OutputFormat::Text || pictures;
-      CountedFindings counted;
-      const acrewise::dialogue::Replay& replay =
-          watched ? check_answers(replayer, bytes, counted) : replayer.run(bytes);
-      if (!replay.computed) {
-        // Its own line says that it deserves a look; the count is of the figures shown.
-        report(file, std::string(never_computed) + stdin_tract_hint(file, bytes));
+      if (!analysis) {
         status = Status::FileUnused;
         continue;
       }
-      if (!chooses_any_crop(replay.plan, options.what_if.crops))
-        report(file, "no crop name begins with a --crop word: the changes alter nothing");
-      TractAnalysis analysis = analyse_tract(file, replay.plan, replay.result, options.what_if);
-      analysis.notes = counted.notes();
-      writer.tract(analysis, output.text());
+      writer.tract(*analysis, output.text());
       output.pass_on();
-      findings += counted.count;
-      if (counted.count > 0) ++files_with_findings;
-      if (pictures) tracts.push_back(std::move(analysis));
+      findings += found;
+      if (found > 0) ++files_with_findings;
+      if (pictures) tracts.push_back(std::move(*analysis));
     } catch (const std::bad_alloc&) {
       bytes = std::string();
       report(file, out_of_memory);
       status = Status::FileUnused;
     }
   }
-
   writer.finish(output.text());
   if (finish(output) == Status::OutputError) status = Status::OutputError;
-  // No picture of nothing: the files that could not be used have been named.
-  std::string error;
-  // The risk chart needs the draws, which only risk terms give.
-  const bool risk_chart = options.chart_kind == ChartKind::Risk;
-  if (risk_chart && !tracts.empty() && !tracts.front().risk) {
-    report(tracts.front().file, "no risk terms (--risk or a [risk] table): no risk chart");
-    status = Status::FileUnused;
-  } else if (!options.chart.empty() && !tracts.empty() &&
-             !write_chart(options.chart, options.chart_format, options.chart_size, tracts,
-                          options.shape.layout == Layout::Compare, error, options.chart_kind)) {
-    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
-    status = Status::OutputError;
-  }
-  if (!options.sheet.empty() && !tracts.empty() &&
-      !write_sheet(options.sheet, tracts, options.paper, sheet_date(), error,
-                   options.shape.layout == Layout::Compare)) {
-    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
-    status = Status::OutputError;
-  }
+  if (const Status drawn = write_pictures(options, tracts); drawn != Status::Success)
+    status = drawn;
   // After the tables, where a person at the terminal sees it last.
   if (options.format == OutputFormat::Text && findings > 0)
     write_standard_error("acrewise-whatif: " + count_text(findings, "finding") + " in " +
