@@ -12,7 +12,7 @@ namespace acrewise::whatif {
 namespace {
 
 using chart_parts::add_grid_lines;
-using chart_parts::asking_rent_green;
+using chart_parts::asking_rent_colour;
 using chart_parts::axis_grey;
 using chart_parts::Extent;
 using chart_parts::horizontal_ticks;
@@ -74,7 +74,7 @@ class CompareChart {
     }
     if (asking_) {
       rent_label_ = make_text("Asking rent " + dollar_text(asking_->rent_per_acre), label_style_,
-                              measure_, asking_rent_green);
+                              measure_, asking_rent_colour());
       top_ += rent_label_.box.height + 0.3 * pad_;
     }
   }
@@ -229,7 +229,7 @@ class CompareChart {
     if (!asking_) return;
     const double at = rent_x_;
     layout_.rules.push_back(
-        {{at, plot_top_}, {at, plot_bottom_}, asking_rent_green, rent_width_, true});
+        {{at, plot_top_}, {at, plot_bottom_}, asking_rent_colour(), rent_width_, true});
     place(rent_label_, at, plot_top_ - 0.3 * pad_, 0.5, 1);
     rent_label_.box.x = std::clamp(rent_label_.box.x, area().x + pad_,
                                    area().right() - pad_ - rent_label_.box.width);

@@ -419,7 +419,7 @@ double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, 
                          {"Owner sd", true}}};
   for (const LeaseRisk& lease : risk.leases)
     rows.push_back(
-        {{lease_label(lease.lease)},
+        {{std::string(whatif::lease(lease.lease).line.label)},
          {money_text(lease.probability_short * 100) + "%"},
          {money_text(lease.mean_margin), false, lease.mean_margin < 0 ? below_rent : ink},
          {money_text(lease.p5_margin), false, lease.p5_margin < 0 ? below_rent : ink},
