@@ -48,8 +48,7 @@ std::optional<std::string> crop_share_terms(const LeaseTerms& terms) {
   return "crop share: the owner takes " + exact_text(share->owner_share) +
          "% of the returns, pays " +
          exact_text(share->owner_cost_share.value_or(share->owner_share)) +
-         "% of the cash costs, less " + exact_text(share->risk_discount) +
-         "% for the owner's risk";
+         "% of the cash costs, less " + exact_text(share->risk_discount) + "% for the owner's risk";
 }
 
 constexpr std::array<Lease, lease_kind_count> rows{{

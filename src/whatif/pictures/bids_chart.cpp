@@ -11,6 +11,7 @@
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/chart_parts.hpp"
 #include "whatif/pictures/label_placer.hpp"
+#include "whatif/pictures/text_fit.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -107,9 +108,10 @@ class TractChart {
            0.3 * pad_;
     // What a reader must know of the figures: which crops changed, and the answer
     // file's lines not taken as meant, at the foot.
-    layout_.subtitle = make_text(elided_start(displayable(changed_crops_sentence(tract_)),
-                                              area().width - 2 * pad_, label_style_, measure_),
-                                 label_style_, measure_, axis_grey);
+    layout_.subtitle =
+        make_text(elided(displayable(changed_crops_sentence(tract_)), area().width - 2 * pad_,
+                         Cut::Start, label_style_, measure_),
+                  label_style_, measure_, axis_grey);
     place(layout_.subtitle, area().x + area().width / 2, top_, 0.5, 0);
     top_ = layout_.subtitle.box.bottom() + pad_;
     bottom_ = chart_parts::add_footnotes(layout_, tract_.notes, pad_, label_style_, measure_);

@@ -9,6 +9,7 @@
 
 #include "tests/support/tract_fixtures.hpp"
 #include "whatif/analysis/number_text.hpp"
+#include "whatif/analysis/utf8.hpp"
 #include "whatif/paint/chart_paint.hpp"
 
 namespace acrewise::whatif {
@@ -623,6 +624,36 @@ TEST(RiskChart, TheLegendNamesEachLeaseItsChanceAndWhatTheDrawsAssumed) {
   EXPECT_EQ(chosen.notes[1].text, "Correlation -0.3, seed 3");
 }
 
+// Too long for the legend's column, the crops drawn for keep their start, cut between
+// characters, their names escaped once.
+TEST(RiskChart, ACropListTooLongForTheColumnKeepsItsStart) {
+  dialogue::FarmPlan plan = worked_plan();
+  plan.crops[0].name = fixtures::crop_name(
+      "WH\xC3\x89"
+      "AT\tOF THE NORTH QUARTER");
+  plan.crops[1].name = fixtures::crop_name(
+      "BARLEY BY THE RIVER \xC3\x89"
+      "AST");
+  WhatIf what_if;
+  what_if.price_changes = {0};
+  what_if.yield_changes = {0};
+  what_if.leases.asking_rent = 60;
+  what_if.crops = {"WH", "BA"};
+  what_if.leases.risk = RiskTerms{25, 15, -0.3, 500, 3};
+  what_if.risk_curve_points = 21;
+  const TractAnalysis tract = analyse_tract("worked.txt", plan, fixtures::computed(plan), what_if);
+  const ChartLayout layout = risk_chart(tract, 800, 500);
+  const Text& note = layout.notes.back();
+  EXPECT_TRUE(
+      note.text.starts_with("Drawn for WH\xC3\x89"
+                            "AT\\tOF"))
+      << note.text;
+  EXPECT_TRUE(note.text.ends_with("\xE2\x80\xA6")) << note.text;
+  EXPECT_TRUE(is_utf8(note.text));                       // cut between characters
+  EXPECT_EQ(note.text.find("\\\\"), std::string::npos);  // the tab escaped once
+  EXPECT_LE(note.box.right(), layout.area.right());
+}
+
 TEST(RiskChart, LabelsStayReadableAtEverySize) {
   for (const auto& [width, height] : {std::pair(1200.0, 750.0), std::pair(600.0, 400.0),
                                       std::pair(400.0, 800.0), std::pair(2400.0, 900.0)}) {
@@ -671,18 +702,6 @@ TEST(Displayable, BadBytesAndControlsAreEscaped) {
   EXPECT_EQ(displayable("\xFC.txt"), "\\xfc.txt");     // Latin-1
   EXPECT_EQ(displayable("\xC0\xAF"), "\\xc0\\xaf");    // overlong
   EXPECT_EQ(displayable("x\xE2\x82"), "x\\xe2\\x82");  // cut short
-}
-
-TEST(ElidedStart, KeepsTheEndOfAPathThatFits) {
-  const TextStyle style{16, false};
-  const std::string path = "/home/someone/tracts/2024/north quarter \xC3\xBC.txt";
-  const double room = fonts().measure("north quarter.txt", style).width;
-  const std::string shown = elided_start(path, room, style, fonts());
-  EXPECT_LE(fonts().measure(shown, style).width, room);
-  EXPECT_TRUE(shown.starts_with("\xE2\x80\xA6")) << shown;
-  EXPECT_TRUE(path.ends_with(shown.substr(3))) << shown;
-  EXPECT_EQ(displayable(shown), shown);  // cut between characters
-  EXPECT_EQ(elided_start("short.txt", 1000, style, fonts()), "short.txt");
 }
 
 }  // namespace

@@ -59,8 +59,12 @@ std::vector<double> tick_values(const TickRange& range);
 double add_title(ChartLayout& layout, const std::string& lead, std::string_view name, double top,
                  double pad, const TextStyle& style, const TextMeasure& measure);
 
-// The answer file's lines not taken as meant, at the foot of the layout's area. Where
-// the chart above them ends.
+// `text` in lines at the foot of the layout's area, within it less `pad` at its sides
+// and foot (a word wider than that cut at its start). Where the chart above them ends.
+double add_footnote(ChartLayout& layout, const std::string& text, double pad,
+                    const TextStyle& style, const TextMeasure& measure);
+
+// The answer file's lines not taken as meant, so, where there are any.
 double add_footnotes(ChartLayout& layout, const AnswerNotes& notes, double pad,
                      const TextStyle& style, const TextMeasure& measure);
 

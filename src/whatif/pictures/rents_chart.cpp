@@ -10,6 +10,7 @@
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/chart_parts.hpp"
+#include "whatif/pictures/text_fit.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -324,12 +325,14 @@ class RentsChart {
       const std::string lead = text.substr(0, indent);
       const double width = area().right() - pad_ - x;
       bool first = true;
-      for (Text& label : wrapped_lines(text.substr(indent), label_style_, 0, 0, width, measure_)) {
-        if (!first || !lead.empty())
-          label = make_text(lead + (first ? "" : "  ") + label.text, label_style_, measure_);
+      for (const std::string& line :
+           wrapped_words(text.substr(indent), width, label_style_, measure_)) {
+        std::string shown = elided(line, width, Cut::Start, label_style_, measure_);
+        if (!first || !lead.empty()) shown = lead + (first ? "" : "  ") + shown;
+        Text label = make_text(std::move(shown), label_style_, measure_);
         if (label.box.width > width)
-          label = make_text(elided_start(label.text, width, label_style_, measure_), label_style_,
-                            measure_);
+          label = make_text(elided(label.text, width, Cut::Start, label_style_, measure_),
+                            label_style_, measure_);
         first = false;
         place(label, x, middle, 0, 0.5);
         if (label.box.bottom() <= plot_bottom_) layout_.labels.push_back(std::move(label));

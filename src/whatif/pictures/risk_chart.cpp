@@ -9,6 +9,7 @@
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/chart_parts.hpp"
 #include "whatif/pictures/label_placer.hpp"
+#include "whatif/pictures/text_fit.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -190,10 +191,7 @@ class RiskChart {
     for (Text& note : layout_.notes) {
       // A list of crops too long for the column keeps its start.
       if (note.box.width > legend_width_) {
-        while (note.text.size() > 4 &&
-               measure_.measure(note.text + "...", label_style_).width > legend_width_)
-          note.text.pop_back();
-        note.text = displayable(note.text) + "...";
+        note.text = elided(note.text, legend_width_, Cut::End, label_style_, measure_);
         note.box.width = measure_.measure(note.text, label_style_).width;
       }
       place(note, legend_x, below, 0, 0);
