@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/chart_test_tools.hpp"
 #include "tests/support/tract_fixtures.hpp"
 #include "whatif/paint/chart_paint.hpp"
 #include "whatif/pictures/chart_layout.hpp"
@@ -12,10 +13,7 @@
 namespace acrewise::whatif {
 namespace {
 
-const FontSet& fonts() {
-  static const FontSet set;
-  return set;
-}
+using testing::fonts;
 
 ChartLayout rents_chart(const TractAnalysis& tract) {
   return layout_rents_chart(tract, {0, 0, 1200, 750}, chart_style_for(1200, 750), fonts());

@@ -37,8 +37,8 @@ std::string elided(std::string_view text, double width, Cut cut, const TextStyle
   return std::string(ellipsis);
 }
 
-std::vector<std::string> wrapped_words(std::string_view words, double width,
-                                       const TextStyle& style, const TextMeasure& measure) {
+std::vector<std::string> wrapped_words(std::string_view words, double width, const TextStyle& style,
+                                       const TextMeasure& measure) {
   if (words.empty()) return {};
   if (measure.measure(words, style).width <= width) return {std::string(words)};
   std::vector<std::string> lines;

@@ -24,7 +24,7 @@ std::string elided(std::string_view text, double width, Cut cut, const TextStyle
 // `words` in lines no wider than `width`, broken at blanks: the text as it is where it
 // fits; a word wider than the width stands alone on its line, for the caller to cut.
 // No line for an empty text.
-std::vector<std::string> wrapped_words(std::string_view words, double width,
-                                       const TextStyle& style, const TextMeasure& measure);
+std::vector<std::string> wrapped_words(std::string_view words, double width, const TextStyle& style,
+                                       const TextMeasure& measure);
 
 }  // namespace acrewise::whatif
