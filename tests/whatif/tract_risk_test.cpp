@@ -95,7 +95,6 @@ TEST(TractTerms, TheWholeTractInTheThreeFormats) {
       << row;
 }
 
-
 TEST(TractRisk, TheRiskTableInEveryOutput) {
   WhatIf what_if;
   what_if.price_changes = {0};
