@@ -8,7 +8,8 @@ A file belongs to the row of the layers' or the parts' table whose folder holds 
 "May use" cell names and of what its enclosing row may use (a part, what the companion
 may use), and a test (foo_test.cpp) what the tests' table adds. A header in <...> is
 the standard library's, or one of a library of the libraries' table, which only a row
-whose "Links" cell names it may include. Each include that breaks this is printed as
+whose "Links" cell names it may include. Every file under src/ belongs to a row, and
+a folder among the parts needs a row of its own. Each include that breaks this is printed as
 FILE:LINE with the rule and the document's row; the status is 1 then, 2 when the
 document's tables cannot be read, 0 when every include is allowed."""
 import fnmatch
@@ -194,6 +195,17 @@ class Rules:
         depth, row = max(held, default=(-1, None), key=lambda pair: pair[0])
         return row if depth >= 0 else None
 
+    def unnamed_folder(self, path, row):
+        """The folder of `path` when it lies in `row`'s folder, which rows of their own
+        divide (the companion's, into its parts), but in none of those."""
+        if not any(r.parent is row for r in self.rows):
+            return None
+        depth = row.holds(path)
+        inside = path[depth:]
+        if "/" not in inside:
+            return None
+        return path[:depth] + inside.split("/")[0] + "/"
+
 
     def allowed(self, row, test):
         """What `row`'s files may include: rows and outside folders, and libraries."""
@@ -230,6 +242,10 @@ def check(root):
         row = rules.row_of(path.relative_to(src).as_posix())
         if row is None:
             faults.append(f"{name}: in no folder of the tables of {DOC}")
+            continue
+        unnamed = rules.unnamed_folder(path.relative_to(src).as_posix(), row)
+        if unnamed:
+            faults.append(f"{name}: in src/{unnamed}, a folder that no row of {DOC} names")
             continue
         test = path.name.endswith("_test.cpp")
         who = f"the tests of {row.name}" if test else row.name
@@ -282,6 +298,9 @@ def header_fault(rules, header, uses, who, rule):
                 f"\"layer/name.hpp\"")
     row = rules.row_of(header)
     if row is not None:
+        unnamed = rules.unnamed_folder(header, row)
+        if unnamed:
+            return f"#include \"{header}\": in {unnamed}, a folder that no row of {DOC} names"
         if row in uses:
             return None
         return f"{who} may not use {row.name}: #include \"{header}\" ({rule})"

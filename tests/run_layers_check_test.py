@@ -118,6 +118,13 @@ CASES = [
     ("a file in no folder of the tables",
      {"src/stray/x.cpp": '#include "base/b.hpp"\n'}, DOC, 1,
      ["src/stray/x.cpp: in no folder of the tables of doc/ARCHITECTURE.md", faults(1)]),
+    ("a folder among the parts that no row names, and a header of it",
+     {"src/tool/mid/m.cpp": '#include "base/b.hpp"\n',
+      "src/tool/high/bad.cpp": '#include "tool/mid/m.hpp"\n'}, DOC, 1,
+     ['src/tool/high/bad.cpp:1: #include "tool/mid/m.hpp": in tool/mid/, a folder that no row '
+      "of doc/ARCHITECTURE.md names",
+      "src/tool/mid/m.cpp: in src/tool/mid/, a folder that no row of doc/ARCHITECTURE.md names",
+      faults(2, 9)]),
     ("an include the check cannot read",
      {"src/base/bad.cpp": "#include HEADER\n"}, DOC, 1,
      ["src/base/bad.cpp:1: an include this check cannot read: #include HEADER", faults(1)]),
