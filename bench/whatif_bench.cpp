@@ -22,7 +22,7 @@ const std::string worked =
 
 whatif::WhatIf questions() {
   whatif::WhatIf what_if;
-  what_if.asking_rent = 80;
+  what_if.leases.asking_rent = 80;
   what_if.cushion_percent = 10;
   return what_if;
 }

@@ -205,7 +205,7 @@ std::string check_what_if(std::string_view input) {
   for (const double rent :
        {plain.result.max_rent_bid_per_acre, plain.result.max_rent_bid_per_acre + 25}) {
     whatif::WhatIf what_if;
-    what_if.asking_rent = rent;
+    what_if.leases.asking_rent = rent;
     what_if.cushion_percent = 10;
     const TractAnalysis tract =
         whatif::analyse_tract(std::string(file_name), plain.plan, plain.result, what_if);

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "whatif/analysis/changes.hpp"
-#include "whatif/analysis/negotiation.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/risk.hpp"
+#include "whatif/writers/json_values.hpp"
 
 namespace acrewise::page {
 namespace {
@@ -43,6 +43,42 @@ std::string_view method_label(LeaseKind kind) {
       return "Crop share, cash equivalent";
   }
   return "";
+}
+
+// A number of the writers' JSON beside its text, by the member's name: the returns on
+// the land's value and the chance of a short rent as percents, the rest as money.
+Json figure(std::string_view member, double value) {
+  if (member.ends_with("_pct")) return percent(value);
+  if (member == "probability_short") return percent(value, value * 100);
+  return money(value);
+}
+
+std::string_view label_of(std::string_view lease) {
+  for (std::size_t k = 0; k < whatif::lease_kind_count; ++k) {
+    const auto kind = static_cast<LeaseKind>(k);
+    if (whatif::lease_kind_name(kind) == lease) return method_label(kind);
+  }
+  return lease;
+}
+
+// `value` of the writers' JSON decorated for display: each number in it as
+// {"value", "text"} (figure), each "lease" followed by its "label"; `member` names it
+// (an array's elements go by the array's name).
+Json decorated(const Json& value, std::string_view member = {}) {
+  if (value.is_number()) return figure(member, value.get<double>());
+  if (value.is_array()) {
+    Json list = Json::array();
+    for (const Json& element : value)
+      list.push_back(decorated(element, member));
+    return list;
+  }
+  if (!value.is_object()) return value;
+  Json object = Json::object();
+  for (const auto& [name, part] : value.items()) {
+    object[name] = decorated(part, name);
+    if (name == "lease") object["label"] = label_of(part.get<std::string>());
+  }
+  return object;
 }
 
 // The field that shows a term's fault, by the first part of its tract-file key.
@@ -87,10 +123,8 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::Le
   whatif::LeaseTerms terms = given;
   Json own = Json::object();  // this function's errors, checked apart from the others
   std::string error;
-  // A malformed asking rent is the what-if fields' to report.
-  double rent = 0;
-  if (!fields.asking_rent.empty() && whatif::parse_decimal(fields.asking_rent, rent, error))
-    terms.asking_rent = rent >= 0 ? std::optional(rent) : std::nullopt;
+  if (const std::optional<double> rent = read_amount(fields.asking_rent, "asking_rent", own))
+    terms.asking_rent = rent;
   if (!fields.flexible.empty()) {
     whatif::FlexibleLease lease;
     if (whatif::parse_flexible(fields.flexible, lease, error))
@@ -129,8 +163,11 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::Le
                   ") unless \"More draws\" is ticked: each draw keeps a few numbers in the "
                   "page's memory");
   // The landowner's figures are checked together (a return rate needs a land value);
-  // faults of a field that did not read are said already.
-  for (const whatif::TermProblem& problem : whatif::term_problems(terms)) {
+  // faults of a field that did not read are said already. The asking rent typed is
+  // any number, as --asking-rent takes it (a file's was checked as it was read).
+  whatif::LeaseTerms checked = terms;
+  checked.asking_rent.reset();
+  for (const whatif::TermProblem& problem : whatif::term_problems(checked)) {
     const std::string_view field = field_of(problem.key);
     if (!own.contains(std::string(field))) add_error(own, field, problem.message);
   }
@@ -188,18 +225,20 @@ Json terms_view(const whatif::LeaseTerms& terms, const LeaseFields& fields) {
   return list;
 }
 
-Json negotiation_view(const dialogue::FarmPlan& plan, const dialogue::RentBidResult& result,
-                      const whatif::LeaseTerms& terms) {
-  const whatif::Negotiation n = whatif::negotiate(plan, result, terms);
-  Json view = {{"bid_per_acre", money(n.bid_per_acre)},
-               {"revenue_per_acre", money(n.revenue_per_acre)},
-               {"floor_per_acre", optional_money(n.floor_per_acre)},
-               {"band_per_acre", optional_money(n.band_per_acre)},
-               {"floor_above_bid", n.floor_above_bid()}};
-  view["gross_return_on_value_pct"] =
-      n.gross_return_on_value_pct ? percent(*n.gross_return_on_value_pct) : Json(nullptr);
-  view["net_return_on_value_pct"] =
-      n.net_return_on_value_pct ? percent(*n.net_return_on_value_pct) : Json(nullptr);
+Json negotiation_view(const whatif::TractAnalysis& tract) {
+  if (!tract.negotiation) {
+    // No term to weigh the bid against: the bid and R, as every lease would take R.
+    const dialogue::RentBidResult& result = tract.result;
+    return {{"bid_per_acre", money(result.max_rent_bid_per_acre)},
+            {"revenue_per_acre",
+             money(whatif::revenue_per_acre(result, tract.plan.total_acres, false))},
+            {"floor_above_bid", false},
+            {"methods", Json::array()},
+            {"break_even_by_rent", Json::array()}};
+  }
+  const whatif::Negotiation& n = *tract.negotiation;
+  Json view = decorated(whatif::negotiation_json(n, tract.plan));
+  view["floor_above_bid"] = n.floor_above_bid();
   Json methods = Json::array();
   for (const whatif::RentMethod& m : n.methods) {
     Json method = {{"lease", whatif::lease_kind_name(m.lease)},
@@ -216,7 +255,7 @@ Json negotiation_view(const dialogue::FarmPlan& plan, const dialogue::RentBidRes
   for (const whatif::BreakEvenRent& against : n.break_even) {
     Json crops = Json::array();
     for (const whatif::CropBreakEven& crop : against.crops)
-      crops.push_back({{"crop", whatif::trimmed_crop_name(plan.crops[crop.crop])},
+      crops.push_back({{"crop", whatif::trimmed_crop_name(tract.plan.crops[crop.crop])},
                        {"price", optional_money(crop.price)},
                        {"yield", optional_money(crop.yield)}});
     break_even.push_back({{"lease", whatif::lease_kind_name(against.lease)},
@@ -224,37 +263,14 @@ Json negotiation_view(const dialogue::FarmPlan& plan, const dialogue::RentBidRes
                           {"rent", money(against.rent)},
                           {"crops", std::move(crops)}});
   }
-  view["break_even"] = std::move(break_even);
+  view["break_even_by_rent"] = std::move(break_even);
   return view;
 }
 
 Json risk_view(const whatif::RiskFigures& figures) {
-  const whatif::RiskTerms& t = figures.terms;
-  Json view = {{"terms",
-                {{"price_sd", t.price_sd},
-                 {"yield_sd", t.yield_sd},
-                 {"correlation", t.correlation},
-                 {"draws", t.draws},
-                 {"seed", t.seed}}},
-               {"bid",
-                {{"mean", money(figures.bid.mean)},
-                 {"p5", money(figures.bid.p5)},
-                 {"p50", money(figures.bid.p50)},
-                 {"p95", money(figures.bid.p95)}}}};
-  Json leases = Json::array();
-  for (const whatif::LeaseRisk& lease : figures.leases)
-    leases.push_back(
-        {{"lease", whatif::lease_kind_name(lease.lease)},
-         {"label", method_label(lease.lease)},
-         {"probability_short", percent(lease.probability_short, lease.probability_short * 100)},
-         {"mean_margin", money(lease.mean_margin)},
-         {"p5_margin", money(lease.p5_margin)},
-         {"p50_margin", money(lease.p50_margin)},
-         {"expected_shortfall", money(lease.expected_shortfall)},
-         {"owner_mean_rent", money(lease.owner_mean_rent)},
-         {"owner_sd_rent", money(lease.owner_sd_rent)},
-         {"owner_p5_rent", money(lease.owner_p5_rent)}});
-  view["leases"] = std::move(leases);
+  Json view = whatif::risk_json(figures);
+  for (const char* part : {"bid", "leases"})
+    view[part] = decorated(view[part]);
   return view;
 }
 

@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "dialogue/farm_plan.hpp"
-#include "dialogue/rent_bid.hpp"
+#include "whatif/analysis/analysis.hpp"
 #include "whatif/analysis/leases.hpp"
 #include "whatif/analysis/risk.hpp"
 
@@ -40,8 +39,8 @@ struct LeaseFields {
 // in their place, as the command's options take the place of a tract file's; each field
 // that does not read, or whose terms the check refuses, gets its message in `errors`
 // under the field's name (a fault of the file's terms under the field that takes its
-// place). A negative asking rent is the what-if margin's alone, as the command's
-// --asking-rent: it gives no fixed rent.
+// place). The asking rent is any number, as the command's --asking-rent takes it: a
+// negative one is the fixed rent asked as well, as there.
 whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::LeaseTerms& given,
                                      nlohmann::ordered_json& errors);
 
@@ -50,16 +49,16 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::Le
 // assume.
 nlohmann::ordered_json terms_view(const whatif::LeaseTerms& terms, const LeaseFields& fields);
 
-// The negotiation at the plan as computed: "bid_per_acre", "revenue_per_acre", the
-// floor, band and returns on the land's value where the landowner's figures are given,
+// Both sides of the rent as the analysis made them: the JSON output's "negotiation"
+// (writers/json_values.hpp), each number as {"value", "text"} (two decimals, or for
+// the returns on the land's value a percent to one decimal), with "floor_above_bid",
 // "methods" (one per rent: "lease", "label", "rent", "margin", "inside_band", and for
-// the flexible lease "binds"), and "break_even" per rent asked. REQUIRES: the terms
-// passed the check.
-nlohmann::ordered_json negotiation_view(const dialogue::FarmPlan& plan,
-                                        const dialogue::RentBidResult& result,
-                                        const whatif::LeaseTerms& terms);
+// the flexible lease "binds") and "break_even_by_rent" (per rent asked: "lease",
+// "label", "rent", "crops"). Without a lease or landowner term, the bid and R alone.
+nlohmann::ordered_json negotiation_view(const whatif::TractAnalysis& tract);
 
-// The risk figures ("terms", "bid", "leases") as the analysis measured them.
+// The risk figures as the JSON output has them ("terms", "bid", "leases"), each figure
+// as {"value", "text"}, each lease with its "label".
 nlohmann::ordered_json risk_view(const whatif::RiskFigures& figures);
 
 }  // namespace acrewise::page

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/tract_fixtures.hpp"
+#include "whatif/analysis/number_text.hpp"
+#include "whatif/analysis/what_if.hpp"
+
 namespace acrewise::page {
 namespace {
 
@@ -68,12 +72,14 @@ TEST(LeaseFields, GoodFieldsGiveTheirTerms) {
   EXPECT_EQ(terms.risk->draws, 200000u);  // More draws ticked
 }
 
-// A negative asking rent is the grid's margin alone, as --asking-rent takes it: no fixed
-// rent, and no fault.
-TEST(LeaseFields, ANegativeAskingRentGivesNoFixedRent) {
+// A negative asking rent is taken as --asking-rent takes it: no fault, the rent asked;
+// one that does not read is the field's fault.
+TEST(LeaseFields, TheAskingRentIsAnyNumberAsTheCommandTakesIt) {
   Json errors = Json::object();
-  EXPECT_EQ(read_lease_fields({.asking_rent = "-5"}, {}, errors).asking_rent, std::nullopt);
+  EXPECT_EQ(read_lease_fields({.asking_rent = "-5"}, {}, errors).asking_rent, -5.0);
   EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(read_lease_fields({.asking_rent = "ten"}, {}, errors).asking_rent, std::nullopt);
+  EXPECT_EQ(errors["asking_rent"], "'ten' is not a number");
 }
 
 // A tract file's terms stand until a field gives its own, and are checked with them: a
@@ -114,6 +120,87 @@ TEST(LeaseFields, TheFieldsTakeThePlaceOfAFilesTerms) {
   terms = read_lease_fields({.more_draws = true}, file, errors);
   EXPECT_TRUE(errors.empty()) << errors.dump();
   EXPECT_EQ(terms.risk->draws, 5'000'000u);
+}
+
+}  // namespace
+}  // namespace acrewise::page
+
+namespace acrewise::page {
+namespace {
+
+// The worked example (13,798 bid on 160 acres, 86.24 an acre; crop sales of
+// 100 x 30 x 3.50 + 50 x 50 x 2.00 = 15,500) with `terms`.
+whatif::TractAnalysis worked_with(const whatif::LeaseTerms& terms) {
+  const dialogue::FarmPlan plan = whatif::fixtures::worked_plan();
+  whatif::WhatIf what_if;
+  what_if.leases = terms;
+  return whatif::analyse_tract("worked.txt", plan, whatif::fixtures::computed(plan), what_if);
+}
+
+// The page's negotiation is the analysis's, each figure beside its text as the report
+// rounds it: the floor 9000 x 2% + 25 = 205.00 above the bid, the fixed rent's margin
+// 86.24 - 90 = -3.76, the returns on the land's value as percents.
+TEST(NegotiationView, TheAnalysisFiguresWithTheirTexts) {
+  whatif::LeaseTerms terms;
+  terms.asking_rent = 90;
+  terms.land_value = 9000;
+  terms.return_rate = 2;
+  terms.property_tax = 25;
+  const whatif::TractAnalysis tract = worked_with(terms);
+  ASSERT_TRUE(tract.negotiation);
+  const Json view = negotiation_view(tract);
+  EXPECT_EQ(view["bid_per_acre"]["value"], tract.negotiation->bid_per_acre);
+  EXPECT_EQ(view["bid_per_acre"]["text"], "86.24");
+  EXPECT_EQ(view["floor_per_acre"]["text"], "205.00");
+  EXPECT_EQ(view["band_per_acre"]["text"], "-118.76");
+  EXPECT_EQ(view["floor_above_bid"], true);
+  // 86.2375 / 9000 = 0.958%; less the tax, 61.2375 / 9000 = 0.680%.
+  EXPECT_EQ(view["gross_return_on_value_pct"]["text"], "1.0%");
+  EXPECT_EQ(view["net_return_on_value_pct"]["text"], "0.7%");
+  ASSERT_EQ(view["methods"].size(), 1u);
+  EXPECT_EQ(view["methods"][0]["lease"], "fixed");
+  EXPECT_EQ(view["methods"][0]["label"], "Fixed cash rent");
+  EXPECT_EQ(view["methods"][0]["margin"]["text"], "-3.76");
+  EXPECT_EQ(view["methods"][0]["inside_band"], false);
+  // Against the fixed rent, each crop's break-even price and yield, as the JSON output's.
+  ASSERT_EQ(view["break_even_by_rent"].size(), 1u);
+  EXPECT_EQ(view["break_even_by_rent"][0]["rent"]["text"], "90.00");
+  ASSERT_EQ(view["break_even"].size(), 2u);
+  EXPECT_EQ(view["break_even"][0]["crop"], "WHEAT");
+  EXPECT_EQ(view["break_even"][0]["price"]["value"],
+            tract.negotiation->break_even.front().crops[0].price.value());
+}
+
+// Without a lease or landowner term the analysis weighs no rent: the bid and R alone,
+// no floor, no method.
+TEST(NegotiationView, WithoutTermsTheBidAndRevenueAlone) {
+  const Json view = negotiation_view(worked_with({}));
+  EXPECT_EQ(view["bid_per_acre"]["text"], "86.24");
+  EXPECT_EQ(view["revenue_per_acre"]["text"], "96.88");  // 15500 / 160 = 96.875
+  EXPECT_FALSE(view.contains("floor_per_acre"));
+  EXPECT_TRUE(view["methods"].empty());
+  EXPECT_EQ(view["floor_above_bid"], false);
+}
+
+// The risk as the JSON output has it, each figure with its text and each lease with its
+// label; the draws' terms as given.
+TEST(RiskView, TheAnalysisFiguresWithTheirTexts) {
+  whatif::LeaseTerms terms;
+  terms.share_of_gross = 30;
+  terms.risk = whatif::RiskTerms{.price_sd = 20, .yield_sd = 10, .draws = 500, .seed = 3};
+  const whatif::TractAnalysis tract = worked_with(terms);
+  ASSERT_TRUE(tract.risk);
+  const Json view = risk_view(*tract.risk);
+  EXPECT_EQ(view["terms"]["draws"], 500);
+  EXPECT_EQ(view["bid"]["mean"]["value"], tract.risk->bid.mean);
+  ASSERT_EQ(view["leases"].size(), 1u);
+  const Json& lease = view["leases"][0];
+  EXPECT_EQ(lease["lease"], "share_of_gross");
+  EXPECT_EQ(lease["label"], "Share of gross");
+  const double short_of_bid = tract.risk->leases[0].probability_short;
+  EXPECT_EQ(lease["probability_short"]["value"], short_of_bid);
+  EXPECT_EQ(lease["probability_short"]["text"], whatif::tick_text(short_of_bid * 100, 1) + "%");
+  EXPECT_EQ(lease["mean_margin"]["text"], whatif::money_text(tract.risk->leases[0].mean_margin));
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 // module for every run and learns how the run ended from Module.acrewiseEnded.
 #include <emscripten.h>
 
-#include <nlohmann/json.hpp>
-
-#include <array>
 #include <string>
 
 #include "console/browser_device.hpp"
@@ -105,25 +102,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_whatif(const char* fields_json,
                                                         int is_tract, int output) {
   static std::string out;
   static const PageMeasure measure;
-  const nlohmann::json typed = nlohmann::json::parse(fields_json, nullptr, false);
-  if (!typed.is_object()) return nullptr;
-  std::array<std::string, 12> texts;
-  constexpr std::array<const char*, 12> names{
-      "prices",     "yields",      "cushion",      "asking_rent", "flexible",       "crop_share",
-      "land_value", "return_rate", "property_tax", "owner_costs", "share_of_gross", "risk"};
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (const auto found = typed.find(names[i]); found != typed.end() && found->is_string())
-      texts[i] = found->get<std::string>();
-  const auto more = typed.find("more_draws");
-  const acrewise::page::PanelFields fields{
-      texts[0], texts[1], texts[2],
-      acrewise::page::LeaseFields{texts[3], texts[4], texts[5], texts[6], texts[7], texts[8],
-                                  texts[9], texts[10], texts[11],
-                                  more != typed.end() && more->is_boolean() && more->get<bool>()}};
+  static acrewise::page::TypedFields typed;
+  if (!typed.read(fields_json)) return nullptr;
   const acrewise::page::PanelSource source{
       is_tract != 0 ? std::string_view(tract, tract_size) : std::string_view(device().input()),
       file, is_tract != 0};
-  if (!acrewise::page::panel_output(source, fields,
+  if (!acrewise::page::panel_output(source, typed.fields(),
                                     static_cast<acrewise::page::PanelOutput>(output), measure, out))
     return nullptr;
   return out.c_str();

@@ -51,12 +51,6 @@ whatif::WhatIf read_fields(const PanelFields& fields, Json& errors) {
   if (!whatif::parse_changes(fields.prices, what_if.price_changes, error)) errors["prices"] = error;
   if (!whatif::parse_changes(fields.yields, what_if.yield_changes, error)) errors["yields"] = error;
   double value = 0;
-  if (!fields.leases.asking_rent.empty()) {
-    if (whatif::parse_decimal(fields.leases.asking_rent, value, error))
-      what_if.asking_rent = value;
-    else
-      errors["asking_rent"] = error;
-  }
   if (!fields.cushion.empty()) {
     if (whatif::parse_cushion(fields.cushion, value, error))
       what_if.cushion_percent = value;
@@ -65,6 +59,26 @@ whatif::WhatIf read_fields(const PanelFields& fields, Json& errors) {
   }
   return what_if;
 }
+
+// Each field by the name the page's script gives it.
+struct FieldName {
+  std::string_view name;
+  std::string_view& (*field)(PanelFields&);
+};
+constexpr std::array<FieldName, 12> field_names{{
+    {"prices", [](PanelFields& f) -> std::string_view& { return f.prices; }},
+    {"yields", [](PanelFields& f) -> std::string_view& { return f.yields; }},
+    {"cushion", [](PanelFields& f) -> std::string_view& { return f.cushion; }},
+    {"asking_rent", [](PanelFields& f) -> std::string_view& { return f.leases.asking_rent; }},
+    {"flexible", [](PanelFields& f) -> std::string_view& { return f.leases.flexible; }},
+    {"crop_share", [](PanelFields& f) -> std::string_view& { return f.leases.crop_share; }},
+    {"land_value", [](PanelFields& f) -> std::string_view& { return f.leases.land_value; }},
+    {"return_rate", [](PanelFields& f) -> std::string_view& { return f.leases.return_rate; }},
+    {"property_tax", [](PanelFields& f) -> std::string_view& { return f.leases.property_tax; }},
+    {"owner_costs", [](PanelFields& f) -> std::string_view& { return f.leases.owner_costs; }},
+    {"share_of_gross", [](PanelFields& f) -> std::string_view& { return f.leases.share_of_gross; }},
+    {"risk", [](PanelFields& f) -> std::string_view& { return f.leases.risk; }},
+}};
 
 // The plan's acres and crops, as the figures' assumptions.
 Json plan_view(const dialogue::FarmPlan& plan, const std::vector<std::string>& units) {
@@ -242,6 +256,20 @@ Json answer_check(const std::vector<whatif::Finding>& findings) {
 
 }  // namespace
 
+bool TypedFields::read(std::string_view json) {
+  fields_ = {};
+  const nlohmann::json typed = nlohmann::json::parse(json, nullptr, false);
+  if (!typed.is_object()) return false;
+  for (std::size_t i = 0; i < field_names.size(); ++i) {
+    const auto found = typed.find(field_names[i].name);
+    texts_[i] = found != typed.end() && found->is_string() ? found->get<std::string>() : "";
+    field_names[i].field(fields_) = texts_[i];
+  }
+  const auto more = typed.find("more_draws");
+  fields_.leases.more_draws = more != typed.end() && more->is_boolean() && more->get<bool>();
+  return true;
+}
+
 whatif::ChartLayout panel_chart(const whatif::TractAnalysis& tract,
                                 const whatif::TextMeasure& measure) {
   return whatif::layout_tract_chart(tract, {0, 0, chart_width, chart_height}, chart_style, measure);
@@ -251,7 +279,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
                   const whatif::TextMeasure& measure, std::string& out) {
   out.clear();
   Json errors = Json::object();
-  const whatif::WhatIf what_if = read_fields(fields, errors);  // the asking rent as typed
+  whatif::WhatIf what_if = read_fields(fields, errors);
   Json shown = {{"source", {{"file", source.file}, {"tract", source.tract}}}};
 
   dialogue::FarmPlan plan;
@@ -283,13 +311,11 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
       result = replay.result;
     }
   }
-  // A tract file's terms, with the fields given in their place.
-  const whatif::LeaseTerms terms =
+  // A tract file's terms, with the fields given in their place: the command's analysis
+  // of the same terms, the file's already in place.
+  what_if.leases =
       read_lease_fields(fields.leases, tract ? tract->terms : whatif::LeaseTerms{}, errors);
-  // The command's analysis of the same terms, the file's already in place.
-  whatif::WhatIf asked = what_if;
-  if (!asked.asking_rent) asked.asking_rent = terms.asking_rent;
-  asked.leases = terms;
+  const whatif::LeaseTerms& terms = what_if.leases;
   const bool usable = errors.empty() && computed;
   if (output != PanelOutput::View && !usable) return false;
   if (!usable) {
@@ -299,18 +325,18 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
     out = shown.dump();
     return true;
   }
-  std::array tracts{whatif::analyse_tract(std::string(source.file), plan, result, asked)};
+  std::array tracts{whatif::analyse_tract(std::string(source.file), plan, result, what_if)};
   if (tract) whatif::inputs::name_analysis(*tract, tracts[0]);
   // The chart tells of the answers' findings as the command's does.
   tracts[0].notes = whatif::answer_notes(findings);
-  const whatif::OutputShape shape{whatif::Layout::Grids, asked.asking_rent.has_value(),
-                                  asked.cushion_percent.has_value()};
+  const whatif::OutputShape shape{whatif::Layout::Grids, terms.asking_rent.has_value(),
+                                  what_if.cushion_percent.has_value()};
   switch (output) {
     case PanelOutput::View: {
       shown.update(view(tracts[0]));
       if (tract) shown["tract"] = tract_names(*tract);
       shown["plan"] = plan_view(plan, tract ? tract->units : std::vector<std::string>{});
-      shown["negotiation"] = negotiation_view(plan, result, terms);
+      shown["negotiation"] = negotiation_view(tracts[0]);
       shown["negotiation"]["terms"] = terms_view(terms, fields.leases);
       if (tracts[0].risk) shown["risk"] = risk_view(*tracts[0].risk);
       if (!source.tract) shown["to_tract"] = tract_of(plan, source.file).reasons;

@@ -5,6 +5,7 @@
 // in memory, so that the figures are those of the run's last computation, exactly what
 // RUN showed; a tract file is read by the command's own reader.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,26 @@ struct PanelFields {
   std::string_view yields;
   std::string_view cushion;
   LeaseFields leases;
+};
+
+// The fields as the page's script sends them: a JSON object of each field's text by
+// the field's name ("prices", "yields", "cushion", "asking_rent", "flexible",
+// "crop_share", "land_value", "return_rate", "property_tax", "owner_costs",
+// "share_of_gross", "risk") and "more_draws", true or false. A field missing, or not a
+// string, is empty.
+class TypedFields {
+ public:
+  TypedFields() = default;
+  TypedFields(const TypedFields&) = delete;  // the fields view the texts held here
+  TypedFields& operator=(const TypedFields&) = delete;
+
+  // False, the fields left empty, when `json` is no JSON object.
+  bool read(std::string_view json);
+  const PanelFields& fields() const { return fields_; }
+
+ private:
+  std::array<std::string, 12> texts_;
+  PanelFields fields_;
 };
 
 // What the panel's figures are of: the answers of the run so far, or a tract file's

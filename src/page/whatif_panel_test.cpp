@@ -74,7 +74,7 @@ TEST(PanelChart, TheSameLinesAndLabelsAsTheCommandsChart) {
     ASSERT_TRUE(whatif::parse_changes(c.fields.prices, what_if.price_changes, error));
     ASSERT_TRUE(whatif::parse_changes(c.fields.yields, what_if.yield_changes, error));
     if (!c.fields.leases.asking_rent.empty())
-      what_if.asking_rent = std::stod(std::string(c.fields.leases.asking_rent));
+      what_if.leases.asking_rent = std::stod(std::string(c.fields.leases.asking_rent));
     what_if.crops = c.crops;
     const whatif::TractAnalysis tract =
         whatif::analyse_tract("worked.txt", replay.plan, replay.result, what_if);
@@ -143,6 +143,39 @@ TEST(PanelChart, TheSameLinesAndLabelsAsTheCommandsChart) {
     for (const whatif::Text* t : whatif::chart_texts(page))
       layout_texts.push_back(t->text);
     EXPECT_EQ(texts, layout_texts);
+  }
+}
+
+}  // namespace
+}  // namespace acrewise::page
+
+namespace acrewise::page {
+namespace {
+
+// The fields by their names, whatever their order; a field missing or not a string is
+// empty; "more_draws" only when true; no object, no fields.
+TEST(TypedFields, EachFieldByItsName) {
+  TypedFields typed;
+  ASSERT_TRUE(typed.read(R"({"risk": "price_sd=5,yield_sd=5", "prices": "-10,0",
+                             "owner_costs": "12", "share_of_gross": "30", "cushion": 5,
+                             "asking_rent": "80", "more_draws": true})"));
+  const PanelFields& fields = typed.fields();
+  EXPECT_EQ(fields.prices, "-10,0");
+  EXPECT_EQ(fields.yields, "");
+  EXPECT_EQ(fields.cushion, "");  // a number, not a text
+  EXPECT_EQ(fields.leases.asking_rent, "80");
+  EXPECT_EQ(fields.leases.owner_costs, "12");
+  EXPECT_EQ(fields.leases.share_of_gross, "30");
+  EXPECT_EQ(fields.leases.property_tax, "");
+  EXPECT_EQ(fields.leases.risk, "price_sd=5,yield_sd=5");
+  EXPECT_TRUE(fields.leases.more_draws);
+  ASSERT_TRUE(typed.read(R"({"yields": "0", "more_draws": "yes"})"));
+  EXPECT_EQ(typed.fields().prices, "");
+  EXPECT_EQ(typed.fields().yields, "0");
+  EXPECT_FALSE(typed.fields().leases.more_draws);
+  for (const char* not_an_object : {"[]", "\"prices\"", "{", ""}) {
+    EXPECT_FALSE(typed.read(not_an_object)) << not_an_object;
+    EXPECT_EQ(typed.fields().yields, "") << not_an_object;
   }
 }
 

@@ -42,7 +42,7 @@ inline TractAnalysis analysed(std::string file, const dialogue::FarmPlan& plan,
   WhatIf what_if;
   what_if.price_changes = std::move(prices);
   what_if.yield_changes = std::move(yields);
-  what_if.asking_rent = rent;
+  what_if.leases.asking_rent = rent;
   what_if.cushion_percent = cushion;
   return analyse_tract(std::move(file), plan, computed(plan), what_if);
 }

@@ -3,9 +3,6 @@
 // its name ends in .toml, an answer file otherwise) for FIELDS, a JSON object of the
 // fields' texts by name, as the page passes them. Text is measured at a fixed width
 // per character: the chart is not what is compared.
-#include <nlohmann/json.hpp>
-
-#include <array>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -36,28 +33,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const nlohmann::json typed = nlohmann::json::parse(argv[2], nullptr, false);
-  if (!typed.is_object()) {
+  acrewise::page::TypedFields typed;
+  if (!typed.read(argv[2])) {
     std::cerr << "FIELDS is not a JSON object\n";
     return 2;
   }
-  constexpr std::array<const char*, 12> names{
-      "prices",     "yields",      "cushion",      "asking_rent", "flexible",       "crop_share",
-      "land_value", "return_rate", "property_tax", "owner_costs", "share_of_gross", "risk"};
-  std::array<std::string, 12> texts;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    texts[i] = typed.value(names[i], std::string());
-  const acrewise::page::PanelFields fields{
-      texts[0], texts[1], texts[2],
-      acrewise::page::LeaseFields{texts[3], texts[4], texts[5], texts[6], texts[7], texts[8],
-                                  texts[9], texts[10], texts[11],
-                                  typed.value("more_draws", false)}};
   const std::string file = argv[1];
   const acrewise::page::PanelSource source{bytes, file, file.ends_with(".toml")};
   std::string out;
   const FixedMeasure measure;
-  if (!acrewise::page::panel_output(source, fields, acrewise::page::PanelOutput::View, measure,
-                                    out))
+  if (!acrewise::page::panel_output(source, typed.fields(), acrewise::page::PanelOutput::View,
+                                    measure, out))
     return 1;
   std::cout << out << '\n';
   return 0;

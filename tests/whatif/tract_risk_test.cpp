@@ -139,7 +139,7 @@ TEST(TractRisk, TheCommandLinesRentAndTermsOverTheFiles) {
   what_if.price_changes = {0};
   what_if.yield_changes = {0};
   const double bid = analysed(tract_text, what_if).result.max_rent_bid_per_acre;
-  what_if.asking_rent = bid + 0.01;
+  what_if.leases.asking_rent = bid + 0.01;
   const TractAnalysis above = analysed(tract_text, what_if);
   ASSERT_EQ(above.risk->leases.size(), 1u);
   EXPECT_EQ(above.risk->leases[0].probability_short, 1);

@@ -340,7 +340,7 @@
     }
     if (n.methods.length > 0) {
       // Without the owner's floor there is no band to be inside.
-      const banded = n.floor_per_acre !== null;
+      const banded = n.floor_per_acre !== undefined;
       const rows = n.methods.map((m) => {
         const row = [m.binds ? `${m.label} (${bindsWords[m.binds]} sets it)` : m.label, m.rent.text, m.margin.text];
         if (banded) row.push(m.inside_band ? 'yes' : 'no');
@@ -350,7 +350,7 @@
       if (banded) headings.push('Inside the band');
       section.append(table('whatif-rent-methods', null, headings, rows));
     }
-    for (const against of n.break_even) {
+    for (const against of n.break_even_by_rent) {
       const rows = against.crops.map((crop) => [crop.crop, crop.price ? crop.price.text : 'none in range',
                                                crop.yield ? crop.yield.text : 'none in range']);
       section.append(table(`whatif-break-even-${against.lease}`,

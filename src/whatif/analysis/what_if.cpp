@@ -112,9 +112,7 @@ std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool pri
 }
 
 LeaseTerms terms_for(const WhatIf& what_if, const LeaseTerms& file_terms) {
-  LeaseTerms given = what_if.leases;
-  given.asking_rent = what_if.asking_rent;
-  return overridden(file_terms, given);
+  return overridden(file_terms, what_if.leases);
 }
 
 std::vector<TermProblem> override_problems(const WhatIf& what_if, const LeaseTerms& file_terms) {

@@ -23,10 +23,10 @@ struct WhatIf {
   // The changes apply to the crops whose names begin with one of these words, in any
   // case; to every crop when there are none.
   std::vector<std::string> crops;
-  std::optional<double> asking_rent;      // dollars per acre
   std::optional<double> cushion_percent;  // of the gross returns
-  // The lease and landowner terms given for every file (the asking rent is the one
-  // above); a tract file's own terms give way to them.
+  // The asking rent, the lease and landowner terms and the risk's draws given for every
+  // file; a tract file's own terms give way to them. The asking rent may be negative
+  // here (a margin asked of a bid below 0), as it may not in a tract file.
   LeaseTerms leases;
   // Points of each lease's margin distribution to keep, for the risk chart; none at 0.
   std::size_t risk_curve_points = 0;

@@ -208,7 +208,7 @@ TEST(BreakEven, EndsOfTheRange) {
 
 TEST(AskingRentAndCushion, HandWorkedFigures) {
   WhatIf what_if = asking({0}, {0});
-  what_if.asking_rent = 95;
+  what_if.leases.asking_rent = 95;
   what_if.cushion_percent = 10;
   const TractAnalysis tract = analyse_tract("worked", worked.plan, worked.result, what_if);
   ASSERT_TRUE(tract.asking_rent.has_value());
@@ -250,7 +250,7 @@ TEST(AskingRentAndCushion, HandWorkedFigures) {
 // lease's, and without risk terms there are no risk figures.
 TEST(Risk, TheDrawsMoveTheCropsChosenAgainstTheAskingRent) {
   WhatIf what_if = asking({0}, {0});
-  what_if.asking_rent = 80;
+  what_if.leases.asking_rent = 80;
   EXPECT_FALSE(analyse_tract("worked", worked.plan, worked.result, what_if).risk);
   what_if.leases.risk = RiskTerms{30, 20, 0, 2000, 11};
   const auto spread_of = [&](std::vector<std::string> crops) {
@@ -286,7 +286,7 @@ TEST(Risk, TheDrawsMoveTheCropsChosenAgainstTheAskingRent) {
   EXPECT_EQ(analyse_tract("t", worked.plan, worked.result, what_if, file_terms).risk->terms.seed,
             5u);
   // Any asking rent is a fixed rent to measure, a negative one too.
-  what_if.asking_rent = -5;
+  what_if.leases.asking_rent = -5;
   EXPECT_EQ(analyse_tract("t", worked.plan, worked.result, what_if).risk->leases[0].owner_mean_rent,
             -5);
 }

@@ -117,7 +117,7 @@ TEST(TractTerms, TheOptionsOverrideTheFile) {
   const TractReading reading = read_tract("home.toml", fixtures::every_term_tract);
   ASSERT_TRUE(reading.tract);
   WhatIf what_if;
-  what_if.asking_rent = 395;
+  what_if.leases.asking_rent = 395;
   what_if.leases.flexible =
       FlexibleLease{std::nullopt, std::nullopt, std::nullopt, 30, 250, std::nullopt, false};
   what_if.leases.return_rate = 3;
@@ -133,7 +133,7 @@ TEST(TractTerms, TheOptionsOverrideTheFile) {
 TEST(TractTerms, AnOptionThatNeedsTheFilesLandValue) {
   WhatIf what_if;
   what_if.leases.property_tax = 12;
-  what_if.asking_rent = -5;  // the command line's may be negative
+  what_if.leases.asking_rent = -5;  // the command line's may be negative
   const TractReading bare = read_tract("t.toml", head);
   ASSERT_TRUE(bare.tract);
   EXPECT_EQ(override_problems(what_if, bare.tract->terms),

@@ -122,7 +122,7 @@ TEST(WriteSheet, EveryWordInsideTheMarginsAndClearOfEveryOther) {
       WhatIf what_if;
       what_if.price_changes = shape.prices;
       what_if.yield_changes = shape.yields;
-      what_if.asking_rent = 95;
+      what_if.leases.asking_rent = 95;
       what_if.crops = {long_names ? "CORN" : "WHEAT"};
       TractAnalysis tract = analyse_tract(long_names ? long_file : "worked.txt", plan,
                                           fixtures::computed(plan), what_if);

@@ -311,7 +311,7 @@ TEST(TractChart, NoLabelNorItsGroundCoversALine) {
     WhatIf what_if;
     what_if.price_changes = tract.grid.price_changes;
     what_if.yield_changes = tract.grid.yield_changes;
-    if (tract.asking_rent) what_if.asking_rent = tract.asking_rent->rent_per_acre;
+    if (tract.asking_rent) what_if.leases.asking_rent = tract.asking_rent->rent_per_acre;
     what_if.crops = crops;
     return analyse_tract(tract.file, plan, tract.result, what_if);
   };
@@ -537,7 +537,7 @@ TractAnalysis risky_tract(std::vector<std::string> crops = {}) {
   WhatIf what_if;
   what_if.price_changes = {0};
   what_if.yield_changes = {0};
-  what_if.asking_rent = 60;
+  what_if.leases.asking_rent = 60;
   what_if.crops = std::move(crops);
   what_if.leases.risk = RiskTerms{25, 15, -0.3, 4000, 3};
   what_if.risk_curve_points = 201;

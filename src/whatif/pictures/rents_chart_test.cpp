@@ -35,7 +35,7 @@ TractAnalysis worked_with_terms() {
   WhatIf what_if;
   what_if.price_changes = fixtures::steps(-30, 30, 10);
   what_if.yield_changes = {-10, 0, 10};
-  what_if.asking_rent = 90;
+  what_if.leases.asking_rent = 90;
   LeaseTerms& terms = what_if.leases;
   terms.flexible = FlexibleLease{80, 90, 40, std::nullopt, std::nullopt, 120, false};
   terms.crop_share = CropShareLease{50, 40, 10};

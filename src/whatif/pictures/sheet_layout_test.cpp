@@ -194,7 +194,7 @@ TractAnalysis with_risk(const dialogue::FarmPlan& plan, RiskTerms terms, double 
   WhatIf what_if;
   what_if.price_changes = changes;
   what_if.yield_changes = std::move(changes);
-  what_if.asking_rent = rent;
+  what_if.leases.asking_rent = rent;
   what_if.leases.risk = terms;
   return analyse_tract("risk.txt", plan, fixtures::computed(plan), what_if);
 }

@@ -13,48 +13,63 @@
 #include "whatif/analysis/changes.hpp"
 #include "whatif/analysis/leases.hpp"
 #include "whatif/analysis/name_text.hpp"
+#include "whatif/program/tract_input.hpp"
 
 namespace acrewise::whatif {
 namespace {
 
 constexpr const char* program_name = "acrewise-whatif";
 
-// A CLI11 check that runs `parse` on the option's text.
+// A CLI11 check that runs `read` on the option's text: each reader puts what it reads
+// where the analysis takes it, so that an option's text is read once, here.
 // No description: the option's type name already says what it takes.
-template <class Parse>
-CLI::Validator checked_by(Parse parse) {
+template <class Read>
+CLI::Validator checked_by(Read read) {
   return CLI::Validator(
-      [parse](std::string& text) {
+      [read](std::string& text) {
         std::string error;
-        return parse(text, error) ? std::string() : error;
+        return read(text, error) ? std::string() : error;
       },
       "");
 }
 
-bool valid_changes(const std::string& text, std::string& error) {
-  std::vector<double> changes;
-  return parse_changes(text, changes, error);
+// A reader of `parse` (text, value, error) that sets `target` to the value read.
+template <class T, class Parse>
+auto into(std::optional<T>& target, Parse parse) {
+  return [&target, parse](const std::string& text, std::string& error) {
+    T value{};
+    if (!parse(text, value, error)) return false;
+    target = value;
+    return true;
+  };
 }
 
-bool valid_number(const std::string& text, std::string& error) {
-  double value = 0;
+// The readers of the analysis's texts, as into() takes them.
+auto changes_into(std::vector<double>& changes) {
+  return [&changes](const std::string& text, std::string& error) {
+    return parse_changes(text, changes, error);
+  };
+}
+constexpr auto parse_number = [](const std::string& text, double& value, std::string& error) {
   return parse_decimal(text, value, error);
-}
-
-bool valid_cushion(const std::string& text, std::string& error) {
-  double value = 0;
+};
+constexpr auto parse_cushion_text = [](const std::string& text, double& value, std::string& error) {
   return parse_cushion(text, value, error);
-}
-
-bool valid_flexible(const std::string& text, std::string& error) {
-  FlexibleLease lease;
+};
+constexpr auto parse_flexible_text = [](const std::string& text, FlexibleLease& lease,
+                                        std::string& error) {
   return parse_flexible(text, lease, error);
-}
-
-bool valid_crop_share(const std::string& text, std::string& error) {
-  CropShareLease lease;
+};
+constexpr auto parse_crop_share_text = [](const std::string& text, CropShareLease& lease,
+                                          std::string& error) {
   return parse_crop_share(text, lease, error);
-}
+};
+constexpr auto parse_risk_text = [](const std::string& text, RiskTerms& risk, std::string& error) {
+  return parse_risk(text, risk, error);
+};
+
+// What --prices and --yields are without the option (the analysis's own default).
+constexpr const char* default_changes = "-30:30:10";
 
 // The landowner's terms given one per option, each read by the one reader.
 struct LandownerOption {
@@ -97,13 +112,12 @@ auto& landowner_field(Terms& terms, LandownerTerm term) {
 const std::map<std::string, OutputFormat, std::less<>> formats{
     {"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}};
 
-bool valid_risk(const std::string& text, std::string& error) {
-  RiskTerms risk;
-  return parse_risk(text, risk, error);
-}
-
-bool valid_format(const std::string& text, std::string& error) {
-  if (formats.contains(text)) return true;
+bool read_format(const std::string& text, OutputFormat& format, std::string& error) {
+  const auto found = formats.find(text);
+  if (found != formats.end()) {
+    format = found->second;
+    return true;
+  }
   error = "'" + text + "' is not text, csv or json";
   return false;
 }
@@ -114,8 +128,11 @@ bool valid_word(const std::string& text, std::string& error) {
   return false;
 }
 
-bool valid_chart_path(const std::string& text, std::string& error) {
-  if (chart_format_for(text)) return true;
+bool read_chart_path(const std::string& text, ChartFormat& format, std::string& error) {
+  if (const std::optional<ChartFormat> given = chart_format_for(text)) {
+    format = *given;
+    return true;
+  }
   error = "'" + text + "' does not end in .svg, .png or .pdf";
   return false;
 }
@@ -159,17 +176,15 @@ bool parse_size(std::string_view text, ChartSize& size, std::string& error) {
   return true;
 }
 
-bool valid_size(const std::string& text, std::string& error) {
-  ChartSize size;
-  return parse_size(text, size, error);
-}
-
 // A further kind of chart is one more entry here and in ChartKind.
 const std::map<std::string, ChartKind, std::less<>> chart_kinds{
     {"bids", ChartKind::Bids}, {"rents", ChartKind::Rents}, {"risk", ChartKind::Risk}};
 
-bool valid_chart_kind(const std::string& text, std::string& error) {
-  if (chart_kinds.contains(text)) return true;
+bool read_chart_kind(const std::string& text, ChartKind& kind, std::string& error) {
+  if (const auto found = chart_kinds.find(text); found != chart_kinds.end()) {
+    kind = found->second;
+    return true;
+  }
   std::string names;
   for (const auto& [name, kind] : chart_kinds)
     names += (names.empty() ? "" : ", ") + name;
@@ -180,27 +195,19 @@ bool valid_chart_kind(const std::string& text, std::string& error) {
 const std::map<std::string, Paper, std::less<>> papers{{"letter", Paper::Letter},
                                                        {"a4", Paper::A4}};
 
-bool valid_paper(const std::string& text, std::string& error) {
-  if (papers.contains(text)) return true;
+bool read_paper(const std::string& text, Paper& paper, std::string& error) {
+  if (const auto found = papers.find(text); found != papers.end()) {
+    paper = found->second;
+    return true;
+  }
   error = "'" + text + "' is not letter or a4";
   return false;
 }
 
-// The options as typed, read into Options once they have all passed their checks.
+// The options kept as typed: the others are read into Options by their checks.
 struct Texts {
-  std::string prices = "-30:30:10";
-  std::string yields = "-30:30:10";
-  std::string asking_rent;
-  std::string cushion;
-  std::string risk;
-  std::string format = "text";
-  std::string size = "1200x750";
-  std::string paper = "letter";
   std::string chart_kind = "bids";
   bool compare = false;
-  std::string flexible;
-  std::string crop_share;
-  std::array<std::string, landowner_options.size()> landowner;
   std::string to_tract;
   std::string to_answers;
   std::string output;
@@ -250,18 +257,16 @@ struct WhatIfOptions {
 };
 
 // The changes, the crops they apply to, the asking rent and the cushion.
-void add_question_options(CLI::App& app, Texts& texts, Options& options, WhatIfOptions& declared) {
+void add_question_options(CLI::App& app, Options& options, WhatIfOptions& declared) {
   declared.prices =
-      app.add_option("--prices", texts.prices,
-                     "Price changes, percent: A,B,... or FROM:TO:STEP, in (-100, 1000]")
+      app.add_option("--prices", "Price changes, percent: A,B,... or FROM:TO:STEP, in (-100, 1000]")
           ->type_name("LIST")
-          ->check(checked_by(valid_changes))
-          ->capture_default_str();
-  declared.yields =
-      app.add_option("--yields", texts.yields, "Yield changes in percent, as --prices")
-          ->type_name("LIST")
-          ->check(checked_by(valid_changes))
-          ->capture_default_str();
+          ->check(checked_by(changes_into(options.what_if.price_changes)))
+          ->default_str(default_changes);
+  declared.yields = app.add_option("--yields", "Yield changes in percent, as --prices")
+                        ->type_name("LIST")
+                        ->check(checked_by(changes_into(options.what_if.yield_changes)))
+                        ->default_str(default_changes);
   declared.crop =
       app.add_option("--crop", options.what_if.crops,
                      "Change only the crops whose names begin with WORD (any case); repeatable")
@@ -269,56 +274,56 @@ void add_question_options(CLI::App& app, Texts& texts, Options& options, WhatIfO
           ->allow_extra_args(false)
           ->check(checked_by(valid_word));
   declared.asking_rent =
-      app.add_option("--asking-rent", texts.asking_rent,
+      app.add_option("--asking-rent",
                      "The rent asked, dollars per acre: the margin and the break-even changes")
           ->type_name("R")
-          ->check(checked_by(valid_number));
-  declared.cushion = app.add_option("--cushion", texts.cushion,
-                                    "The bid less P percent of the gross returns (P from 0 to 100)")
-                         ->type_name("P")
-                         ->check(checked_by(valid_cushion));
+          ->check(checked_by(into(options.what_if.leases.asking_rent, parse_number)));
+  declared.cushion =
+      app.add_option("--cushion", "The bid less P percent of the gross returns (P from 0 to 100)")
+          ->type_name("P")
+          ->check(checked_by(into(options.what_if.cushion_percent, parse_cushion_text)));
   declared.risk =
-      app.add_option("--risk", texts.risk,
+      app.add_option("--risk",
                      "Draw prices and yields at random: how likely each lease's rent is above\n"
                      "the bid. price_sd=P,yield_sd=Y[,correlation=R][,draws=N][,seed=S]")
           ->type_name("TERMS")
-          ->check(checked_by(valid_risk));
+          ->check(checked_by(into(options.what_if.leases.risk, parse_risk_text)));
 }
 
 // The lease forms and the landowner's side, for answer files and over a tract file's.
-void add_lease_options(CLI::App& app, Texts& texts, WhatIfOptions& declared) {
+void add_lease_options(CLI::App& app, LeaseTerms& terms, WhatIfOptions& declared) {
   declared.terms.push_back(
-      app.add_option("--flexible", texts.flexible,
+      app.add_option("--flexible",
                      "A flexible lease: base=B,trigger=T,bonus=P or share=P, then [,min=..]\n"
                      "[,max=..][,payments] (payments: the revenue counts the payments)")
           ->type_name("TERMS")
-          ->check(checked_by(valid_flexible)));
+          ->check(checked_by(into(terms.flexible, parse_flexible_text))));
   declared.terms.push_back(
-      app.add_option("--crop-share", texts.crop_share,
+      app.add_option("--crop-share",
                      "A crop share: the owner's percent of the returns, of the cash costs\n"
                      "(default the same) and the discount for the owner's risk (default 0)")
           ->type_name("OWNER[,COST[,DISCOUNT]]")
-          ->check(checked_by(valid_crop_share)));
-  for (std::size_t i = 0; i < landowner_options.size(); ++i) {
-    const LandownerOption& option = landowner_options[i];
+          ->check(checked_by(into(terms.crop_share, parse_crop_share_text))));
+  for (const LandownerOption& option : landowner_options) {
     const LandownerTerm term = option.term;
-    declared.terms.push_back(
-        app.add_option(option.name, texts.landowner[i], option.help)
-            ->type_name(option.type)
-            ->check(checked_by([term](const std::string& text, std::string& error) {
-              double value = 0;
-              return parse_landowner_term(term, text, value, error);
-            })));
+    const auto parse = [term](const std::string& text, double& value, std::string& error) {
+      return parse_landowner_term(term, text, value, error);
+    };
+    declared.terms.push_back(app.add_option(option.name, option.help)
+                                 ->type_name(option.type)
+                                 ->check(checked_by(into(landowner_field(terms, term), parse))));
   }
 }
 
 // How the figures are laid out and written: a grid per file or a row each, the format.
-void add_output_options(CLI::App& app, Texts& texts, WhatIfOptions& declared) {
+void add_output_options(CLI::App& app, Texts& texts, Options& options, WhatIfOptions& declared) {
   declared.compare =
       app.add_flag("--compare", texts.compare, "One row per file instead of one grid per file");
-  app.add_option("--format", texts.format, "text (the default), csv or json")
+  app.add_option("--format", "text (the default), csv or json")
       ->type_name("FORMAT")
-      ->check(checked_by(valid_format));
+      ->check(checked_by([&options](const std::string& text, std::string& error) {
+        return read_format(text, options.format, error);
+      }));
 }
 
 // The chart and the sheet, and their sizes.
@@ -328,7 +333,9 @@ void add_picture_options(CLI::App& app, Texts& texts, Options& options, WhatIfOp
                      "Draw the bid per acre against the price change, one line per yield change\n"
                      "(with --compare, a bar per file) into FILE: .svg, .png or .pdf")
           ->type_name("FILE")
-          ->check(checked_by(valid_chart_path));
+          ->check(checked_by([&options](const std::string& text, std::string& error) {
+            return read_chart_path(text, options.chart_format, error);
+          }));
   declared.chart_kind =
       app.add_option("--chart-kind", texts.chart_kind,
                      "bids (the default); rents: the tenant's bid, each lease's rent and the\n"
@@ -336,22 +343,28 @@ void add_picture_options(CLI::App& app, Texts& texts, Options& options, WhatIfOp
                      "risk: the distribution of the tenant's margin under each lease over the\n"
                      "draws of --risk")
           ->type_name("KIND")
-          ->check(checked_by(valid_chart_kind));
-  declared.size = app.add_option("--size", texts.size,
-                                 "The chart's size: pixels for PNG and SVG, points for PDF")
-                      ->type_name("WxH")
-                      ->check(checked_by(valid_size))
-                      ->capture_default_str();
+          ->check(checked_by([&options](const std::string& text, std::string& error) {
+            return read_chart_kind(text, options.chart_kind, error);
+          }));
+  declared.size =
+      app.add_option("--size", "The chart's size: pixels for PNG and SVG, points for PDF")
+          ->type_name("WxH")
+          ->check(checked_by([&options](const std::string& text, std::string& error) {
+            return parse_size(text, options.chart_size, error);
+          }))
+          ->default_str("1200x750");
   declared.sheet =
       app.add_option("--sheet", options.sheet,
                      "Print a page per file into FILE.pdf: the plan, the figures, the grid and\n"
                      "the chart, for the landowner and the lender")
           ->type_name("FILE.pdf")
           ->check(checked_by(valid_sheet_path));
-  declared.paper = app.add_option("--paper", texts.paper, "The sheet's paper: letter or a4")
+  declared.paper = app.add_option("--paper", "The sheet's paper: letter or a4")
                        ->type_name("PAPER")
-                       ->check(checked_by(valid_paper))
-                       ->capture_default_str();
+                       ->check(checked_by([&options](const std::string& text, std::string& error) {
+                         return read_paper(text, options.paper, error);
+                       }))
+                       ->default_str("letter");
 }
 
 // What --help shows after the options.
@@ -401,46 +414,16 @@ CommandLine refuse(const std::string& message, std::string& text) {
   return CommandLine::Refused;
 }
 
-// The texts into `options`: they have passed their checks, so they read without fail.
+// What follows from the options read: the shape of the output and the risk chart's
+// curves.
 void take_values(const Texts& texts, Options& options) {
-  std::string unused;
-  parse_changes(texts.prices, options.what_if.price_changes, unused);
-  parse_changes(texts.yields, options.what_if.yield_changes, unused);
-  double value = 0;
-  if (!texts.asking_rent.empty() && parse_decimal(texts.asking_rent, value, unused))
-    options.what_if.asking_rent = value;
-  if (!texts.cushion.empty() && parse_cushion(texts.cushion, value, unused))
-    options.what_if.cushion_percent = value;
-  RiskTerms risk;
-  if (!texts.risk.empty() && parse_risk(texts.risk, risk, unused))
-    options.what_if.leases.risk = risk;
-  options.format = formats.find(texts.format)->second;
-  parse_size(texts.size, options.chart_size, unused);
-  if (!options.chart.empty()) options.chart_format = *chart_format_for(options.chart);
-  options.paper = papers.find(texts.paper)->second;
-  options.chart_kind = chart_kinds.find(texts.chart_kind)->second;
   if (options.chart_kind == ChartKind::Risk) options.what_if.risk_curve_points = risk_curve_points;
-  if (!texts.flexible.empty()) {
-    FlexibleLease lease;
-    if (parse_flexible(texts.flexible, lease, unused)) options.what_if.leases.flexible = lease;
-  }
-  if (!texts.crop_share.empty()) {
-    CropShareLease lease;
-    if (parse_crop_share(texts.crop_share, lease, unused))
-      options.what_if.leases.crop_share = lease;
-  }
-  for (std::size_t i = 0; i < landowner_options.size(); ++i) {
-    if (texts.landowner[i].empty()) continue;
-    const LandownerTerm term = landowner_options[i].term;
-    if (parse_landowner_term(term, texts.landowner[i], value, unused))
-      landowner_field(options.what_if.leases, term) = value;
-  }
-  options.shape = {texts.compare ? Layout::Compare : Layout::Grids,
-                   options.what_if.asking_rent.has_value(),
+  const LeaseTerms& terms = options.what_if.leases;
+  options.shape = {texts.compare ? Layout::Compare : Layout::Grids, terms.asking_rent.has_value(),
                    options.what_if.cushion_percent.has_value()};
   // Every file has both sides of the rent when the command line gives their terms.
-  options.shape.negotiation = has_negotiation_terms(options.what_if.leases);
-  options.shape.risk = options.what_if.leases.risk.has_value();
+  options.shape.negotiation = has_negotiation_terms(terms);
+  options.shape.risk = terms.risk.has_value();
 }
 
 // The conversion asked for into `options`; it stands alone: one input, at most -o
@@ -498,9 +481,9 @@ CommandLine check_combination(const Options& options, const Texts& texts,
   }
   // A tract file may give the land value; an answer file never does.
   const LeaseTerms& terms = options.what_if.leases;
-  const bool tract_file_given =
-      std::any_of(options.files.begin(), options.files.end(),
-                  [](const std::string& file) { return file.ends_with(".toml"); });
+  const bool tract_file_given = std::any_of(
+      options.files.begin(), options.files.end(),
+      [&](const std::string& file) { return is_tract_file(file, options.stdin_tract); });
   if (!terms.land_value && !tract_file_given) {
     for (const LandownerOption& option : landowner_options) {
       const bool needs_value = option.term == LandownerTerm::ReturnRate ||
@@ -623,12 +606,14 @@ CommandLine parse_command_line(int argc, const char* const* argv, Options& optio
   WhatIfOptions declared;
   app.add_flag("--check", options.check,
                "Instead: a line per answer that the dialogue took otherwise than meant");
-  add_question_options(app, texts, options, declared);
-  add_lease_options(app, texts, declared);
-  add_output_options(app, texts, declared);
+  add_question_options(app, options, declared);
+  add_lease_options(app, options.what_if.leases, declared);
+  add_output_options(app, texts, options, declared);
   add_picture_options(app, texts, options, declared);
   ConversionOptions conversion;
   add_conversion_options(app, texts, conversion);
+  app.add_flag("--stdin-tract", options.stdin_tract,
+               "FILE - (standard input) is a tract file rather than an answer file");
   // Required unless a conversion is asked for, which take_conversion sees to.
   app.add_option("FILE", options.files,
                  "Answer files, as piped into acrewise (- is standard input), and tract\n"

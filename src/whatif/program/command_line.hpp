@@ -17,6 +17,7 @@ namespace acrewise::whatif {
 
 struct Options {
   std::vector<std::string> files;  // as given; "-" is standard input
+  bool stdin_tract = false;        // --stdin-tract: "-" is a tract file
   WhatIf what_if;
   OutputFormat format = OutputFormat::Text;
   OutputShape shape;

@@ -1,5 +1,6 @@
 // acrewise-whatif: replays ACREWISE answer files and asks what-if questions of the
 // plan and figures of each run's last computation.
+#include <algorithm>
 #include <csignal>
 #include <new>
 #include <optional>
@@ -45,6 +46,13 @@ bool read_or_report(const std::string& file, std::string& bytes, Status& status)
 }
 
 constexpr std::string_view never_computed = "the answers never reach a computation of the rent bid";
+
+// Standard input is an answer file unless --stdin-tract says otherwise: where it holds
+// a tract file's table, the line that refuses it says so.
+std::string stdin_tract_hint(std::string_view file, std::string_view bytes) {
+  if (file != "-" || bytes.find("[tract]") == std::string_view::npos) return {};
+  return " (a tract file on standard input needs --stdin-tract)";
+}
 
 // Writes the whole output; one line on standard error when that fails.
 Status show(std::string_view output) {
@@ -121,7 +129,7 @@ int check_files(const Options& options) {
     try {
       if (!read_or_report(file, bytes, status)) continue;
       ShownFindings findings(writer, output, file);
-      if (is_tract_file(file)) {
+      if (is_tract_file(file, options.stdin_tract)) {
         std::vector<Finding> found;
         tract_findings(inputs::read_tract(file, bytes), found);
         for (const Finding& finding : found)
@@ -130,7 +138,7 @@ int check_files(const Options& options) {
         continue;
       }
       if (!check_answers(replayer, bytes, findings).computed) {
-        report(file, never_computed);
+        report(file, std::string(never_computed) + stdin_tract_hint(file, bytes));
         status = Status::FileUnused;
       }
       if (findings.count > 0) status = Status::FileUnused;
@@ -149,12 +157,56 @@ std::string count_text(std::size_t count, std::string_view one) {
   return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
 }
 
+// A tract file as read, once: its reading, or why it could not be read.
+struct TractSource {
+  std::string failure;  // said at the file's turn; empty when read
+  inputs::TractReading reading;
+};
+
+// A tract file read and parsed.
+TractSource read_tract_source(const std::string& file, std::string& bytes) {
+  TractSource source;
+  std::string error;
+  try {
+    if (read_answer_file(file, bytes, error))
+      source.reading = inputs::read_tract(file, bytes);
+    else
+      source.failure = "cannot read: " + error;
+  } catch (const std::bad_alloc&) {
+    bytes = std::string();
+    source = {std::string(out_of_memory), {}};
+  }
+  return source;
+}
+
+// Whether the output's columns must be known before the first file is written: the
+// CSV heading comes first, and the text compare table's columns are set with it.
+bool columns_first(const Options& options) {
+  return options.format == OutputFormat::Csv ||
+         (options.format == OutputFormat::Text && options.shape.layout == Layout::Compare);
+}
+
+// The tract files among the FILEs, in their order, each read and parsed once, where the
+// columns come first: a tract file's terms can ask for columns. They are held until
+// their turn, about 3 KB each; elsewhere each tract file is read at its turn.
+std::vector<TractSource> read_tract_files_first(const Options& options) {
+  std::vector<TractSource> sources;
+  if (!columns_first(options)) return sources;
+  sources.reserve(static_cast<std::size_t>(std::count_if(
+      options.files.begin(), options.files.end(),
+      [&](const std::string& file) { return is_tract_file(file, options.stdin_tract); })));
+  std::string bytes;
+  for (const std::string& file : options.files)
+    if (is_tract_file(file, options.stdin_tract)) sources.push_back(read_tract_source(file, bytes));
+  return sources;
+}
+
 // A tract file's analysis, its acres finding counted; none, with every error on
 // standard error, when the file has errors or the options' terms ask for what it
 // lacks.
-std::optional<TractAnalysis> analyse_tract_file(const std::string& file, const std::string& bytes,
+std::optional<TractAnalysis> analyse_tract_file(const std::string& file,
+                                                const inputs::TractReading& reading,
                                                 const Options& options, std::size_t& findings) {
-  const inputs::TractReading reading = inputs::read_tract(file, bytes);
   if (!reading.tract) {
     report_tract_errors(file, reading.errors);
     return std::nullopt;
@@ -177,21 +229,63 @@ std::optional<TractAnalysis> analyse_tract_file(const std::string& file, const s
 }
 
 // The shape of the output: a tract file's own terms (an asking rent, a lease, the
-// landowner's) ask for their columns as the options do, and the columns come with the
-// heading, before the first file is written; so the tract files are read for it first.
-OutputShape output_shape(const Options& options) {
+// landowner's) ask for their columns as the options do.
+OutputShape output_shape(const Options& options, const std::vector<TractSource>& tracts) {
   OutputShape shape = options.shape;
-  std::string bytes;
-  std::string error;
-  for (const std::string& file : options.files) {
-    if (!is_tract_file(file) || !read_answer_file(file, bytes, error)) continue;
-    const inputs::TractReading reading = inputs::read_tract(file, bytes);
-    if (!reading.tract) continue;
-    const LeaseTerms terms = terms_for(options.what_if, reading.tract->terms);
+  for (const TractSource& source : tracts) {
+    if (!source.reading.tract) continue;
+    const LeaseTerms terms = terms_for(options.what_if, source.reading.tract->terms);
     shape.asking_rent = shape.asking_rent || terms.asking_rent.has_value();
     shape.negotiation = shape.negotiation || has_negotiation_terms(terms);
   }
   return shape;
+}
+
+// An answer file's analysis, its findings counted where `watched`; none, said on
+// standard error, when its answers reach no computation.
+std::optional<TractAnalysis> analyse_answer_file(const std::string& file, const std::string& bytes,
+                                                 const Options& options, bool watched,
+                                                 acrewise::dialogue::Replayer& replayer,
+                                                 std::size_t& findings) {
+  CountedFindings counted;
+  const acrewise::dialogue::Replay& replay =
+      watched ? check_answers(replayer, bytes, counted) : replayer.run(bytes);
+  if (!replay.computed) {
+    // Its own line says that it deserves a look; the count is of the figures shown.
+    report(file, std::string(never_computed) + stdin_tract_hint(file, bytes));
+    return std::nullopt;
+  }
+  if (!chooses_any_crop(replay.plan, options.what_if.crops))
+    report(file, "no crop name begins with a --crop word: the changes alter nothing");
+  TractAnalysis analysis = analyse_tract(file, replay.plan, replay.result, options.what_if);
+  analysis.notes = counted.notes();
+  findings = counted.count;
+  return analysis;
+}
+
+// The chart and the sheet of the analyses, where asked; no picture of nothing: the
+// files that could not be used have been named.
+Status write_pictures(const Options& options, const std::vector<TractAnalysis>& tracts) {
+  if (tracts.empty()) return Status::Success;
+  Status status = Status::Success;
+  std::string error;
+  const bool compare = options.shape.layout == Layout::Compare;
+  // The risk chart needs the draws, which only risk terms give.
+  if (options.chart_kind == ChartKind::Risk && !tracts.front().risk) {
+    report(tracts.front().file, "no risk terms (--risk or a [risk] table): no risk chart");
+    status = Status::FileUnused;
+  } else if (!options.chart.empty() &&
+             !write_chart(options.chart, options.chart_format, options.chart_size, tracts, compare,
+                          error, options.chart_kind)) {
+    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
+    status = Status::OutputError;
+  }
+  if (!options.sheet.empty() &&
+      !write_sheet(options.sheet, tracts, options.paper, sheet_date(), error, compare)) {
+    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
+    status = Status::OutputError;
+  }
+  return status;
 }
 
 // Each file's analysis is written as it is done; only the pictures, which show every
@@ -201,77 +295,51 @@ int analyse_files(const Options& options) {
   acrewise::dialogue::Replayer replayer;
   std::string bytes;
   StandardOutput output;
-  OutputWriter writer(options.format, output_shape(options));
+  const bool read_first = columns_first(options);
+  std::vector<TractSource> tract_sources = read_tract_files_first(options);
+  std::size_t next_tract = 0;
+  OutputWriter writer(options.format, output_shape(options, tract_sources));
   const bool pictures = !options.chart.empty() || !options.sheet.empty();
+  // The text output counts the findings and the pictures tell of them; otherwise the
+  // replay goes unwatched.
+  const bool watched = options.format == OutputFormat::Text || pictures;
   std::vector<TractAnalysis> tracts;
   std::size_t findings = 0;
   std::size_t files_with_findings = 0;
   for (const std::string& file : options.files) {
     try {
-      if (!read_or_report(file, bytes, status)) continue;
-      if (is_tract_file(file)) {
-        std::size_t found = 0;
-        std::optional<TractAnalysis> analysis = analyse_tract_file(file, bytes, options, found);
-        if (!analysis) {
-          status = Status::FileUnused;
-          continue;
-        }
-        writer.tract(*analysis, output.text());
-        output.pass_on();
-        findings += found;
-        if (found > 0) ++files_with_findings;
-        if (pictures) tracts.push_back(std::move(*analysis));
+      std::size_t found = 0;
+      std::optional<TractAnalysis> analysis;
+      if (is_tract_file(file, options.stdin_tract)) {
+        const TractSource source =
+            read_first ? std::move(tract_sources[next_tract++]) : read_tract_source(file, bytes);
+        if (!source.failure.empty()) report(file, source.failure);
+        if (source.failure.empty())
+          analysis = analyse_tract_file(file, source.reading, options, found);
+      } else if (read_or_report(file, bytes, status)) {
+        analysis = analyse_answer_file(file, bytes, options, watched, replayer, found);
+      } else {
         continue;
       }
-      // The text output counts the findings and the pictures tell of them; otherwise
-      // the replay goes unwatched.
-      const bool watched = options.format == OutputFormat::Text || pictures;
-      CountedFindings counted;
-      const acrewise::dialogue::Replay& replay =
-          watched ? check_answers(replayer, bytes, counted) : replayer.run(bytes);
-      if (!replay.computed) {
-        // Its own line says that it deserves a look; the count is of the figures shown.
-        report(file, never_computed);
+      if (!analysis) {
         status = Status::FileUnused;
         continue;
       }
-      if (!chooses_any_crop(replay.plan, options.what_if.crops))
-        report(file, "no crop name begins with a --crop word: the changes alter nothing");
-      TractAnalysis analysis = analyse_tract(file, replay.plan, replay.result, options.what_if);
-      analysis.notes = counted.notes();
-      writer.tract(analysis, output.text());
+      writer.tract(*analysis, output.text());
       output.pass_on();
-      findings += counted.count;
-      if (counted.count > 0) ++files_with_findings;
-      if (pictures) tracts.push_back(std::move(analysis));
+      findings += found;
+      if (found > 0) ++files_with_findings;
+      if (pictures) tracts.push_back(std::move(*analysis));
     } catch (const std::bad_alloc&) {
       bytes = std::string();
       report(file, out_of_memory);
       status = Status::FileUnused;
     }
   }
-
   writer.finish(output.text());
   if (finish(output) == Status::OutputError) status = Status::OutputError;
-  // No picture of nothing: the files that could not be used have been named.
-  std::string error;
-  // The risk chart needs the draws, which only risk terms give.
-  const bool risk_chart = options.chart_kind == ChartKind::Risk;
-  if (risk_chart && !tracts.empty() && !tracts.front().risk) {
-    report(tracts.front().file, "no risk terms (--risk or a [risk] table): no risk chart");
-    status = Status::FileUnused;
-  } else if (!options.chart.empty() && !tracts.empty() &&
-             !write_chart(options.chart, options.chart_format, options.chart_size, tracts,
-                          options.shape.layout == Layout::Compare, error, options.chart_kind)) {
-    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
-    status = Status::OutputError;
-  }
-  if (!options.sheet.empty() && !tracts.empty() &&
-      !write_sheet(options.sheet, tracts, options.paper, sheet_date(), error,
-                   options.shape.layout == Layout::Compare)) {
-    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
-    status = Status::OutputError;
-  }
+  if (const Status drawn = write_pictures(options, tracts); drawn != Status::Success)
+    status = drawn;
   // After the tables, where a person at the terminal sees it last.
   if (options.format == OutputFormat::Text && findings > 0)
     write_standard_error("acrewise-whatif: " + count_text(findings, "finding") + " in " +

@@ -4,8 +4,8 @@
 
 namespace acrewise::whatif {
 
-bool is_tract_file(std::string_view file) {
-  return file.ends_with(".toml");
+bool is_tract_file(std::string_view file, bool stdin_tract) {
+  return file == "-" ? stdin_tract : file.ends_with(".toml");
 }
 
 void report_tract_errors(const std::string& file, const std::vector<inputs::TractError>& errors) {

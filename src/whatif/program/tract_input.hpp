@@ -12,8 +12,9 @@
 
 namespace acrewise::whatif {
 
-// A FILE whose name ends in ".toml" is a tract file; any other (and "-") an answer file.
-bool is_tract_file(std::string_view file);
+// A FILE whose name ends in ".toml" is a tract file, and "-" with --stdin-tract
+// (`stdin_tract`); any other, and "-" without it, an answer file.
+bool is_tract_file(std::string_view file, bool stdin_tract);
 
 // Each error of a tract file that cannot be read, one line each on standard error.
 void report_tract_errors(const std::string& file, const std::vector<inputs::TractError>& errors);

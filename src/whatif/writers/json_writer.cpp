@@ -11,6 +11,7 @@
 #include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/writers/format_parts.hpp"
+#include "whatif/writers/json_values.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -132,9 +133,9 @@ Json optional_number(const std::optional<double>& value) {
   return value ? Json(*value) : Json(nullptr);
 }
 
-// Each member only where its terms are given. The break-even figures are those
-// against the fixed rent asked, or without one against the flexible lease's base.
-Json negotiation_object(const Negotiation& n, const dialogue::FarmPlan& plan) {
+}  // namespace
+
+Json negotiation_json(const Negotiation& n, const dialogue::FarmPlan& plan) {
   Json object = {{"bid_per_acre", n.bid_per_acre}};
   const auto add = [&](const char* name, const std::optional<double>& value) {
     if (value) object[name] = *value;
@@ -161,6 +162,8 @@ Json negotiation_object(const Negotiation& n, const dialogue::FarmPlan& plan) {
   }
   return object;
 }
+
+namespace {
 
 // `value` as nlohmann's dump(2) lays it out `depth` levels in, from its opening
 // brace (its strings hold no line feed: the library escapes them).
@@ -230,10 +233,7 @@ void append_json_number(double value, std::string& out) {
   out += Json(value).dump();
 }
 
-namespace {
-
-// The terms, the bid over the draws and each lease's figures, per acre.
-Json risk_object(const RiskFigures& risk) {
+Json risk_json(const RiskFigures& risk) {
   Json leases = Json::array();
   for (const LeaseRisk& lease : risk.leases)
     leases.push_back({{"lease", lease_kind_name(lease.lease)},
@@ -258,8 +258,6 @@ Json risk_object(const RiskFigures& risk) {
             {"p95", risk.bid.p95}}},
           {"leases", std::move(leases)}};
 }
-
-}  // namespace
 
 void write_json_tract(const TractAnalysis& tract, std::string& out) {
   ObjectText::indent(out, 1);
@@ -288,7 +286,7 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
   }
   if (tract.negotiation) {
     object.array("negotiation");
-    append_nested(negotiation_object(*tract.negotiation, tract.plan), 2, out);
+    append_nested(negotiation_json(*tract.negotiation, tract.plan), 2, out);
   }
   // The names of the crops the grid changed, every crop of the plan when all were: one
   // type whatever was asked, so a reader need not tell a word from a list.
@@ -309,7 +307,7 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
   out += named == 0 ? "[]" : "\n    ]";
   if (tract.risk) {
     object.array("risk");
-    append_nested(risk_object(*tract.risk), 2, out);
+    append_nested(risk_json(*tract.risk), 2, out);
   }
   // The tract's names (an answer file's is its file's) and its crops with their kinds.
   object.text("tract", tract.name == tract.file ? json_name(tract.file) : tract.name);

@@ -41,7 +41,7 @@ WhatIf every_term() {
   WhatIf what_if;
   what_if.price_changes = {-10, 0, 10};
   what_if.yield_changes = {0};
-  what_if.asking_rent = 90;
+  what_if.leases.asking_rent = 90;
   LeaseTerms& terms = what_if.leases;
   terms.flexible = FlexibleLease{80, 90, 40, std::nullopt, std::nullopt, 120, false};
   terms.crop_share = CropShareLease{50, 40, 10};
@@ -232,7 +232,7 @@ TEST(NegotiationOutput, MembersAbsentWhereTheirTermsAreNot) {
   }
   // Nothing but an asking rent: no negotiation at all, the output as before.
   WhatIf asking;
-  asking.asking_rent = 90;
+  asking.leases.asking_rent = 90;
   std::string out;
   write_json(worked_with(asking), out);
   EXPECT_FALSE(nlohmann::json::parse(out)[0].contains("negotiation"));

@@ -38,7 +38,7 @@ WhatIf full_questions() {
   WhatIf what_if;
   what_if.price_changes = {-10, 0, 2.5};
   what_if.yield_changes = {0, 10};
-  what_if.asking_rent = 95;
+  what_if.leases.asking_rent = 95;
   what_if.cushion_percent = 10;
   return what_if;
 }
@@ -183,7 +183,7 @@ TEST(CsvOutput, CompareRowsHaveTheColumnsAsked) {
     SCOPED_TRACE(c.name);
     WhatIf what_if = full_questions();
     // A rent no change reaches: the break-even changes are empty fields.
-    what_if.asking_rent = c.asking_rent ? std::optional<double>(5000) : std::nullopt;
+    what_if.leases.asking_rent = c.asking_rent ? std::optional<double>(5000) : std::nullopt;
     if (!c.cushion) what_if.cushion_percent.reset();
     const auto tracts = analyses({"a.txt", "b.txt"}, what_if);
     std::string out;

@@ -1,0 +1,27 @@
+#pragma once
+// The JSON writer's values of the parts of an analysis that it builds as JSON values:
+// both sides of the rent and the risk, each member where its terms are given, numbers
+// as the very doubles computed. The JSON output writes them as they are; the page's
+// panel shows the same values, each number with its text beside it.
+
+#include <nlohmann/json.hpp>
+
+#include "dialogue/farm_plan.hpp"
+#include "whatif/analysis/negotiation.hpp"
+#include "whatif/analysis/risk.hpp"
+
+namespace acrewise::whatif {
+
+// "bid_per_acre", the floor, the band and the returns on the land's value where the
+// landowner's figures give them, each lease's rent ("fixed_rent", "flexible_rent" and
+// "flexible_binds", "share_of_gross_rent", "crop_share_rent"), "revenue_per_acre", and
+// "break_even", each crop's break-even price and yield against the first rent that
+// has them (the fixed rent asked, or else the flexible lease's base).
+nlohmann::ordered_json negotiation_json(const Negotiation& negotiation,
+                                        const dialogue::FarmPlan& plan);
+
+// "terms" (the draws' terms), "bid" (mean and percentiles) and "leases" (one object
+// per lease measured, "lease" naming it), per acre.
+nlohmann::ordered_json risk_json(const RiskFigures& risk);
+
+}  // namespace acrewise::whatif
