@@ -6,25 +6,10 @@
 # doc/ARCHITECTURE.md says which layers each may link; the test `layers` holds the
 # includes to it.
 
-# acrewise_headers(<target> <folder>): the headers of src/<folder> on the include path
-# of <target>, and of what links it when it is a library.
-function(acrewise_headers target folder)
-  string(REPLACE "/" "-" name ${folder})
-  set(root ${PROJECT_BINARY_DIR}/headers/${name})
-  get_filename_component(parent ${root}/${folder} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "EXECUTABLE")
-    target_include_directories(${target} PRIVATE ${root})
-  else()
-    target_include_directories(${target} PUBLIC ${root})
-  endif()
-endfunction()
-
 # acrewise_library(<target> <folder> [EXCLUDE <regex>...] [USES <library>...]): the
 # sources of src/<folder> but its tests (and those matching an EXCLUDE) as a static
-# library, which links the libraries it USES.
+# library, which links the libraries it USES; the folder's headers on the include path
+# of the library and of what links it.
 function(acrewise_library target folder)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE;USES")
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
@@ -33,8 +18,13 @@ function(acrewise_library target folder)
     list(FILTER sources EXCLUDE REGEX "${regex}")
   endforeach()
   add_library(${target} STATIC ${sources})
-  acrewise_headers(${target} ${folder})
   target_link_libraries(${target} PUBLIC ${arg_USES})
+  string(REPLACE "/" "-" name ${folder})
+  set(root ${PROJECT_BINARY_DIR}/headers/${name})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
 # acrewise_command_layers(<suffix> <output buffer size>): the layers of the acrewise
