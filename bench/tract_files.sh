@@ -20,24 +20,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir "$work/a" "$work/t"
-awk -v out="$work/a" -v files="$files" '
-  FNR == 1 { ++source }
-  { line[source, FNR] = $0; count[source] = FNR }
-  END {
-    for (n = 0; n < files; ++n) {
-      s = n % 2 + 1
-      file = sprintf("%s/%05d.txt", out, n)
-      for (i = 1; i <= count[s]; ++i) {
-        text = line[s, i]
-        if (i == 4) {
-          split(text, f, " ")
-          text = sprintf("%s %s %.2f %s %s", f[1], f[2], 1 + int(n / 2) % 500 / 100, f[4], f[5])
-        }
-        print text > file
-      }
-      close(file)
-    }
-  }' "$here/examples/worked.txt" "$here/examples/four_crops.txt"
+awk -v files="$files" -v name="$work/a/%05d.txt" -f "$here/bench/answer_files.awk" \
+  "$here/examples/worked.txt" "$here/examples/four_crops.txt"
 # The files repeat every 1,000: the tract files of the first 1,000, then copies.
 distinct=$((files < 1000 ? files : 1000))
 for ((n = 0; n < distinct; ++n)); do
