@@ -91,11 +91,11 @@ web: node_modules/.package-lock.json
 node_modules/.package-lock.json: package.json package-lock.json | deps-web
 	npm ci --no-audit --no-fund
 
-# The page on http://127.0.0.1:$(PORT)/ (any static web server will do).
+# The page on http://127.0.0.1:$(PORT)/, its files sent compressed (the .br or .gz copy)
+# to a browser that takes them, as a web server set up for precompressed files does.
 PORT ?= 8000
 serve: web
-	@echo "ACREWISE page: http://127.0.0.1:$(PORT)/  (Ctrl-C stops the server)"
-	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(WEB_DIR)/site
+	node web/site_server.js $(WEB_DIR)/site $(PORT)
 
 # doc/page-WIDTH.png, the README's pictures of the page at 1440, 1280, 1024 and 390
 # pixels wide (a phone): the worked example typed in

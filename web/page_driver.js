@@ -3,7 +3,6 @@
 // (or ACREWISE_CHROMIUM), and answers typed key by key as a person types them.
 'use strict';
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
 
 function findChromium() {
@@ -34,42 +33,20 @@ function launch(executablePath, {scrollBars = false} = {}) {
   });
 }
 
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.txt': 'text/plain; charset=utf-8',
-};
-
-// The files of `site` on 127.0.0.1 at a free port; resolves with the server's origin
-// and a close function.
-function serve(site) {
-  const root = path.resolve(site);
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    origin: `http://127.0.0.1:${server.address().port}`,
-    close: () => new Promise((done) => server.close(done)),
-  })));
+// The files of `site` on 127.0.0.1 at a free port, as `make serve` serves them
+// (site_server.js); resolves with the server's origin and a close function.
+function serve(site, options = {}) {
+  return require('./site_server.js').serve(site, options);
 }
 
 // Waits until the program waits for the line after the first `count` lines, and the
 // what-if panel, which follows the run once a read has returned, has followed it.
-function waitForRead(page, count) {
+function waitForRead(page, count, timeout = 20000) {
   return page.waitForFunction((count) => {
     const terminal = document.getElementById('terminal');
     return terminal.dataset.state === 'reading' && terminal.dataset.linesRead === String(count) &&
            document.getElementById('whatif').dataset.state !== 'pending';
-  }, count, {timeout: 20000});
+  }, count, {timeout});
 }
 
 function waitForEnd(page, timeout = 20000) {

@@ -16,17 +16,27 @@ const driver = require('./page_driver.js');
 // A wide screen, a laptop's, a small laptop's or a tablet's, a phone's.
 const widths = [1440, 1280, 1024, 390];
 
+// A phone's screen is touched.
+const screen = (width) => ({viewport: {width, height: 900}, isMobile: width < 700, hasTouch: width < 700});
+
 async function shoot(browser, server, lines, width, out) {
-  const page = await browser.newPage({viewport: {width, height: 900}});
+  const page = await browser.newPage(screen(width));
   try {
     await page.goto(`${server.origin}/index.html`);
+    await driver.waitForRead(page, 0);
+    const conversation = await page.evaluate(() => document.body.dataset.view === 'conversation');
+    if (conversation) await page.tap('#conversation-input');
     await driver.typeLines(page, lines);
     await driver.waitForRead(page, lines.length);
     await page.fill('#whatif-asking-rent', '80');
     await page.fill('#whatif-cushion', '10');
-    await page.evaluate(() => acrewisePage.terminal.focus());  // the cursor where the answer goes
-    // Once xterm.js has drawn everything written.
-    await page.evaluate(() => new Promise((resolve) => acrewisePage.terminal.write('', resolve)));
+    if (conversation) {
+      await page.focus('#conversation-input');
+    } else {
+      await page.evaluate(() => acrewisePage.terminal.focus());  // the cursor where the answer goes
+      // Once xterm.js has drawn everything written.
+      await page.evaluate(() => new Promise((resolve) => acrewisePage.terminal.write('', resolve)));
+    }
     // The window as tall as the page, so that the page has no scroll bar of its own and
     // is laid out at the whole width, as the test lays it out.
     const height = await page.evaluate(() => document.documentElement.scrollHeight);
@@ -48,7 +58,7 @@ const tractTerms = {
 };
 
 async function shootTract(browser, server, tract, width, out, sheet) {
-  const page = await browser.newPage({viewport: {width, height: 900}});
+  const page = await browser.newPage(screen(width));
   try {
     await page.goto(`${server.origin}/index.html`);
     await driver.waitForRead(page, 0);

@@ -51,8 +51,11 @@ after(async () => {
   if (server) await server.close();
 });
 
-async function openPage(t, viewport = {width: 1400, height: 950}) {
-  const context = await browser.newContext({viewport});
+// A phone's screen: 390 by 844 pixels, touch.
+const phone = {width: 390, height: 844, touch: true};
+
+async function openPage(t, {touch = false, ...viewport} = {width: 1400, height: 950}) {
+  const context = await browser.newContext({viewport, isMobile: touch, hasTouch: touch});
   const page = await context.newPage();
   page.on('request', (request) => requests.push(request.url()));
   const problems = [];
@@ -345,8 +348,9 @@ test('the panel shows the findings of acrewise-whatif --check as lines are answe
 // The page as laid out now: what does not hold, a line each (none: all is well).
 //  - The document does not scroll sideways.
 //  - No text is cut off by a box around it, or by the window's edge, except the grid's
-//    cells by the grid's own box, and the terminal's text inside the terminal (each
-//    scrolls).
+//    cells by the grid's own box, the terminal's text inside the terminal (each
+//    scrolls), and the conversation's lines above and below its box, which scrolls up
+//    and down (never sideways: a line wider than the box is a fault).
 //  - No two texts (a text of the page, the SVG chart's labels, a field, the terminal as
 //    a whole) overlap.
 //  - Each cell of the grid, and each of its labels, scrolled into view, lies inside the
@@ -357,6 +361,7 @@ const layoutFaults = (page) => page.evaluate(() => {
   const root = document.documentElement;
   const terminal = document.getElementById('terminal');
   const gridBox = document.querySelector('#whatif .grid-box');
+  const log = document.getElementById('conversation-log');
   const slack = 1;  // pixels: what rounding may put on a box's edge
   const name = (node) => {
     if (node.nodeType !== Node.TEXT_NODE && node.id) return `${node.localName}#${node.id}`;
@@ -373,6 +378,20 @@ const layoutFaults = (page) => page.evaluate(() => {
     const top = Math.max(a.top, b.top);
     const bottom = Math.min(a.bottom, b.bottom);
     return {left, right, top, bottom, width: right - left, height: bottom - top};
+  };
+  // The boxes of the words (what is not blank) of text `node` on its line `box`.
+  const wordBoxes = (node, box) => {
+    const words = [];
+    if (node.nodeType !== Node.TEXT_NODE) return [box];
+    const range = document.createRange();
+    for (const match of node.textContent.matchAll(/\S+/g)) {
+      range.setStart(node, match.index);
+      range.setEnd(node, match.index + match[0].length);
+      for (const word of range.getClientRects()) {
+        if (word.bottom > box.top && word.top < box.bottom) words.push(word);
+      }
+    }
+    return words;
   };
   // The part of a box inside which its content shows: within its borders and scroll bars.
   const clientArea = (element) => {
@@ -401,6 +420,15 @@ const layoutFaults = (page) => page.evaluate(() => {
       if (element === gridBox) {
         shown = meet(shown, clientArea(element));
         if (shown.width <= 0 || shown.height <= 0) return;  // scrolled out of the box
+      } else if (element === log) {
+        // The blanks where a line wraps hang past the box's edge, unseen.
+        const area = clientArea(element);
+        if (wordBoxes(node, box).some((word) => word.left < area.left - slack || word.right > area.right + slack)) {
+          faults.push(`${name(node)} runs off the side of the conversation`);
+          return;
+        }
+        shown = meet(shown, area);
+        if (shown.height <= 0) return;  // scrolled out of the box
       } else if (!inside(shown, clientArea(element))) {
         faults.push(`${name(node)} is cut off by its box (${element.localName}.${element.className})`);
         return;
@@ -413,6 +441,7 @@ const layoutFaults = (page) => page.evaluate(() => {
   for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
     const parent = node.parentElement;
     if (node.textContent.trim() === '' || terminal.contains(parent) || parent.closest('title, script')) continue;
+    if (parent.closest('.visually-hidden')) continue;  // for a screen reader, not shown
     if (!parent.checkVisibility({checkOpacity: true, checkVisibilityCSS: true})) continue;
     if (parent.closest('svg')) {
       add(node, parent.getBoundingClientRect());
@@ -570,7 +599,7 @@ test('the panel follows the run once each read has returned, and its failures ne
       'Maximum cash rent bid/acre                                 $     86.24'));
   assert.equal(await page.getAttribute('#whatif', 'data-state'), 'failed');
   assert.match(await page.textContent('#whatif-failure'),
-               /could not be made: the figures ran out of memory\. The run in the terminal goes on\./);
+               /could not be made: the figures ran out of memory\. The dialogue's run goes on\./);
   assert.equal(await page.isVisible('#whatif-failure'), true);
   assert.equal(await page.isHidden('#whatif-figures'), true, 'no figures half drawn');
   assert.equal(await page.isDisabled('#download-csv'), true);
@@ -654,7 +683,8 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
   const red = 'rgb(179, 38, 30)';
   // Each cell: its text, whether it shows in red, and the legend.
   const cells = () => page.evaluate(() => Array.from(document.querySelectorAll('#whatif-grid td'),
-      (cell) => ({text: cell.textContent, colour: getComputedStyle(cell).color})));
+      (cell) => ({text: cell.textContent, colour: getComputedStyle(cell).color,
+                  hatched: getComputedStyle(cell).backgroundImage.startsWith('repeating-linear-gradient')})));
   const legend = () => page.$$eval('#whatif .colour-legend', (items) => items.map((item) => ({
     text: item.textContent, colour: getComputedStyle(item.querySelector('.sample')).color})));
   const command = (options) => JSON.parse(whatifOutput(name, [`--prices=${prices}`, `--yields=${yields}`,
@@ -669,6 +699,7 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
   assert.ok(shown.some((cell) => cell.text.startsWith('-')));
   assert.deepEqual(new Set(shown.map((cell) => cell.colour)).size, 1, 'no cell marked by its colour');
   assert.deepEqual(shown.filter((cell) => cell.colour === red), []);
+  assert.deepEqual(shown.filter((cell) => cell.hatched), []);
   assert.deepEqual(await legend(), []);
 
   // An asking rent between the bids: red where the command's bid is below it, and only
@@ -680,6 +711,8 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
     shown = await cells();
     assert.deepEqual(shown.map((cell) => cell.colour === red),
                      json.grid.map((cell) => cell.max_rent_bid_per_acre < Number(rent)), `asking ${rent}`);
+    // Hatched as well, for the eye that does not tell red apart.
+    assert.deepEqual(shown.map((cell) => cell.hatched), shown.map((cell) => cell.colour === red));
     assert.deepEqual(await legend(), [{text: `In red: below the asking rent of ${words} per acre.`,
                                        colour: red}]);
   }
@@ -845,27 +878,44 @@ test('the same seed gives the same risk figures in the page as natively and as a
                    command.leases);
 });
 
-test('a tract file with errors shows the error lines and no figures', async (t) => {
-  const page = await openPage(t);
-  await driver.waitForRead(page, 0);
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-tract-'));
-  t.after(() => fs.rmSync(work, {recursive: true, force: true}));
-  const bad = path.join(work, 'bad.toml');
-  fs.writeFileSync(bad, '[tract]\nname = "Bad"\nacres = 100\n\n[[crops]]\nname = "W"\nacres = 1\nyeild = 30\n' +
-                        'price = 1\ncash_costs = 1\n');
-  await loadTract(page, bad, 'button');
-  const shown = await page.$$eval('#tract-errors li', (items) => items.map((item) => item.textContent));
-  assert.ok(shown.includes('bad.toml:8:1: error: unknown key `yeild` in crop 1; did you mean `yield`?'), shown);
-  assert.deepEqual(shown, nativeView(work, 'bad.toml', {}).tract_errors);
-  assert.equal(await page.isVisible('#tract-errors-box'), true);
-  assert.equal(await page.isVisible('#whatif-figures'), false);
-  assert.equal(await page.isDisabled('#print-sheet'), true);
-  // A syntax error, at its position.
-  fs.writeFileSync(bad, '[tract]\nname = "Bad\n');
-  await loadTract(page, bad, 'drop');
-  const syntax = await page.$$eval('#tract-errors li', (items) => items.map((item) => item.textContent));
-  assert.equal(syntax.length, 1);
-  assert.match(syntax[0], /^bad\.toml:2:\d+: error: /);
+test('a tract file with errors is said to have failed, its error lines in sight, and no figures', async (t) => {
+  for (const screen of [{width: 1400, height: 950}, phone]) {
+    await t.test(`${screen.width} pixels wide`, async (t) => {
+      const page = await openPage(t, screen);
+      await driver.waitForRead(page, 0);
+      const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-tract-'));
+      t.after(() => fs.rmSync(work, {recursive: true, force: true}));
+      const bad = path.join(work, 'bad.toml');
+      fs.writeFileSync(bad, '[tract]\nname = "Bad"\nacres = 100\n\n[[crops]]\nname = "W"\nacres = 1\nyeild = 30\n' +
+                            'price = 1\ncash_costs = 1\n');
+      await loadTract(page, bad, 'button');
+      const shown = await page.$$eval('#tract-errors li', (items) => items.map((item) => item.textContent));
+      assert.ok(shown.includes('bad.toml:8:1: error: unknown key `yeild` in crop 1; did you mean `yield`?'), shown);
+      assert.deepEqual(shown, nativeView(work, 'bad.toml', {}).tract_errors);
+      assert.equal(await page.isVisible('#whatif-figures'), false);
+      assert.equal(await page.isDisabled('#print-sheet'), true);
+      // Said as a failure, the list scrolled to and focused, however far down it is.
+      await page.waitForFunction(() => document.getElementById('run-status').textContent.includes('bad.toml'));
+      assert.equal(await page.textContent('#run-status'),
+                   `Tract file bad.toml could not be read: ${shown.length === 1 ? 'an error' : `${shown.length} errors`}, ` +
+                   'listed in the what-if panel. Its figures are not shown until they are put right.');
+      const box = await page.$eval('#tract-errors-box', (box) => ({...box.getBoundingClientRect().toJSON(),
+                                                                  focused: document.activeElement === box}));
+      assert.ok(box.top >= 0 && box.top < screen.height / 2, `the list's top at ${box.top}`);
+      assert.equal(box.focused, true);
+      // A syntax error, at its position.
+      fs.writeFileSync(bad, '[tract]\nname = "Bad\n');
+      await loadTract(page, bad, 'drop');
+      const syntax = await page.$$eval('#tract-errors li', (items) => items.map((item) => item.textContent));
+      assert.equal(syntax.length, 1);
+      assert.match(syntax[0], /^bad\.toml:2:\d+: error: /);
+      // A good one after it: said so, and the list gone.
+      await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+      assert.equal(await page.textContent('#run-status'), 'Tract file illinois_corn_soy.toml: its figures are in the ' +
+                   "what-if panel; the dialogue's run is apart from them.");
+      assert.equal(await page.isHidden('#tract-errors-box'), true);
+    });
+  }
 });
 
 test("a tract file's own terms are its figures' until a field gives its own", async (t) => {
@@ -931,9 +981,10 @@ test('terms edited in the panel move the rents the right way, and bad terms are 
   assert.equal(await page.getAttribute(fieldId('flexible'), 'aria-invalid'), 'true');
   assert.equal(await page.$eval('#whatif-figures', (e) => e.classList.contains('stale')), true);
   await fillTerms(page, {flexible: 'share=20,min=300,max=200'});
-  assert.match(await errorOf('flexible'), /min 300 is above max 200/);
+  assert.match(await errorOf('flexible'), /^Min 300 is above max 200$/);
   await fillTerms(page, {flexible: '', return_rate: '2'});
-  assert.match(await errorOf('return_rate'), /return_rate is given without land_value/);
+  // In the fields' words, the key in parentheses.
+  assert.equal(await errorOf('return_rate'), 'Return rate (return_rate) is given without land value (land_value)');
   await fillTerms(page, {land_value: 'ten'});
   assert.notEqual(await errorOf('land_value'), '');
   await fillTerms(page, {land_value: '8000', return_rate: '2', crop_share: '150'});
@@ -1005,6 +1056,491 @@ test('Print sheet prints one Letter page with the plan, the bid, the negotiation
   // Nothing of the terminal or the fields.
   assert.ok(!words.includes('Download CSV'));
   assert.ok(!words.includes('Price changes (%)'));
+});
+
+// The conversation view, the slow line and what the page keeps.
+
+// A transcript's output as the conversation holds it: its line ends (CR LF, or LF
+// alone) as line feeds. Held to transcripts without other control characters, for
+// which that is all a terminal does with them.
+function outputOf(name) {
+  const text = fs.readFileSync(path.join(transcripts, `${name}.out`), 'utf8');
+  assert.doesNotMatch(text, /[\x00-\x09\x0b\x0c\x0e-\x1f\x7f]|\r(?!\n)/, `${name}.out`);
+  return text.replace(/\r\n/g, '\n');
+}
+
+// The lines of an answer file as the conversation shows its answers: each without its
+// end, a control character as ^X.
+const shownAnswers = (file) => answerLines(file).map((line) => line.replace(/\r$/, '')
+    .replace(/[\x00-\x1f]/g, (c) => `^${String.fromCharCode(c.charCodeAt(0) + 64)}`).replace(/\x7f/g, '^?'));
+
+const conversationOutput = (page) => page.evaluate(() => acrewisePage.conversation.outputText);
+const conversationAnswers = (page) => page.$$eval('#conversation-log .answer', (items) =>
+    items.map((item) => (item.classList.contains('end-of-input') ? null : item.textContent)));
+
+// Replays answer file `file` in a new run, to its end.
+async function replayed(page, file) {
+  const before = Number(await page.getAttribute('#terminal', 'data-run'));
+  await page.setInputFiles('#load-answers', file);
+  await page.waitForFunction((before) => Number(document.getElementById('terminal').dataset.run) > before, before);
+  await waitForEnd(page);
+}
+
+// Types `lines` into the conversation's input line, each when the program asks for it,
+// key by key, then Enter.
+async function converse(page, lines, from = 0) {
+  for (const [index, line] of lines.entries()) {
+    await driver.waitForRead(page, from + index);
+    await page.keyboard.type(line);
+    await page.keyboard.press('Enter');
+  }
+}
+
+test('on a phone the worked example typed in the conversation view reads as the program wrote it', async (t) => {
+  const page = await openPage(t, phone);
+  await driver.waitForRead(page, 0);
+  assert.equal(await page.getAttribute('body', 'data-view'), 'conversation', 'the view of a narrow screen');
+  assert.equal(await page.isHidden('#terminal-pane'), true);
+  // The input line is labelled with the question it answers.
+  assert.equal(await page.textContent('#conversation-question'), 'Do you want a description of the ACREWISE program?');
+  await page.tap('#conversation-input');
+  const answers = answerLines(path.join(transcripts, 'example_worked.in'));
+  await converse(page, answers);
+  await waitForEnd(page);
+  assert.equal(await conversationOutput(page), outputOf('example_worked'));
+  assert.deepEqual(await conversationAnswers(page), answers);
+  assert.equal(await exitStatus(page), transcriptStatus('example_worked'));
+
+  // The bid's line, at the end, in sight as the run left the log: inside its box, none of
+  // it off to a side.
+  const bid = await page.evaluate(() => {
+    const log = document.getElementById('conversation-log');
+    const said = Array.from(log.querySelectorAll('.said')).find((part) => part.textContent.includes('bid/acre'));
+    const range = document.createRange();
+    range.selectNodeContents(said.firstChild);
+    const start = said.textContent.indexOf('Maximum cash rent bid/acre');
+    range.setStart(said.firstChild, start);
+    range.setEnd(said.firstChild, said.textContent.indexOf('\n', start));
+    const area = log.getBoundingClientRect();
+    const words = [];  // the line's words' boxes (the blanks where it wraps hang unseen)
+    for (const match of range.toString().matchAll(/\S+/g)) {
+      const word = document.createRange();
+      word.setStart(said.firstChild, start + match.index);
+      word.setEnd(said.firstChild, start + match.index + match[0].length);
+      words.push(...word.getClientRects());
+    }
+    return {text: range.toString(), lines: new Set(words.map((r) => Math.round(r.top))).size,
+            inside: words.every((r) => r.left >= area.left && r.right <= area.right + 1 && r.top >= area.top &&
+                                       r.bottom <= area.bottom + 1),
+            sideways: document.documentElement.scrollWidth > document.documentElement.clientWidth};
+  });
+  assert.match(bid.text, /^Maximum cash rent bid\/acre +\$ +86\.24$/);
+  assert.ok(bid.lines >= 2, 'wrapped to the phone\'s width');
+  assert.equal(bid.inside, true);
+  assert.equal(bid.sideways, false);
+  assert.deepEqual(await layoutFaults(page), []);
+
+  // The terminal, shown for the first time now, holds the same run.
+  await page.tap('#show-terminal');
+  await page.waitForFunction(() => acrewisePage.terminal !== null);
+  assert.deepEqual(await terminalLines(page), await terminalScreen(t, page, answers));
+});
+
+test('every transcript replayed in the conversation view gives the program\'s output', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  await page.click('#show-conversation');
+  const names = fs.readdirSync(transcripts).filter((name) => name.endsWith('.in')).map((name) => name.slice(0, -3));
+  assert.ok(names.length >= 40, `${names.length} transcripts`);
+  for (const name of names) {
+    const file = path.join(transcripts, `${name}.in`);
+    await replayed(page, file);
+    assert.equal(await conversationOutput(page), outputOf(name), name);
+    assert.equal(await exitStatus(page), transcriptStatus(name), name);
+    // The lines read, and the end of the input where the program read that far.
+    const answers = await conversationAnswers(page);
+    const read = answers.filter((answer) => answer !== null);
+    assert.deepEqual(read, shownAnswers(file).slice(0, read.length), name);
+    assert.ok(answers.indexOf(null) === -1 || answers.indexOf(null) === answers.length - 1, name);
+  }
+});
+
+test('the conversation keeps the editing rules: Ctrl-D ends the input, Ctrl-U takes back the line', async (t) => {
+  for (const [name, keys] of [['eof_description_offer', []], ['eof_q1', ['N']]]) {
+    await t.test(name, async (t) => {
+      const page = await openPage(t, phone);
+      await driver.waitForRead(page, 0);
+      await page.tap('#conversation-input');
+      await converse(page, keys);
+      await driver.waitForRead(page, keys.length);
+      await page.keyboard.type('160');
+      await page.keyboard.press('Control+U');
+      assert.equal(await page.inputValue('#conversation-input'), '');
+      await page.keyboard.press('Control+D');
+      await waitForEnd(page);
+      assert.equal(await conversationOutput(page), outputOf(name));
+      assert.deepEqual(await conversationAnswers(page), [...keys, null]);
+      assert.equal(await exitStatus(page), transcriptStatus(name));
+    });
+  }
+});
+
+test('the view chosen is kept, and a line begun in one view goes on in the other', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  assert.equal(await page.getAttribute('body', 'data-view'), 'terminal', 'the view of a wide screen');
+  assert.equal(await page.getAttribute('#show-terminal', 'aria-pressed'), 'true');
+  await typeLines(page, ['N']);
+  await driver.waitForRead(page, 1);
+  await page.keyboard.type('16');
+  await page.click('#show-conversation');
+  assert.equal(await page.inputValue('#conversation-input'), '16');
+  assert.equal(await page.getAttribute('#show-conversation', 'aria-pressed'), 'true');
+  await page.focus('#conversation-input');
+  await page.keyboard.type('0');
+  await page.click('#show-terminal');
+  await page.keyboard.press('Enter');
+  await driver.waitForRead(page, 2);
+  assert.deepEqual(await conversationAnswers(page), ['N', '160']);
+  assert.ok((await terminalLines(page)).includes('.160'));
+  await page.click('#show-conversation');
+  await page.reload();
+  await driver.waitForRead(page, 0);
+  assert.equal(await page.getAttribute('body', 'data-view'), 'conversation', 'the choice is kept');
+  assert.equal(await page.isHidden('#terminal-pane'), true);
+});
+
+// The accessibility tree as a screen reader is given it (Chromium's, through CDP).
+async function accessibilityTree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const live = (node) => {
+    for (let at = node; at; at = byId.get(at.parentId)) {
+      const property = (at.properties || []).find((p) => p.name === 'live');
+      if (property) return property.value.value;
+    }
+    return null;
+  };
+  return nodes.filter((node) => !node.ignored).map((node) => ({
+    role: node.role && node.role.value, name: (node.name && node.name.value) || '', live: live(node)}));
+}
+
+test('a screen reader hears the question, is asked with it, and hears the bid', async (t) => {
+  const page = await openPage(t, phone);
+  await driver.waitForRead(page, 0);
+  let tree = await accessibilityTree(page);
+  const question = 'Do you want a description of the ACREWISE program?';
+  assert.ok(tree.some((node) => node.role === 'log' && node.live === 'polite'), 'a polite log');
+  assert.ok(tree.some((node) => node.role === 'StaticText' && node.live === 'polite' && node.name.includes(question)),
+            'the question in the live log');
+  assert.ok(tree.some((node) => node.role === 'textbox' && node.name === question), 'the input named by the question');
+  await page.tap('#conversation-input');
+  await converse(page, answerLines(path.join(transcripts, 'example_worked.in')));
+  await waitForEnd(page);
+  tree = await accessibilityTree(page);
+  assert.ok(tree.some((node) => node.live === 'polite' && /Maximum cash rent bid\/acre +\$ +86\.24/.test(node.name)),
+            'the bid in the live log');
+  // The summary, said once the figures are still, in the page's own words.
+  await page.waitForFunction(() => document.getElementById('summary-said').textContent !== '');
+  tree = await accessibilityTree(page);
+  assert.ok(tree.some((node) => node.live === 'polite' && node.name === 'Maximum bid 86.24 $/acre.'), 'the summary');
+  assert.ok(!tree.some((node) => node.live !== null && node.name.includes('Price changes')), 'no field is live');
+});
+
+test('the summary holds the bid and the verdict above the fold, said once per change', async (t) => {
+  const page = await openPage(t, {width: 1024, height: 768});
+  await driver.waitForRead(page, 0);
+  assert.equal(await page.isHidden('#summary'), true, 'no summary before a computation');
+  await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
+  await waitForEnd(page);
+  await fillTerms(page, {asking_rent: '95', land_value: '3000', return_rate: '2'});
+  // Worked by hand: the floor 3000 x 2%, below the bid of 86.24; the margin 86.24 - 95.
+  assert.equal(await page.textContent('#summary-text'),
+               "Maximum bid 86.24 $/acre; asking rent 95.00: margin -8.76 (the bid is below it); " +
+               "owner's floor 60.00: band 26.24.");
+  await fillTerms(page, {return_rate: '3.5'});
+  assert.match(await page.textContent('#summary-text'), /owner's floor 105\.00: no rent satisfies both\.$/);
+  // In sight at the top of the window and scrolled to the page's end alike.
+  for (const where of ['top', 'end']) {
+    await page.evaluate((where) => window.scrollTo(0, where === 'top' ? 0 : document.body.scrollHeight), where);
+    const box = await page.$eval('#summary', (bar) => bar.getBoundingClientRect().toJSON());
+    assert.ok(box.top >= 0 && box.bottom <= 768, `${where}: ${JSON.stringify(box)}`);
+  }
+  // Three changes at once (a field typed into three times): one announcement.
+  await page.waitForFunction(() => document.getElementById('summary-said').textContent.includes('105.00'));
+  await page.evaluate(() => {
+    globalThis.announced = [];
+    new MutationObserver(() => globalThis.announced.push(document.getElementById('summary-said').textContent))
+        .observe(document.getElementById('summary-said'), {childList: true, characterData: true, subtree: true});
+    const field = document.getElementById('whatif-asking-rent');
+    for (const text of ['8', '80', '80.5']) {
+      field.value = text;
+      field.dispatchEvent(new Event('input', {bubbles: true}));
+    }
+  });
+  await page.waitForFunction(() => globalThis.announced.length > 0);
+  assert.deepEqual(await page.evaluate(() => globalThis.announced),
+                   ["Maximum bid 86.24 $/acre; asking rent 80.50: margin 5.74; owner's floor 105.00: no rent satisfies both."]);
+});
+
+test('the fields are kept per tract and come back on reload, until cleared', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  const fields = () => page.evaluate(() => Object.fromEntries(
+      Object.entries(acrewisePage.panel.fields).map(([name, field]) => [name, field.value])));
+  await fillTerms(page, {asking_rent: '250', risk: 'price_sd=20,yield_sd=12'});
+  await page.check('#whatif-more-draws');
+  const typed = await fields();
+  await page.reload();
+  await driver.waitForRead(page, 0);
+  assert.deepEqual(await fields(), typed, 'the typed run\'s fields after a reload');
+  assert.equal(await page.isChecked('#whatif-more-draws'), true);
+  // A tract with nothing kept takes the fields as they are; its own are kept apart.
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  assert.deepEqual(await fields(), typed);
+  await fillTerms(page, {asking_rent: '240', land_value: '11549'});
+  const tract = await fields();
+  await page.reload();
+  await driver.waitForRead(page, 0);
+  assert.deepEqual(await fields(), typed);
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  assert.deepEqual(await fields(), tract);
+  assert.equal((await pageView(page)).negotiation.methods[0].rent.text, '240.00');
+  // Cleared: the page's own fields, for this tract only.
+  await page.click('#clear-fields');
+  await page.waitForFunction(() => document.getElementById('whatif').dataset.state === 'shown');
+  assert.deepEqual(await fields(), {...Object.fromEntries(Object.keys(tract).map((name) => [name, ''])),
+                                    prices: '-30:30:10', yields: '-30:30:10'});
+  assert.equal(await page.isChecked('#whatif-more-draws'), false);
+  await page.reload();
+  await driver.waitForRead(page, 0);
+  assert.deepEqual(await fields(), typed, 'the typed run\'s are kept still');
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  assert.deepEqual(await fields(), typed, 'the tract\'s were cleared');
+});
+
+test('amounts take thousands separators as typed, and a number that does not read gets a hint', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  await fillTerms(page, {land_value: '11549', return_rate: '2.35'});
+  const plain = (await pageView(page)).negotiation;
+  await fillTerms(page, {land_value: '11,549'});
+  assert.equal(await page.textContent('#whatif-land-value-error'), '');
+  assert.deepEqual((await pageView(page)).negotiation, plain);
+  // Worked by hand: 11549 x 2.35%.
+  assert.equal(plain.floor_per_acre.text, '271.40');
+  await fillTerms(page, {land_value: '1,154.9', return_rate: '23.5'});
+  assert.equal((await pageView(page)).negotiation.floor_per_acre.text, '271.40');
+  const cases = [
+    // field, typed, the message
+    ['land_value', '11,5', "'11,5' is not a number: a comma goes only between thousands, as in 11,549"],
+    ['land_value', '1,15,49', "'1,15,49' is not a number: a comma goes only between thousands, as in 11,549"],
+    ['asking_rent', '$250', "'$250' is not a number: type the number without the $ or % sign"],
+    ['return_rate', '2.35%', "'2.35%' is not a number: type the number without the $ or % sign"],
+    ['property_tax', 'thirty', "'thirty' is not a number: type digits, such as 250 or 1,250.50"],
+    ['land_value', '-1', 'Land value (land_value) is -1: it must not be negative'],
+  ];
+  for (const [name, typed, message] of cases) {
+    await fillTerms(page, {land_value: '11549', return_rate: '2.35', [name]: typed});
+    assert.equal(await page.textContent(`${fieldId(name)}-error`), message, typed);
+    await fillTerms(page, {[name]: ''});
+  }
+  // A list's comma parts its items: no separator there.
+  await fillTerms(page, {land_value: '', return_rate: '', prices: '1,000'});
+  assert.deepEqual((await pageView(page)).prices.map((change) => change.value), [1, 0]);
+});
+
+// The contrast of two CSS colours (rgb(...)), as WCAG works it out.
+function contrast(a, b) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((part) => {
+      const c = Number(part) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+test('keyboard only: Tab reaches every control, each with a focus ring of 3:1 or more', async (t) => {
+  for (const view of ['terminal', 'conversation']) {
+    await t.test(view, async (t) => {
+      const page = await openPage(t);
+      await driver.waitForRead(page, 0);
+      await page.click(`#show-${view}`);
+      await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
+      await waitForEnd(page);
+      await page.fill('#whatif-asking-rent', '95');
+      await page.evaluate(() => document.activeElement.blur());
+      await page.evaluate(() => window.scrollTo(0, 0));
+      const reached = [];
+      for (let step = 0; step < 100; ++step) {
+        await page.keyboard.press('Tab');
+        const ring = await page.evaluate(() => {
+          const focused = document.activeElement;
+          if (focused === null || focused === document.body) return null;
+          // The ring of a control inside another is the outer one's: the file input's label,
+          // the terminal around its hidden text area.
+          const ringed = focused.closest('.file-button, #terminal') || focused;
+          const style = getComputedStyle(ringed);
+          return {id: focused.id || focused.className || focused.localName, style: style.outlineStyle,
+                  width: parseFloat(style.outlineWidth), colour: style.outlineColor,
+                  behind: getComputedStyle(document.body).backgroundColor};
+        });
+        if (ring === null) continue;  // out of the page, on to its start
+        if (reached.length > 0 && ring.id === reached[0].id) break;  // round the whole page
+        reached.push(ring);
+      }
+      const ids = reached.map((ring) => ring.id);
+      for (const id of ['download-answers', 'load-answers', 'new-run', 'show-conversation', 'show-terminal',
+                        'whatif-prices', 'whatif-asking-rent', 'clear-fields', 'download-csv', 'print-sheet']) {
+        assert.ok(ids.includes(id), `${id} reached by Tab: ${ids}`);
+      }
+      assert.ok(ids.includes(view === 'terminal' ? 'xterm-helper-textarea' : 'conversation-input'), `${ids}`);
+      for (const ring of reached) {
+        assert.equal(ring.style, 'solid', ring.id);
+        assert.ok(ring.width >= 2, `${ring.id}: ${ring.width} px`);
+        assert.ok(contrast(ring.colour, ring.behind) >= 3, `${ring.id}: ${ring.colour} on ${ring.behind}`);
+      }
+    });
+  }
+});
+
+// A slow line, as a farm's often is: 1.6 Mbit/s down, 150 ms each way (Chromium's own
+// network throttling, through CDP).
+async function slowLine(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 300,
+                                                      downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8});
+}
+
+test('on a slow line the page shows its loading progress, its controls waiting until the prompt', async (t) => {
+  const context = await browser.newContext({viewport: {width: 1400, height: 950}});
+  t.after(() => context.close());
+  const page = await context.newPage();
+  // Each progress shown, and whether the controls worked meanwhile.
+  await page.addInitScript(() => {
+    globalThis.loadingSeen = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const progress = document.getElementById('loading-progress');
+      const controls = ['download-answers', 'load-answers', 'new-run', 'whatif-prices', 'conversation-input']
+                           .map((id) => document.getElementById(id));
+      new MutationObserver(() => {
+        if (document.getElementById('loading').hidden) return;
+        globalThis.loadingSeen.push({value: progress.value, words: document.getElementById('loading-words').textContent,
+                                     enabled: controls.filter((control) => !control.disabled).map((c) => c.id)});
+      }).observe(document.getElementById('loading'), {attributes: true, subtree: true, childList: true,
+                                                       characterData: true});
+    });
+  });
+  await slowLine(page);
+  const started = Date.now();
+  await page.goto(`${server.origin}/index.html`);
+  await driver.waitForRead(page, 0, 60000);
+  const seconds = (Date.now() - started) / 1000;
+  console.log(`# the first prompt at 1.6 Mbit/s: ${seconds.toFixed(1)} s`);
+  const seen = await page.evaluate(() => globalThis.loadingSeen);
+  const between = seen.filter((shown) => shown.value > 0 && shown.value < 100);
+  assert.ok(between.length > 0, `some progress short of the whole: ${JSON.stringify(seen.slice(0, 5))}`);
+  assert.match(between[0].words, /^Loading ACREWISE: \d+% of [\d,]+ KB$/);
+  assert.deepEqual(seen.filter((shown) => shown.enabled.length > 0), [], 'a control that worked while loading');
+  assert.equal(await page.isHidden('#loading'), true);
+  for (const id of ['#download-answers', '#load-answers', '#new-run', '#whatif-prices']) {
+    assert.equal(await page.isEnabled(id), true, id);
+  }
+});
+
+// Resolves once the page's service worker has kept every file it keeps; with their
+// number.
+const keptOffline = (page) => page.evaluate(async () => {
+  await navigator.serviceWorker.ready;
+  const names = await caches.keys();
+  const kept = await caches.open(names.find((name) => name.startsWith('acrewise-')));
+  return (await kept.keys()).length;
+});
+
+test('the page sends at most 600 KiB compressed, and works without a connection after one visit', async (t) => {
+  const sent = [];
+  const own = await driver.serve(site, {sent: (record) => sent.push(record)});
+  t.after(() => own.close());
+  const context = await browser.newContext({viewport: {width: 1400, height: 950}});
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.goto(`${own.origin}/index.html`);
+  await driver.waitForRead(page, 0);
+  // Everything of the site, the terminal included, once the worker has kept it.
+  const files = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name) && name !== 'acrewise-page.wasm.js');
+  assert.equal(await keptOffline(page), files.length, 'the files kept: all but the module as a script, and ./');
+  const total = sent.reduce((sum, record) => sum + record.bytes, 0);
+  const whole = files.reduce((sum, name) => sum + fs.statSync(path.join(site, name)).size, 0);
+  console.log(`# sent ${total.toLocaleString('en-US')} bytes for ${whole.toLocaleString('en-US')} bytes of files`);
+  assert.ok(total <= 600 * 1024, `${total} bytes sent`);
+  for (const name of ['acrewise-page.wasm', 'xterm.js', 'whatif_panel.js']) {
+    assert.ok(sent.some((record) => record.path === `/${name}` && record.encoding === 'br' && record.bytes > 0),
+              `${name} sent as brotli`);
+  }
+
+  // The server gone: the page opens from what the browser kept, and runs.
+  await own.close();
+  await page.reload();
+  await driver.waitForRead(page, 0);
+  await typeLines(page, ['N', '160']);
+  await driver.waitForRead(page, 2);
+  assert.ok((await terminalLines(page)).some((line) => line.startsWith('Enter the NUMBER of acres of summerfallow')));
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  assert.equal((await pageView(page)).bid_per_acre.text, '215.98');
+  assert.deepEqual(problems, []);
+});
+
+test('the server sends a file as the browser takes it: brotli, gzip, or as it is', async (t) => {
+  const {accepted} = require(path.join(source, 'web', 'site_server.js'));
+  const cases = [
+    // Accept-Encoding, the encodings taken in order
+    ['gzip, deflate, br, zstd', ['br', 'gzip']],
+    ['gzip', ['gzip']],
+    ['br;q=0, gzip;q=0.5', ['gzip']],
+    ['*', ['br', 'gzip']],
+    ['identity', []],
+    ['', []],
+    [undefined, []],
+  ];
+  for (const [header, expected] of cases) assert.deepEqual(accepted(header), expected, String(header));
+  const own = await driver.serve(site);
+  t.after(() => own.close());
+  const wasm = fs.readFileSync(path.join(site, 'acrewise-page.wasm'));
+  for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz'], ['identity', '']]) {
+    const response = await fetch(`${own.origin}/acrewise-page.wasm`, {headers: {'Accept-Encoding': encoding}});
+    assert.equal(response.status, 200);
+    assert.equal(response.headers.get('content-encoding'), suffix === '' ? null : encoding);
+    assert.equal(response.headers.get('vary'), 'Accept-Encoding');
+    assert.equal(response.headers.get('content-type'), 'application/wasm');
+    // fetch takes the encoding off: the bytes are the module's whichever was sent.
+    assert.deepEqual(Buffer.from(await response.arrayBuffer()), wasm);
+    const again = await fetch(`${own.origin}/acrewise-page.wasm`,
+                              {headers: {'Accept-Encoding': encoding, 'If-None-Match': response.headers.get('etag')}});
+    assert.equal(again.status, 304, encoding);
+  }
+  // Nothing outside the site, however the address is spelt (sent as it stands, unresolved).
+  const statusOf = (address) => new Promise((resolve, reject) => {
+    require('node:http').get(`${own.origin}${address}`, (response) => {
+      response.resume();
+      resolve(response.statusCode);
+    }).on('error', reject);
+  });
+  // (The site is build-web/site; build-web/CMakeCache.txt is beside it.)
+  assert.ok(fs.existsSync(path.join(site, '..', 'CMakeCache.txt')));
+  for (const [address, status] of [['/', 200], ['/index.html', 200], ['/nothing.js', 404], ['/../CMakeCache.txt', 404],
+                                   ['/%2e%2e/CMakeCache.txt', 404], ['/..%2fCMakeCache.txt', 404],
+                                   ['/..%2fsite%2findex.html', 200], ['/%E0%A4%A', 404]]) {
+    assert.equal(await statusOf(address), status, address);
+  }
 });
 
 test('a browser without WebAssembly gets a message saying so', async (t) => {

@@ -90,3 +90,62 @@ test('an answer file: its lines as read, echoed as typed, then the end', async (
                    ['AB', 'CD', 'E\n']);
   assert.equal(echo, 'ABCDE\r\n');
 });
+
+test('each line ended is told as answered, as typed or entered whole', async () => {
+  const cases = [
+    // what is done, the lines told (null: the end of the input), the lines handed over, echo
+    [(input) => input.type('16\x7f0\r'), ['10'], ['10\n'], '16\b \b0\r\n'],
+    [(input) => input.line('160'), ['160'], ['160\n'], '160\r\n'],
+    [(input) => input.line('a\tb\x7f'), ['a\tb\x7f'], ['a\tb\x7f\n'], 'a^Ib^?\r\n'],  // whole, nothing edited
+    [(input) => input.line(''), [''], ['\n'], '\r\n'],
+    [(input) => { input.type('12'); input.end(); }, [null], [null], '12\b \b\b \b'],  // the partial line dropped
+    [(input) => { input.end(); input.line('N'); input.end(); }, [null], [null], ''],  // once ended, nothing more
+    [(input) => input.type('N\r\x04'), ['N', null], ['N\n', null], 'N\r\n'],
+  ];
+  for (const [act, told, handed, expectedEcho] of cases) {
+    let echo = '';
+    const answered = [];
+    const input = new LineDiscipline((shown) => (echo += shown), (text) => answered.push(text));
+    act(input);
+    assert.deepEqual(answered, told, act.toString());
+    assert.deepEqual((await linesOf(input)).map((line) => line === null ? null : Buffer.from(line, 'latin1').toString('utf8')),
+                     handed, act.toString());
+    assert.equal(echo, expectedEcho, act.toString());
+  }
+});
+
+test('the line being typed can be taken off, to go on in another input', () => {
+  let echo = '';
+  const input = new LineDiscipline((shown) => (echo += shown));
+  input.type('1\x1b6');
+  assert.equal(input.takeEditing(), '1\x1b6');
+  assert.equal(echo, '1^[6\b \b\b \b\b \b\b \b');
+  assert.equal(input.takeEditing(), '');
+});
+
+test('an answer file tells each line read as answered, once, and the end once', async () => {
+  const cases = [
+    // file, the lines told
+    ['N\n160\n', ['N', '160', null]],
+    ['N\r\n160', ['N', '160', null]],
+    ['A\x1aB\n\n', ['A\x1aB', '', null]],
+    ['', [null]],
+  ];
+  for (const [file, told] of cases) {
+    const answered = [];
+    const input = new AnswerFile(Buffer.from(file, 'latin1'), () => {}, (text) => answered.push(text));
+    await linesOf(input);
+    await input.read(10);  // read again after the end: not told again
+    assert.deepEqual(answered, told, JSON.stringify(file));
+  }
+  // A line read in pieces is one answer, told once its end is read.
+  const answered = [];
+  const input = new AnswerFile(Buffer.from('ABCDE\nF'), () => {}, (text) => answered.push(text));
+  await input.read(2);
+  assert.deepEqual(answered, []);
+  await input.read(2);
+  await input.read(9);
+  assert.deepEqual(answered, ['ABCDE']);
+  await input.read(9);
+  assert.deepEqual(answered, ['ABCDE', 'F']);
+});

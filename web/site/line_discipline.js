@@ -12,7 +12,9 @@
 // were typed at that prompt, and the input ends with the file.
 //
 // Both hand the program whole lines as UTF-8 bytes through read(size), a promise of at
-// most `size` bytes, or of null once the input has ended.
+// most `size` bytes, or of null once the input has ended, and tell `answered(text)` of
+// each line as it is ended (its text without the line's end; null for the end of the
+// input), for the page's conversation view.
 'use strict';
 (function (exports) {
   const encoder = new TextEncoder();
@@ -28,8 +30,9 @@
 
   class LineDiscipline {
     // `echo(text)` writes to the terminal.
-    constructor(echo) {
+    constructor(echo, answered = () => {}) {
       this.echo = echo;
+      this.answered = answered;
       this.editing = [];  // the characters of the line being typed
       this.lines = [];    // lines ended and not yet read, as bytes; null: the input ended
       this.ended = false;
@@ -46,9 +49,7 @@
       switch (character) {
         case '\r':
         case '\n':
-          this.echo('\r\n');
-          this.finish(encoder.encode(this.editing.join('') + '\n'));
-          this.editing = [];
+          this.enter();
           return;
         case '\x7f':
         case '\b':
@@ -59,16 +60,50 @@
           return;
         case '\x04':  // Ctrl-D
         case '\x1a':  // Ctrl-Z
-          if (this.editing.length === 0) {
-            this.ended = true;
-            this.finish(null);
-          }
+          if (this.editing.length === 0) this.end();
           return;
         case '\x03':  // Ctrl-C
           return;
       }
       this.editing.push(character);
       this.echo(echoOf(character));
+    }
+
+    // `text` typed as it stands and ended, as from an input line of the page: its
+    // characters go into the line, control characters too, none of them editing it.
+    line(text) {
+      if (this.ended) return;
+      for (const character of text) {
+        this.editing.push(character);
+        this.echo(echoOf(character));
+      }
+      this.enter();
+    }
+
+    // The input ended, as by Ctrl-D at the start of a line (what is being typed is
+    // dropped, as the line discipline's own Ctrl-D would not hand it over either).
+    end() {
+      if (this.ended) return;
+      this.erase(this.editing.length);
+      this.ended = true;
+      this.answered(null);
+      this.finish(null);
+    }
+
+    // The characters typed on the line being edited, taken off it (the echo erased),
+    // for another input to go on with.
+    takeEditing() {
+      const text = this.editing.join('');
+      this.erase(this.editing.length);
+      return text;
+    }
+
+    enter() {
+      const text = this.editing.join('');
+      this.editing = [];
+      this.echo('\r\n');
+      this.answered(text);
+      this.finish(encoder.encode(text + '\n'));
     }
 
     erase(count) {
@@ -112,10 +147,13 @@
 
   class AnswerFile {
     // `bytes` is the file's content (a Uint8Array); `echo(text)` writes to the terminal.
-    constructor(bytes, echo) {
+    constructor(bytes, echo, answered = () => {}) {
       this.bytes = bytes;
       this.at = 0;
       this.echo = echo;
+      this.answered = answered;
+      this.lineStart = null;  // where a line handed over in pieces began
+      this.endSaid = false;
     }
 
     get waiting() {
@@ -123,12 +161,26 @@
     }
 
     read(size) {
-      if (this.at >= this.bytes.length) return Promise.resolve(null);
+      if (this.at >= this.bytes.length) {
+        if (!this.endSaid) {
+          this.endSaid = true;
+          this.answered(null);
+        }
+        return Promise.resolve(null);
+      }
       const feed = this.bytes.indexOf(10, this.at);
       const end = Math.min(feed < 0 ? this.bytes.length : feed + 1, this.at + size);
       const line = this.bytes.subarray(this.at, end);
       this.at = end;
       this.echo(AnswerFile.echoOf(line));
+      // A line handed over in pieces is one answer, told once its last piece is read.
+      if (line[line.length - 1] === 10 || end === this.bytes.length) {
+        const start = this.lineStart ?? end - line.length;
+        this.lineStart = null;
+        this.answered(decoder.decode(this.bytes.subarray(start, end)).replace(/\r?\n$/, ''));
+      } else if (this.lineStart === null) {
+        this.lineStart = end - line.length;
+      }
       return Promise.resolve(line);
     }
 

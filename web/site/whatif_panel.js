@@ -405,11 +405,15 @@
     return dot > 0 ? name.slice(0, dot) : name;
   }
 
+  const {typedValue, errorWords} = globalThis.acrewiseFieldWords;
+
   class WhatIfPanel {
-    // `root` is #whatif; `download(name, type, text)` saves a file.
-    constructor(root, download) {
+    // `root` is #whatif; `download(name, type, text)` saves a file; `shown(view)` is
+    // told of each view shown (null: none).
+    constructor(root, download, shown = () => {}) {
       this.root = root;
       this.download = download;
+      this.shown = shown;
       this.module = null;  // the module of the run in the terminal
       this.fileName = 'acrewise-answers.txt';
       this.queued = false;
@@ -442,6 +446,11 @@
       root.dataset.state = 'shown';
     }
 
+    // The fields take input (`on`), or wait (while the page is loading).
+    enable(on) {
+      for (const control of this.root.querySelector('form').elements) control.disabled = !on;
+    }
+
     // A new run: its module, and the name its answers go by in the analysis.
     attach(module, fileName) {
       this.module = module;
@@ -453,9 +462,11 @@
 
     // A tract file (its name and bytes) for the panel's figures, apart from the run in
     // the terminal, until the next run starts.
+    // Resolves with the tract file's error lines (none: it was read).
     loadTract(name, bytes) {
       this.tract = {name, bytes};
       this.refresh();
+      return Promise.resolve(this.lastView ? this.lastView.tract_errors || [] : []);
     }
 
     // An update once the terminal's read has been answered and the page's code has
@@ -485,11 +496,13 @@
     }
 
     showFailure(what, error) {
+      this.lastView = null;
+      this.shown(null);
       this.figures.hidden = true;
       this.csvButton.disabled = true;
       this.jsonButton.disabled = true;
       this.failure.textContent = `${what}: ${error && error.message ? error.message : error}. ` +
-                                 'The run in the terminal goes on.';
+                                 "The dialogue's run goes on.";
       this.failure.hidden = false;
       this.root.dataset.state = 'failed';
     }
@@ -499,7 +512,7 @@
       const module = this.module;
       if (module === null || !module.asm) return null;  // not instantiated yet
       const typed = {more_draws: this.moreDraws.checked};
-      for (const [name, field] of Object.entries(this.fields)) typed[name] = field.value;
+      for (const [name, field] of Object.entries(this.fields)) typed[name] = typedValue(name, field.value);
       const encoder = new TextEncoder();
       const texts = [JSON.stringify(typed), this.tract ? this.tract.name : this.fileName];
       const bytes = this.tract ? this.tract.bytes : new Uint8Array(0);
@@ -526,6 +539,12 @@
       const text = this.ask(0);
       if (text === null) return;
       const view = JSON.parse(text);
+      this.lastView = view;
+      this.show(view);
+      this.shown(view);
+    }
+
+    show(view) {
       this.showSource(view);
       this.showChecks(view.answer_check || []);
       const tractErrors = view.tract_errors || [];
@@ -534,7 +553,7 @@
       for (const [name, field] of Object.entries(this.fields)) {
         const message = view.errors[name];
         const shown = this.root.querySelector(`#${field.id}-error`);
-        shown.textContent = message ? message : '';
+        shown.textContent = message ? errorWords(name, field.value, message) : '';
         field.setAttribute('aria-invalid', message ? 'true' : 'false');
       }
       const usable = view.computed && Object.keys(view.errors).length === 0;
@@ -588,8 +607,8 @@
     showSource(view) {
       this.root.dataset.source = view.source.tract ? 'tract' : 'answers';
       this.source.textContent = view.source.tract
-          ? `The figures come from the tract file ${view.source.file}, not from the terminal's run.`
-          : `The figures come from the answers in the terminal (${view.source.file}).`;
+          ? `The figures come from the tract file ${view.source.file}, not from the dialogue's run.`
+          : `The figures come from the answers of the dialogue (${view.source.file}).`;
     }
 
     // One item per finding, as acrewise-whatif --check writes it without the file name;
