@@ -36,6 +36,8 @@ Json percent(double value) {
 Json figure(std::string_view member, double value) {
   if (member.ends_with("_pct")) return percent(value);
   if (member == "probability_short") return percent(value, value * 100);
+  // The half width of the 95% interval, as the text output shows it beside the chance.
+  if (member == "probability_short_se") return percent(value, 1.96 * value * 100);
   return money(value);
 }
 
@@ -103,7 +105,7 @@ std::optional<double> read_amount(std::string_view text, std::string_view field,
 }  // namespace
 
 whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::LeaseTerms& given,
-                                     Json& errors) {
+                                     Json& errors, std::size_t crop_count) {
   whatif::LeaseTerms terms = given;
   Json own = Json::object();  // this function's errors, checked apart from the others
   std::string error;
@@ -151,7 +153,7 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::Le
   // any number, as --asking-rent takes it (a file's was checked as it was read).
   whatif::LeaseTerms checked = terms;
   checked.asking_rent.reset();
-  for (const whatif::TermProblem& problem : whatif::term_problems(checked)) {
+  for (const whatif::TermProblem& problem : whatif::term_problems(checked, crop_count)) {
     const std::string_view field = field_of(problem.key);
     if (!own.contains(std::string(field))) add_error(own, field, problem.message);
   }
@@ -253,8 +255,8 @@ Json negotiation_view(const whatif::TractAnalysis& tract) {
   return view;
 }
 
-Json risk_view(const whatif::RiskFigures& figures) {
-  Json view = whatif::risk_json(figures);
+Json risk_view(const whatif::RiskFigures& figures, const dialogue::FarmPlan& plan) {
+  Json view = whatif::risk_json(figures, plan);
   for (const char* part : {"bid", "leases"})
     view[part] = decorated(view[part]);
   return view;

@@ -327,7 +327,7 @@ void full_view(const PanelSource& source, const PanelFields& fields, const Sourc
   shown["plan"] = plan_view(read.plan, read.tract ? read.tract->units : std::vector<std::string>{});
   shown["negotiation"] = negotiation_view(analysed);
   shown["negotiation"]["terms"] = terms_view(terms, fields.leases);
-  if (analysed.risk) shown["risk"] = risk_view(*analysed.risk);
+  if (analysed.risk) shown["risk"] = risk_view(*analysed.risk, analysed.plan);
   if (!source.tract) shown["to_tract"] = tract_of(read.plan, source.file).reasons;
   shown["chart"] = chart_shapes(panel_chart(analysed, measure));
 }
@@ -343,8 +343,9 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
   const SourceRead read = read_source(source, shown);
   // A tract file's terms, with the fields given in their place: the command's analysis
   // of the same terms, the file's already in place.
-  what_if.leases = read_lease_fields(fields.leases,
-                                     read.tract ? read.tract->terms : whatif::LeaseTerms{}, errors);
+  what_if.leases =
+      read_lease_fields(fields.leases, read.tract ? read.tract->terms : whatif::LeaseTerms{},
+                        errors, read.computed ? static_cast<std::size_t>(read.plan.crop_count) : 0);
   const whatif::LeaseTerms& terms = what_if.leases;
   const bool usable = errors.empty() && read.computed;
   if (output != PanelOutput::View && !usable) return false;

@@ -52,11 +52,21 @@ struct CropShareLease {
 
 // How the draws of the risk measure are made (see risk.hpp).
 struct RiskTerms {
-  double price_sd = 0;     // percent
-  double yield_sd = 0;     // percent
-  double correlation = 0;  // of the price's and the yield's normals
+  double price_sd = 0;     // percent, of every crop without its own
+  double yield_sd = 0;     // percent, the same
+  double correlation = 0;  // of a crop's price and yield normals
   std::uint64_t draws = 10000;
   std::uint64_t seed = 1;
+  // Between the crops: of their price normals, and of their yields' normals.
+  double price_correlation = 1;
+  double yield_correlation = 1;
+};
+
+// What a tract says of one crop beyond its figures: its own spreads for the risk's
+// draws, over RiskTerms' (percent, within the same bounds).
+struct CropTerms {
+  std::optional<double> price_sd;
+  std::optional<double> yield_sd;
 };
 
 // Everything a tract's lease and landowner say. Dollars are per acre of the tract.
@@ -73,6 +83,9 @@ struct LeaseTerms {
   std::optional<double> other_costs;
   std::optional<double> share_of_gross;  // percent of R
   std::optional<RiskTerms> risk;
+  // Each crop's own terms, crops[i] those of the plan's crop i; a crop past the end has
+  // none. Only a tract file gives them, so the options' terms never replace them.
+  std::vector<CropTerms> crops;
 };
 
 // Whether `terms` hold anything beyond the asking rent and the risk's draws: a lease
@@ -85,15 +98,17 @@ LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over);
 
 // Bounds of the terms: percentages (bonus, share, owner shares, discount, return rate,
 // share of gross) from 0 to 100; dollar amounts from 0 to max_amount; price_sd and
-// yield_sd from 0 to 200; correlation from -1 to 1; draws from 1 to max_draws.
+// yield_sd, a crop's too, from 0 to 200; the correlations from -1 to 1; draws from 1 to
+// max_draws.
 inline constexpr double max_amount = 1'000'000;
 inline constexpr double max_sd = 200;
 inline constexpr std::uint64_t max_draws = 10'000'000;
 
 // One thing wrong with the terms: the key as a tract file spells it ("lease.flexible.min",
 // "landowner.return_rate", "risk.draws"; a table such as "lease.flexible" for a fault
-// of the whole) and the reason, which does not name where the terms came from, so that
-// a command line, a tract file and the page can each say where.
+// of the whole; a crop's by its number from 1, "crops.2.price_sd") and the reason,
+// which does not name where the terms came from, so that a command line, a tract file
+// and the page can each say where.
 struct TermProblem {
   std::string key;
   std::string message;
@@ -103,8 +118,22 @@ struct TermProblem {
 
 // Every fault of the terms, in the order of the fields above; none when they can be
 // used: both flexible forms given, neither, or a form's key missing; min above max;
-// a value outside its bounds or not finite; a landowner term without land_value.
-std::vector<TermProblem> term_problems(const LeaseTerms& terms);
+// a value outside its bounds or not finite; a landowner term without land_value; risk
+// correlations that no draws of `crop_count` crops have (crop_correlation_problems).
+// A crop count of 0 is not known yet: the correlations are checked as for two crops,
+// which any terms valid for more crops are valid for too.
+std::vector<TermProblem> term_problems(const LeaseTerms& terms, std::size_t crop_count = 0);
+
+// The correlations between crops that draws exist for, n the crops (0: as for two):
+// the price normals equicorrelated with p = price_correlation, which needs p at least
+// -1/(n - 1); each crop's yield normal rho x its price normal + sqrt(1 - rho^2) x an own
+// part, rho the correlation, the own parts equicorrelated with
+// e = (yield_correlation - rho^2 p) / (1 - rho^2), which needs e from -1/(n - 1) (or -1
+// for two crops) to 1: yield_correlation from rho^2 p + low (1 - rho^2) to
+// rho^2 p + 1 - rho^2 (p itself when rho^2 is 1). Within 1e-12, for the rounding of
+// terms written at a bound. None for one crop, whose draws need neither. REQUIRES: each
+// of the three within -1 to 1.
+std::vector<TermProblem> crop_correlation_problems(const RiskTerms& risk, std::size_t crop_count);
 
 // The form of a flexible lease. REQUIRES: term_problems found nothing in it.
 FlexibleForm flexible_form(const FlexibleLease& lease);
@@ -162,8 +191,10 @@ bool parse_crop_share(std::string_view text, CropShareLease& lease, std::string&
 enum class LandownerTerm { LandValue, ReturnRate, PropertyTax, OtherCosts, ShareOfGross };
 bool parse_landowner_term(LandownerTerm term, std::string_view text, double& value,
                           std::string& error);
-//   price_sd=20,yield_sd=12[,correlation=-0.3][,draws=10000][,seed=1]
+//   price_sd=20,yield_sd=12[,correlation=-0.3][,price_correlation=0.8]
+//     [,yield_correlation=0.5][,draws=10000][,seed=1]
 // draws and seed are whole numbers in decimal digits; the seed any unsigned 64-bit one.
+// The correlations between crops are checked as for two crops (term_problems).
 bool parse_risk(std::string_view text, RiskTerms& risk, std::string& error);
 
 }  // namespace acrewise::whatif

@@ -215,8 +215,21 @@ class Reader {
       key.erase(dot);
     }
   }
-  // "[lease.flexible] min 300 is above max 200": the table, then what the check says.
+  // "[lease.flexible] min 300 is above max 200": the table, then what the check says; a
+  // crop's, "crop 2: price_sd is 250: ...".
   void term_error(const TermProblem& problem) {
+    if (problem.key.starts_with("crops.")) {
+      const std::size_t number_end = problem.key.find('.', 6);
+      const std::string_view rest = std::string_view(problem.key).substr(number_end + 1);
+      const std::size_t dot = rest.rfind('.');
+      std::string message = "crop ";
+      message.append(problem.key, 6, number_end - 6);
+      if (dot != std::string_view::npos)
+        message.append(", [crops.").append(rest.substr(0, dot)).append("]");
+      message.append(": ").append(problem.message);
+      errors_.push_back({place_of(problem.key), std::move(message)});
+      return;
+    }
     const bool whole_table = problem.key == "lease.flexible" || problem.key == "lease.crop_share";
     const std::size_t dot = whole_table ? std::string::npos : problem.key.rfind('.');
     // Appended, not joined with +, which g++ 12 at -O3 warns of falsely (-Wrestrict).
@@ -268,9 +281,9 @@ constexpr std::array<std::string_view, 8> top_keys{
     "tract", "crops", "machinery", "hired_labor", "assumptions", "lease", "landowner", "risk"};
 constexpr std::array<std::string_view, 7> tract_keys{
     "name", "operator", "landowner", "location", "acres", "fallow_acres", "interest_rate"};
-constexpr std::array<std::string_view, 10> crop_keys{
-    "name", "acres", "yield",         "price",           "cash_costs",
-    "kind", "unit",  "program_yield", "diversion_acres", "payments"};
+constexpr std::array<std::string_view, 12> crop_keys{
+    "name", "acres",         "yield",           "price",    "cash_costs", "kind",
+    "unit", "program_yield", "diversion_acres", "payments", "price_sd",   "yield_sd"};
 constexpr std::array<std::string_view, 1> machinery_keys{"added_cost"};
 constexpr std::array<std::string_view, 2> hired_labor_keys{"hours", "wage"};
 constexpr std::array<std::string_view, 5> assumption_keys{
@@ -317,6 +330,17 @@ void read_tract_table(Reader& reader, const toml::table& file, Tract& tract) {
   reader.number(*table, "fallow_acres", context, some_acres, plan.fallow_acres);
   // Percent as written: 0.5 is half a percent.
   reader.number(*table, "interest_rate", context, percent, plan.interest_rate);
+}
+
+// A crop's own terms, beside the plan's crop `number` (from 1): its spreads for the
+// risk's draws, their bounds the terms' one check's.
+void read_crop_terms(Reader& reader, const toml::table& table, const std::string& context,
+                     std::size_t number, Tract& tract) {
+  const std::string key = "crops." + std::to_string(number) + ".";
+  CropTerms own;
+  reader.term(table, "price_sd", context, key + "price_sd", own.price_sd);
+  reader.term(table, "yield_sd", context, key + "yield_sd", own.yield_sd);
+  tract.terms.crops.push_back(own);
 }
 
 void read_crop(Reader& reader, const toml::table& table, std::size_t number, Tract& tract) {
@@ -371,6 +395,7 @@ void read_crop(Reader& reader, const toml::table& table, std::size_t number, Tra
   reader.number(table, "program_yield", context, per_unit, crop.ascs_yield);
   reader.number(table, "diversion_acres", context, some_acres, crop.diversion_acres);
   reader.number(table, "payments", context, per_unit, crop.payments);
+  read_crop_terms(reader, table, context, static_cast<std::size_t>(plan.crop_count), tract);
 }
 
 void read_crops(Reader& reader, const toml::table& file, Tract& tract) {
@@ -507,8 +532,9 @@ void read_landowner(Reader& reader, const toml::table& file, Tract& tract) {
   reader.term(*table, "share_of_gross", context, "landowner.share_of_gross", terms.share_of_gross);
 }
 
-constexpr std::array<std::string_view, 5> risk_keys{"price_sd", "yield_sd", "correlation", "draws",
-                                                    "seed"};
+constexpr std::array<std::string_view, 7> risk_keys{
+    "price_sd",          "yield_sd", "correlation", "price_correlation",
+    "yield_correlation", "draws",    "seed"};
 
 // [risk]: the numbers as the file writes them, draws and seed as whole TOML integers;
 // their bounds are the terms' one check's, after every table.
@@ -521,9 +547,13 @@ void read_risk(Reader& reader, const toml::table& file, Tract& tract) {
   std::optional<double> price_sd;
   std::optional<double> yield_sd;
   std::optional<double> correlation;
+  std::optional<double> price_correlation;
+  std::optional<double> yield_correlation;
   reader.term(*table, "price_sd", context, "risk.price_sd", price_sd);
   reader.term(*table, "yield_sd", context, "risk.yield_sd", yield_sd);
   reader.term(*table, "correlation", context, "risk.correlation", correlation);
+  reader.term(*table, "price_correlation", context, "risk.price_correlation", price_correlation);
+  reader.term(*table, "yield_correlation", context, "risk.yield_correlation", yield_correlation);
   bool complete = true;
   for (const std::string_view key : {"price_sd", "yield_sd"}) {
     if (table->get(key) != nullptr) continue;
@@ -557,17 +587,25 @@ void read_risk(Reader& reader, const toml::table& file, Tract& tract) {
   whole("draws", risk.draws);
   whole("seed", risk.seed);
   // A number of the wrong type has been said; its table is then not checked as terms.
-  if (!complete || (table->get("correlation") != nullptr && !correlation) || !price_sd || !yield_sd)
+  const auto wrong = [&](std::string_view key, const std::optional<double>& value) {
+    return table->get(key) != nullptr && !value;
+  };
+  if (!complete || wrong("correlation", correlation) ||
+      wrong("price_correlation", price_correlation) ||
+      wrong("yield_correlation", yield_correlation) || !price_sd || !yield_sd)
     return;
   risk.price_sd = *price_sd;
   risk.yield_sd = *yield_sd;
   risk.correlation = correlation.value_or(0);
+  risk.price_correlation = price_correlation.value_or(1);
+  risk.yield_correlation = yield_correlation.value_or(1);
   tract.terms.risk = risk;
 }
 
 // The terms as a whole, through the one check that the command line's use too.
 void check_terms(Reader& reader, const toml::table&, Tract& tract) {
-  for (const TermProblem& problem : term_problems(tract.terms))
+  const auto crops = static_cast<std::size_t>(tract.plan.crop_count);
+  for (const TermProblem& problem : term_problems(tract.terms, crops))
     reader.term_error(problem);
 }
 

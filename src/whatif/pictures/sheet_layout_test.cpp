@@ -204,7 +204,7 @@ TEST(SheetLayout, TheRiskTableOnTheSamePage) {
   ASSERT_TRUE(layout.chart);
   expect_readable(layout, "worked");
   for (const char* text : {"Risk over 50 draws of price and yield ($ an acre)", "Chance short",
-                           "fixed", "100.00%", "-3.76", "3.76", "90.00"})
+                           "fixed", "100.00% \u00b1 0.00%", "-3.76", "3.76", "90.00"})
     EXPECT_TRUE(has_text(layout, text)) << text;
   for (const Paper paper : {Paper::Letter, Paper::A4}) {
     const SheetLayout full =

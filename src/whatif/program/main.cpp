@@ -247,7 +247,8 @@ bool analyse_tract_file(const std::string& file, const inputs::TractReading& rea
   const inputs::Tract& tract = *reading.tract;
   std::vector<Finding> found;
   tract_findings(reading, found);
-  const std::vector<TermProblem> problems = override_problems(options.what_if, tract.terms);
+  const std::vector<TermProblem> problems = override_problems(
+      options.what_if, tract.terms, static_cast<std::size_t>(tract.plan.crop_count));
   for (const TermProblem& problem : problems)
     report(file, problem.message + " (the options' terms over the file's)");
   if (!problems.empty()) return false;
@@ -285,6 +286,14 @@ bool analyse_answer_file(const std::string& file, const std::string& bytes, cons
     // Its own line says that it deserves a look; the count is of the figures shown.
     report(file, std::string(never_computed) + stdin_tract_hint(file, bytes));
     return false;
+  }
+  // The risk's correlations were checked as for two crops; more crops may refuse them.
+  if (const std::optional<RiskTerms>& risk = options.what_if.leases.risk) {
+    const std::vector<TermProblem> problems =
+        crop_correlation_problems(*risk, static_cast<std::size_t>(replay.plan.crop_count));
+    for (const TermProblem& problem : problems)
+      report(file, problem.message);
+    if (!problems.empty()) return false;
   }
   if (!chooses_any_crop(replay.plan, options.what_if.crops))
     report(file, "no crop name begins with a --crop word: the changes alter nothing");

@@ -89,6 +89,33 @@ void risk_fields(const TractAnalysis& tract, CsvRows& rows) {
   }
 }
 
+// The risk's columns added after the tract's name: the correlations between the crops,
+// then each lease's standard error of its probability.
+void later_risk_heads(CsvRows& rows) {
+  rows.field("risk_price_correlation");
+  rows.field("risk_yield_correlation");
+  for (const Lease& lease : lease_table)
+    rows.field("risk_" + std::string(lease.line.key) + "_probability_short_se");
+}
+
+void later_risk_fields(const TractAnalysis& tract, CsvRows& rows) {
+  if (!tract.risk) {
+    empty_fields(2 + lease_kind_count, rows);
+    return;
+  }
+  const RiskFigures& risk = *tract.risk;
+  rows.field(risk.terms.price_correlation);
+  rows.field(risk.terms.yield_correlation);
+  for (const Lease& lease : lease_table) {
+    const auto found = std::find_if(risk.leases.begin(), risk.leases.end(),
+                                    [&](const LeaseRisk& l) { return l.lease == lease.kind; });
+    if (found == risk.leases.end())
+      rows.field(std::string_view());
+    else
+      rows.field(found->probability_short_se);
+  }
+}
+
 }  // namespace
 
 // The crops changed last, named as the headings name them: empty for every crop.
@@ -106,6 +133,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
     rows.field("changed_crops");
     if (shape.risk) risk_heads(rows);
     rows.field("tract");
+    if (shape.risk) later_risk_heads(rows);
     rows.end_row();
     return;
   }
@@ -134,6 +162,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
   rows.field("changed_crops");
   if (shape.risk) risk_heads(rows);
   rows.field("tract");
+  if (shape.risk) later_risk_heads(rows);
   rows.end_row();
 }
 
@@ -160,6 +189,7 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
       rows.field(crops);
       if (shape.risk) risk_fields(tract, rows);
       rows.field(tract.name);
+      if (shape.risk) later_risk_fields(tract, rows);
       rows.end_row();
     }
     return;
@@ -206,6 +236,7 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
   rows.field(changed_crops_text(tract));
   if (shape.risk) risk_fields(tract, rows);
   rows.field(tract.name);
+  if (shape.risk) later_risk_fields(tract, rows);
   rows.end_row();
 }
 

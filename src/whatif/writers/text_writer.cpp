@@ -8,10 +8,21 @@
 #include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
+#include "whatif/analysis/risk_text.hpp"
+#include "whatif/analysis/utf8.hpp"
 #include "whatif/writers/format_parts.hpp"
 
 namespace acrewise::whatif {
 namespace {
+
+// The columns a cell takes on a terminal: a character each (a byte that is no UTF-8
+// counts as one, as it is shown).
+std::size_t columns_of(std::string_view text) {
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < text.size(); at = utf8_next(text, at))
+    ++columns;
+  return columns;
+}
 
 // Rows of cells written in columns two blanks apart, flush right; the first column
 // flush left when it holds names.
@@ -26,12 +37,12 @@ class Table {
     for (const auto& cells : rows_) {
       widths.resize(std::max(widths.size(), cells.size()));
       for (std::size_t i = 0; i < cells.size(); ++i)
-        widths[i] = std::max(widths[i], cells[i].size());
+        widths[i] = std::max(widths[i], columns_of(cells[i]));
     }
     for (const auto& cells : rows_) {
       std::string line;
       for (std::size_t i = 0; i < cells.size(); ++i) {
-        const std::string padding(widths[i] - cells[i].size(), ' ');
+        const std::string padding(widths[i] - columns_of(cells[i]), ' ');
         if (i > 0) line += "  ";
         line += i == 0 && names_first_ ? cells[i] + padding : padding + cells[i];
       }
@@ -180,6 +191,10 @@ std::string risk_terms_text(const TractAnalysis& tract) {
 void write_risk(const TractAnalysis& tract, std::string& out) {
   const RiskFigures& risk = *tract.risk;
   out += "\nRisk over " + risk_terms_text(tract) + "\n";
+  if (const std::string between = between_crops_text(risk); !between.empty())
+    out += "  " + capitalised(between) + "\n";
+  for (const std::string& item : own_spread_items(risk, tract.plan))
+    out += "  Own spreads: " + item + "\n";
   out += "  Bid per acre: mean " + money_text(risk.bid.mean) + ", 5th percentile " +
          money_text(risk.bid.p5) + ", median " + money_text(risk.bid.p50) + ", 95th percentile " +
          money_text(risk.bid.p95) + "\n";
@@ -189,14 +204,15 @@ void write_risk(const TractAnalysis& tract, std::string& out) {
   }
   out += "Per acre; the margin is the bid less the rent, short when the rent is above the bid\n";
   Table table(true);
-  table.row({"lease", "P(short)", "mean margin", "5th pct margin", "median margin",
+  table.row({"lease", "P(short) \u00b1 1.96 se", "mean margin", "5th pct margin", "median margin",
              "exp. shortfall", "owner mean rent", "owner sd", "owner 5th pct"});
   for (const LeaseRisk& lease : risk.leases)
     table.row({std::string(whatif::lease(lease.lease).line.label),
-               fraction_text(lease.probability_short), money_text(lease.mean_margin),
-               money_text(lease.p5_margin), money_text(lease.p50_margin),
-               money_text(lease.expected_shortfall), money_text(lease.owner_mean_rent),
-               money_text(lease.owner_sd_rent), money_text(lease.owner_p5_rent)});
+               probability_text(lease.probability_short, lease.probability_short_se),
+               money_text(lease.mean_margin), money_text(lease.p5_margin),
+               money_text(lease.p50_margin), money_text(lease.expected_shortfall),
+               money_text(lease.owner_mean_rent), money_text(lease.owner_sd_rent),
+               money_text(lease.owner_p5_rent)});
   table.write(out);
 }
 
