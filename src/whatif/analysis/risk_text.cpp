@@ -7,8 +7,8 @@ namespace acrewise::whatif {
 
 std::string between_crops_text(const RiskFigures& risk) {
   if (risk.plan_crops < 2) return {};
-  return "price correlation " + exact_text(risk.terms.price_correlation) +
-         ", yield correlation " + exact_text(risk.terms.yield_correlation) + " between the crops";
+  return "price correlation " + exact_text(risk.terms.price_correlation) + ", yield correlation " +
+         exact_text(risk.terms.yield_correlation) + " between the crops";
 }
 
 std::vector<std::string> own_spread_items(const RiskFigures& risk, const dialogue::FarmPlan& plan) {
@@ -22,7 +22,8 @@ std::vector<std::string> own_spread_items(const RiskFigures& risk, const dialogu
 }
 
 std::string probability_text(double probability, double standard_error) {
-  return money_text(probability * 100) + "% \u00b1 " + money_text(1.96 * standard_error * 100) + "%";
+  return money_text(probability * 100) + "% \u00b1 " + money_text(1.96 * standard_error * 100) +
+         "%";
 }
 
 }  // namespace acrewise::whatif
