@@ -1,7 +1,9 @@
 #include "whatif/analysis/number_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "console/editing.hpp"
 
@@ -32,15 +34,35 @@ std::string two_decimals(double value, bool single_item) {
   return result;
 }
 
+// The dollar sign after the sign of `plain` ("-1234.50"), where shown, and a comma
+// before each group of three digits of its whole part: "-$1,234.50".
+std::string dollars(std::string_view plain, DollarSign sign) {
+  std::string text;
+  if (plain.front() == '-') {
+    text += '-';
+    plain.remove_prefix(1);
+  }
+  if (sign == DollarSign::Shown) text += '$';
+  const std::size_t whole = std::min(plain.find('.'), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (i > 0 && i < whole && (whole - i) % 3 == 0) text += ',';
+    text += plain[i];
+  }
+  return text;
+}
+
 }  // namespace
 
-std::string money_text(double value) {
+std::string cents_text(double value) {
   return two_decimals(value, false);
 }
 
-std::string dollar_text(double value) {
-  const std::string text = money_text(value);
-  return text[0] == '-' ? "-$" + text.substr(1) : "$" + text;
+std::string money_text(double value, DollarSign sign) {
+  return dollars(two_decimals(value, false), sign);
+}
+
+std::string plan_money_text(float value, DollarSign sign) {
+  return dollars(two_decimals(value, true), sign);
 }
 
 std::string plan_value_text(float value) {
@@ -81,6 +103,14 @@ std::string percent_number_text(double value) {
   double back = 0;
   std::from_chars(tenths.data(), tenths.data() + tenths.size(), back);
   return back == (value == 0 ? 0.0 : value) ? tenths : exact;
+}
+
+std::string shortest_decimal(float value) {
+  if (value == 0) value = 0;
+  char digits[64];  // the longest fixed form of a float, 3.4e38, has 39 digits
+  const auto end =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
+  return {digits, end};
 }
 
 std::string exact_text(double value) {
