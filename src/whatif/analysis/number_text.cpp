@@ -107,10 +107,40 @@ std::string percent_number_text(double value) {
 
 std::string shortest_decimal(float value) {
   if (value == 0) value = 0;
-  char digits[64];  // the longest fixed form of a float, 3.4e38, has 39 digits
-  const auto end =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
-  return {digits, end};
+  // The fewest significant digits, from the scientific form, then set out in full: the
+  // standard libraries differ in the fixed form of a large single, which may give
+  // its digits exactly ("340282346638528859811704183484516925440") or the fewest
+  // followed by zeros ("340282350000000000000000000000000000000"), both reading back.
+  char scientific[32];
+  const auto end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                 std::chars_format::scientific)
+                       .ptr;
+  std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
+  std::string result;
+  if (text.front() == '-') {
+    result += '-';
+    text.remove_prefix(1);
+  }
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (const char c : text.substr(0, e))
+    if (c != '.') digits += c;
+  std::string_view exponent_text = text.substr(e + 1);
+  if (exponent_text.front() == '+') exponent_text.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+  // Where the point falls among the digits: after the first, moved by the exponent.
+  const long point = 1L + exponent;
+  const auto count = static_cast<long>(digits.size());
+  if (point <= 0) {
+    result += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  } else if (point >= count) {
+    result += digits + std::string(static_cast<std::size_t>(point - count), '0');
+  } else {
+    result += digits.substr(0, static_cast<std::size_t>(point)) + "." +
+              digits.substr(static_cast<std::size_t>(point));
+  }
+  return result;
 }
 
 std::string exact_text(double value) {

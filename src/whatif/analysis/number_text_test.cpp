@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <utility>
 
 namespace acrewise::whatif {
@@ -88,11 +89,17 @@ TEST(ShortestDecimal, FewestDigitsThatReadBackAsTheSingle) {
       {-0.0f, "0"},
       // 123456.7890625: 123456.8 reads back as 123456.796875, the next single up.
       {123456.789f, "123456.79"},
-      // A whole number in all its digits: the largest single, (2 - 2^-23) x 2^127.
-      {3.40282347e38f, "340282346638528859811704183484516925440"},
+      // A large single as its fewest digits and zeros, not its exact value, on every
+      // platform: 123456789 is held as 123456792, the largest single, (2 - 2^-23) x
+      // 2^127, is 340282346638528859811704183484516925440.
+      {123456789.0f, "123456790"},
+      {3.40282347e38f, "340282350000000000000000000000000000000"},
+      {1e-7f, "0.0000001"},
   };
-  for (const auto& [value, text] : cases)
+  for (const auto& [value, text] : cases) {
     EXPECT_EQ(shortest_decimal(value), text) << value;
+    EXPECT_EQ(std::strtof(text, nullptr), value) << text;  // and it reads back
+  }
 }
 
 TEST(PercentText, SignedPercentsAsShortAsTheyReadBack) {
