@@ -22,7 +22,7 @@ std::vector<std::string> own_spread_items(const RiskFigures& risk, const dialogu
 }
 
 std::string probability_text(double probability, double standard_error) {
-  return money_text(probability * 100) + "% \u00b1 " + money_text(1.96 * standard_error * 100) +
+  return cents_text(probability * 100) + "% \u00b1 " + cents_text(1.96 * standard_error * 100) +
          "%";
 }
 
