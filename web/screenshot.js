@@ -30,6 +30,7 @@ async function shoot(browser, server, lines, width, out) {
     await driver.waitForRead(page, lines.length);
     await page.fill('#whatif-asking-rent', '80');
     await page.fill('#whatif-cushion', '10');
+    await page.waitForFunction(() => document.getElementById('whatif').dataset.state === 'shown');
     if (conversation) {
       await page.focus('#conversation-input');
     } else {

@@ -139,6 +139,15 @@ function recordedBy(t, input) {
   return fs.readFileSync(recording);
 }
 
+// Once the what-if panel has made every update asked for (shown, or failed).
+const settled = (page) => page.waitForFunction(() => document.getElementById('whatif').dataset.state !== 'pending');
+
+// Types `value` into a what-if field, as page.fill does, and waits for the panel to follow.
+async function fillField(page, selector, value) {
+  await page.fill(selector, value);
+  await settled(page);
+}
+
 async function downloaded(page, button) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
   return {name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path())};
@@ -177,19 +186,20 @@ test('an answer file loaded or dropped on the page is replayed as if typed', asy
   const page = await openPage(t);
   await driver.waitForRead(page, 0);
   const loaded = path.join(transcripts, 'example_four_crops.in');
-  await page.setInputFiles('#load-answers', loaded);
-  await waitForEnd(page);
+  await replayed(page, loaded);
   assert.deepEqual(await terminalLines(page), await terminalScreen(t, page, answerLines(loaded)));
   assert.equal(await exitStatus(page), transcriptStatus('example_four_crops'));
 
   // Dropped: a run that ends at a pause, with its exit status.
   const dropped = path.join(transcripts, 'listing_eof_pause.in');
+  const runs = Number(await page.getAttribute('#terminal', 'data-run'));
   await page.evaluate(({name, content}) => {
     const transfer = new DataTransfer();
     transfer.items.add(new File([Uint8Array.from(atob(content), (c) => c.charCodeAt(0))], name));
     document.body.dispatchEvent(new DragEvent('dragover', {bubbles: true, cancelable: true, dataTransfer: transfer}));
     document.body.dispatchEvent(new DragEvent('drop', {bubbles: true, cancelable: true, dataTransfer: transfer}));
   }, {name: 'listing_eof_pause.in', content: fs.readFileSync(dropped).toString('base64')});
+  await page.waitForFunction((runs) => Number(document.getElementById('terminal').dataset.run) > runs, runs);
   await waitForEnd(page);
   assert.deepEqual(await terminalLines(page), await terminalScreen(t, page, answerLines(dropped)));
   assert.equal(await exitStatus(page), transcriptStatus('listing_eof_pause'));
@@ -223,8 +233,7 @@ test('the answers of a loaded file download as acrewise --record keeps them', as
   const lines = answerLines(path.join(transcripts, 'example_worked.in'));
   lines.splice(1, 0, 'x'.repeat(300), '7\r');
   const input = Buffer.from(lines.join('\r\n'), 'latin1');
-  await page.setInputFiles('#load-answers', {name: 'edges.txt', mimeType: 'text/plain', buffer: input});
-  await waitForEnd(page);
+  await replayed(page, {name: 'edges.txt', mimeType: 'text/plain', buffer: input});
   const recorded = (await downloaded(page, '#download-answers')).bytes;
   const expected = recordedBy(t, input);
   assert.deepEqual(recorded, expected);
@@ -237,8 +246,7 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
   await driver.waitForRead(page, 0);
   assert.equal(await page.isHidden('#whatif-figures'), true, 'no figures before a computation');
   const name = 'example_worked.in';
-  await page.setInputFiles('#load-answers', path.join(transcripts, name));
-  await waitForEnd(page);
+  await replayed(page, path.join(transcripts, name));
 
   // The defaults: -30 to +30 percent in steps of 10, for prices and for yields. Each
   // cell is the command's exact figure to two decimals.
@@ -258,10 +266,10 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
   // Other changes, an asking rent above the bid and a cushion: the findings, the chart's
   // lines, and the downloads byte for byte as the command writes them.
   const options = ['--prices=-20,0,2.5', '--yields=-10:10:10', '--asking-rent=95', '--cushion=10'];
-  await page.fill('#whatif-prices', '-20,0,2.5');
-  await page.fill('#whatif-yields', '-10:10:10');
-  await page.fill('#whatif-asking-rent', '95');
-  await page.fill('#whatif-cushion', '10');
+  await fillField(page, '#whatif-prices', '-20,0,2.5');
+  await fillField(page, '#whatif-yields', '-10:10:10');
+  await fillField(page, '#whatif-asking-rent', '95');
+  await fillField(page, '#whatif-cushion', '10');
   const asked = JSON.parse(whatifOutput(name, [...options, '--format', 'json']))[0];
   assert.deepEqual((await shownGrid(page)).yields, ['-10', '0', '+10']);
   const findings = await page.textContent('#whatif-findings');
@@ -283,10 +291,10 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
   assert.deepEqual(saved.bytes, whatifOutput(name, [...options, '--format', 'json']));
 
   // A field that does not read: its message, no downloads, until it is put right.
-  await page.fill('#whatif-prices', '-20,abc');
+  await fillField(page, '#whatif-prices', '-20,abc');
   assert.notEqual(await page.textContent('#whatif-prices-error'), '');
   assert.equal(await page.isDisabled('#download-csv'), true);
-  await page.fill('#whatif-prices', '-20,0');
+  await fillField(page, '#whatif-prices', '-20,0');
   assert.equal(await page.textContent('#whatif-prices-error'), '');
   assert.equal(await page.isDisabled('#download-csv'), false);
   assert.equal((await shownGrid(page)).rows.length, 2);
@@ -338,8 +346,7 @@ test('the panel shows the findings of acrewise-whatif --check as lines are answe
 
   // A whole file: the same findings as the command's, in its order.
   const name = 'change_every_back.in';
-  await page.setInputFiles('#load-answers', path.join(transcripts, name));
-  await waitForEnd(page);
+  await replayed(page, path.join(transcripts, name));
   const expected = checkFindings(name);
   assert.ok(expected.length > 0);
   assert.deepEqual(await shownChecks(page), expected);
@@ -490,26 +497,24 @@ test('at each width the page fits, its grid scrolls in its box, and no text cove
       const page = await openPage(t, {width, height: 900});
       await driver.waitForRead(page, 0);
       assert.deepEqual(await layoutFaults(page), [], 'before any answer');
-      await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
-      await waitForEnd(page);
-      await page.fill('#whatif-asking-rent', '80');
-      await page.fill('#whatif-cushion', '10');
+      await replayed(page, path.join(transcripts, 'example_worked.in'));
+      await fillField(page, '#whatif-asking-rent', '80');
+      await fillField(page, '#whatif-cushion', '10');
       assert.deepEqual(await layoutFaults(page), [], 'the grid of 7 by 7');
       // 21 by 21, wider than the panel at every width.
-      await page.fill('#whatif-prices', '-50:50:5');
-      await page.fill('#whatif-yields', '-50:50:5');
+      await fillField(page, '#whatif-prices', '-50:50:5');
+      await fillField(page, '#whatif-yields', '-50:50:5');
       assert.equal(await page.locator('#whatif-grid td').count(), 21 * 21);
       const box = await page.$eval('#whatif .grid-box', (box) => [box.scrollWidth, box.clientWidth]);
       assert.ok(box[0] > box[1], `the grid scrolls in its box: ${box}`);
       assert.deepEqual(await layoutFaults(page), [], 'the grid of 21 by 21');
       // A field's message, and the figures left stale beside it.
-      await page.fill('#whatif-yields', '-50:50:abc');
+      await fillField(page, '#whatif-yields', '-50:50:abc');
       assert.notEqual(await page.textContent('#whatif-yields-error'), '');
       assert.deepEqual(await layoutFaults(page), [], 'a field that does not read');
       // The answer check's findings, long lines quoted in them.
-      await page.fill('#whatif-yields', '-30:30:10');
-      await page.setInputFiles('#load-answers', path.join(transcripts, 'refused_lines.in'));
-      await waitForEnd(page);
+      await fillField(page, '#whatif-yields', '-30:30:10');
+      await replayed(page, path.join(transcripts, 'refused_lines.in'));
       assert.ok(await page.locator('#answer-check li').count() > 10);
       assert.deepEqual(await layoutFaults(page), [], 'the answer check');
       // A tract file with every lease, the owner's floor and the risk.
@@ -524,10 +529,9 @@ test('at each width the page fits, its grid scrolls in its box, and no text cove
 test('a grid of 1,000 rows on a phone has the rows in sight in the page, each in reach', async (t) => {
   const page = await openPage(t, {width: 390, height: 800});
   await driver.waitForRead(page, 0);
-  await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
-  await waitForEnd(page);
-  await page.fill('#whatif-prices', '-99:900:1');
-  await page.fill('#whatif-yields', '-50:50:5');
+  await replayed(page, path.join(transcripts, 'example_worked.in'));
+  await fillField(page, '#whatif-prices', '-99:900:1');
+  await fillField(page, '#whatif-yields', '-50:50:5');
   assert.ok(await page.locator('#whatif-grid tbody tr').count() < 200);
   assert.deepEqual(await layoutFaults(page), []);
   // Scrolled to its end: the last rows in the page, and in reach.
@@ -542,22 +546,23 @@ test('a grid of 1,000 rows on a phone has the rows in sight in the page, each in
 test('a page made narrow after it was laid out fits still', async (t) => {
   const page = await openPage(t, {width: 1440, height: 900});
   await driver.waitForRead(page, 0);
-  await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
-  await waitForEnd(page);
-  await page.fill('#whatif-prices', '-50:50:5');
-  await page.fill('#whatif-yields', '-50:50:5');
+  await replayed(page, path.join(transcripts, 'example_worked.in'));
+  await fillField(page, '#whatif-prices', '-50:50:5');
+  await fillField(page, '#whatif-yields', '-50:50:5');
   for (const width of [1280, 390, 1024]) {
     await page.setViewportSize({width, height: 900});
     assert.deepEqual(await layoutFaults(page), [], `${width} pixels wide`);
   }
 });
 
-// Counts the panel's calls into the module, and those made while the program's read was
-// being answered; `broken`, each call fails as a wasm trap or a lack of memory would.
+// Counts the panel's requests to its engine, and those made while the program's read
+// was being answered; `broken`, each fails as a trap or a lack of memory in the
+// panel's module would.
 const watchPanel = (page) => page.evaluate(() => {
   const module = acrewisePage.panel.module;
   const read = module.acrewiseRead;
-  const work = module._page_whatif;
+  const engine = acrewisePage.panel.engine;
+  const ask = engine.ask;
   const watch = {calls: 0, insideRead: 0, reading: false, broken: false};
   globalThis.panelWatch = watch;
   module.acrewiseRead = (size) => {
@@ -568,11 +573,11 @@ const watchPanel = (page) => page.evaluate(() => {
       watch.reading = false;
     }
   };
-  module._page_whatif = (...texts) => {
+  engine.ask = (request) => {
     ++watch.calls;
     if (watch.reading) ++watch.insideRead;
-    if (watch.broken) throw new Error('the figures ran out of memory');
-    return work(...texts);
+    if (watch.broken) return Promise.reject(new Error('the figures ran out of memory'));
+    return ask(request);
   };
 });
 const panelWatch = (page) => page.evaluate(() => ({...globalThis.panelWatch}));
@@ -608,7 +613,7 @@ test('the panel follows the run once each read has returned, and its failures ne
 
   // Put right, the next update shows the figures and the failure goes.
   await page.evaluate(() => { globalThis.panelWatch.broken = false; });
-  await page.fill('#whatif-cushion', '10');
+  await fillField(page, '#whatif-cushion', '10');
   assert.equal(await page.getAttribute('#whatif', 'data-state'), 'shown');
   assert.equal(await page.isHidden('#whatif-failure'), true);
   assert.equal((await shownGrid(page)).rows[3][4], '86.24');
@@ -620,10 +625,9 @@ test('the largest grid allowed, 1,000 price changes by 200 yield changes, shows 
   const name = 'example_worked.in';
   const prices = '-99:900:1';
   const yields = '-99:900:5';
-  await page.fill('#whatif-prices', prices);
-  await page.fill('#whatif-yields', yields);
-  await page.setInputFiles('#load-answers', path.join(transcripts, name));
-  await waitForEnd(page, 60000);
+  await fillField(page, '#whatif-prices', prices);
+  await fillField(page, '#whatif-yields', yields);
+  await replayed(page, path.join(transcripts, name), 60000);
   assert.equal(await exitStatus(page), transcriptStatus('example_worked'));
   assert.equal(await page.getAttribute('#whatif', 'data-state'), 'shown',
                await page.textContent('#whatif-failure'));
@@ -673,13 +677,12 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
   const page = await openPage(t);
   await driver.waitForRead(page, 0);
   const name = 'example_worked.in';
-  await page.setInputFiles('#load-answers', path.join(transcripts, name));
-  await waitForEnd(page);
+  await replayed(page, path.join(transcripts, name));
   // Price falls deep enough for bids below zero.
   const prices = '-90,-60,0';
   const yields = '-50,0,20';
-  await page.fill('#whatif-prices', prices);
-  await page.fill('#whatif-yields', yields);
+  await fillField(page, '#whatif-prices', prices);
+  await fillField(page, '#whatif-yields', yields);
   const red = 'rgb(179, 38, 30)';
   // Each cell: its text, whether it shows in red, and the legend.
   const cells = () => page.evaluate(() => Array.from(document.querySelectorAll('#whatif-grid td'),
@@ -706,7 +709,7 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
   // there (at the base bid's own figure to the cent, its exact value decides); the legend
   // in the same red.
   for (const [rent, words] of [['60', '60.00'], ['86.24', '86.24']]) {
-    await page.fill('#whatif-asking-rent', rent);
+    await fillField(page, '#whatif-asking-rent', rent);
     json = command([`--asking-rent=${rent}`]);
     shown = await cells();
     assert.deepEqual(shown.map((cell) => cell.colour === red),
@@ -717,7 +720,7 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
                                        colour: red}]);
   }
   // A margin below zero is a bid below the asking rent too.
-  await page.fill('#whatif-asking-rent', '95');
+  await fillField(page, '#whatif-asking-rent', '95');
   const margin = await page.$eval('#whatif-findings dd:nth-of-type(2)',
                                   (item) => ({text: item.textContent, colour: getComputedStyle(item).color}));
   assert.deepEqual(margin, {text: '-8.76', colour: red});
@@ -725,7 +728,7 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
   assert.notEqual(bid, red);
 
   // Nothing else on the page is in that red: not the message of a field.
-  await page.fill('#whatif-yields', 'abc');
+  await fillField(page, '#whatif-yields', 'abc');
   const others = await page.evaluate((red) => Array.from(document.querySelectorAll('body *'))
       .filter((element) => !element.closest('#whatif-figures') && element.checkVisibility() &&
                            [getComputedStyle(element).color, getComputedStyle(element).borderTopColor]
@@ -743,8 +746,7 @@ test('opened from its files, with no server, the page runs the same', async (t) 
   await page.goto(new URL(`file://${path.resolve(site, 'index.html')}`).href);
   await driver.waitForRead(page, 0);
   const answers = path.join(transcripts, 'example_worked.in');
-  await page.setInputFiles('#load-answers', answers);
-  await waitForEnd(page);
+  await replayed(page, answers);
   assert.deepEqual(await terminalLines(page), await terminalScreen(t, page, answerLines(answers)));
   assert.equal((await shownGrid(page)).rows[3][4], '86.24');
   assert.deepEqual(problems, []);
@@ -767,7 +769,7 @@ async function fillTerms(page, terms) {
 }
 
 // The panel's view for the fields as they are, as the page's module makes it.
-const pageView = (page) => page.evaluate(() => JSON.parse(acrewisePage.panel.ask(0)));
+const pageView = (page) => page.evaluate(async () => JSON.parse(await acrewisePage.panel.ask(0)));
 
 // The same view made natively from the same sources, for FILE in `directory`.
 function nativeView(directory, file, terms) {
@@ -777,6 +779,7 @@ function nativeView(directory, file, terms) {
 
 async function loadTract(page, file, how) {
   const name = path.basename(file);
+  const shown = Number(await page.getAttribute('#whatif', 'data-views'));
   if (how === 'button') {
     await page.setInputFiles('#load-answers', file);
   } else {
@@ -787,8 +790,11 @@ async function loadTract(page, file, how) {
       document.body.dispatchEvent(new DragEvent('drop', {bubbles: true, cancelable: true, dataTransfer: transfer}));
     }, {name, content: fs.readFileSync(file).toString('base64')});
   }
-  await page.waitForFunction((name) => document.getElementById('whatif-source').textContent.includes(name) &&
-                                       document.getElementById('whatif').dataset.state === 'shown', name);
+  await page.waitForFunction(({name, shown}) => {
+    const panel = document.getElementById('whatif');
+    return document.getElementById('whatif-source').textContent.includes(name) && panel.dataset.state === 'shown' &&
+           Number(panel.dataset.views) > shown;
+  }, {name, shown});
 }
 
 const tableTexts = (page, id) => page.evaluate((id) => Array.from(document.getElementById(id).rows,
@@ -860,8 +866,7 @@ test('the same seed gives the same risk figures in the page as natively and as a
 
   // And as acrewise-whatif --risk gives them for the same answers and terms.
   const name = 'example_worked.in';
-  await page.setInputFiles('#load-answers', path.join(transcripts, name));
-  await waitForEnd(page);
+  await replayed(page, path.join(transcripts, name));
   const terms = {asking_rent: '80', flexible: 'share=30,min=60', crop_share: '40', share_of_gross: '28',
                  risk: 'price_sd=20,yield_sd=12,correlation=-0.3,draws=50000,seed=7'};
   await fillTerms(page, terms);
@@ -1008,8 +1013,7 @@ test("the typed run's tract file downloads as --to-tract writes it and reads bac
   assert.equal(await page.isDisabled('#download-tract'), true);  // nothing computed yet
   const answers = path.join(transcripts, 'example_four_crops.in');
   const lines = answerLines(answers);
-  await page.setInputFiles('#load-answers', answers);
-  await waitForEnd(page);
+  await replayed(page, answers);
   const {name, bytes} = await downloaded(page, '#download-tract');
   assert.equal(name, 'example_four_crops.toml');
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-to-tract-'));
@@ -1079,11 +1083,11 @@ const conversationAnswers = (page) => page.$$eval('#conversation-log .answer', (
     items.map((item) => (item.classList.contains('end-of-input') ? null : item.textContent)));
 
 // Replays answer file `file` in a new run, to its end.
-async function replayed(page, file) {
+async function replayed(page, file, timeout = 20000) {
   const before = Number(await page.getAttribute('#terminal', 'data-run'));
   await page.setInputFiles('#load-answers', file);
   await page.waitForFunction((before) => Number(document.getElementById('terminal').dataset.run) > before, before);
-  await waitForEnd(page);
+  await waitForEnd(page, timeout);
 }
 
 // Types `lines` into the conversation's input line, each when the program asks for it,
@@ -1253,8 +1257,7 @@ test('the summary holds the bid and the verdict above the fold, said once per ch
   const page = await openPage(t, {width: 1024, height: 768});
   await driver.waitForRead(page, 0);
   assert.equal(await page.isHidden('#summary'), true, 'no summary before a computation');
-  await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
-  await waitForEnd(page);
+  await replayed(page, path.join(transcripts, 'example_worked.in'));
   await fillTerms(page, {asking_rent: '95', land_value: '3000', return_rate: '2'});
   // Worked by hand: the floor 3000 x 2%, below the bid of 86.24; the margin 86.24 - 95.
   assert.equal(await page.textContent('#summary-text'),
@@ -1372,9 +1375,8 @@ test('keyboard only: Tab reaches every control, each with a focus ring of 3:1 or
       const page = await openPage(t);
       await driver.waitForRead(page, 0);
       await page.click(`#show-${view}`);
-      await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
-      await waitForEnd(page);
-      await page.fill('#whatif-asking-rent', '95');
+      await replayed(page, path.join(transcripts, 'example_worked.in'));
+      await fillField(page, '#whatif-asking-rent', '95');
       await page.evaluate(() => document.activeElement.blur());
       await page.evaluate(() => window.scrollTo(0, 0));
       const reached = [];
@@ -1427,6 +1429,19 @@ test('on a slow line the page shows its loading progress, its controls waiting u
   await page.addInitScript(() => {
     globalThis.loadingSeen = [];
     document.addEventListener('DOMContentLoaded', () => {
+      // When the first prompt shows, and the what-if figures after it (from the start).
+      const terminal = document.getElementById('terminal');
+      new MutationObserver(() => {
+        if (terminal.dataset.state === 'reading' && globalThis.promptAt === undefined) {
+          globalThis.promptAt = performance.now();
+        }
+      }).observe(terminal, {attributes: true});
+      const panel = document.getElementById('whatif');
+      new MutationObserver(() => {
+        if (globalThis.promptAt !== undefined && panel.dataset.state === 'shown' && globalThis.figuresAt === undefined) {
+          globalThis.figuresAt = performance.now();
+        }
+      }).observe(panel, {attributes: true});
       const progress = document.getElementById('loading-progress');
       const controls = ['download-answers', 'load-answers', 'new-run', 'whatif-prices', 'conversation-input']
                            .map((id) => document.getElementById(id));
@@ -1439,11 +1454,12 @@ test('on a slow line the page shows its loading progress, its controls waiting u
     });
   });
   await slowLine(page);
-  const started = Date.now();
   await page.goto(`${server.origin}/index.html`);
   await driver.waitForRead(page, 0, 60000);
-  const seconds = (Date.now() - started) / 1000;
-  console.log(`# the first prompt at 1.6 Mbit/s: ${seconds.toFixed(1)} s`);
+  const [prompt, figures] = await page.evaluate(() => [globalThis.promptAt, globalThis.figuresAt]);
+  console.log(`# at 1.6 Mbit/s, 300 ms a round trip: the first prompt after ${(prompt / 1000).toFixed(1)} s, ` +
+              `the what-if panel ready after ${(figures / 1000).toFixed(1)} s`);
+  assert.ok(prompt < figures, 'the prompt before the panel\'s module');
   const seen = await page.evaluate(() => globalThis.loadingSeen);
   const between = seen.filter((shown) => shown.value > 0 && shown.value < 100);
   assert.ok(between.length > 0, `some progress short of the whole: ${JSON.stringify(seen.slice(0, 5))}`);
@@ -1476,8 +1492,8 @@ test('the page sends at most 600 KiB compressed, and works without a connection 
   await page.goto(`${own.origin}/index.html`);
   await driver.waitForRead(page, 0);
   // Everything of the site, the terminal included, once the worker has kept it.
-  const files = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name) && name !== 'acrewise-page.wasm.js');
-  assert.equal(await keptOffline(page), files.length, 'the files kept: all but the module as a script, and ./');
+  const files = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name) && !name.endsWith('.wasm.js'));
+  assert.equal(await keptOffline(page), files.length, 'the files kept: all but the modules as scripts, and ./');
   const total = sent.reduce((sum, record) => sum + record.bytes, 0);
   const whole = files.reduce((sum, name) => sum + fs.statSync(path.join(site, name)).size, 0);
   console.log(`# sent ${total.toLocaleString('en-US')} bytes for ${whole.toLocaleString('en-US')} bytes of files`);

@@ -7,9 +7,10 @@
 // For tests and for pages that embed this one, #terminal carries the run's state in
 // data attributes: data-state (loading, running, reading: waiting for a line, ended,
 // failed), data-run (the runs started so far, this one included), data-lines-read (the
-// lines the program has read in this run) and, once the run has ended, data-exit-status; #whatif carries data-state (pending: an update waits
-// for the read to return, shown, failed: the message is in the panel); body carries
-// data-view (conversation or terminal).
+// lines the program has read in this run) and, once the run has ended,
+// data-exit-status; #whatif carries data-state (pending: an update is to be made,
+// shown, failed: the message is in the panel) and data-views (the views shown so far);
+// body carries data-view (conversation or terminal).
 'use strict';
 (function () {
   const terminalElement = document.getElementById('terminal');
@@ -40,8 +41,36 @@
   const {FieldStore, browserStorage} = globalThis.acrewiseFields;
   const storage = browserStorage();
   const summary = makeSummary();
-  const panel = new globalThis.acrewiseWhatIf.WhatIfPanel(document.getElementById('whatif'), download,
-                                                          (view) => summary.show(view));
+  // The what-if panel's module, in a worker: started once the dialogue's module has
+  // come, so that on a slow line the first prompt does not wait on it.
+  const panelLoading = document.getElementById('whatif-loading');
+  const panelProgress = document.getElementById('whatif-loading-progress');
+  const panelWords = document.getElementById('whatif-loading-words');
+  let engineStart = null;
+  const engineStarted = new Promise((resolve) => {
+    engineStart = () => resolve(panelEngine());
+  });
+  function panelEngine() {
+    const size = Number(document.body.dataset.panelSize) || 0;
+    const made = new globalThis.acrewisePanelEngine.PanelEngine(size, (received, size) => {
+      const percent = size > 0 ? Math.min(100, Math.floor((100 * received) / size)) : 0;
+      panelLoading.hidden = false;
+      panelProgress.value = percent;
+      panelWords.textContent = `The what-if figures are loading: ${percent}% of ` +
+                               `${Math.round(size / 1024).toLocaleString('en-US')} KB`;
+    });
+    made.ready.then(() => {
+      panelLoading.hidden = true;
+    }, (error) => {
+      panelLoading.hidden = false;
+      panelWords.textContent = `The what-if figures cannot be made in this browser: ${error.message}`;
+      panelProgress.hidden = true;
+    });
+    return made;
+  }
+  const panel = new globalThis.acrewiseWhatIf.WhatIfPanel(
+      document.getElementById('whatif'), {ask: (request) => engineStarted.then((made) => made.ask(request))},
+      download, (view) => summary.show(view));
   const fieldStore = new FieldStore({...panel.fields, more_draws: panel.moreDraws}, storage);
   for (const field of [...Object.values(panel.fields), panel.moreDraws]) {
     field.addEventListener(field.type === 'checkbox' ? 'change' : 'input', () => fieldStore.save());
@@ -54,7 +83,7 @@
       document.getElementById('conversation'), {send: sendLine, end: endInput});
   let terminal = null;  // made when first shown
   // For pages that embed this one, and for the tests.
-  globalThis.acrewisePage = {terminal: null, panel, conversation, showView};
+  globalThis.acrewisePage = {terminal: null, panel, conversation, showView, engine: () => engineStarted};
 
   // The module's code, compiled once for all runs. A page opened from a file:// address
   // cannot fetch it, so there it comes from a script holding the same bytes.
@@ -62,6 +91,7 @@
                        .then((bytes) => {
                          loadingWords.textContent = 'Starting ACREWISE\u2026';
                          loadingProgress.removeAttribute('value');
+                         engineStart();
                          return WebAssembly.compile(bytes);
                        });
 

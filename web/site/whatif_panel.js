@@ -15,18 +15,10 @@
     return node;
   }
 
-  // The chart's fonts, for measuring its text as for drawing it.
-  const fontFamily = '"DejaVu Sans", sans-serif';
-  const fontOf = (size, bold) => `${bold ? 'bold ' : ''}${size}px ${fontFamily}`;
-  let measuringContext = null;
-  function measured(text, size, bold) {
-    if (measuringContext === null) measuringContext = document.createElement('canvas').getContext('2d');
-    measuringContext.font = fontOf(size, bold);
-    const metrics = measuringContext.measureText(text);
-    const ascent = metrics.fontBoundingBoxAscent ?? size * 0.93;
-    const descent = metrics.fontBoundingBoxDescent ?? size * 0.24;
-    return {width: metrics.width, height: ascent + descent, ascent};
-  }
+  // The chart's text measured in the fonts it is drawn in, as the panel's module
+  // measured it to lay it out.
+  const {fontFamily, measurer} = globalThis.acrewisePanelModule;
+  const measured = measurer();
 
   // The chart as the page's module laid it out (acrewise-whatif's own chart layout):
   // every shape placed and coloured there, drawn here in the order given.
@@ -408,15 +400,22 @@
   const {typedValue, errorWords} = globalThis.acrewiseFieldWords;
 
   class WhatIfPanel {
-    // `root` is #whatif; `download(name, type, text)` saves a file; `shown(view)` is
-    // told of each view shown (null: none).
-    constructor(root, download, shown = () => {}) {
+    // `root` is #whatif; `engine` makes the figures (panel_engine.js); `download(name,
+    // type, text)` saves a file; `shown(view)` is told of each view shown (null: none).
+    constructor(root, engine, download, shown = () => {}) {
       this.root = root;
+      this.engine = engine;
       this.download = download;
       this.shown = shown;
-      this.module = null;  // the module of the run in the terminal
+      this.module = null;  // the dialogue's module of the run shown, whose answers these are
       this.fileName = 'acrewise-answers.txt';
       this.queued = false;
+      // Updates asked for and made: each update is of the fields as they are when it is
+      // made; one made while a later one was asked for is not shown.
+      this.asked = 0;
+      this.made = 0;
+      this.making = false;
+      this.settledWaiting = [];
       this.headings = new ResizeObserver((changes) => {
         for (const change of changes) clearOfHeadings(change.target.closest('.grid-box'));
       });
@@ -451,22 +450,26 @@
       for (const control of this.root.querySelector('form').elements) control.disabled = !on;
     }
 
-    // A new run: its module, and the name its answers go by in the analysis.
+    // A new run: the dialogue's module, and the name its answers go by in the analysis.
     attach(module, fileName) {
       this.module = module;
       this.fileName = fileName;
       this.tract = null;
-      // The module lays the chart out with the text measured in the page's fonts.
-      module.acrewiseMeasureText = (content, size, bold) => measured(content, size, bold);
     }
 
-    // A tract file (its name and bytes) for the panel's figures, apart from the run in
-    // the terminal, until the next run starts.
-    // Resolves with the tract file's error lines (none: it was read).
+    // A tract file (its name and bytes) for the panel's figures, apart from the
+    // dialogue's run, until the next run starts. Resolves, once its figures are shown,
+    // with its error lines (none: it was read).
     loadTract(name, bytes) {
       this.tract = {name, bytes};
       this.refresh();
-      return Promise.resolve(this.lastView ? this.lastView.tract_errors || [] : []);
+      return this.settled().then(() => (this.lastView ? this.lastView.tract_errors || [] : []));
+    }
+
+    // Resolves once every update asked for has been made.
+    settled() {
+      if (!this.making && this.made === this.asked) return Promise.resolve();
+      return new Promise((resolve) => this.settledWaiting.push(resolve));
     }
 
     // An update once the terminal's read has been answered and the page's code has
@@ -483,16 +486,40 @@
       }, 0);
     }
 
-    // Updates now; a failure shows in the panel, with no figures that it may have left
-    // half drawn, and goes no further.
+    // An update of the fields as they are, made by the engine; while one is being made
+    // the next waits, and only the last asked for is shown: a stale view never takes
+    // the place of a newer one. A failure shows in the panel, with no figures that it
+    // may have left half drawn, and goes no further.
     refresh() {
-      try {
-        this.update();
-        this.failure.hidden = true;
-        this.root.dataset.state = 'shown';
-      } catch (error) {
-        this.showFailure('The what-if figures could not be made', error);
+      ++this.asked;
+      this.root.dataset.state = 'pending';
+      if (!this.making) this.makeUpdates();
+    }
+
+    async makeUpdates() {
+      this.making = true;
+      while (this.made < this.asked) {
+        const update = this.asked;
+        let text;
+        try {
+          text = await this.ask(0);
+        } catch (error) {
+          this.made = update;
+          if (update === this.asked) this.showFailure('The what-if figures could not be made', error);
+          continue;
+        }
+        this.made = update;
+        if (update !== this.asked) continue;  // the fields have changed since: made again
+        try {
+          if (text !== null) this.update(JSON.parse(text));
+          this.failure.hidden = true;
+          this.root.dataset.state = 'shown';
+        } catch (error) {
+          this.showFailure('The what-if figures could not be shown', error);
+        }
       }
+      this.making = false;
+      for (const resolve of this.settledWaiting.splice(0)) resolve();
     }
 
     showFailure(what, error) {
@@ -507,38 +534,26 @@
       this.root.dataset.state = 'failed';
     }
 
-    // page_whatif's text for the fields as they are; null where it makes none.
+    // The engine's text for the fields as they are (null where it makes none), of the
+    // tract file loaded or of the answers the dialogue has read so far.
     ask(output) {
       const module = this.module;
-      if (module === null || !module.asm) return null;  // not instantiated yet
+      if (this.tract === null && (module === null || !module.asm)) return Promise.resolve(null);  // not started
       const typed = {more_draws: this.moreDraws.checked};
       for (const [name, field] of Object.entries(this.fields)) typed[name] = typedValue(name, field.value);
-      const encoder = new TextEncoder();
-      const texts = [JSON.stringify(typed), this.tract ? this.tract.name : this.fileName];
-      const bytes = this.tract ? this.tract.bytes : new Uint8Array(0);
-      const pointers = [];
-      try {
-        for (const text of texts) {
-          const encoded = encoder.encode(text);
-          const pointer = module._malloc(encoded.length + 1);
-          pointers.push(pointer);
-          module.HEAPU8.set(encoded, pointer);
-          module.HEAPU8[pointer + encoded.length] = 0;
-        }
-        const tract = module._malloc(bytes.length + 1);
-        pointers.push(tract);
-        module.HEAPU8.set(bytes, tract);
-        const result = module._page_whatif(pointers[0], pointers[1], tract, bytes.length, this.tract ? 1 : 0, output);
-        return result === 0 ? null : module.UTF8ToString(result);
-      } finally {
-        for (const pointer of pointers) module._free(pointer);
+      let bytes;
+      if (this.tract !== null) {
+        bytes = this.tract.bytes;
+      } else {
+        const start = module._page_input();
+        bytes = module.HEAPU8.slice(start, start + module._page_input_size());
       }
+      return this.engine.ask({fields: JSON.stringify(typed), file: this.tract ? this.tract.name : this.fileName,
+                              bytes, tract: this.tract !== null, output});
     }
 
-    update() {
-      const text = this.ask(0);
-      if (text === null) return;
-      const view = JSON.parse(text);
+    update(view) {
+      this.root.dataset.views = String(Number(this.root.dataset.views || 0) + 1);
       this.lastView = view;
       this.show(view);
       this.shown(view);
@@ -625,9 +640,9 @@
       this.checkBox.hidden = checks.length === 0;
     }
 
-    save(output, name, type) {
+    async save(output, name, type) {
       try {
-        const text = this.ask(output);
+        const text = await this.ask(output);
         if (text !== null) this.download(name, type, text);
       } catch (error) {
         this.showFailure(`${name} could not be made`, error);
