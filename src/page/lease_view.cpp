@@ -4,6 +4,7 @@
 #include <string>
 
 #include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/risk.hpp"

@@ -9,6 +9,7 @@
 #include "dialogue/rent_bid.hpp"
 #include "dialogue/replay.hpp"
 #include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/what_if.hpp"

@@ -1,13 +1,17 @@
 #pragma once
 // What the tests of the written pictures share: a scratch directory removed afterwards,
-// a file's bytes, and the output and status of a command (xmllint, poppler's tools).
+// a picture's bytes kept as the paint step gives them, and the output and status of a
+// command (xmllint, poppler's tools).
 
 #include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "whatif/paint/chart_paint.hpp"
 
 namespace acrewise::whatif::testing {
 
@@ -29,6 +33,22 @@ class ScratchDirectory {
 
  private:
   std::string path_;
+};
+
+// A picture's bytes kept in memory, then put in a file for the tools that read one.
+class KeptBytes final : public PictureSink {
+ public:
+  bool write(const void* data, std::size_t size) override {
+    bytes.append(static_cast<const char*>(data), size);
+    return true;
+  }
+  bool save(const std::string& path) const {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    return static_cast<bool>(file.flush());
+  }
+
+  std::string bytes;
 };
 
 struct CommandResult {

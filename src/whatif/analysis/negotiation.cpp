@@ -1,7 +1,7 @@
 #include "whatif/analysis/negotiation.hpp"
 
 #include "whatif/analysis/analysis.hpp"
-#include "whatif/analysis/what_if.hpp"
+#include "whatif/analysis/changed_plan.hpp"
 
 namespace acrewise::whatif {
 namespace {

@@ -1,5 +1,6 @@
 #include "whatif/analysis/negotiation_text.hpp"
 
+#include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 
 namespace acrewise::whatif {
@@ -27,12 +28,6 @@ std::string lease_label(LeaseKind kind) {
       return "crop share";
   }
   return "";
-}
-
-std::string trimmed_crop_name(const dialogue::Crop& crop) {
-  const std::string_view name = crop.whole_name();
-  const std::size_t end = name.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(name.substr(0, end + 1));
 }
 
 std::vector<std::string> negotiation_lines(const Negotiation& n, const LeaseTerms& terms) {

@@ -17,9 +17,6 @@ namespace acrewise::whatif {
 // "fixed", "flexible", "share of gross", "crop share".
 std::string lease_label(LeaseKind kind);
 
-// A crop's name without the blanks after it, as bytes.
-std::string trimmed_crop_name(const dialogue::Crop& crop);
-
 // The negotiation's statements, one line each, money to the cent: the bid against the
 // owner's floor and how the floor is made, the band between them (or that no rent
 // satisfies both), the bid's returns on the land's value, and the revenue per acre.

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "dialogue/rent_bid.hpp"
-#include "whatif/analysis/what_if.hpp"
+#include "whatif/analysis/changed_plan.hpp"
 
 namespace acrewise::whatif {
 namespace {

@@ -1,115 +1,15 @@
 #include "whatif/analysis/what_if.hpp"
 
-#include <cassert>
-#include <cstdint>
 #include <utility>
 
-#include "console/ascii.hpp"
+#include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/negotiation.hpp"
-#include "whatif/analysis/negotiation_text.hpp"
 
 namespace acrewise::whatif {
-namespace {
 
 using dialogue::Crop;
 using dialogue::FarmPlan;
 using dialogue::RentBidResult;
-
-// The break-even search covers -100 to +1000 percent in tenths.
-constexpr std::int32_t lowest_tenth = -1000;
-constexpr std::int32_t highest_tenth = 10000;
-
-double tenths(std::int32_t count) {
-  return count / 10.0;
-}
-
-[[maybe_unused]] bool monotone(const FarmPlan& plan) {
-  bool rising = plan.total_acres >= 0;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i) {
-    const Crop& crop = plan.crops[i];
-    rising = rising && crop.acres >= 0 && crop.yield_per_acre >= 0 && crop.sale_price >= 0;
-  }
-  return rising;
-}
-
-}  // namespace
-
-float change_factor(double change) {
-  return static_cast<float>(1.0 + change / 100.0);
-}
-
-bool name_begins_with(const Crop& crop, std::string_view word) {
-  if (word.size() > crop.name.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (ascii::to_upper(crop.name[i]) != ascii::to_upper(word[i])) return false;
-  return true;
-}
-
-bool chosen(const Crop& crop, std::span<const std::string> crops) {
-  if (crops.empty()) return true;
-  for (const std::string& word : crops)
-    if (name_begins_with(crop, word)) return true;
-  return false;
-}
-
-bool chooses_any_crop(const FarmPlan& plan, std::span<const std::string> crops) {
-  for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i)
-    if (chosen(plan.crops[i], crops)) return true;
-  return false;
-}
-
-ChangedPlan::ChangedPlan(const FarmPlan& plan, std::span<const std::string> crops)
-    : original_(plan), changed_(plan) {
-  for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i)
-    chosen_[i] = chosen(plan.crops[i], crops);
-}
-
-void ChangedPlan::choose_only(std::size_t index) {
-  assert(index < static_cast<std::size_t>(original_.crop_count));
-  chosen_.fill(false);
-  chosen_[index] = true;
-  changed_ = original_;
-}
-
-const FarmPlan& ChangedPlan::with(double price_change, double yield_change) {
-  return with_factors(change_factor(price_change), change_factor(yield_change));
-}
-
-const FarmPlan& ChangedPlan::with_factors(float price, float yield) {
-  for (std::size_t i = 0; i < static_cast<std::size_t>(original_.crop_count); ++i) {
-    if (!chosen_[i]) continue;
-    const Crop& crop = original_.crops[i];
-    changed_.crops[i].sale_price = crop.sale_price * price;
-    changed_.crops[i].yield_per_acre = crop.yield_per_acre * yield;
-  }
-  return changed_;
-}
-
-RentBidResult ChangedPlan::result(double price_change, double yield_change) {
-  RentBidResult result;
-  dialogue::compute_rent_bid(with(price_change, yield_change), result);
-  return result;
-}
-
-std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool price) {
-  auto reaches = [&](std::int32_t tenth) {
-    const double change = tenths(tenth);
-    return plan.result(price ? change : 0, price ? 0 : change).max_rent_bid_per_acre >= rent;
-  };
-  // The bid per acre never falls as a price or a yield rises, since the questions'
-  // limits keep acres, yields and prices from being negative: the first change that
-  // reaches the rent is found by halving.
-  assert(monotone(plan.with(0, 0)));
-  if (reaches(lowest_tenth)) return tenths(lowest_tenth);
-  if (!reaches(highest_tenth)) return std::nullopt;
-  std::int32_t below = lowest_tenth;  // does not reach the rent
-  std::int32_t at = highest_tenth;    // reaches it
-  while (at - below > 1) {
-    const std::int32_t middle = below + (at - below) / 2;
-    (reaches(middle) ? at : below) = middle;
-  }
-  return tenths(at);
-}
 
 LeaseTerms terms_for(const WhatIf& what_if, const LeaseTerms& file_terms) {
   return overridden(file_terms, what_if.leases);
@@ -134,7 +34,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
   if (!what_if.crops.empty()) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i) {
       const Crop& crop = plan.crops[i];
-      if (!chosen(crop, what_if.crops)) continue;
+      if (!crop_chosen(crop, what_if.crops)) continue;
       tract.changed_crops.push_back(trimmed_crop_name(crop));
     }
   }

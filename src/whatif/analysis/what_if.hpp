@@ -13,6 +13,7 @@
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
 #include "whatif/analysis/analysis.hpp"
+#include "whatif/analysis/changed_plan.hpp"
 #include "whatif/analysis/leases.hpp"
 
 namespace acrewise::whatif {
@@ -31,46 +32,6 @@ struct WhatIf {
   // Points of each lease's margin distribution to keep, for the risk chart; none at 0.
   std::size_t risk_curve_points = 0;
 };
-
-// The factor of a change of `change` percent: 1 + change/100 formed in double and
-// rounded to single precision.
-float change_factor(double change);
-
-// Whether the crop's name begins with `word`, compared without regard to case.
-bool name_begins_with(const dialogue::Crop& crop, std::string_view word);
-
-// Whether `crops` chooses any crop of the plan (every crop when it is empty).
-bool chooses_any_crop(const dialogue::FarmPlan& plan, std::span<const std::string> crops);
-
-// A plan with the price and yield changes applied to the crops chosen: each chosen
-// crop's sale price (and yield per acre) is the original times the change factor,
-// rounded to single precision; everything else is the original plan.
-class ChangedPlan {
- public:
-  ChangedPlan(const dialogue::FarmPlan& plan, std::span<const std::string> crops);
-
-  // The changes to the one crop at `index` of the plan alone, from now on.
-  void choose_only(std::size_t index);
-
-  // The plan with the changes applied; valid until the next call.
-  const dialogue::FarmPlan& with(double price_change, double yield_change);
-  // The same with the factors given directly (with() takes change_factor of each).
-  const dialogue::FarmPlan& with_factors(float price_factor, float yield_factor);
-  // compute_rent_bid on the changed plan.
-  dialogue::RentBidResult result(double price_change, double yield_change);
-
- private:
-  const dialogue::FarmPlan& original_;
-  dialogue::FarmPlan changed_;
-  std::array<bool, dialogue::max_crops> chosen_{};
-};
-
-// The smallest multiple of 0.1 percent from -100 to +1000 at which the bid per acre
-// is at least `rent`: of the price change when `price` is true, with yields
-// unchanged, or of the yield change with prices unchanged. None when no change in
-// that range reaches the rent. REQUIRES: no acres, yield or price in the plan is
-// negative (the questions' limits see to it).
-std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool price);
 
 // Everything asked of one file, from the plan and the figures of its last computation.
 // `file_terms` are the file's own lease and landowner terms (none for an answer file),

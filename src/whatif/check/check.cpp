@@ -11,7 +11,7 @@
 #include "console/editing.hpp"
 #include "dialogue/question_flow.hpp"
 #include "whatif/analysis/computation_inputs.hpp"
-#include "whatif/analysis/crop_kind_text.hpp"
+#include "whatif/analysis/crop_text.hpp"
 
 namespace acrewise::whatif {
 namespace {

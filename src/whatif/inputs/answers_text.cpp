@@ -14,7 +14,7 @@
 #include "answers/limits.hpp"
 #include "answers/reply_line.hpp"
 #include "dialogue/answer_limits.hpp"
-#include "whatif/analysis/crop_kind_text.hpp"
+#include "whatif/analysis/crop_text.hpp"
 #include "whatif/inputs/shortest_decimal.hpp"
 
 namespace acrewise::whatif::inputs {

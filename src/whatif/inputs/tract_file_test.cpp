@@ -9,7 +9,7 @@
 #include "dialogue/rent_bid.hpp"
 #include "tests/support/test_support.hpp"
 #include "tests/support/tract_errors.hpp"
-#include "whatif/analysis/crop_kind_text.hpp"
+#include "whatif/analysis/crop_text.hpp"
 
 namespace acrewise::whatif::inputs {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "whatif/analysis/crop_kind_text.hpp"
+#include "whatif/analysis/crop_text.hpp"
 #include "whatif/inputs/shortest_decimal.hpp"
 
 namespace acrewise::whatif::inputs {

@@ -10,8 +10,6 @@
 #include <memory>
 #include <numbers>
 
-#include "whatif/analysis/name_text.hpp"
-#include "whatif/paint/output_file.hpp"
 #include "whatif/paint/pdf_dates.hpp"
 
 namespace acrewise::whatif {
@@ -109,8 +107,8 @@ void paint_backing(cairo_t* cr, const Text& text) {
 }
 
 cairo_status_t write_to(void* closure, const unsigned char* data, unsigned int length) {
-  return static_cast<OutputFile*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                : CAIRO_STATUS_WRITE_ERROR;
+  return static_cast<PictureSink*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                 : CAIRO_STATUS_WRITE_ERROR;
 }
 
 }  // namespace
@@ -211,11 +209,9 @@ std::optional<ChartFormat> chart_format_for(std::string_view path) {
   return std::nullopt;
 }
 
-bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
-                 std::span<const TractAnalysis> tracts, bool compare, std::string& error,
-                 ChartKind kind) {
-  OutputFile out;
-  if (!out.open(path, error)) return false;
+std::optional<std::string> paint_chart_picture(PictureSink& out, ChartFormat format, ChartSize size,
+                                               std::span<const TractAnalysis> tracts, bool compare,
+                                               ChartKind kind) {
   const FontSet fonts;
   const double width = size.width;
   const double height = size.height;
@@ -259,11 +255,9 @@ bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR) {
-    error = shown_name(path) + ": " + cairo_status_to_string(status);
-    return false;  // `out` is discarded unwritten
-  }
-  return out.commit(error);
+  if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR)
+    return cairo_status_to_string(status);
+  return std::nullopt;
 }
 
 }  // namespace acrewise::whatif

@@ -1,9 +1,10 @@
 #pragma once
 // The paint step: draws a ChartLayout (or any placed Text) on a cairo context with
-// pango's fonts, deciding nothing, and writes charts as SVG, PNG or PDF files. The
-// fonts are set up only when a FontSet is made, so nothing starts unless a picture is
-// asked for.
+// pango's fonts, deciding nothing, and gives charts as the bytes of SVG, PNG or PDF
+// files, which the program writes. The fonts are set up only when a FontSet is made,
+// so nothing starts unless a picture is asked for.
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,12 +50,20 @@ struct ChartSize {
   int height = 750;
 };
 
-// Writes the chart of one tract, of `kind`, or with `compare` the bars of all of them,
-// to `path` in `format`: pixels for a PNG or an SVG, points for a PDF. False with
-// `error` ("PATH: cause") when the file cannot be written; then no file is left at
-// `path`. REQUIRES for ChartKind::Risk: one tract, with risk figures and their curves.
-bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
-                 std::span<const TractAnalysis> tracts, bool compare, std::string& error,
-                 ChartKind kind = ChartKind::Bids);
+// Where a picture's bytes go as cairo makes them: the program's file, a test's memory.
+class PictureSink {
+ public:
+  virtual ~PictureSink() = default;
+  // False when the bytes cannot be taken: the picture then stops, and the sink knows why.
+  virtual bool write(const void* data, std::size_t size) = 0;
+};
+
+// Paints the chart of one tract, of `kind`, or with `compare` the bars of all of them,
+// into `out` in `format`: pixels for a PNG or an SVG, points for a PDF. cairo's cause
+// where painting failed other than by a write that `out` refused; none otherwise.
+// REQUIRES for ChartKind::Risk: one tract, with risk figures and their curves.
+std::optional<std::string> paint_chart_picture(PictureSink& out, ChartFormat format, ChartSize size,
+                                               std::span<const TractAnalysis> tracts, bool compare,
+                                               ChartKind kind = ChartKind::Bids);
 
 }  // namespace acrewise::whatif

@@ -14,7 +14,6 @@
 #include "tests/support/picture_test_tools.hpp"
 #include "tests/support/test_support.hpp"
 #include "tests/support/tract_fixtures.hpp"
-#include "whatif/paint/output_file.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -32,6 +31,15 @@ std::vector<TractAnalysis> worked(std::optional<double> rent = 100.0) {
       analysed("examples/worked.txt", worked_plan(), steps(-30, 30, 10), steps(-30, 30, 10), rent)};
 }
 
+// The chart painted in memory and put in `path`: cairo's cause where painting failed.
+std::optional<std::string> painted(const std::string& path, ChartFormat format, ChartSize size,
+                                   std::span<const TractAnalysis> tracts, bool compare = false) {
+  testing::KeptBytes out;
+  std::optional<std::string> failure = paint_chart_picture(out, format, size, tracts, compare);
+  if (!failure && !out.save(path)) failure = "cannot save " + path;
+  return failure;
+}
+
 TEST(ChartFormatFor, TheExtensionInAnyCase) {
   EXPECT_EQ(chart_format_for("bid.svg"), ChartFormat::Svg);
   EXPECT_EQ(chart_format_for("out/bid.PNG"), ChartFormat::Png);
@@ -42,12 +50,11 @@ TEST(ChartFormatFor, TheExtensionInAnyCase) {
   EXPECT_EQ(chart_format_for("bid."), std::nullopt);
 }
 
-TEST(WriteChart, APngThatDecodesToTheSizeAsked) {
+TEST(PaintChartPicture, APngThatDecodesToTheSizeAsked) {
   const ScratchDirectory dir;
   for (const ChartSize size : {ChartSize{}, ChartSize{640, 400}, ChartSize{2400, 1500}}) {
     const std::string path = dir.path("bid.png");
-    std::string error;
-    ASSERT_TRUE(write_chart(path, ChartFormat::Png, size, worked(), false, error)) << error;
+    ASSERT_EQ(painted(path, ChartFormat::Png, size, worked()), std::nullopt);
     cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
     EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << size.width;
     EXPECT_EQ(cairo_image_surface_get_width(image), size.width);
@@ -56,21 +63,19 @@ TEST(WriteChart, APngThatDecodesToTheSizeAsked) {
   }
 }
 
-TEST(WriteChart, AnSvgThatIsWellFormedXml) {
+TEST(PaintChartPicture, AnSvgThatIsWellFormedXml) {
   const ScratchDirectory dir;
   const std::string path = dir.path("bid.svg");
-  std::string error;
-  ASSERT_TRUE(write_chart(path, ChartFormat::Svg, {}, worked(), false, error)) << error;
+  ASSERT_EQ(painted(path, ChartFormat::Svg, {}, worked()), std::nullopt);
   const testing::CommandResult lint = command_output("xmllint --noout '" + path + "' 2>&1");
   EXPECT_EQ(lint.status, 0) << lint.output;
   EXPECT_NE(read_file(path).find("<svg"), std::string::npos);
 }
 
-TEST(WriteChart, APdfOfOnePageWithRealText) {
+TEST(PaintChartPicture, APdfOfOnePageWithRealText) {
   const ScratchDirectory dir;
   const std::string path = dir.path("bid.pdf");
-  std::string error;
-  ASSERT_TRUE(write_chart(path, ChartFormat::Pdf, {}, worked(), false, error)) << error;
+  ASSERT_EQ(painted(path, ChartFormat::Pdf, {}, worked()), std::nullopt);
   const testing::CommandResult info = command_output("pdfinfo '" + path + "'");
   EXPECT_NE(info.output.find("Pages:           1\n"), std::string::npos) << info.output;
   EXPECT_NE(info.output.find("Page size:       1200 x 750 pts"), std::string::npos) << info.output;
@@ -83,76 +88,46 @@ TEST(WriteChart, APdfOfOnePageWithRealText) {
   }
 }
 
-TEST(WriteChart, APdfDatedBySourceDateEpochWhereSet) {
+TEST(PaintChartPicture, APdfDatedBySourceDateEpochWhereSet) {
   const ScratchDirectory dir;
-  std::string error;
   setenv("SOURCE_DATE_EPOCH", "31536000", 1);  // 1971-01-01 00:00:00 UTC
-  ASSERT_TRUE(write_chart(dir.path("a.pdf"), ChartFormat::Pdf, {}, worked(), false, error));
-  ASSERT_TRUE(write_chart(dir.path("b.pdf"), ChartFormat::Pdf, {}, worked(), false, error));
+  ASSERT_EQ(painted(dir.path("a.pdf"), ChartFormat::Pdf, {}, worked()), std::nullopt);
+  ASSERT_EQ(painted(dir.path("b.pdf"), ChartFormat::Pdf, {}, worked()), std::nullopt);
   unsetenv("SOURCE_DATE_EPOCH");
   const std::string info = command_output("pdfinfo -isodates '" + dir.path("a.pdf") + "'").output;
   EXPECT_NE(info.find("1971-01-01T00:00:00Z"), std::string::npos) << info;
   EXPECT_EQ(read_file(dir.path("a.pdf")), read_file(dir.path("b.pdf")));
 }
 
-TEST(WriteChart, ComparisonAsAPicture) {
+TEST(PaintChartPicture, ComparisonAsAPicture) {
   const ScratchDirectory dir;
   dialogue::FarmPlan dearer = worked_plan();
   dearer.crops[1].sale_price = 2.60f;
   const std::vector<TractAnalysis> tracts{analysed("worked.txt", worked_plan(), {0}, {0}, 90.0),
                                           analysed("dearer.txt", dearer, {0}, {0}, 90.0)};
   const std::string path = dir.path("compare.pdf");
-  std::string error;
-  ASSERT_TRUE(write_chart(path, ChartFormat::Pdf, {}, tracts, true, error)) << error;
+  ASSERT_EQ(painted(path, ChartFormat::Pdf, {}, tracts, true), std::nullopt);
   const std::string text = command_output("pdftotext '" + path + "' -").output;
   for (const char* expected : {"worked.txt", "dearer.txt", "$86.24", "Asking rent $90.00"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
 }
 
-TEST(WriteChart, AFileThatCannotBeWrittenIsNamedWithItsCauseAndNothingIsLeft) {
-  const ScratchDirectory dir;
-  std::string error;
-  const std::string missing = dir.path("no/such/bid.png");
-  EXPECT_FALSE(write_chart(missing, ChartFormat::Png, {}, worked(), false, error));
-  EXPECT_EQ(error, missing + ": No such file or directory");
-
-  // A directory where the file should go: everything is written, then the rename fails.
-  fs::create_directory(dir.path("taken.svg"));
-  const std::string taken = dir.path("taken.svg");
-  error.clear();
-  EXPECT_FALSE(write_chart(taken, ChartFormat::Svg, {}, worked(), false, error));
-  EXPECT_EQ(error.substr(0, taken.size() + 2), taken + ": ") << error;
-  EXPECT_TRUE(fs::is_directory(taken));
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(dir.path("")))
-    left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"taken.svg"});
-}
-
-TEST(OutputFile, TheTargetChangesOnlyWhenCommitted) {
-  const ScratchDirectory dir;
-  const std::string path = dir.path("out.txt");
-  std::ofstream(path) << "old";
-  std::string error;
-  {
-    OutputFile out;
-    ASSERT_TRUE(out.open(path, error)) << error;
-    EXPECT_TRUE(out.write("new", 3));
-    EXPECT_EQ(read_file(path), "old");
-  }  // dropped without commit: the old file stands and nothing else is left
-  EXPECT_EQ(read_file(path), "old");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path("")), fs::directory_iterator()), 1);
-  {
-    OutputFile out;
-    ASSERT_TRUE(out.open(path, error)) << error;
-    // A second writer beside it gets a name of its own.
-    OutputFile other;
-    ASSERT_TRUE(other.open(path, error)) << error;
-    EXPECT_TRUE(out.write("new", 3));
-    EXPECT_TRUE(out.commit(error)) << error;
+// A sink that takes nothing: the picture stops there, and the cause is the sink's.
+class Refusing final : public PictureSink {
+ public:
+  bool write(const void*, std::size_t) override {
+    ++calls;
+    return false;
   }
-  EXPECT_EQ(read_file(path), "new");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path("")), fs::directory_iterator()), 1);
+  int calls = 0;
+};
+
+TEST(PaintChartPicture, ASinkThatRefusesStopsThePictureWithoutACairoCause) {
+  for (const ChartFormat format : {ChartFormat::Svg, ChartFormat::Png, ChartFormat::Pdf}) {
+    Refusing out;
+    EXPECT_EQ(paint_chart_picture(out, format, {}, worked(), false), std::nullopt);
+    EXPECT_GE(out.calls, 1);
+  }
 }
 
 }  // namespace

@@ -8,9 +8,7 @@
 #include <ctime>
 #include <optional>
 
-#include "whatif/analysis/name_text.hpp"
 #include "whatif/paint/chart_paint.hpp"
-#include "whatif/paint/output_file.hpp"
 #include "whatif/paint/pdf_dates.hpp"
 
 namespace acrewise::whatif {
@@ -32,16 +30,15 @@ std::string sheet_date() {
   return text;
 }
 
-bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts, Paper paper,
-                 std::string_view date, std::string& error, bool compare) {
-  OutputFile out;
-  if (!out.open(path, error)) return false;
+std::optional<std::string> paint_sheet_picture(PictureSink& out,
+                                               std::span<const TractAnalysis> tracts, Paper paper,
+                                               std::string_view date, bool compare) {
   const FontSet fonts;
   const PaperSize size = paper_size(paper);
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
       [](void* closure, const unsigned char* data, unsigned int length) {
-        return static_cast<OutputFile*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                      : CAIRO_STATUS_WRITE_ERROR;
+        return static_cast<PictureSink*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                       : CAIRO_STATUS_WRITE_ERROR;
       },
       &out, size.width, size.height);
   set_pdf_metadata(surface, "ACREWISE cash rent bid");
@@ -72,11 +69,9 @@ bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts,
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR) {
-    error = shown_name(path) + ": " + cairo_status_to_string(status);
-    return false;
-  }
-  return out.commit(error);
+  if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR)
+    return cairo_status_to_string(status);
+  return std::nullopt;
 }
 
 }  // namespace acrewise::whatif

@@ -1,12 +1,14 @@
 #pragma once
 // The sheet on paper: each tract's SheetLayout drawn into one PDF page, its text real
-// text, through cairo and pango as the chart is painted.
+// text, through cairo and pango as the chart is painted, given as the PDF's bytes.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "whatif/analysis/analysis.hpp"
+#include "whatif/paint/chart_paint.hpp"
 #include "whatif/pictures/sheet_layout.hpp"
 
 namespace acrewise::whatif {
@@ -15,10 +17,11 @@ namespace acrewise::whatif {
 // reproducible output) the UTC date of that time.
 std::string sheet_date();
 
-// Writes one page per tract to `path` as a PDF, after a summary page of them all with
-// `compare`. False with `error` ("PATH: cause") when it cannot be written; then no
-// file is left at `path`.
-bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts, Paper paper,
-                 std::string_view date, std::string& error, bool compare = false);
+// Paints one page per tract into `out` as a PDF, after a summary page of them all with
+// `compare`. cairo's cause where painting failed other than by a write that `out`
+// refused; none otherwise.
+std::optional<std::string> paint_sheet_picture(PictureSink& out,
+                                               std::span<const TractAnalysis> tracts, Paper paper,
+                                               std::string_view date, bool compare = false);
 
 }  // namespace acrewise::whatif

@@ -23,6 +23,15 @@ using fixtures::worked_plan;
 using testing::command_output;
 using testing::ScratchDirectory;
 
+// The sheet painted in memory and put in `path`: cairo's cause where painting failed.
+std::optional<std::string> painted(const std::string& path, std::span<const TractAnalysis> tracts,
+                                   Paper paper, std::string_view date) {
+  testing::KeptBytes out;
+  std::optional<std::string> failure = paint_sheet_picture(out, tracts, paper, date);
+  if (!failure && !out.save(path)) failure = "cannot save " + path;
+  return failure;
+}
+
 TEST(SheetDate, TheUtcDateOfSourceDateEpochWhereSet) {
   setenv("SOURCE_DATE_EPOCH", "31536000", 1);  // 365 days after 1970-01-01
   EXPECT_EQ(sheet_date(), "1971-01-01");
@@ -34,7 +43,7 @@ TEST(SheetDate, TheUtcDateOfSourceDateEpochWhereSet) {
   EXPECT_EQ(today[4], '-');
 }
 
-TEST(WriteSheet, OnePagePerFileWithItsTextReal) {
+TEST(PaintSheetPicture, OnePagePerFileWithItsTextReal) {
   const ScratchDirectory dir;
   dialogue::FarmPlan dearer = worked_plan();
   dearer.crops[0].sale_price = 4.10f;
@@ -45,8 +54,7 @@ TEST(WriteSheet, OnePagePerFileWithItsTextReal) {
   };
   for (const Paper paper : {Paper::Letter, Paper::A4}) {
     const std::string path = dir.path("sheet.pdf");
-    std::string error;
-    ASSERT_TRUE(write_sheet(path, tracts, paper, "2024-05-01", error)) << error;
+    ASSERT_EQ(painted(path, tracts, paper, "2024-05-01"), std::nullopt);
     const std::string info = command_output("pdfinfo '" + path + "'").output;
     EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
     EXPECT_NE(
@@ -93,7 +101,7 @@ std::vector<Word> words_of(const std::string& path) {
 // Every word of the printed page inside its margins (40 points at the sides, 30 at the
 // head and the foot) and no two words over one another, for every shape of grid on
 // both papers with short names and names of 80 bytes (the most a crop's name holds).
-TEST(WriteSheet, EveryWordInsideTheMarginsAndClearOfEveryOther) {
+TEST(PaintSheetPicture, EveryWordInsideTheMarginsAndClearOfEveryOther) {
   const ScratchDirectory dir;
   const std::string long_crop =
       "CORN FOR GRAIN AND SILAGE ON THE IRRIGATED LAND NORTH OF THE RIVER AND EAST OF T";
@@ -132,10 +140,8 @@ TEST(WriteSheet, EveryWordInsideTheMarginsAndClearOfEveryOther) {
                                  (paper == Paper::A4 ? " A4" : " Letter");
         SCOPED_TRACE(name);
         const std::string path = dir.path("sheet.pdf");
-        std::string error;
-        ASSERT_TRUE(
-            write_sheet(path, std::vector<TractAnalysis>{tract}, paper, "2026-05-01", error))
-            << error;
+        ASSERT_EQ(painted(path, std::vector<TractAnalysis>{tract}, paper, "2026-05-01"),
+                  std::nullopt);
         const PaperSize size = paper_size(paper);
         const Box inside{40 - 0.5, 30 - 0.5, size.width - 80 + 1, size.height - 60 + 1};
         const std::vector<Word> words = words_of(path);
@@ -161,15 +167,6 @@ TEST(WriteSheet, EveryWordInsideTheMarginsAndClearOfEveryOther) {
       }
     }
   }
-}
-
-TEST(WriteSheet, AFileThatCannotBeWrittenIsNamed) {
-  const ScratchDirectory dir;
-  const std::string path = dir.path("none/sheet.pdf");
-  std::string error;
-  const std::vector<TractAnalysis> tracts{analysed("worked.txt", worked_plan())};
-  EXPECT_FALSE(write_sheet(path, tracts, Paper::Letter, "2024-05-01", error));
-  EXPECT_EQ(error, path + ": No such file or directory");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "whatif/analysis/number_text.hpp"
+
 namespace acrewise::whatif::chart_parts {
 
 Text make_text(std::string text, const TextStyle& style, const TextMeasure& measure,
@@ -67,6 +69,89 @@ PlotRows plot_rows(double top, double bottom, double pad, const Text& x_title,
   rows.below = rows.tick_height * 0.5 + 0.2 * style.tick;
   rows.bottom = bottom - pad - x_title.box.height - 0.4 * pad - rows.tick_height - rows.below;
   return rows;
+}
+
+std::vector<Tick> vertical_ticks(const TickRange& range, const Scale& y, double right,
+                                 const TextStyle& style, const TextMeasure& measure) {
+  std::vector<Tick> ticks;
+  const int decimals = decimals_for(range.step);
+  for (double value : tick_values(range)) {
+    Tick tick{value, y(value), make_text(tick_text(value, decimals), style, measure)};
+    place(tick.label, right, tick.position, 1, 0.5);
+    ticks.push_back(std::move(tick));
+  }
+  return ticks;
+}
+
+std::vector<Tick> horizontal_ticks(Extent extent, double left, double right, double top,
+                                   bool signed_plus, const TextStyle& style,
+                                   const TextMeasure& measure, TickRange& range) {
+  const double room = right - left;
+  const double apart = style.size;
+  for (int target = std::max(1, static_cast<int>(room / (style.size * 8))); target >= 1; --target) {
+    range = round_ticks(extent.low, extent.high, target);
+    const Scale x{range.low, range.high, left, right};
+    const int decimals = decimals_for(range.step);
+    std::vector<Tick> ticks;
+    for (double value : tick_values(range)) {
+      Tick tick{value, x(value),
+                make_text(tick_text(value, decimals, signed_plus), style, measure)};
+      place(tick.label, tick.position, top, 0.5, 0);
+      ticks.push_back(std::move(tick));
+    }
+    bool clear = true;
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+      if (ticks[i - 1].label.box.right() + apart > ticks[i].label.box.x) clear = false;
+    }
+    if (clear || target == 1) return ticks;
+  }
+  return {};
+}
+
+void add_grid_lines(ChartLayout& layout, double axis_width) {
+  const Box& plot = layout.plot;
+  layout.rules.push_back(
+      {{plot.x, plot.bottom()}, {plot.right(), plot.bottom()}, axis_grey, axis_width});
+  layout.rules.push_back({{plot.x, plot.y}, {plot.x, plot.bottom()}, axis_grey, axis_width});
+  for (const Tick& tick : layout.x_axis.ticks)
+    layout.grid_lines.push_back(
+        {{tick.position, plot.y}, {tick.position, plot.bottom()}, grid_grey, 1});
+  for (const Tick& tick : layout.y_axis.ticks)
+    layout.grid_lines.push_back(
+        {{plot.x, tick.position}, {plot.right(), tick.position}, grid_grey, 1});
+}
+
+double add_vertical_axis(ChartLayout& layout, const TickRange& range, const Scale& y,
+                         const PlotRows& rows, double right, double pad, const ChartStyle& style,
+                         const TextStyle& tick_style, const TextMeasure& measure) {
+  std::vector<Tick> ticks = vertical_ticks(range, y, 0, tick_style, measure);
+  double widest = 0;
+  for (const Tick& tick : ticks)
+    widest = std::max(widest, tick.label.box.width);
+  const Box& area = layout.area;
+  const double left =
+      area.x + pad + layout.y_axis.title.box.width + 0.6 * pad + widest + 0.5 * style.tick;
+  layout.plot = {left, rows.top, right - left, rows.bottom - rows.top};
+  for (Tick& tick : ticks)
+    tick.label.box.x += left - 0.5 * style.tick;
+  layout.y_axis.ticks = std::move(ticks);
+  layout.y_axis.low = range.low;
+  layout.y_axis.high = range.high;
+  place(layout.y_axis.title, area.x + pad, rows.top + layout.plot.height / 2, 0, 0.5);
+  return left;
+}
+
+void add_horizontal_axis(ChartLayout& layout, const Extent& extent, double right,
+                         const PlotRows& rows, double bottom, bool signed_plus, double pad,
+                         const ChartStyle& style, const TextStyle& tick_style,
+                         const TextMeasure& measure, TickRange& range) {
+  const double left = layout.plot.x;
+  layout.x_axis.ticks = horizontal_ticks(extent, left, right, rows.bottom + rows.below, signed_plus,
+                                         tick_style, measure, range);
+  layout.x_axis.low = range.low;
+  layout.x_axis.high = range.high;
+  place(layout.x_axis.title, left + layout.plot.width / 2, bottom - pad, 0.5, 1);
+  add_grid_lines(layout, std::max(1.0, style.tick * 0.08));
 }
 
 }  // namespace acrewise::whatif::chart_parts

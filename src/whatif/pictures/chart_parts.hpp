@@ -4,6 +4,9 @@
 // that every chart of one tract takes alike (its title, its footnotes, its plot's top
 // and bottom).
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,8 @@ namespace acrewise::whatif::chart_parts {
 inline constexpr Colour ink{0.13, 0.13, 0.13};
 inline constexpr Colour axis_grey{0.40, 0.40, 0.40};
 inline constexpr Colour grid_grey{0.87, 0.87, 0.87};
+// The asking rent's line and labels, on the bids chart and the comparison's.
+inline constexpr Colour asking_rent_green{0.0, 0.50, 0.28};
 
 Text make_text(std::string text, const TextStyle& style, const TextMeasure& measure,
                Colour colour = ink);
@@ -66,5 +71,46 @@ struct PlotRows {
 PlotRows plot_rows(double top, double bottom, double pad, const Text& x_title,
                    const ChartStyle& style, const TextStyle& tick_style,
                    const TextMeasure& measure);
+
+// What an axis must hold: the least and the greatest of the values added, the ones
+// that are no number left out.
+struct Extent {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
+  void add(double value) {
+    if (!std::isfinite(value)) return;
+    low = std::min(low, value);
+    high = std::max(high, value);
+  }
+};
+
+// The ticks and labels of the vertical axis over [range.low, range.high] on the plot's
+// height; the labels right-aligned at `right`.
+std::vector<Tick> vertical_ticks(const TickRange& range, const Scale& y, double right,
+                                 const TextStyle& style, const TextMeasure& measure);
+
+// Round ticks for the horizontal axis with labels that stand apart: fewer steps until
+// no two labels come closer than a character.
+std::vector<Tick> horizontal_ticks(Extent extent, double left, double right, double top,
+                                   bool signed_plus, const TextStyle& style,
+                                   const TextMeasure& measure, TickRange& range);
+
+// The light lines at the ticks, and the axes' own lines along the plot's left and bottom.
+void add_grid_lines(ChartLayout& layout, double axis_width);
+
+// The vertical axis over `range` on `y`, its title (made already) at the area's left,
+// its ticks' labels right-aligned against the plot, which runs from there to `right`
+// between the rows' top and bottom. The plot's left.
+double add_vertical_axis(ChartLayout& layout, const TickRange& range, const Scale& y,
+                         const PlotRows& rows, double right, double pad, const ChartStyle& style,
+                         const TextStyle& tick_style, const TextMeasure& measure);
+
+// The horizontal axis over `extent` under the plot (which ends at `right`), its title
+// (made already) above `bottom`, with the grid lines and the axes' lines; its round
+// range in `range`.
+void add_horizontal_axis(ChartLayout& layout, const Extent& extent, double right,
+                         const PlotRows& rows, double bottom, bool signed_plus, double pad,
+                         const ChartStyle& style, const TextStyle& tick_style,
+                         const TextMeasure& measure, TickRange& range);
 
 }  // namespace acrewise::whatif::chart_parts

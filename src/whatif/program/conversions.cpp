@@ -7,8 +7,8 @@
 #include "whatif/inputs/answers_text.hpp"
 #include "whatif/inputs/tract_file.hpp"
 #include "whatif/inputs/tract_text.hpp"
-#include "whatif/paint/output_file.hpp"
 #include "whatif/program/file_io.hpp"
+#include "whatif/program/output_file.hpp"
 
 namespace acrewise::whatif {
 namespace {

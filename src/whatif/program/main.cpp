@@ -11,10 +11,10 @@
 #include "whatif/analysis/name_text.hpp"
 #include "whatif/check/check.hpp"
 #include "whatif/inputs/answer_file.hpp"
-#include "whatif/paint/chart_paint.hpp"
 #include "whatif/paint/sheet_paint.hpp"
 #include "whatif/program/command_line.hpp"
 #include "whatif/program/file_io.hpp"
+#include "whatif/program/picture_files.hpp"
 #include "whatif/program/tract_input.hpp"
 #include "whatif/writers/output.hpp"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "whatif/analysis/crop_kind_text.hpp"
+#include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/writers/format_parts.hpp"

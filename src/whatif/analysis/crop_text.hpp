@@ -1,12 +1,17 @@
 #pragma once
-// The name of a crop kind as the what-if texts write it ("wheat", "other crops"), and
-// as tract files and the JSON spell it ("wheat", "other").
+// A crop as the what-if texts name it: its name without the blanks after it, and the
+// name of its kind as the texts write it ("wheat", "other crops") and as tract files
+// and the JSON spell it ("wheat", "other").
 
+#include <string>
 #include <string_view>
 
 #include "dialogue/farm_plan.hpp"
 
 namespace acrewise::whatif {
+
+// A crop's name without the blanks after it, as bytes.
+std::string trimmed_crop_name(const dialogue::Crop& crop);
 
 constexpr std::string_view crop_kind_text(dialogue::CropKind kind) {
   using dialogue::CropKind;

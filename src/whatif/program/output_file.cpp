@@ -1,4 +1,4 @@
-#include "whatif/paint/output_file.hpp"
+#include "whatif/program/output_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,0 +1,281 @@
+// The comparison's chart layout (declared in chart_layout.hpp): one bar per tract, its
+// bid per acre, against the asking rent.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "whatif/analysis/number_text.hpp"
+#include "whatif/pictures/chart_layout.hpp"
+#include "whatif/pictures/chart_parts.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+using chart_parts::add_grid_lines;
+using chart_parts::asking_rent_green;
+using chart_parts::axis_grey;
+using chart_parts::Extent;
+using chart_parts::horizontal_ticks;
+using chart_parts::make_text;
+using chart_parts::place;
+using chart_parts::Scale;
+
+constexpr Colour bar_blue{0.22, 0.42, 0.65};
+
+// A comparison's chart, step by step: the title (and the asking rent's label above the
+// plot), the figures and the horizontal axis's extent, the names' type and room, the
+// plot and its axis, the bars with their names and figures, the asking rent's line.
+class CompareChart {
+ public:
+  CompareChart(std::span<const TractAnalysis> tracts, const Box& area, const ChartStyle& style,
+               const TextMeasure& measure)
+      : tracts_(tracts),
+        asking_(tracts.empty() ? std::nullopt : tracts[0].asking_rent),
+        cushion_(tracts.empty() ? std::nullopt : tracts[0].cushion),
+        style_(style),
+        measure_(measure),
+        pad_(style.tick * 0.9),
+        title_style_{style.title, true},
+        axis_style_{style.axis_title, false},
+        tick_style_{style.tick, false},
+        label_style_{style.label, false},
+        gap_(style.label * 0.4),
+        rent_width_(std::max(1.0, style.tick * 0.14)) {
+    layout_.area = area;
+  }
+
+  ChartLayout lay_out() {
+    bottom_ = area().bottom();
+    title();
+    footnote();
+    figures();
+    names();
+    axis();
+    bars();
+    rent_line();
+    return std::move(layout_);
+  }
+
+ private:
+  const Box& area() const { return layout_.area; }
+
+  void title() {
+    after_cushion_ =
+        cushion_
+            ? " less a " + percent_text(cushion_->percent).substr(cushion_->percent > 0 ? 1 : 0) +
+                  " cushion"
+            : "";
+    top_ = area().y + pad_;
+    if (style_.titled) {
+      layout_.title =
+          make_text("Maximum cash rent bid per acre" + after_cushion_, title_style_, measure_);
+      place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
+      top_ = layout_.title.box.bottom() + pad_;
+    }
+    if (asking_) {
+      rent_label_ = make_text("Asking rent " + dollar_text(asking_->rent_per_acre), label_style_,
+                              measure_, asking_rent_green);
+      top_ += rent_label_.box.height + 0.3 * pad_;
+    }
+  }
+
+  // The files whose answers were not all taken as written, at the foot, where the
+  // titled chart stands alone.
+  void footnote() {
+    if (!style_.titled) return;
+    std::string note;
+    for (const TractAnalysis& tract : tracts_) {
+      if (tract.notes.lines == 0) continue;
+      note += (note.empty() ? "" : "; ") + displayable(tract.file) + " " +
+              std::to_string(tract.notes.lines) + (tract.notes.lines == 1 ? " line" : " lines");
+    }
+    if (note.empty()) return;
+    layout_.footnotes = wrapped_lines(
+        "Answers not taken as written (acrewise-whatif --check lists them): " + note + ".",
+        label_style_, area().x + pad_, 0, area().width - 2 * pad_, measure_);
+    const double height = layout_.footnotes.back().box.bottom();
+    for (Text& line : layout_.footnotes)
+      line.box.y += area().bottom() - pad_ - height;
+    bottom_ = layout_.footnotes.front().box.y - 0.4 * pad_;
+  }
+
+  // The bid per acre of each tract, cushioned where asked, and what the axis must hold.
+  void figures() {
+    xs_.add(0);
+    if (asking_) xs_.add(asking_->rent_per_acre);
+    for (const TractAnalysis& tract : tracts_) {
+      const double value =
+          tract.cushion ? tract.cushion->max_rent_bid_per_acre : tract.result.max_rent_bid_per_acre;
+      values_.push_back(value);
+      xs_.add(value);
+    }
+  }
+
+  // Names and figures in smaller type where the bars lie close, down to 0.6 of the size;
+  // bars too thin even for that go unnamed, and the axis says why. Then the room on the
+  // left for the names, and on either side for the figures past the bars.
+  void names() {
+    plot_top_ = top_;
+    plot_bottom_ = bottom_ - pad_ - measure_.measure("0", axis_style_).height - 0.4 * pad_ -
+                   measure_.measure("0", tick_style_).height - 0.4 * style_.tick;
+    pitch_ = tracts_.empty() ? 0 : (plot_bottom_ - plot_top_) / static_cast<double>(tracts_.size());
+    const double height_per_size = measure_.measure("0", label_style_).height / label_style_.size;
+    label_style_.size =
+        std::min(label_style_.size, std::max(pitch_ / 1.1 / height_per_size, style_.label * 0.6));
+    named_ = pitch_ >= measure_.measure("0", label_style_).height * 1.1;
+    std::string axis_title = "Bid per acre" + after_cushion_ + " ($)";
+    if (!named_) axis_title += ", " + std::to_string(tracts_.size()) + " tracts in the order given";
+    layout_.x_axis.title = make_text(axis_title, axis_style_, measure_);
+
+    for (std::size_t i = 0; i < tracts_.size() && named_; ++i) {
+      names_.push_back(make_text(
+          elided_start(displayable(tracts_[i].name), area().width * 0.3, label_style_, measure_),
+          label_style_, measure_));
+      widest_name_ = std::max(widest_name_, names_.back().box.width);
+      figure_texts_.push_back(make_text(dollar_text(values_[i]), label_style_, measure_));
+      (values_[i] < 0 ? widest_negative_ : widest_positive_) = std::max(
+          values_[i] < 0 ? widest_negative_ : widest_positive_, figure_texts_.back().box.width);
+    }
+  }
+
+  // The plot between the names and the figures, and its horizontal axis, with the zero
+  // line for the vertical one.
+  void axis() {
+    plot_left_ = area().x + pad_ + widest_name_ + gap_ +
+                 (widest_negative_ > 0 ? widest_negative_ + gap_ : 0);
+    double plot_right =
+        area().right() - pad_ - (widest_positive_ > 0 ? widest_positive_ + gap_ : 0);
+    layout_.plot = {plot_left_, plot_top_, plot_right - plot_left_, plot_bottom_ - plot_top_};
+
+    TickRange x_range;
+    layout_.x_axis.ticks =
+        horizontal_ticks(xs_, plot_left_, plot_right, plot_bottom_ + 0.4 * style_.tick, false,
+                         tick_style_, measure_, x_range);
+    // The last tick's label stands half past the plot's end: where that passes the
+    // picture's edge, the plot gives way.
+    if (!layout_.x_axis.ticks.empty()) {
+      const double over = layout_.x_axis.ticks.back().label.box.right() - (area().right() - pad_);
+      if (over > 0) {
+        plot_right -= over;
+        layout_.plot.width -= over;
+        layout_.x_axis.ticks =
+            horizontal_ticks(xs_, plot_left_, plot_right, plot_bottom_ + 0.4 * style_.tick, false,
+                             tick_style_, measure_, x_range);
+      }
+    }
+    layout_.x_axis.low = x_range.low;
+    layout_.x_axis.high = x_range.high;
+    x_ = {x_range.low, x_range.high, plot_left_, plot_right};
+    place(layout_.x_axis.title, plot_left_ + layout_.plot.width / 2, bottom_ - pad_, 0.5, 1);
+    add_grid_lines(layout_, std::max(1.0, style_.tick * 0.08));
+    layout_.rules.pop_back();  // the zero line stands for the vertical axis
+    layout_.grid_lines.erase(
+        std::remove_if(layout_.grid_lines.begin(), layout_.grid_lines.end(),
+                       [](const Rule& rule) { return rule.from.y == rule.to.y; }),
+        layout_.grid_lines.end());
+    layout_.rules.push_back(
+        {{x_(0), plot_top_}, {x_(0), plot_bottom_}, axis_grey, std::max(1.0, style_.tick * 0.08)});
+  }
+
+  void bars() {
+    const double thickness = std::min(pitch_ * 0.62, style_.label * 2.2);
+    rent_x_ = asking_ ? x_(asking_->rent_per_acre) : 0;
+    for (std::size_t i = 0; i < tracts_.size(); ++i) {
+      Bar bar;
+      bar.file = tracts_[i].file;
+      bar.value = values_[i];
+      bar.colour = bar_blue;
+      const double middle = plot_top_ + (static_cast<double>(i) + 0.5) * pitch_;
+      const double from = x_(0);
+      const double to = x_(values_[i]);
+      bar.box = {std::min(from, to), middle - thickness / 2, std::abs(to - from), thickness};
+      if (named_) name(bar, i, middle);
+      layout_.bars.push_back(std::move(bar));
+    }
+  }
+
+  // The bar's name before the plot, its figure past its end. A figure that the asking
+  // rent's line would cross goes inside the end of its bar where it fits, or else past
+  // the line.
+  void name(Bar& bar, std::size_t i, double middle) {
+    bar.name = std::move(names_[i]);
+    place(bar.name, area().x + pad_ + widest_name_, middle, 1, 0.5);
+    bar.label = std::move(figure_texts_[i]);
+    const bool negative = values_[i] < 0;
+    if (negative) {
+      place(bar.label, bar.box.x - gap_, middle, 1, 0.5);
+    } else {
+      place(bar.label, bar.box.right() + gap_, middle, 0, 0.5);
+    }
+    const Box& box = bar.label.box;
+    if (!asking_ || !(box.x < rent_x_ + rent_width_ + gap_ / 2 &&
+                      rent_x_ - rent_width_ - gap_ / 2 < box.right()))
+      return;
+    if (bar.box.width >= box.width + 2 * gap_) {
+      bar.label.colour = white;
+      if (negative) {
+        place(bar.label, bar.box.x + gap_, middle, 0, 0.5);
+      } else {
+        place(bar.label, bar.box.right() - gap_, middle, 1, 0.5);
+      }
+    } else if (negative) {
+      place(bar.label, rent_x_ - rent_width_ - gap_, middle, 1, 0.5);
+    } else {
+      place(bar.label, rent_x_ + rent_width_ + gap_, middle, 0, 0.5);
+    }
+  }
+
+  void rent_line() {
+    if (!asking_) return;
+    const double at = rent_x_;
+    layout_.rules.push_back(
+        {{at, plot_top_}, {at, plot_bottom_}, asking_rent_green, rent_width_, true});
+    place(rent_label_, at, plot_top_ - 0.3 * pad_, 0.5, 1);
+    rent_label_.box.x = std::clamp(rent_label_.box.x, area().x + pad_,
+                                   area().right() - pad_ - rent_label_.box.width);
+    layout_.labels.push_back(std::move(rent_label_));
+  }
+
+  std::span<const TractAnalysis> tracts_;
+  // The first tract's, which stand for all of them.
+  const std::optional<AskingRent> asking_;
+  const std::optional<Cushion> cushion_;
+  const ChartStyle& style_;
+  const TextMeasure& measure_;
+  const double pad_;
+  const TextStyle title_style_;
+  const TextStyle axis_style_;
+  const TextStyle tick_style_;
+  TextStyle label_style_;
+  const double gap_;
+  const double rent_width_;
+  ChartLayout layout_;
+
+  std::string after_cushion_;
+  double top_ = 0;
+  double bottom_ = 0;  // above the footnotes
+  Text rent_label_;
+  Extent xs_;
+  std::vector<double> values_;
+  double plot_top_ = 0;
+  double plot_bottom_ = 0;
+  double pitch_ = 0;
+  bool named_ = false;
+  std::vector<Text> names_;
+  std::vector<Text> figure_texts_;
+  double widest_name_ = 0;
+  double widest_positive_ = 0;
+  double widest_negative_ = 0;
+  double plot_left_ = 0;
+  Scale x_{0, 0, 0, 0};
+  double rent_x_ = 0;
+};
+
+}  // namespace
+
+ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Box& area,
+                                 const ChartStyle& style, const TextMeasure& measure) {
+  return CompareChart(tracts, area, style, measure).lay_out();
+}
+
+}  // namespace acrewise::whatif

@@ -1,0 +1,245 @@
+// The risk chart's layout (declared in chart_layout.hpp): the cumulative distribution
+// of the tenant's margin under each lease over the risk's draws.
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+
+#include "whatif/analysis/negotiation_text.hpp"
+#include "whatif/analysis/number_text.hpp"
+#include "whatif/pictures/chart_layout.hpp"
+#include "whatif/pictures/chart_parts.hpp"
+#include "whatif/pictures/label_placer.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+using chart_parts::add_horizontal_axis;
+using chart_parts::add_vertical_axis;
+using chart_parts::axis_grey;
+using chart_parts::Extent;
+using chart_parts::ink;
+using chart_parts::LabelPlacer;
+using chart_parts::make_text;
+using chart_parts::make_upright;
+using chart_parts::place;
+using chart_parts::Scale;
+
+// The colours of the leases' curves (Okabe and Ito's, told apart in the usual kinds of
+// colour blindness), in LeaseKind order.
+constexpr std::array<Colour, lease_kind_count> lease_colours{
+    {{0.00, 0.45, 0.70}, {0.84, 0.37, 0.00}, {0.00, 0.62, 0.45}, {0.80, 0.47, 0.65}}};
+
+// The risk chart, step by step: the title, the legend's size (a lease and its chance of
+// falling short per entry), the vertical axis of percent, the horizontal axis of the
+// margins, the zero line, the curves and the zero line's label.
+class RiskChart {
+ public:
+  RiskChart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
+            const TextMeasure& measure)
+      : tract_(tract),
+        risk_(*tract.risk),
+        style_(style),
+        measure_(measure),
+        pad_(style.tick * 0.9),
+        title_style_{style.title, true},
+        axis_style_{style.axis_title, false},
+        tick_style_{style.tick, false},
+        label_style_{style.label, false},
+        legend_title_style_{style.label, true},
+        line_width_(std::max(1.0, style.tick * 0.14)),
+        margin_(style.label * backing_margin) {
+    layout_.area = area;
+  }
+
+  ChartLayout lay_out() {
+    title();
+    footnote();
+    legend_size();
+    vertical_axis();
+    horizontal_axis();
+    curves();
+    zero_line();
+    legend();
+    return std::move(layout_);
+  }
+
+ private:
+  const Box& area() const { return layout_.area; }
+
+  void title() {
+    top_ = area().y + pad_;
+    if (!style_.titled) return;
+    const std::string lead =
+        "Tenant's margin per acre over " + std::to_string(risk_.terms.draws) + " draws: ";
+    top_ = chart_parts::add_title(layout_, lead, tract_.file, top_, pad_, title_style_, measure_) +
+           pad_;
+  }
+
+  // The answer file's lines not taken as meant, at the foot, as on the bids chart.
+  void footnote() {
+    bottom_ = chart_parts::add_footnotes(layout_, tract_.notes, pad_, label_style_, measure_);
+  }
+
+  // The fixed rent is one figure, so it is named; the others move with the draws.
+  std::string entry_text(const LeaseRisk& lease) const {
+    std::string name = lease_label(lease.lease);
+    if (lease.lease == LeaseKind::Fixed)
+      name.append(" ").append(dollar_text(lease.owner_mean_rent));
+    return name.append(": short ").append(money_text(lease.probability_short * 100)).append("%");
+  }
+
+  void legend_size() {
+    layout_.legend_title = make_text("Lease", legend_title_style_, measure_);
+    double widest = layout_.legend_title.box.width;
+    sample_length_ = label_style_.size * 2.2;
+    for (const LeaseRisk& lease : risk_.leases)
+      widest = std::max(widest, sample_length_ + label_style_.size * 0.5 +
+                                    measure_.measure(entry_text(lease), label_style_).width);
+    // What the draws assumed, under the entries.
+    const RiskTerms& t = risk_.terms;
+    const std::string crops =
+        "Drawn for " +
+        (tract_.every_crop_changed ? "every crop" : displayable(changed_crops_text(tract_)));
+    for (std::string line :
+         {"Price sd " + exact_text(t.price_sd) + "%, yield sd " + exact_text(t.yield_sd) + "%",
+          "Correlation " + exact_text(t.correlation) + ", seed " + std::to_string(t.seed), crops}) {
+      layout_.notes.push_back(make_text(std::move(line), label_style_, measure_, axis_grey));
+      widest = std::max(widest, layout_.notes.back().box.width);
+    }
+    legend_width_ = std::min(widest, area().width * 0.35);
+    row_height_ = measure_.measure("0", label_style_).height * 1.35;
+  }
+
+  // 0 to 100 percent in steps of 10 or 20, as the room allows.
+  void vertical_axis() {
+    layout_.x_axis.title =
+        make_text("Tenant's margin per acre ($): the bid less the rent", axis_style_, measure_);
+    plot_rows_ = chart_parts::plot_rows(top_, bottom_, pad_, layout_.x_axis.title, style_,
+                                        tick_style_, measure_);
+    const double room = plot_rows_.bottom - plot_rows_.top;
+    const TickRange range{0, 100, room >= plot_rows_.tick_height * 2 * 10 ? 10.0 : 20.0};
+    y_ = {0, 100, plot_rows_.bottom, plot_rows_.top};
+    layout_.y_axis.title =
+        make_upright("Draws with the margin at most this (%)", axis_style_, measure_);
+    plot_right_ = area().right() - pad_ - legend_width_ - 1.5 * pad_;
+    plot_left_ = add_vertical_axis(layout_, range, y_, plot_rows_, plot_right_, pad_, style_,
+                                   tick_style_, measure_);
+  }
+
+  // Every curve's margins and 0, so that the zero line is always on the chart.
+  void horizontal_axis() {
+    Extent xs;
+    xs.add(0);
+    for (const auto& curve : risk_.curves)
+      for (const CurvePoint& point : curve)
+        xs.add(point.margin);
+    add_horizontal_axis(layout_, xs, plot_right_, plot_rows_, bottom_, false, pad_, style_,
+                        tick_style_, measure_, x_range_);
+    x_ = {x_range_.low, x_range_.high, plot_left_, plot_right_};
+  }
+
+  // Straight lines through the points, from the lowest margin to the highest.
+  void curves() {
+    for (std::size_t k = 0; k < risk_.leases.size() && k < risk_.curves.size(); ++k) {
+      Series series;
+      series.colour = lease_colours[static_cast<std::size_t>(risk_.leases[k].lease)];
+      series.width = line_width_ * 1.3;
+      for (const CurvePoint& point : risk_.curves[k])
+        series.points.push_back({x_(point.margin), y_(point.fraction * 100)});
+      layout_.series.push_back(std::move(series));
+    }
+  }
+
+  // Dashed, over the grid: left of it the rent is above the bid.
+  void zero_line() {
+    const double x0 = x_(0);
+    layout_.rules.push_back(
+        {{x0, plot_rows_.top}, {x0, plot_rows_.bottom}, ink, line_width_, true});
+    LabelPlacer placer(layout_.plot, margin_);
+    for (const Series& series : layout_.series)
+      for (std::size_t i = 1; i < series.points.size(); ++i)
+        placer.avoid_line(series.points[i - 1], series.points[i]);
+    placer.avoid_line({x0, plot_rows_.top}, {x0, plot_rows_.bottom});
+    Text label = make_text("Margin 0: rent = bid", label_style_, measure_);
+    const double gap = margin_ * 2 + line_width_;
+    std::vector<Box> candidates;
+    for (double down : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+      const double y0 =
+          plot_rows_.top + gap + down * (layout_.plot.height - 2 * gap - label.box.height);
+      candidates.push_back({x0 + gap, y0, label.box.width, label.box.height});
+      candidates.push_back({x0 - gap - label.box.width, y0, label.box.width, label.box.height});
+    }
+    // Where the line stands too near the left for the label beside it, the plot's top
+    // left corner, which the curves reach last.
+    candidates.push_back(
+        {plot_left_ + gap, plot_rows_.top + gap, label.box.width, label.box.height});
+    label.box = placer.place(candidates);
+    layout_.labels.push_back(std::move(label));
+  }
+
+  void legend() {
+    const double legend_x = plot_right_ + 1.5 * pad_;
+    place(layout_.legend_title, legend_x, plot_rows_.top, 0, 0);
+    const double entries_top = layout_.legend_title.box.bottom() + 0.3 * row_height_;
+    for (std::size_t k = 0; k < risk_.leases.size() && k < layout_.series.size(); ++k) {
+      const double middle = entries_top + (static_cast<double>(k) + 0.5) * row_height_;
+      const Series& series = layout_.series[k];
+      LegendEntry entry;
+      entry.sample = {
+          {legend_x, middle}, {legend_x + sample_length_, middle}, series.colour, series.width};
+      entry.label = make_text(entry_text(risk_.leases[k]), label_style_, measure_);
+      place(entry.label, legend_x + sample_length_ + label_style_.size * 0.5, middle, 0, 0.5);
+      layout_.legend.push_back(std::move(entry));
+    }
+    double below = entries_top + (static_cast<double>(layout_.legend.size()) + 0.8) * row_height_;
+    for (Text& note : layout_.notes) {
+      // A list of crops too long for the column keeps its start.
+      if (note.box.width > legend_width_) {
+        while (note.text.size() > 4 &&
+               measure_.measure(note.text + "...", label_style_).width > legend_width_)
+          note.text.pop_back();
+        note.text = displayable(note.text) + "...";
+        note.box.width = measure_.measure(note.text, label_style_).width;
+      }
+      place(note, legend_x, below, 0, 0);
+      below += row_height_;
+    }
+  }
+
+  const TractAnalysis& tract_;
+  const RiskFigures& risk_;
+  const ChartStyle& style_;
+  const TextMeasure& measure_;
+  const double pad_;
+  const TextStyle title_style_;
+  const TextStyle axis_style_;
+  const TextStyle tick_style_;
+  const TextStyle label_style_;
+  const TextStyle legend_title_style_;
+  const double line_width_;
+  const double margin_;
+  ChartLayout layout_;
+
+  double top_ = 0;
+  double bottom_ = 0;  // above the footnotes
+  double legend_width_ = 0;
+  double sample_length_ = 0;
+  double row_height_ = 0;
+  chart_parts::PlotRows plot_rows_;
+  double plot_left_ = 0;
+  double plot_right_ = 0;
+  TickRange x_range_;
+  Scale y_{0, 0, 0, 0};
+  Scale x_{0, 0, 0, 0};
+};
+
+}  // namespace
+
+ChartLayout layout_risk_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
+                              const TextMeasure& measure) {
+  assert(tract.risk);
+  return RiskChart(tract, area, style, measure).lay_out();
+}
+
+}  // namespace acrewise::whatif

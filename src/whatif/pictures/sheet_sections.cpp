@@ -1,0 +1,458 @@
+// The sections of a tract's sheet, from its heading to its footer.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "whatif/analysis/crop_text.hpp"
+#include "whatif/analysis/negotiation_text.hpp"
+#include "whatif/analysis/number_text.hpp"
+#include "whatif/pictures/chart_layout.hpp"
+#include "whatif/pictures/sheet_parts.hpp"
+
+namespace acrewise::whatif::sheet_parts {
+namespace {
+
+using dialogue::CropKind;
+using dialogue::FarmPlan;
+
+std::string crop_name(const dialogue::Crop& crop) {
+  return displayable(trimmed_crop_name(crop));
+}
+
+// Each assumption that differs from its default, with the default beside it.
+std::vector<std::string> changed_assumptions(const FarmPlan& plan) {
+  FarmPlan defaults = plan;
+  defaults.set_defaults();
+  std::vector<std::string> items;
+  const auto changed = [&items](float value, float normal, const std::string& what,
+                                const std::string& before, const std::string& after) {
+    if (value == normal) return;
+    items.push_back(what + " " + before + plan_value_text(value) + after + " (default " + before +
+                    plan_value_text(normal) + after + ")");
+  };
+  changed(plan.operator_labor_rate, defaults.operator_labor_rate, "operator labor and management",
+          "$", " an hour");
+  changed(plan.fallow_cost_per_acre, defaults.fallow_cost_per_acre,
+          "cost of summerfallow and setaside", "$", " an acre");
+  changed(plan.machinery_fixed_cost_pct, defaults.machinery_fixed_cost_pct, "machinery fixed cost",
+          "", "% of the price a year");
+  for (std::size_t code = 1; code <= dialogue::crop_kind_count; ++code) {
+    const auto kind = static_cast<CropKind>(code);
+    changed(plan.labor_hours_per_acre[kind], defaults.labor_hours_per_acre[kind],
+            "labor hours per acre of " + std::string(crop_kind_text(kind)), "", "");
+  }
+  for (CropKind kind : {CropKind::Wheat, CropKind::Barley, CropKind::Oats, CropKind::Corn}) {
+    changed(plan.deficiency_rate[kind], defaults.deficiency_rate[kind],
+            "deficiency rate of " + std::string(crop_kind_text(kind)), "$", " a bushel");
+  }
+  return items;
+}
+
+std::vector<Row> crop_rows(const FarmPlan& plan) {
+  std::vector<Row> rows{{{"Crop", true},
+                         {"Acres", true},
+                         {"Yield/acre", true},
+                         {"Price ($)", true},
+                         {"Costs ($/acre)", true},
+                         {"ASCS yield", true},
+                         {"Diversion", true},
+                         {"Kind", true},
+                         {"Labor h/acre", true}}};
+  for (std::int16_t i = 0; i < plan.crop_count; ++i) {
+    const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
+    Row row{{crop_name(crop)},
+            {plan_value_text(crop.acres)},
+            {plan_value_text(crop.yield_per_acre)},
+            {plan_value_text(crop.sale_price)},
+            {plan_value_text(crop.cash_cost_per_acre)},
+            {},
+            {},
+            {std::string(crop_kind_text(crop.kind))},
+            {plan_value_text(plan.labor_hours_per_acre[crop.kind])}};
+    // The farm program answers as the listing shows them: wheat has no diversion.
+    const bool answered = crop.ascs_yield != 0 || crop.diversion_acres != 0;
+    if (answered && crop.kind == CropKind::Wheat) {
+      row[5].text = plan_value_text(crop.ascs_yield);
+      row[6].text = "NA";
+    } else if (answered && (crop.kind == CropKind::Oats || crop.kind == CropKind::Barley ||
+                            crop.kind == CropKind::Corn)) {
+      row[5].text = plan_value_text(crop.ascs_yield);
+      row[6].text = plan_value_text(crop.diversion_acres);
+    }
+    rows.push_back(std::move(row));
+  }
+  // Other payments, a tract file's, in a column only where some crop has them.
+  const auto paid = [](const dialogue::Crop& crop) { return crop.payments != 0; };
+  if (std::any_of(plan.crops.begin(), plan.crops.begin() + plan.crop_count, paid)) {
+    rows.front().push_back({"Payments ($/acre)", true});
+    for (std::int16_t i = 0; i < plan.crop_count; ++i)
+      rows[static_cast<std::size_t>(i) + 1].push_back(
+          {plan_value_text(plan.crops[static_cast<std::size_t>(i)].payments)});
+  }
+  // The farm program's columns only where some crop has its answers, so that a tract
+  // of today has room for its kinds and payments.
+  const bool program = std::any_of(rows.begin() + 1, rows.end(), [](const Row& row) {
+    return !row[5].text.empty() || !row[6].text.empty();
+  });
+  if (!program) {
+    for (Row& row : rows)
+      row.erase(row.begin() + 5, row.begin() + 7);
+  }
+  return rows;
+}
+
+// The crops' headings without their units, which this note then gives.
+constexpr const char* units_note =
+    "Yield in units an acre, price in dollars a unit, costs and payments in dollars an acre, "
+    "labor in hours an acre.";
+void without_units(Row& head) {
+  for (Cell& cell : head) {
+    if (const std::size_t unit = cell.text.find_first_of(" /");
+        unit != std::string::npos && cell.text != "ASCS yield")
+      cell.text.erase(unit);
+  }
+}
+
+std::vector<Row> figure_rows(const dialogue::RentBidResult& r) {
+  const auto figure = [](std::string label, double value, int indent = 0, bool bold = false) {
+    return Row{{std::move(label), bold, ink, false, indent}, {money_text(value), bold}};
+  };
+  std::vector<Row> rows{
+      figure("Return from sale of crop", r.crop_sales_return),
+      Row{{"Return from government payments:"}, {}},
+      figure("Deficiency payment", r.deficiency_payment, 1),
+      figure("Diversion payment", r.diversion_payment, 1),
+  };
+  // A tract file's other payments; answer files have none, and no line for them.
+  if (r.other_payments != 0) rows.push_back(figure("Other payments", r.other_payments, 1));
+  rows.insert(rows.end(),
+              {
+                  figure("Gross returns", r.gross_returns, 0, true),
+                  Row{{"Less:"}, {}},
+                  figure("Cash costs", r.cash_costs, 1),
+                  figure("Hired labor", r.hired_labor_cost, 1),
+                  figure("Cost of fallow and setaside", r.fallow_cost, 1),
+                  figure("Interest on operating capital", r.operating_interest, 1),
+                  figure("Total cash costs", r.total_cash_costs, 0, true),
+                  figure("Added machinery costs", r.added_machinery_cost),
+                  figure("Return to operator labor and management", r.operator_return),
+                  figure("Total costs other than rent", r.total_costs, 0, true),
+                  figure("Total maximum cash rent bid", r.max_rent_bid, 0, true),
+                  figure("Maximum cash rent bid per acre", r.max_rent_bid_per_acre, 0, true),
+              });
+  return rows;
+}
+
+std::vector<Row> grid_rows(const TractAnalysis& tract, const std::vector<std::size_t>& prices,
+                           const std::vector<std::size_t>& yields) {
+  const Grid& grid = tract.grid;
+  Row head{{"Price", true}};
+  for (std::size_t y : yields)
+    head.push_back({percent_text(grid.yield_changes[y]), true});
+  std::vector<Row> rows{std::move(head)};
+  for (std::size_t p : prices) {
+    Row row{{percent_text(grid.price_changes[p]), true}};
+    for (std::size_t y : yields) {
+      const GridCell& cell = grid.at(p, y);
+      const bool base = cell.price_change == 0 && cell.yield_change == 0;
+      const bool short_of_rent =
+          tract.asking_rent && cell.max_rent_bid_per_acre < tract.asking_rent->rent_per_acre;
+      row.push_back(
+          {money_text(cell.max_rent_bid_per_acre), base, short_of_rent ? below_rent : ink, base});
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<std::string> rent_lines(const TractAnalysis& tract) {
+  std::vector<std::string> lines;
+  if (const auto& asking = tract.asking_rent) {
+    const auto change = [](const std::optional<double>& at) {
+      return at ? break_even_text(*at) : std::string("none from -100% to +1000%");
+    };
+    lines.push_back("Asking rent " + dollar_text(asking->rent_per_acre) + " an acre");
+    lines.push_back("Margin " + dollar_text(asking->margin_per_acre) + " an acre");
+    lines.push_back("Break-even price change " + change(asking->price_change));
+    lines.push_back("Break-even yield change " + change(asking->yield_change));
+  }
+  if (const auto& cushion = tract.cushion) {
+    std::array<char, 64> percent;
+    const auto end = std::to_chars(percent.data(), percent.data() + percent.size(),
+                                   cushion->percent, std::chars_format::fixed)
+                         .ptr;
+    lines.push_back("With a cushion of " + std::string(percent.data(), end) +
+                    "% of the gross returns:");
+    lines.push_back("    bid " + dollar_text(cushion->max_rent_bid) + ", " +
+                    dollar_text(cushion->max_rent_bid_per_acre) + " an acre");
+  }
+  return lines;
+}
+
+// The grid's table under its caption at (x, top), with the notes on the red figures and
+// on the rows and columns left out, all within `room` of x; returns its bottom.
+double grid_table(Page& page, const TractAnalysis& tract, const std::vector<Row>& grid,
+                  const SheetLayout& layout, double x, double top, double width, double room) {
+  top += page.caption(
+      "Bid per acre ($)",
+      "Price change down, yield change across. " + displayable(changed_crops_sentence(tract)), x,
+      top, room);
+  top += page.table(grid, std::vector<Align>(grid.front().size(), Align::Right), x, top, true,
+                    width, true);
+  if (tract.asking_rent)
+    top += page.size() * 0.2 + page.wrapped("In red: below the asking rent.", page.body(), x,
+                                            top + page.size() * 0.2, room, below_rent);
+  const std::size_t all = tract.grid.price_changes.size() * tract.grid.yield_changes.size();
+  if (layout.prices_shown.size() * layout.yields_shown.size() < all) {
+    top += page.size() * 0.2 +
+           page.wrapped(std::to_string(layout.prices_shown.size()) + " of " +
+                            std::to_string(tract.grid.price_changes.size()) +
+                            " price changes and " + std::to_string(layout.yields_shown.size()) +
+                            " of " + std::to_string(tract.grid.yield_changes.size()) +
+                            (layout.yields_shown.size() < tract.grid.yield_changes.size()
+                                 ? " yield changes shown; the chart has every price change for "
+                                   "these."
+                                 : " yield changes shown; the chart has them all."),
+                        page.body(), x, top + page.size() * 0.2, room, muted);
+  }
+  return top;
+}
+
+// Rows of plain texts as the table takes them, the head row bold.
+std::vector<Row> text_rows(const std::vector<std::vector<std::string>>& texts) {
+  std::vector<Row> rows;
+  for (const std::vector<std::string>& cells : texts) {
+    Row row;
+    for (const std::string& cell : cells)
+      row.push_back({displayable(cell), rows.empty()});
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace
+
+double heading(Page& page, const TractAnalysis& tract, std::string_view date, const Frame& frame,
+               const TextMeasure& measure) {
+  double y = margin;
+  const TextStyle heading = page.bold(1.5);
+  const double date_width = page.width_of(date, page.body());
+  const std::string lead = "Cash rent bid: ";
+  const double room = frame.width - date_width - page.size() * 2 - page.width_of(lead, heading);
+  Text& title = page.text(lead + elided_start(displayable(tract.name), room, heading, measure),
+                          heading, frame.left, y);
+  const double title_height = title.box.height;
+  page.text(std::string(date), page.body(), frame.right(),
+            y + title_height - measure.measure(date, page.body()).height, 1, muted);
+  y += title_height + page.size() * 0.3;
+  // A tract file's other names, for the people the sheet is put in front of.
+  std::string names;
+  for (const auto& [what, name] : {std::pair{"Operator ", &tract.operator_name},
+                                   {"Landowner ", &tract.landowner},
+                                   {"Location ", &tract.location}})
+    if (*name) names += (names.empty() ? "" : "; ") + std::string(what) + **name;
+  if (!names.empty()) {
+    page.text(elided_start(displayable(names), frame.width, page.body(), measure), page.body(),
+              frame.left, y, 0, muted);
+    y += page.line_height();
+  }
+  page.rule(frame.left, frame.right(), y, 1);
+  return y + page.size() * 0.8;
+}
+
+double plan_section(Page& page, const FarmPlan& plan, const Frame& frame, double y) {
+  const double left = frame.left;
+  page.text("The plan", page.bold(1.15), left, y);
+  y += page.line_height() * 1.2;
+  page.text("Total cropland " + plan_value_text(plan.total_acres) + " acres, of which " +
+                plan_value_text(plan.fallow_acres) + " acres summerfallow and setaside and " +
+                plan_value_text(plan.planted_acres) + " acres in crops.",
+            page.body(), left, y);
+  y += page.line_height();
+  if (plan.crop_count > 0) {
+    y += page.size() * 0.3;
+    // The names give way (cut short) to the other columns, which are never cut; where
+    // even that leaves too little room, the headings lose their units to a note.
+    std::vector<Row> crops = crop_rows(plan);
+    const auto others_width = [&page, &frame](const std::vector<Row>& rows) {
+      const std::vector<double> natural = page.column_widths(rows, frame.width);
+      return Page::table_width(natural, page.column_gap()) - natural.front();
+    };
+    double others = others_width(crops);
+    const bool units_apart = frame.width - others < frame.width * 0.1;
+    if (units_apart) {
+      without_units(crops.front());
+      others = others_width(crops);
+    }
+    const double names_most =
+        std::clamp(frame.width - others, frame.width * 0.1, frame.width * 0.3);
+    // The names and the kinds flush left, the figures flush right.
+    std::vector<Align> aligns(crops.front().size(), Align::Right);
+    for (std::size_t c = 0; c < aligns.size(); ++c) {
+      if (c == 0 || crops.front()[c].text == "Kind") aligns[c] = Align::Left;
+    }
+    y += page.table(crops, aligns, left, y, true, names_most);
+    if (units_apart) {
+      page.text(units_note, page.body(), left, y + page.size() * 0.2, 0, muted);
+      y += page.line_height();
+    }
+    y += page.size() * 0.3;
+  } else {
+    page.text("No crops entered.", page.body(), left, y);
+    y += page.line_height();
+  }
+  y += page.paragraph(
+      "",
+      {plan.machinery_cost != 0 ? "additional machinery " + dollar_text(plan.machinery_cost)
+                                : "no additional machinery",
+       plan.hired_labor_hours != 0 || plan.hired_labor_wage != 0
+           ? "hired labor " + plan_value_text(plan.hired_labor_hours) + " hours at " +
+                 dollar_text(plan.hired_labor_wage) + " an hour"
+           : "no hired labor",
+       "interest rate on operating capital " + plan_value_text(plan.interest_rate) + "%"},
+      left, y, frame.width, true);
+  const std::vector<std::string> assumptions = changed_assumptions(plan);
+  if (assumptions.empty()) {
+    page.text("Every assumption at its default.", page.body(), left, y);
+    y += page.line_height();
+  } else {
+    y += page.paragraph("Assumptions changed:", assumptions, left, y, frame.width, false);
+  }
+  return y + page.size() * 0.7;
+}
+
+std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
+                                      const SheetLayout& layout, const Frame& frame, double y) {
+  const double left = frame.left;
+  const double width = frame.width;
+  const std::vector<Row> figures = figure_rows(tract.result);
+  const double figures_width =
+      Page::table_width(page.column_widths(figures, width), page.column_gap());
+  const double band_top = y;
+  page.text("The figures ($)", page.bold(1.15), left, y);
+  double left_bottom = y + page.line_height() * 1.2;
+  left_bottom += page.table(figures, {Align::Left, Align::Right}, left, left_bottom, false, width);
+
+  const std::vector<Row> grid = grid_rows(tract, layout.prices_shown, layout.yields_shown);
+  const double grid_width =
+      Page::table_width(page.column_widths(grid, width, true), page.column_gap());
+  const double right_left = left + figures_width + page.size() * 3;
+  const double right_width = frame.right() - right_left;
+  const bool grid_beside = grid_width <= right_width;
+  if (!grid_beside && grid_width > width) return std::nullopt;
+  double right_bottom = band_top;
+  if (grid_beside)
+    right_bottom =
+        grid_table(page, tract, grid, layout, right_left, right_bottom, width, right_width) +
+        page.size() * 0.6;
+  for (const std::string& line : rent_lines(tract))
+    right_bottom += page.wrapped(line, page.body(), right_left, right_bottom, right_width);
+  y = std::max(left_bottom, right_bottom) + page.size() * 0.7;
+  if (!grid_beside)
+    y = grid_table(page, tract, grid, layout, left, y, width, width) + page.size() * 0.7;
+  return y;
+}
+
+double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
+  const Negotiation& n = *tract.negotiation;
+  const double left = frame.left;
+  page.text("Both sides of the rent", page.bold(1.15), left, y);
+  y += page.line_height() * 1.2;
+  for (const std::string& line : negotiation_lines(n, tract.terms))
+    y += page.paragraph("", {line}, left, y, frame.width, false);
+  const std::vector<std::string> terms = term_items(tract.terms);
+  if (!terms.empty()) y += page.paragraph("Terms:", terms, left, y, frame.width, false);
+  y += page.size() * 0.4;
+
+  const std::vector<Row> methods = text_rows(rent_method_rows(n));
+  const std::vector<Align> method_aligns{Align::Left, Align::Right, Align::Right, Align::Right};
+  const double methods_width =
+      Page::table_width(page.column_widths(methods, frame.width), page.column_gap());
+  const double left_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
+  double right = left + methods_width + page.size() * 3;
+  double right_bottom = y;
+  for (const BreakEvenRent& rent : n.break_even) {
+    const std::vector<Row> rows = text_rows(break_even_rows(rent, tract.plan));
+    const double width =
+        Page::table_width(page.column_widths(rows, frame.width * 0.3), page.column_gap());
+    // Beside the rent methods while there is room, else under them.
+    const bool beside = right + width <= frame.right();
+    const double x = beside ? right : left;
+    double top = beside ? y : std::max(left_bottom, right_bottom) + page.size() * 0.4;
+    const std::string heading =
+        rent.lease == LeaseKind::Fixed ? "Break-even, fixed rent" : "Break-even, flexible base";
+    page.text(heading, page.bold(), x, top);
+    top += page.line_height();
+    top += page.table(rows, {Align::Left, Align::Right, Align::Right}, x, top, true,
+                      frame.width * 0.3);
+    right_bottom = std::max(right_bottom, top);
+    if (beside) right += width + page.size() * 2;
+  }
+  return std::max(left_bottom, right_bottom) + page.size() * 0.7;
+}
+
+double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
+  const RiskFigures& risk = *tract.risk;
+  const RiskTerms& t = risk.terms;
+  page.text("Risk over " + std::to_string(t.draws) + " draws of price and yield ($ an acre)",
+            page.bold(1.15), frame.left, y);
+  y += page.line_height() * 1.2;
+  const std::string crops =
+      tract.every_crop_changed ? "every crop" : displayable(changed_crops_text(tract));
+  y += page.paragraph("",
+                      {"price sd " + exact_text(t.price_sd) + "%, yield sd " +
+                           exact_text(t.yield_sd) + "%, correlation " + exact_text(t.correlation) +
+                           ", seed " + std::to_string(t.seed) + ", drawn for " + crops,
+                       "bid mean " + dollar_text(risk.bid.mean) + ", 5th percentile " +
+                           dollar_text(risk.bid.p5) + ", median " + dollar_text(risk.bid.p50) +
+                           ", 95th percentile " + dollar_text(risk.bid.p95)},
+                      frame.left, y, frame.width, true);
+  if (risk.leases.empty()) return y + page.size() * 0.7;
+  y += page.size() * 0.3;
+  std::vector<Row> rows{{{"Lease", true},
+                         {"Chance short", true},
+                         {"Mean margin", true},
+                         {"5th pct margin", true},
+                         {"Exp. shortfall", true},
+                         {"Owner mean rent", true},
+                         {"Owner sd", true}}};
+  for (const LeaseRisk& lease : risk.leases)
+    rows.push_back(
+        {{lease_label(lease.lease)},
+         {money_text(lease.probability_short * 100) + "%"},
+         {money_text(lease.mean_margin), false, lease.mean_margin < 0 ? below_rent : ink},
+         {money_text(lease.p5_margin), false, lease.p5_margin < 0 ? below_rent : ink},
+         {money_text(lease.expected_shortfall)},
+         {money_text(lease.owner_mean_rent)},
+         {money_text(lease.owner_sd_rent)}});
+  std::vector<Align> aligns(rows.front().size(), Align::Right);
+  aligns[0] = Align::Left;
+  y += page.table(rows, aligns, frame.left, y, true, frame.width * 0.3);
+  page.text("Short: the rent above the bid. In red: a margin below 0.", page.body(), frame.left,
+            y + page.size() * 0.2, 0, muted);
+  return y + page.line_height() + page.size() * 0.7;
+}
+
+double footer(Page& page, const Frame& frame, double paper_height) {
+  const double footer_top = paper_height - margin * 0.75 - page.line_height();
+  page.rule(frame.left, frame.right(), footer_top - page.size() * 0.3);
+  page.text("acrewise-whatif " ACREWISE_VERSION, page.body(), frame.left, footer_top, 0, muted);
+  page.text("ACREWISE: the most cash rent this plan can pay", page.body(), frame.right(),
+            footer_top, 1, muted);
+  return footer_top;
+}
+
+double notes_footnote(Page& page, const AnswerNotes& notes, const Frame& frame, double bottom) {
+  if (notes.lines == 0) return bottom;
+  const std::string note = displayable(answer_notes_text(notes));
+  // Laid out once to learn its height, then again where that puts it.
+  SheetLayout scratch;
+  Page measuring(scratch, page.measure(), page.size());
+  const double height = measuring.wrapped(note, page.body(), frame.left, 0, frame.width);
+  const double top = bottom - page.size() * 0.8 - height;
+  page.wrapped(note, page.body(), frame.left, top, frame.width);
+  return top;
+}
+
+}  // namespace acrewise::whatif::sheet_parts
