@@ -24,27 +24,14 @@ Json optional_money(const std::optional<double>& value) {
   return value ? money(*value) : Json(nullptr);
 }
 
-// A percent to one decimal, as the screens show one: "2.4%"; `value` as computed.
+// A percent to two decimals, its sign kept: "2.35%", "-0.04%"; `value` as computed.
 Json percent(double value, double percent) {
-  return {{"value", value}, {"text", whatif::tick_text(percent, 1) + "%"}};
+  return {{"value", value}, {"text", whatif::tick_text(percent, 2) + "%"}};
 }
 Json percent(double value) {
   return percent(value, value);
 }
 
-std::string_view method_label(LeaseKind kind) {
-  switch (kind) {
-    case LeaseKind::Fixed:
-      return "Fixed cash rent";
-    case LeaseKind::Flexible:
-      return "Flexible lease";
-    case LeaseKind::ShareOfGross:
-      return "Share of gross";
-    case LeaseKind::CropShare:
-      return "Crop share, cash equivalent";
-  }
-  return "";
-}
 
 // A number of the writers' JSON beside its text, by the member's name: the returns on
 // the land's value and the chance of a short rent as percents, the rest as money.
@@ -57,7 +44,7 @@ Json figure(std::string_view member, double value) {
 std::string_view label_of(std::string_view lease) {
   for (std::size_t k = 0; k < whatif::lease_kind_count; ++k) {
     const auto kind = static_cast<LeaseKind>(k);
-    if (whatif::lease_kind_name(kind) == lease) return method_label(kind);
+    if (whatif::lease_kind_name(kind) == lease) return lease_method_label(kind);
   }
   return lease;
 }
@@ -118,6 +105,20 @@ std::optional<double> read_amount(std::string_view text, std::string_view field,
 }
 
 }  // namespace
+
+std::string_view lease_method_label(LeaseKind kind) {
+  switch (kind) {
+    case LeaseKind::Fixed:
+      return "Fixed cash rent";
+    case LeaseKind::Flexible:
+      return "Flexible lease";
+    case LeaseKind::ShareOfGross:
+      return "Share of gross";
+    case LeaseKind::CropShare:
+      return "Crop share, cash equivalent";
+  }
+  return "";
+}
 
 whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::LeaseTerms& given,
                                      Json& errors) {
@@ -243,7 +244,7 @@ Json negotiation_view(const whatif::TractAnalysis& tract) {
   Json methods = Json::array();
   for (const whatif::RentMethod& m : n.methods) {
     Json method = {{"lease", whatif::lease_kind_name(m.lease)},
-                   {"label", method_label(m.lease)},
+                   {"label", lease_method_label(m.lease)},
                    {"rent", money(m.rent)},
                    {"margin", money(m.margin)},
                    {"inside_band", m.inside_band ? Json(*m.inside_band) : Json(nullptr)}};
@@ -260,7 +261,7 @@ Json negotiation_view(const whatif::TractAnalysis& tract) {
                        {"price", optional_money(crop.price)},
                        {"yield", optional_money(crop.yield)}});
     break_even.push_back({{"lease", whatif::lease_kind_name(against.lease)},
-                          {"label", method_label(against.lease)},
+                          {"label", lease_method_label(against.lease)},
                           {"rent", money(against.rent)},
                           {"crops", std::move(crops)}});
   }

@@ -22,15 +22,25 @@
 
   // The chart as the page's module laid it out (acrewise-whatif's own chart layout):
   // every shape placed and coloured there, drawn here in the order given.
-  function chart(layout) {
+  const chartWords = {
+    bids: 'Bid per acre against the price change, one line per yield change',
+    rents: "Rents per acre against the price change at the base yield: the tenant's bid and each lease's rent",
+    risk: "How often the tenant's margin under each lease is at most each amount, over the risk's draws",
+  };
+
+  function chart(layout, kind) {
     const {width, height} = layout;
     const svg = element('svg', {viewBox: `0 0 ${width} ${height}`, width, height, role: 'img',
-                                'aria-label': 'Bid per acre against the price change, one line per yield change'});
+                                'data-kind': kind, 'aria-label': chartWords[kind]});
     const series = element('g', {class: 'series'});
     for (const shape of layout.shapes) {
       switch (shape.shape) {
         case 'rect':
           svg.append(element('rect', {...shape.box, fill: shape.fill}));
+          break;
+        case 'polygon':
+          svg.append(element('polygon', {points: shape.points.map((p) => p.join(',')).join(' '),
+                                         fill: shape.fill}));
           break;
         case 'backing':
           svg.append(element('rect', {...shape.box, fill: 'rgb(255,255,255)', 'fill-opacity': 0.88}));
@@ -41,13 +51,15 @@
                                       'stroke-width': shape.width, class: shape.role, ...dashes}));
           break;
         }
-        case 'polyline':
+        case 'polyline': {
+          const dashes = shape.dashed ? {'stroke-dasharray': `${shape.width * 3} ${shape.width * 2}`} : {};
           series.append(element('polyline', {points: shape.points.map((p) => p.join(',')).join(' '), fill: 'none',
                                              stroke: shape.stroke, 'stroke-width': shape.width,
                                              'stroke-linejoin': 'round', 'stroke-linecap': 'round',
-                                             'data-yield-change': shape.yield_change}));
+                                             'data-series': shape.name, ...dashes}));
           if (series.parentNode === null) svg.append(series);
           break;
+        }
         case 'marker':
           svg.append(marker(shape));
           break;
@@ -90,8 +102,8 @@
   const wholeGridCells = 20000;
   const rowsBeyondSight = 20;
 
-  // One price change's row of the grid: its label and its bids, red below the asking
-  // rent.
+  // One price change's row of the grid: its label and its figures, red (and hatched)
+  // where the tenant is short; a dash where a lease gives no rent.
   function gridRow(view, rent, row) {
     const change = view.prices[row];
     const line = document.createElement('tr');
@@ -102,8 +114,8 @@
     line.append(label);
     view.grid[row].forEach((figure, column) => {
       const cell = line.insertCell();
-      cell.textContent = figure.text;
-      if (rent !== null && figure.value < rent.value) cell.className = 'below-asking-rent';
+      cell.textContent = figure === null ? '\u2014' : figure.text;
+      if (figure !== null && figure.short) cell.className = 'below-asking-rent';
       if (change.value === 0 && view.yields[column].value === 0) cell.classList.add('base');
     });
     return line;
@@ -172,10 +184,11 @@
   // what to do once they are on the page.
   function grid(view) {
     const rent = view.asking_rent ? view.asking_rent.rent_per_acre : null;
+    const shown = view.grids.find((one) => one.key === view.grid_key);
     const caption = document.createElement('p');
     caption.id = 'whatif-grid-caption';
     caption.className = 'grid-caption';
-    caption.textContent = 'Bid per acre ($): price change down the side, yield change across (%)';
+    caption.textContent = `${shown.label} ($): price change down the side, yield change across (%)`;
     const box = document.createElement('div');
     box.className = 'grid-box';
     box.tabIndex = 0;  // so that the keyboard can scroll it too
@@ -197,27 +210,72 @@
       head.append(cell);
     }
     const body = table.createTBody();
-    let shown = () => {};
+    let drawn = () => {};
     if (view.prices.length * view.yields.length <= wholeGridCells) {
       for (let row = 0; row < view.prices.length; ++row) body.append(gridRow(view, rent, row));
     } else {
       const rows = new RowWindow(box, body, view, rent);
-      shown = () => rows.show();
+      drawn = () => rows.show();
     }
     box.append(table);
     const parts = [caption, box];
-    if (rent !== null) parts.push(belowRentLegend(rent));
-    return {parts, box, shown};
+    // The bid's grid is red below an asking rent, and only with one; the others where
+    // the tenant is short.
+    if (view.grid_key !== 'bid') parts.push(shortLegend(`In red: ${shown.short}.`));
+    else if (rent !== null) parts.push(shortLegend(`In red: below the asking rent of ${rent.text} per acre.`));
+    return {parts, box, shown: drawn};
   }
 
-  function belowRentLegend(rent) {
+  function shortLegend(words) {
     const legend = document.createElement('p');
     legend.className = 'colour-legend';
     const sample = document.createElement('span');
     sample.className = 'below-asking-rent sample';
     sample.setAttribute('aria-hidden', 'true');
-    legend.append(sample, `In red: below the asking rent of ${rent.text} per acre.`);
+    legend.append(sample, words);
     return legend;
+  }
+
+  // The grids the figures have, to choose which the table shows.
+  function gridChoice(view, choose) {
+    const label = htmlElement('label', {for: 'whatif-grid-choice', class: 'grid-choice'}, 'Grid ');
+    const select = htmlElement('select', {id: 'whatif-grid-choice'});
+    for (const one of view.grids) {
+      const option = htmlElement('option', {value: one.key}, one.label);
+      option.selected = one.key === view.grid_key;
+      select.append(option);
+    }
+    select.addEventListener('change', () => choose(select.value));
+    label.append(select);
+    return label;
+  }
+
+  // The charts as tabs, one shown at a time (the keyboard's arrows go from tab to tab).
+  function chartTabs(charts, chosen, choose) {
+    const shown = charts.find((one) => one.kind === chosen) || charts[0];
+    const list = htmlElement('div', {role: 'tablist', 'aria-label': 'Charts', class: 'chart-tabs'});
+    const tabs = charts.map((one) => {
+      const tab = htmlElement('button', {type: 'button', role: 'tab', id: `whatif-chart-tab-${one.kind}`,
+                                         'aria-controls': 'whatif-chart-panel',
+                                         'aria-selected': String(one === shown), tabindex: one === shown ? 0 : -1},
+                              one.title);
+      tab.addEventListener('click', () => choose(one.kind));
+      return tab;
+    });
+    list.addEventListener('keydown', (event) => {
+      const at = tabs.indexOf(document.activeElement);
+      const step = {ArrowRight: 1, ArrowLeft: -1, Home: -at, End: tabs.length - 1 - at}[event.key];
+      if (at < 0 || step === undefined) return;
+      event.preventDefault();
+      const next = tabs[(at + step + tabs.length) % tabs.length];
+      next.focus();
+      next.click();
+    });
+    list.append(...tabs);
+    const panel = htmlElement('div', {role: 'tabpanel', id: 'whatif-chart-panel',
+                                      'aria-labelledby': `whatif-chart-tab-${shown.kind}`});
+    panel.append(chart(shown.chart, shown.kind));
+    return [list, panel];
   }
 
   // The margin, the break-even changes and the cushion, where asked.
@@ -437,6 +495,12 @@
       this.jsonButton = root.querySelector('#download-json');
       for (const field of Object.values(this.fields)) field.addEventListener('input', () => this.refresh());
       this.moreDraws.addEventListener('change', () => this.refresh());
+      this.gridKey = 'bid';
+      this.chartKind = 'bids';
+      // The charts laid out again at a width they no longer suit.
+      new ResizeObserver(() => {
+        if (this.askedWidth !== undefined && Math.abs(this.chartWidth() - this.askedWidth) >= 16) this.refresh();
+      }).observe(root);
       this.tractButton.addEventListener('click', () => this.save(3, `${stem(this.fileName)}.toml`, 'application/toml'));
       this.printButton.addEventListener('click', () => window.print());
       root.querySelector('form').addEventListener('submit', (event) => event.preventDefault());
@@ -539,7 +603,8 @@
     ask(output) {
       const module = this.module;
       if (this.tract === null && (module === null || !module.asm)) return Promise.resolve(null);  // not started
-      const typed = {more_draws: this.moreDraws.checked};
+      this.askedWidth = this.chartWidth();
+      const typed = {more_draws: this.moreDraws.checked, grid: this.gridKey, chart_width: this.askedWidth};
       for (const [name, field] of Object.entries(this.fields)) typed[name] = typedValue(name, field.value);
       let bytes;
       if (this.tract !== null) {
@@ -593,6 +658,7 @@
       const figures = this.figures.querySelector('.figures');
       figures.replaceChildren(...plan(view), findings(view));
       const {parts, box, shown} = grid(view);
+      if (view.grids.length > 1) figures.append(gridChoice(view, (key) => this.choose({grid: key})));
       figures.append(...parts);
       shown();
       clearOfHeadings(box);
@@ -603,7 +669,28 @@
       const leases = [negotiation(view)];
       if (view.risk) leases.push(risk(view));
       this.figures.querySelector('.leases').replaceChildren(...leases);
-      this.figures.querySelector('.chart').replaceChildren(chart(view.chart));
+      this.figures.querySelector('.chart').replaceChildren(
+          ...chartTabs(view.charts, this.chartKind, (kind) => this.choose({chart: kind})));
+    }
+
+    // Another grid or chart shown: the grid is made anew, a chart drawn from the view.
+    choose({grid, chart: kind}) {
+      if (grid !== undefined) {
+        this.gridKey = grid;
+        this.refresh();
+      }
+      if (kind !== undefined && this.lastView) {
+        this.chartKind = kind;
+        this.figures.querySelector('.chart').replaceChildren(
+            ...chartTabs(this.lastView.charts, kind, (next) => this.choose({chart: next})));
+        this.figures.querySelector(`#whatif-chart-tab-${kind}`).focus();
+      }
+    }
+
+    // The width the charts are laid out at: the panel's, less its padding.
+    chartWidth() {
+      const heading = this.root.querySelector('h2');
+      return Math.max(200, Math.floor(heading.getBoundingClientRect().width));
     }
 
     // A tract file's terms as the placeholders of the fields that would take their place.
