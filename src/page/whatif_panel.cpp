@@ -121,10 +121,20 @@ std::string tract_name_of(std::string_view file) {
   return std::string(file);
 }
 
-whatif::inputs::Conversion tract_of(const dialogue::FarmPlan& plan, std::string_view file) {
+// The tract file of the figures: a loaded tract's names, units and plan, or the plan of
+// the answers named as --to-tract names it; with the terms in use, the file's with the
+// fields' in their place.
+whatif::inputs::Conversion tract_of(const std::optional<whatif::inputs::Tract>& loaded,
+                                    const dialogue::FarmPlan& plan, std::string_view file,
+                                    const whatif::LeaseTerms& terms) {
   whatif::inputs::Tract tract;
-  tract.name = tract_name_of(file);
-  tract.plan = plan;
+  if (loaded) {
+    tract = *loaded;
+  } else {
+    tract.name = tract_name_of(file);
+    tract.plan = plan;
+  }
+  tract.terms = terms;
   return whatif::inputs::tract_text(tract);
 }
 
@@ -346,7 +356,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
       shown["negotiation"] = negotiation_view(tracts[0]);
       shown["negotiation"]["terms"] = terms_view(terms, fields.leases);
       if (tracts[0].risk) shown["risk"] = risk_view(*tracts[0].risk);
-      if (!source.tract) shown["to_tract"] = tract_of(plan, source.file).reasons;
+      shown["to_tract"] = tract_of(tract, plan, source.file, terms).reasons;
       shown["chart_width"] = chart_area(fields.chart_width).width;
       shown["charts"] = tract_charts(tracts[0], fields.chart_width, measure);
       out = shown.dump();
@@ -359,8 +369,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
       whatif::write_json(tracts, out);
       break;
     case PanelOutput::Tract: {
-      if (source.tract) return false;
-      whatif::inputs::Conversion conversion = tract_of(plan, source.file);
+      whatif::inputs::Conversion conversion = tract_of(tract, plan, source.file, terms);
       if (!conversion.reasons.empty()) return false;
       out = std::move(conversion.text);
       break;

@@ -65,7 +65,7 @@ enum class PanelOutput {
   View,   // what the panel shows, as JSON (below)
   Csv,    // acrewise-whatif --format csv
   Json,   // acrewise-whatif --format json
-  Tract,  // acrewise-whatif --to-tract, of answers only
+  Tract,  // the tract file of the figures, with the terms in use
 };
 
 // Puts the output into `out`. The view is one JSON object: "source" ({"file", "tract"}),
@@ -82,8 +82,9 @@ enum class PanelOutput {
 // terms are given), each figure beside its text: two decimals, rounded half up as the
 // report rounds them, '-' before a negative one. For answers, "answer_check" holds the
 // findings of acrewise-whatif --check for the answers so far, each {"line", "kind",
-// "message"}, and "to_tract" the reasons the plan cannot be written as a tract file
-// (none: it can). With the figures, "charts" are the charts of acrewise-whatif --chart
+// "message"}; "to_tract" the reasons the figures cannot be written as a tract file
+// (none: they can): a loaded tract's names and plan, or the answers' plan as
+// --to-tract writes it, with the terms in use. With the figures, "charts" are the charts of acrewise-whatif --chart
 // (tract_charts in panel_pictures.hpp) laid out at the fields' chart width, their text
 // measured by `measure`. CSV, JSON and the tract file are written only when every field
 // reads and there are figures; false otherwise.

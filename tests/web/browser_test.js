@@ -1007,26 +1007,53 @@ test('terms edited in the panel move the rents the right way, and bad terms are 
   assert.match(await errorOf('risk'), /price_sd/);
 });
 
-test("the typed run's tract file downloads as --to-tract writes it and reads back to the same plan", async (t) => {
+test("the tract file downloads with the panel's every term, of typed answers and of a loaded tract, and reads back to the same figures", async (t) => {
   const page = await openPage(t);
   await driver.waitForRead(page, 0);
   assert.equal(await page.isDisabled('#download-tract'), true);  // nothing computed yet
-  const answers = path.join(transcripts, 'example_four_crops.in');
-  const lines = answerLines(answers);
-  await replayed(page, answers);
-  const {name, bytes} = await downloaded(page, '#download-tract');
-  assert.equal(name, 'example_four_crops.toml');
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-to-tract-'));
   t.after(() => fs.rmSync(work, {recursive: true, force: true}));
-  fs.writeFileSync(path.join(work, name), bytes);
-  const fromAnswers = nativeView(transcripts, 'example_four_crops.in', {});
-  const fromTract = nativeView(work, name, {});
-  assert.deepEqual(fromTract.tract_errors, []);
-  assert.equal(fromTract.tract.name, 'example_four_crops');
-  assert.deepEqual(fromTract.plan, fromAnswers.plan);
-  assert.deepEqual(fromTract.bid_per_acre, fromAnswers.bid_per_acre);
-  assert.deepEqual(fromTract.grid, fromAnswers.grid);
-  assert.ok(lines.length > 0);
+  // Without terms, what --to-tract writes for the answers.
+  const answers = path.join(transcripts, 'example_four_crops.in');
+  await replayed(page, answers);
+  let {name, bytes} = await downloaded(page, '#download-tract');
+  assert.equal(name, 'example_four_crops.toml');
+  const toTract = path.join(work, 'to-tract.toml');
+  execFileSync(whatif, ['--to-tract', answers, '-o', toTract]);
+  assert.deepEqual(bytes, fs.readFileSync(toTract));
+  // With every term of the panel: read back as it is, the same figures as the page's.
+  const terms = {...allTerms, owner_costs: '4.5', risk: 'price_sd=20,yield_sd=12,correlation=-0.3,draws=5000,seed=7'};
+  const figuresOf = (view) => ({negotiation: view.negotiation, risk: view.risk, grid: view.grid, plan: view.plan,
+                                bid: view.bid_per_acre, asking: view.asking_rent});
+  for (const [what, load] of [['typed answers', () => replayed(page, answers)],
+                              ['a loaded tract', () => loadTract(page, path.join(examples, 'illinois_corn_soy.toml'),
+                                                                 'button')]]) {
+    await t.test(what, async () => {
+      await load();
+      await fillTerms(page, terms);
+      ({name, bytes} = await downloaded(page, '#download-tract'));
+      fs.writeFileSync(path.join(work, name), bytes);
+      const shown = await pageView(page);
+      const read = nativeView(work, name, {});
+      assert.deepEqual(read.tract_errors, []);
+      const {terms: readTerms, ...readNegotiation} = read.negotiation;
+      const {terms: shownTerms, ...shownNegotiation} = shown.negotiation;
+      assert.deepEqual(figuresOf({...read, negotiation: readNegotiation}),
+                       figuresOf({...shown, negotiation: shownNegotiation}));
+      // Every term, now the file's own.
+      assert.deepEqual(readTerms.map(({term, text}) => [term, text]), shownTerms.map(({term, text}) => [term, text]));
+      assert.ok(readTerms.every((term) => term.from === 'file'));
+      for (const table of ['[lease]', '[lease.flexible]', '[lease.crop_share]', '[landowner]', '[risk]']) {
+        assert.ok(bytes.includes(`\n${table}\n`), `${table} in ${name}`);
+      }
+    });
+  }
+  assert.deepEqual(name, 'illinois_corn_soy.toml');
+  assert.match(bytes.toString(), /^landowner = "M\. Whitfield Trust"$/m, "the tract's own names kept");
+  // A term that a tract file cannot hold: no download, and the reason said.
+  await fillTerms(page, {asking_rent: '-5'});
+  assert.equal(await page.isDisabled('#download-tract'), true);
+  assert.match(await page.textContent('#download-tract-reasons'), /asking_rent is -5: it must not be negative/);
 });
 
 test('Print sheet prints one Letter page with the plan, the bid, the negotiation and the risk', async (t) => {

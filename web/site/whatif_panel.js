@@ -485,6 +485,7 @@
       this.tractErrorsBox = root.querySelector('#tract-errors-box');
       this.tractErrors = root.querySelector('#tract-errors');
       this.tractButton = root.querySelector('#download-tract');
+      this.tractReasons = root.querySelector('#download-tract-reasons');
       this.printButton = root.querySelector('#print-sheet');
       this.placeholder = root.querySelector('.placeholder');
       this.failure = root.querySelector('#whatif-failure');
@@ -501,7 +502,8 @@
       new ResizeObserver(() => {
         if (this.askedWidth !== undefined && Math.abs(this.chartWidth() - this.askedWidth) >= 16) this.refresh();
       }).observe(root);
-      this.tractButton.addEventListener('click', () => this.save(3, `${stem(this.fileName)}.toml`, 'application/toml'));
+      this.tractButton.addEventListener('click', () => this.save(3, `${stem(this.tract ? this.tract.name : this.fileName)}.toml`,
+                                                                   'application/toml'));
       this.printButton.addEventListener('click', () => window.print());
       root.querySelector('form').addEventListener('submit', (event) => event.preventDefault());
       this.csvButton.addEventListener('click', () => this.save(1, 'acrewise-whatif.csv', 'text/csv'));
@@ -642,10 +644,12 @@
       this.jsonButton.disabled = !usable;
       this.printButton.disabled = !usable;
       const toTract = view.to_tract || [];
-      this.tractButton.disabled = !usable || view.source.tract || toTract.length > 0;
+      this.tractButton.disabled = !usable || toTract.length > 0;
       this.tractButton.title = toTract.length > 0
           ? `Not a tract file: ${toTract.join('; ')}`
-          : 'The plan of the answers as a tract file, as acrewise-whatif --to-tract writes it';
+          : 'The plan with the terms of the panel as a tract file';
+      this.tractReasons.textContent = usable && toTract.length > 0
+          ? `No tract file: ${toTract.join('; ')}.` : '';
       this.root.dataset.computed = String(view.computed);
       if (!usable) {
         // Figures of fields that no longer read would mislead: they go until put right.
