@@ -148,6 +148,7 @@ bench:
 	./$(BENCH_DIR)/bench/risk_bench
 	bench/compare.sh $(BENCH_DIR)/acrewise
 	bench/whatif.sh $(BENCH_DIR)
+	bench/tract_files.sh $(BENCH_DIR)
 	bench/risk.sh $(BENCH_DIR)
 
 # `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the three libFuzzer targets (clang++), each

@@ -22,24 +22,10 @@ trap 'rm -rf "$work"' EXIT
 # so that every file is a plan of its own.
 # The first 2,000 in files/a, the others in files/b.
 mkdir -p "$work/files/a" "$work/files/b"
-awk -v out="$work/files" '
-  FNR == 1 { ++source }
-  { line[source, FNR] = $0; count[source] = FNR }
-  END {
-    for (n = 0; n < 10000; ++n) {
-      s = n % 2 + 1
-      file = sprintf("%s/%s/%05d.txt", out, n < 2000 ? "a" : "b", n)
-      for (i = 1; i <= count[s]; ++i) {
-        text = line[s, i]
-        if (i == 4) {
-          split(text, f, " ")
-          text = sprintf("%s %s %.2f %s %s", f[1], f[2], 1 + int(n / 2) % 500 / 100, f[4], f[5])
-        }
-        print text > file
-      }
-      close(file)
-    }
-  }' "$here/examples/worked.txt" "$here/examples/four_crops.txt"
+examples=("$here/examples/worked.txt" "$here/examples/four_crops.txt")
+awk -v files=2000 -v name="$work/files/a/%05d.txt" -f "$here/bench/answer_files.awk" "${examples[@]}"
+awk -v first=2000 -v files=10000 -v name="$work/files/b/%05d.txt" -f "$here/bench/answer_files.awk" \
+  "${examples[@]}"
 printf '%s\n' "$work/files/a"/00[01]??.txt > "$work/200"  # 00000 to 00199
 
 # The commands as scripts, so that the timing tool sees short command lines; the
@@ -89,24 +75,7 @@ awk -v a="$t2000" -v b="$t200" \
 # the peak resident size (GNU time), which must stay within 200 MB; JSON within twice
 # the time of CSV. The names are five digits, so that they fit on one command line.
 mkdir -p "$work/many"
-awk -v out="$work/many" '
-  FNR == 1 { ++source }
-  { line[source, FNR] = $0; count[source] = FNR }
-  END {
-    for (n = 0; n < 100000; ++n) {
-      s = n % 2 + 1
-      file = sprintf("%s/%05d", out, n)
-      for (i = 1; i <= count[s]; ++i) {
-        text = line[s, i]
-        if (i == 4) {
-          split(text, f, " ")
-          text = sprintf("%s %s %.2f %s %s", f[1], f[2], 1 + int(n / 2) % 500 / 100, f[4], f[5])
-        }
-        print text > file
-      }
-      close(file)
-    }
-  }' "$here/examples/worked.txt" "$here/examples/four_crops.txt"
+awk -v files=100000 -v name="$work/many/%05d" -f "$here/bench/answer_files.awk" "${examples[@]}"
 echo "== acrewise-whatif $questions over 100,000 files, by format"
 status=0
 for format in text csv json; do

@@ -22,6 +22,22 @@ std::string blanks(std::size_t count) {
   return std::string(count, ' ');
 }
 
+std::string with_line(std::string_view text, std::size_t number, std::string_view line) {
+  assert(number >= 1);
+  std::size_t start = 0;
+  for (std::size_t n = 1; n < number; ++n) {
+    start = text.find('\n', start);
+    assert(start != std::string_view::npos);
+    ++start;
+  }
+  const std::size_t end = text.find('\n', start);
+  assert(end != std::string_view::npos);
+  std::string replaced(text.substr(0, start));
+  replaced += line;
+  replaced += text.substr(end);
+  return replaced;
+}
+
 answers::ReplyLine reply_line(std::string_view text, int column) {
   assert(column >= 1 &&
          static_cast<std::size_t>(column - 1) + text.size() <= answers::reply_columns);

@@ -22,6 +22,10 @@ std::string lines(std::initializer_list<std::string_view> typed);
 
 std::string blanks(std::size_t count);
 
+// `text` with its line `number` (from 1) replaced by `line`.
+// REQUIRES: `text` has that many lines, each ended by a line feed.
+std::string with_line(std::string_view text, std::size_t number, std::string_view line);
+
 // A reply line with `text` from `column` (1-based) on and blanks elsewhere.
 // REQUIRES: the text ends by column 80.
 answers::ReplyLine reply_line(std::string_view text, int column = 1);

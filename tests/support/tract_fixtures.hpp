@@ -1,6 +1,6 @@
 #pragma once
-// Tracts for the tests of the pictures: plans built through the farm plan's own
-// interface, analysed as the what-if command analyses them.
+// Tracts for the companion's tests: plans built through the farm plan's own interface,
+// analysed as the what-if command analyses them, and a tract file with every term.
 
 #include <cmath>
 #include <optional>
@@ -46,6 +46,57 @@ inline TractAnalysis analysed(std::string file, const dialogue::FarmPlan& plan,
   what_if.cushion_percent = cushion;
   return analyse_tract(std::move(file), plan, computed(plan), what_if);
 }
+
+// A tract file with every lease and landowner term, and one crop so that every figure
+// can be worked by hand: 160 acres of corn, 200 bu at
+// $4.50 and $500 of cash costs an acre, $10 an acre of payments, nothing else that
+// costs (no labor rate, interest, machinery or fallow). Crop sales 144000, gross returns
+// 145600, cash costs 80000: the bid 65600, 410 per acre; R = 144000 / 160 = 900 (the
+// payments not counted).
+//   fixed 380, margin 30, inside the band (340 <= 380 <= 410);
+//   flexible 250 + 30% x (900 - 800) = 280 (the bonus), margin 130;
+//   share of gross 35% x 900 = 315, margin 95;
+//   crop share (50% x 145600 - 50% x 80000) x 95% / 160 = 32800 x 0.95 / 160 = 194.75,
+//     margin 215.25;
+//   the floor 12000 x 2.5% + 30 + 10 = 340, the band 70;
+//   returns on the land value: 410 / 12000 = 3.416667%, (410 - 40) / 12000 = 3.083333%.
+// Break-even against 380: 144000 f + 1600 - 80000 >= 60800, f >= 0.966667, so -3.3%
+//   (-3.4% gives 139104 < 139200): price 4.5 x 0.967 = 4.3515, yield 193.4.
+inline constexpr std::string_view every_term_tract = R"([tract]
+name = "Home 160"
+acres = 160
+
+[[crops]]
+name = "CORN"
+acres = 160
+yield = 200
+price = 4.50
+cash_costs = 500
+payments = 10
+
+[assumptions]
+operator_labor_rate = 0
+
+[lease]
+asking_rent = 380
+
+[lease.flexible]
+base = 250
+trigger = 800
+bonus = 30
+max = 400
+
+[lease.crop_share]
+owner_share = 50
+risk_discount = 5
+
+[landowner]
+land_value = 12000
+return_rate = 2.5
+property_tax = 30
+other_costs = 10
+share_of_gross = 35
+)";
 
 // Twenty crops of every kind with long names, and assumptions changed: the fullest plan.
 inline dialogue::FarmPlan twenty_crops() {

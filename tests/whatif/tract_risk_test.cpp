@@ -1,11 +1,15 @@
-// A tract file's [risk] table through its analysis to the text, CSV and JSON outputs,
-// as the command takes a tract file: read, computed, analysed with the file's terms.
+// A tract file's tables through its analysis to the text, CSV and JSON outputs, as the
+// command takes a tract file: read, computed, analysed with the file's terms. Its lease
+// and landowner terms, every figure worked by hand (tests/support/tract_fixtures.hpp);
+// its [risk] table.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "dialogue/rent_bid.hpp"
+#include "tests/support/tract_fixtures.hpp"
 #include "whatif/analysis/what_if.hpp"
 #include "whatif/inputs/tract_file.hpp"
 #include "whatif/writers/output.hpp"
@@ -19,13 +23,76 @@ constexpr std::string_view tract_text =
     "[[crops]]\nname = \"Corn\"\nacres = 80\nyield = 200\nprice = 4.5\ncash_costs = 500\n"
     "[risk]\nprice_sd = 0\nyield_sd = 0\ndraws = 20\nseed = 3\n";
 
-TractAnalysis analysed(std::string_view text, const WhatIf& what_if) {
-  const inputs::TractReading reading = inputs::read_tract("north.toml", text);
+TractAnalysis analysed(std::string_view text, const WhatIf& what_if,
+                       const std::string& file = "north.toml") {
+  const inputs::TractReading reading = inputs::read_tract(file, text);
   EXPECT_TRUE(reading.tract);
   if (!reading.tract) return {};
   dialogue::RentBidResult result;
   dialogue::compute_rent_bid(reading.tract->plan, result);
-  return analyse_tract("north.toml", reading.tract->plan, result, what_if, reading.tract->terms);
+  return analyse_tract(file, reading.tract->plan, result, what_if, reading.tract->terms);
+}
+
+TEST(TractTerms, TheWholeTractInTheThreeFormats) {
+  WhatIf what_if;
+  what_if.price_changes = {0};
+  what_if.yield_changes = {0};
+  const std::vector<TractAnalysis> tracts{
+      analysed(fixtures::every_term_tract, what_if, "home.toml")};
+  std::string text;
+  write_text(tracts, {}, text);
+  for (const char* line :
+       {"  Tenant's maximum bid 410.00 per acre\n",
+        "  Owner's floor 340.00 per acre: land value 12000.00 x 2.5% + property tax 30.00 + "
+        "other costs 10.00\n",
+        "  Band between the floor and the bid 70.00 per acre\n",
+        "  The bid's return on the land value of 12000.00: gross 3.42%, net 3.08% (after tax "
+        "and other costs)\n",
+        "  Revenue per acre (R) 900.00, the crop sales\n",
+        // Columns of 16, 6, 15 and 7 characters, two blanks apart.
+        "  lease               rent  tenant's margin  in band\n",
+        "  fixed             380.00            30.00      yes\n",
+        "  flexible (bonus)  280.00           130.00       no\n",
+        "  share of gross    315.00            95.00       no\n",
+        "  crop share        194.75           215.25       no\n",
+        // Columns of 4, 5 and 6.
+        "  CORN   4.35  193.40\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
+  }
+
+  const nlohmann::json n = nlohmann::json::parse([&] {
+    std::string json;
+    write_json(tracts, json);
+    return json;
+  }())[0]["negotiation"];
+  EXPECT_EQ(n["bid_per_acre"].get<double>(), 410);
+  EXPECT_EQ(n["floor_per_acre"].get<double>(), 340);
+  EXPECT_EQ(n["band_per_acre"].get<double>(), 70);
+  EXPECT_NEAR(n["gross_return_on_value_pct"].get<double>(), 3.416667, 1e-6);
+  EXPECT_NEAR(n["net_return_on_value_pct"].get<double>(), 3.083333, 1e-6);
+  EXPECT_EQ(n["fixed_rent"].get<double>(), 380);
+  EXPECT_EQ(n["flexible_rent"].get<double>(), 280);
+  EXPECT_EQ(n["flexible_binds"], "bonus");
+  EXPECT_EQ(n["share_of_gross_rent"].get<double>(), 315);
+  EXPECT_EQ(n["crop_share_rent"].get<double>(), 194.75);
+  EXPECT_EQ(n["revenue_per_acre"].get<double>(), 900);
+  ASSERT_EQ(n["break_even"].size(), 1u);
+  EXPECT_EQ(n["break_even"][0]["crop"], "CORN");
+  EXPECT_NEAR(n["break_even"][0]["price"].get<double>(), 4.3515, 1e-5);
+  EXPECT_NEAR(n["break_even"][0]["yield"].get<double>(), 193.4, 1e-4);
+
+  std::string csv;
+  write_csv(tracts, {Layout::Compare, true, false}, csv);
+  const std::string row = csv.substr(csv.find("\r\n") + 2);
+  // After the asking rent's columns: R, floor, band, the two returns, the four rents,
+  // the four margins, what bound the flexible rent, and the four in-band answers.
+  // Money to the cent, the returns on the land's value to a tenth (3.41666... and
+  // 3.08333...), the crops changed: empty, as every crop is; and last the tract.
+  EXPECT_NE(row.find(",900.00,340.00,70.00,3.4,3.1,"), std::string::npos) << row;
+  EXPECT_NE(row.find(",380.00,280.00,315.00,194.75,30.00,130.00,95.00,215.25,bonus,yes,no,no,no,"
+                     ",home.toml\r\n"),
+            std::string::npos)
+      << row;
 }
 
 TEST(TractRisk, TheRiskTableInEveryOutput) {

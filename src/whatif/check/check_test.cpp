@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "tests/support/test_support.hpp"
-#include "whatif/writers/output.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -39,9 +37,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // The worked example with line `number` (from 1) replaced by `text`.
 std::string worked_with(std::size_t number, const std::string& text) {
-  std::vector<std::string> lines = worked_lines();
-  lines.at(number - 1) = text;
-  return joined(lines);
+  return test_support::with_line(joined(worked_lines()), number, text);
 }
 
 // The worked example up to its interest rate (line 12), then `more`.
@@ -269,34 +265,6 @@ TEST(AnswerNotes, LinesCountedOnceAndTheFirstThreeWorded) {
   EXPECT_EQ(one.lines, 1u);
   EXPECT_FALSE(one.more);
   EXPECT_EQ(answer_notes({}).lines, 0u);
-}
-
-TEST(CheckAnswers, JsonReadsBackAsTheFindings) {
-  std::vector<FileFindings> files = {
-      {"price.txt", checked(worked_with(4, "100 30 3,50 40 WHEAT"))},
-      {"worked.txt", checked(joined(worked_lines()))},
-      {"machinery.txt", checked(worked_with(10, "5,000"))},
-  };
-  std::string out;
-  write_findings(OutputFormat::Json, files, out);
-  const nlohmann::json array = nlohmann::json::parse(out);
-  ASSERT_TRUE(array.is_array());
-  std::vector<std::string> read;
-  for (const nlohmann::json& object : array) {
-    ASSERT_EQ(object.size(), 4u) << object.dump();
-    read.push_back(object.at("file").get<std::string>() + ":" +
-                   std::to_string(object.at("line").get<std::size_t>()) + ": " +
-                   object.at("kind").get<std::string>() + ": " +
-                   object.at("message").get<std::string>());
-  }
-  std::string text;
-  write_findings(OutputFormat::Text, files, text);
-  std::string lines;
-  for (const std::string& line : read)
-    lines += line + "\n";
-  EXPECT_EQ(lines, text);
-  EXPECT_EQ(read.size(), 4u);  // 3 for the price, none for worked.txt, 1 for the machinery
-  EXPECT_EQ(read.at(3), "machinery.txt:10: ignored: '5,000' was read as 5; ',000' was ignored");
 }
 
 }  // namespace

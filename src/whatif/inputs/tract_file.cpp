@@ -135,10 +135,12 @@ class Reader {
               float& out) {
     const toml::node* node = table.get(key);
     if (node == nullptr) return false;
-    std::string named = "`";
-    named += key;
-    named += "` ";
-    named += context;
+    // Made only for an error: most numbers have none.
+    const auto named = [&] {
+      std::string text = "`";
+      text.append(key).append("` ").append(context);
+      return text;
+    };
     double value = 0;
     float single = 0;
     if (const auto* integer = node->as_integer()) {
@@ -147,22 +149,22 @@ class Reader {
     } else if (const auto* floating = node->as_floating_point()) {
       value = floating->get();
       if (!std::isfinite(value)) {
-        error(node->source(), named + " must be a finite number, not " + shown(text_at(*node)));
+        error(node->source(), named() + " must be a finite number, not " + shown(text_at(*node)));
         return true;
       }
       single = nearest_single(lines_.from(position_of(node->source().begin)), value);
     } else {
       error(node->source(),
-            named + " must be a number, not " + std::string(type_name(node->type())));
+            named() + " must be a number, not " + std::string(type_name(node->type())));
       return true;
     }
     if (value < 0) {
-      error(node->source(), named + " must not be negative: " + shown(text_at(*node)));
+      error(node->source(), named() + " must not be negative: " + shown(text_at(*node)));
     } else if (!bound.zero_allowed && single == 0) {
       // Also what is too small for a single: 1e-50 would be stored as 0.
-      error(node->source(), named + " must be greater than 0");
+      error(node->source(), named() + " must be greater than 0");
     } else if (value > bound.upper) {
-      error(node->source(), named + " must be at most " +
+      error(node->source(), named() + " must be at most " +
                                 shortest_decimal(static_cast<float>(bound.upper)) + ": " +
                                 shown(text_at(*node)));
     } else {
@@ -578,12 +580,16 @@ constexpr std::array<TableReader, 9> table_readers{
 
 TractReading read_tract(std::string_view file_name, std::string_view bytes) {
   TractReading reading;
-  if (auto error = unmovable(bytes)) {
+  // Characters to move are beyond ASCII, and so is a private-use one: a file of ASCII
+  // alone, as most are, is parsed as it is.
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (auto error = ascii ? std::nullopt : unmovable(bytes)) {
     reading.errors.push_back(std::move(*error));
     return reading;
   }
-  const std::string moved = moved_out(bytes);
-  toml::parse_result parsed = toml::parse(moved, file_name);
+  const std::string moved = ascii ? std::string() : moved_out(bytes);
+  toml::parse_result parsed = toml::parse(ascii ? bytes : std::string_view(moved), file_name);
   if (!parsed) {
     const toml::parse_error& failure = parsed.error();
     reading.errors.push_back(

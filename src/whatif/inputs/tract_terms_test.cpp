@@ -1,16 +1,14 @@
-// The lease and landowner tables of a tract file: every fault as an error line, and
-// one tract with every term read and analysed into the three outputs, worked by hand.
+// The lease and landowner tables of a tract file: every fault as an error line, every
+// term read, the options over the file's.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "dialogue/rent_bid.hpp"
 #include "tests/support/tract_errors.hpp"
+#include "tests/support/tract_fixtures.hpp"
 #include "whatif/analysis/what_if.hpp"
 #include "whatif/inputs/tract_file.hpp"
-#include "whatif/writers/output.hpp"
 
 namespace acrewise::whatif::inputs {
 namespace {
@@ -91,70 +89,8 @@ TEST(TractTerms, EachFaultHasItsErrorLines) {
             std::vector<std::string>{"t.toml:1:9: error: `lease` must be a table, not an integer"});
 }
 
-// One crop so that every figure can be worked by hand: 160 acres of corn, 200 bu at
-// $4.50 and $500 of cash costs an acre, $10 an acre of payments, nothing else that
-// costs (no labor rate, interest, machinery or fallow). Crop sales 144000, gross returns
-// 145600, cash costs 80000: the bid 65600, 410 per acre; R = 144000 / 160 = 900 (the
-// payments not counted).
-//   fixed 380, margin 30, inside the band (340 <= 380 <= 410);
-//   flexible 250 + 30% x (900 - 800) = 280 (the bonus), margin 130;
-//   share of gross 35% x 900 = 315, margin 95;
-//   crop share (50% x 145600 - 50% x 80000) x 95% / 160 = 32800 x 0.95 / 160 = 194.75,
-//     margin 215.25;
-//   the floor 12000 x 2.5% + 30 + 10 = 340, the band 70;
-//   returns on the land value: 410 / 12000 = 3.416667%, (410 - 40) / 12000 = 3.083333%.
-// Break-even against 380: 144000 f + 1600 - 80000 >= 60800, f >= 0.966667, so -3.3%
-//   (-3.4% gives 139104 < 139200): price 4.5 x 0.967 = 4.3515, yield 193.4.
-constexpr std::string_view every_term = R"([tract]
-name = "Home 160"
-acres = 160
-
-[[crops]]
-name = "CORN"
-acres = 160
-yield = 200
-price = 4.50
-cash_costs = 500
-payments = 10
-
-[assumptions]
-operator_labor_rate = 0
-
-[lease]
-asking_rent = 380
-
-[lease.flexible]
-base = 250
-trigger = 800
-bonus = 30
-max = 400
-
-[lease.crop_share]
-owner_share = 50
-risk_discount = 5
-
-[landowner]
-land_value = 12000
-return_rate = 2.5
-property_tax = 30
-other_costs = 10
-share_of_gross = 35
-)";
-
-TractAnalysis analysed_every_term() {
-  const TractReading reading = read_tract("home.toml", every_term);
-  EXPECT_TRUE(reading.errors.empty());
-  const Tract& tract = *reading.tract;
-  dialogue::RentBidResult result;
-  dialogue::compute_rent_bid(tract.plan, result);
-  WhatIf what_if;
-  what_if.price_changes = {0};
-  what_if.yield_changes = {0};
-  return analyse_tract("home.toml", tract.plan, result, what_if, tract.terms);
-}
-
 TEST(TractTerms, EveryTermReadAsWritten) {
-  const TractReading reading = read_tract("home.toml", every_term);
+  const TractReading reading = read_tract("home.toml", fixtures::every_term_tract);
   ASSERT_TRUE(reading.tract);
   const LeaseTerms& t = reading.tract->terms;
   EXPECT_EQ(t.asking_rent, 380);
@@ -178,7 +114,7 @@ TEST(TractTerms, EveryTermReadAsWritten) {
 }
 
 TEST(TractTerms, TheOptionsOverrideTheFile) {
-  const TractReading reading = read_tract("home.toml", every_term);
+  const TractReading reading = read_tract("home.toml", fixtures::every_term_tract);
   ASSERT_TRUE(reading.tract);
   WhatIf what_if;
   what_if.leases.asking_rent = 395;
@@ -203,67 +139,9 @@ TEST(TractTerms, AnOptionThatNeedsTheFilesLandValue) {
   EXPECT_EQ(override_problems(what_if, bare.tract->terms),
             (std::vector<TermProblem>{
                 {"landowner.property_tax", "property_tax is given without land_value"}}));
-  const TractReading valued = read_tract("home.toml", every_term);
+  const TractReading valued = read_tract("home.toml", fixtures::every_term_tract);
   ASSERT_TRUE(valued.tract);
   EXPECT_TRUE(override_problems(what_if, valued.tract->terms).empty());
-}
-
-TEST(TractTerms, TheWholeTractInTheThreeFormats) {
-  const std::vector<TractAnalysis> tracts{analysed_every_term()};
-  std::string text;
-  write_text(tracts, {}, text);
-  for (const char* line :
-       {"  Tenant's maximum bid 410.00 per acre\n",
-        "  Owner's floor 340.00 per acre: land value 12000.00 x 2.5% + property tax 30.00 + "
-        "other costs 10.00\n",
-        "  Band between the floor and the bid 70.00 per acre\n",
-        "  The bid's return on the land value of 12000.00: gross 3.42%, net 3.08% (after tax "
-        "and other costs)\n",
-        "  Revenue per acre (R) 900.00, the crop sales\n",
-        // Columns of 16, 6, 15 and 7 characters, two blanks apart.
-        "  lease               rent  tenant's margin  in band\n",
-        "  fixed             380.00            30.00      yes\n",
-        "  flexible (bonus)  280.00           130.00       no\n",
-        "  share of gross    315.00            95.00       no\n",
-        "  crop share        194.75           215.25       no\n",
-        // Columns of 4, 5 and 6.
-        "  CORN   4.35  193.40\n"}) {
-    EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
-  }
-
-  const nlohmann::json n = nlohmann::json::parse([&] {
-    std::string json;
-    write_json(tracts, json);
-    return json;
-  }())[0]["negotiation"];
-  EXPECT_EQ(n["bid_per_acre"].get<double>(), 410);
-  EXPECT_EQ(n["floor_per_acre"].get<double>(), 340);
-  EXPECT_EQ(n["band_per_acre"].get<double>(), 70);
-  EXPECT_NEAR(n["gross_return_on_value_pct"].get<double>(), 3.416667, 1e-6);
-  EXPECT_NEAR(n["net_return_on_value_pct"].get<double>(), 3.083333, 1e-6);
-  EXPECT_EQ(n["fixed_rent"].get<double>(), 380);
-  EXPECT_EQ(n["flexible_rent"].get<double>(), 280);
-  EXPECT_EQ(n["flexible_binds"], "bonus");
-  EXPECT_EQ(n["share_of_gross_rent"].get<double>(), 315);
-  EXPECT_EQ(n["crop_share_rent"].get<double>(), 194.75);
-  EXPECT_EQ(n["revenue_per_acre"].get<double>(), 900);
-  ASSERT_EQ(n["break_even"].size(), 1u);
-  EXPECT_EQ(n["break_even"][0]["crop"], "CORN");
-  EXPECT_NEAR(n["break_even"][0]["price"].get<double>(), 4.3515, 1e-5);
-  EXPECT_NEAR(n["break_even"][0]["yield"].get<double>(), 193.4, 1e-4);
-
-  std::string csv;
-  write_csv(tracts, {Layout::Compare, true, false}, csv);
-  const std::string row = csv.substr(csv.find("\r\n") + 2);
-  // After the asking rent's columns: R, floor, band, the two returns, the four rents,
-  // the four margins, what bound the flexible rent, and the four in-band answers.
-  // Money to the cent, the returns on the land's value to a tenth (3.41666... and
-  // 3.08333...), the crops changed: empty, as every crop is; and last the tract.
-  EXPECT_NE(row.find(",900.00,340.00,70.00,3.4,3.1,"), std::string::npos) << row;
-  EXPECT_NE(row.find(",380.00,280.00,315.00,194.75,30.00,130.00,95.00,215.25,bonus,yes,no,no,no,"
-                     ",home.toml\r\n"),
-            std::string::npos)
-      << row;
 }
 
 }  // namespace

@@ -201,31 +201,64 @@ std::vector<TractSource> read_tract_files_first(const Options& options) {
   return sources;
 }
 
-// A tract file's analysis, its acres finding counted; none, with every error on
-// standard error, when the file has errors or the options' terms ask for what it
-// lacks.
-std::optional<TractAnalysis> analyse_tract_file(const std::string& file,
-                                                const inputs::TractReading& reading,
-                                                const Options& options, std::size_t& findings) {
+// Where each file's analysis goes as it is made: written at once, its findings
+// counted, and kept only where the pictures, which show every file at once, need it.
+class Views {
+ public:
+  Views(const Options& options, const OutputShape& shape)
+      : writer_(options.format, shape),
+        pictures_(!options.chart.empty() || !options.sheet.empty()) {}
+
+  // The text output counts the findings and the pictures tell of them; otherwise the
+  // replay goes unwatched.
+  bool watched(const Options& options) const {
+    return options.format == OutputFormat::Text || pictures_;
+  }
+
+  void take(TractAnalysis&& analysis, std::size_t findings) {
+    writer_.tract(analysis, output_.text());
+    output_.pass_on();
+    findings_ += findings;
+    if (findings > 0) ++files_with_findings_;
+    if (pictures_) analyses_.push_back(std::move(analysis));
+  }
+
+  // The rest of the output written, then the pictures; what failed, if anything.
+  Status finish(const Options& options);
+
+ private:
+  OutputWriter writer_;
+  StandardOutput output_;
+  bool pictures_;
+  std::vector<TractAnalysis> analyses_;
+  std::size_t findings_ = 0;
+  std::size_t files_with_findings_ = 0;
+};
+
+// A tract file's analysis into `views`, its acres finding counted; false, with every
+// error on standard error, when the file has errors or the options' terms ask for what
+// it lacks.
+bool analyse_tract_file(const std::string& file, const inputs::TractReading& reading,
+                        const Options& options, Views& views) {
   if (!reading.tract) {
     report_tract_errors(file, reading.errors);
-    return std::nullopt;
+    return false;
   }
   const inputs::Tract& tract = *reading.tract;
   std::vector<Finding> found;
   tract_findings(reading, found);
-  findings = found.size();
   const std::vector<TermProblem> problems = override_problems(options.what_if, tract.terms);
   for (const TermProblem& problem : problems)
     report(file, problem.message + " (the options' terms over the file's)");
-  if (!problems.empty()) return std::nullopt;
+  if (!problems.empty()) return false;
   if (!chooses_any_crop(tract.plan, options.what_if.crops))
     report(file, "no crop name begins with a --crop word: the changes alter nothing");
   acrewise::dialogue::RentBidResult result;
   acrewise::dialogue::compute_rent_bid(tract.plan, result);
   TractAnalysis analysis = analyse_tract(file, tract.plan, result, options.what_if, tract.terms);
   inputs::name_analysis(tract, analysis);
-  return analysis;
+  views.take(std::move(analysis), found.size());
+  return true;
 }
 
 // The shape of the output: a tract file's own terms (an asking rent, a lease, the
@@ -241,110 +274,85 @@ OutputShape output_shape(const Options& options, const std::vector<TractSource>&
   return shape;
 }
 
-// An answer file's analysis, its findings counted where `watched`; none, said on
-// standard error, when its answers reach no computation.
-std::optional<TractAnalysis> analyse_answer_file(const std::string& file, const std::string& bytes,
-                                                 const Options& options, bool watched,
-                                                 acrewise::dialogue::Replayer& replayer,
-                                                 std::size_t& findings) {
+// An answer file's analysis into `views`, its findings counted where they are told;
+// false, said on standard error, when its answers reach no computation.
+bool analyse_answer_file(const std::string& file, const std::string& bytes, const Options& options,
+                         acrewise::dialogue::Replayer& replayer, Views& views) {
   CountedFindings counted;
   const acrewise::dialogue::Replay& replay =
-      watched ? check_answers(replayer, bytes, counted) : replayer.run(bytes);
+      views.watched(options) ? check_answers(replayer, bytes, counted) : replayer.run(bytes);
   if (!replay.computed) {
     // Its own line says that it deserves a look; the count is of the figures shown.
     report(file, std::string(never_computed) + stdin_tract_hint(file, bytes));
-    return std::nullopt;
+    return false;
   }
   if (!chooses_any_crop(replay.plan, options.what_if.crops))
     report(file, "no crop name begins with a --crop word: the changes alter nothing");
   TractAnalysis analysis = analyse_tract(file, replay.plan, replay.result, options.what_if);
   analysis.notes = counted.notes();
-  findings = counted.count;
-  return analysis;
+  views.take(std::move(analysis), counted.count);
+  return true;
 }
 
-// The chart and the sheet of the analyses, where asked; no picture of nothing: the
-// files that could not be used have been named.
-Status write_pictures(const Options& options, const std::vector<TractAnalysis>& tracts) {
-  if (tracts.empty()) return Status::Success;
-  Status status = Status::Success;
-  std::string error;
-  const bool compare = options.shape.layout == Layout::Compare;
-  // The risk chart needs the draws, which only risk terms give.
-  if (options.chart_kind == ChartKind::Risk && !tracts.front().risk) {
-    report(tracts.front().file, "no risk terms (--risk or a [risk] table): no risk chart");
-    status = Status::FileUnused;
-  } else if (!options.chart.empty() &&
-             !write_chart(options.chart, options.chart_format, options.chart_size, tracts, compare,
-                          error, options.chart_kind)) {
-    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
-    status = Status::OutputError;
+Status Views::finish(const Options& options) {
+  writer_.finish(output_.text());
+  Status status = ::finish(output_);
+  // No picture of nothing: the files that could not be used have been named.
+  if (!analyses_.empty()) {
+    std::string error;
+    const bool compare = options.shape.layout == Layout::Compare;
+    // The risk chart needs the draws, which only risk terms give.
+    if (options.chart_kind == ChartKind::Risk && !analyses_.front().risk) {
+      report(analyses_.front().file, "no risk terms (--risk or a [risk] table): no risk chart");
+      status = Status::FileUnused;
+    } else if (!options.chart.empty() &&
+               !write_chart(options.chart, options.chart_format, options.chart_size, analyses_,
+                            compare, error, options.chart_kind)) {
+      write_standard_error("acrewise-whatif: cannot write " + error + "\n");
+      status = Status::OutputError;
+    }
+    if (!options.sheet.empty() &&
+        !write_sheet(options.sheet, analyses_, options.paper, sheet_date(), error, compare)) {
+      write_standard_error("acrewise-whatif: cannot write " + error + "\n");
+      status = Status::OutputError;
+    }
   }
-  if (!options.sheet.empty() &&
-      !write_sheet(options.sheet, tracts, options.paper, sheet_date(), error, compare)) {
-    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
-    status = Status::OutputError;
-  }
+  // After the tables, where a person at the terminal sees it last.
+  if (options.format == OutputFormat::Text && findings_ > 0)
+    write_standard_error("acrewise-whatif: " + count_text(findings_, "finding") + " in " +
+                         count_text(files_with_findings_, "file") + " (see --check)\n");
   return status;
 }
 
-// Each file's analysis is written as it is done; only the pictures, which show every
-// file at once, keep the analyses.
+// Each file's analysis is written as it is done.
 int analyse_files(const Options& options) {
   Status status = Status::Success;
   acrewise::dialogue::Replayer replayer;
   std::string bytes;
-  StandardOutput output;
   const bool read_first = columns_first(options);
   std::vector<TractSource> tract_sources = read_tract_files_first(options);
   std::size_t next_tract = 0;
-  OutputWriter writer(options.format, output_shape(options, tract_sources));
-  const bool pictures = !options.chart.empty() || !options.sheet.empty();
-  // The text output counts the findings and the pictures tell of them; otherwise the
-  // replay goes unwatched.
-  const bool watched = options.format == OutputFormat::Text || pictures;
-  std::vector<TractAnalysis> tracts;
-  std::size_t findings = 0;
-  std::size_t files_with_findings = 0;
+  Views views(options, output_shape(options, tract_sources));
   for (const std::string& file : options.files) {
     try {
-      std::size_t found = 0;
-      std::optional<TractAnalysis> analysis;
       if (is_tract_file(file, options.stdin_tract)) {
         const TractSource source =
             read_first ? std::move(tract_sources[next_tract++]) : read_tract_source(file, bytes);
         if (!source.failure.empty()) report(file, source.failure);
-        if (source.failure.empty())
-          analysis = analyse_tract_file(file, source.reading, options, found);
-      } else if (read_or_report(file, bytes, status)) {
-        analysis = analyse_answer_file(file, bytes, options, watched, replayer, found);
-      } else {
-        continue;
-      }
-      if (!analysis) {
+        if (!source.failure.empty() || !analyse_tract_file(file, source.reading, options, views))
+          status = Status::FileUnused;
+      } else if (read_or_report(file, bytes, status) &&
+                 !analyse_answer_file(file, bytes, options, replayer, views)) {
         status = Status::FileUnused;
-        continue;
       }
-      writer.tract(*analysis, output.text());
-      output.pass_on();
-      findings += found;
-      if (found > 0) ++files_with_findings;
-      if (pictures) tracts.push_back(std::move(*analysis));
     } catch (const std::bad_alloc&) {
       bytes = std::string();
       report(file, out_of_memory);
       status = Status::FileUnused;
     }
   }
-  writer.finish(output.text());
-  if (finish(output) == Status::OutputError) status = Status::OutputError;
-  if (const Status drawn = write_pictures(options, tracts); drawn != Status::Success)
-    status = drawn;
-  // After the tables, where a person at the terminal sees it last.
-  if (options.format == OutputFormat::Text && findings > 0)
-    write_standard_error("acrewise-whatif: " + count_text(findings, "finding") + " in " +
-                         count_text(files_with_findings, "file") + " (see --check)\n");
-  return static_cast<int>(status);
+  const Status finished = views.finish(options);
+  return static_cast<int>(finished == Status::Success ? status : finished);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tests/support/test_support.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/what_if.hpp"
+#include "whatif/check/check.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -519,6 +520,44 @@ TEST(Findings, ATractFilesColumnInEveryFormat) {
   EXPECT_EQ(json[0]["column"], 9);
   EXPECT_EQ(json[0]["kind"], "error");
   EXPECT_FALSE(json[1].contains("column"));
+}
+
+// The findings of answer files checked, as JSON, read back as the text writes them: the
+// worked example, and with a comma in a price and in the machinery cost.
+TEST(Findings, JsonReadsBackAsTheFindings) {
+  const std::string worked =
+      test_support::read_file(std::filesystem::path(ACREWISE_TRANSCRIPTS) / "example_worked.in");
+  const auto checked = [](const std::string& answers) {
+    dialogue::Replayer replayer;
+    std::vector<Finding> findings;
+    check_answers(replayer, answers, findings);
+    return findings;
+  };
+  const std::vector<FileFindings> files = {
+      {"price.txt", checked(test_support::with_line(worked, 4, "100 30 3,50 40 WHEAT"))},
+      {"worked.txt", checked(worked)},
+      {"machinery.txt", checked(test_support::with_line(worked, 10, "5,000"))},
+  };
+  std::string out;
+  write_findings(OutputFormat::Json, files, out);
+  const nlohmann::json array = nlohmann::json::parse(out);
+  ASSERT_TRUE(array.is_array());
+  std::vector<std::string> read;
+  for (const nlohmann::json& object : array) {
+    ASSERT_EQ(object.size(), 4u) << object.dump();
+    read.push_back(object.at("file").get<std::string>() + ":" +
+                   std::to_string(object.at("line").get<std::size_t>()) + ": " +
+                   object.at("kind").get<std::string>() + ": " +
+                   object.at("message").get<std::string>());
+  }
+  std::string text;
+  write_findings(OutputFormat::Text, files, text);
+  std::string lines;
+  for (const std::string& line : read)
+    lines += line + "\n";
+  EXPECT_EQ(lines, text);
+  EXPECT_EQ(read.size(), 4u);  // 3 for the price, none for worked.txt, 1 for the machinery
+  EXPECT_EQ(read.at(3), "machinery.txt:10: ignored: '5,000' was read as 5; ',000' was ignored");
 }
 
 }  // namespace
