@@ -32,7 +32,6 @@ Json percent(double value) {
   return percent(value, value);
 }
 
-
 // A number of the writers' JSON beside its text, by the member's name: the returns on
 // the land's value and the chance of a short rent as percents, the rest as money.
 Json figure(std::string_view member, double value) {

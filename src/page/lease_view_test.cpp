@@ -177,7 +177,8 @@ TEST(NegotiationView, ReturnsOnTheLandsValueToTwoDecimalsWithTheirSign) {
   const struct {
     double tax;
     const char* net;
-  } cases[] = {{90, "-0.04%"}, {86.2, "0.00%"}, {86.3, "0.00%"}, {0, "0.96%"}, {186.2375, "-1.11%"}};
+  } cases[] = {
+      {90, "-0.04%"}, {86.2, "0.00%"}, {86.3, "0.00%"}, {0, "0.96%"}, {186.2375, "-1.11%"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tax);
     whatif::LeaseTerms terms;

@@ -65,7 +65,8 @@ whatif::Box chart_area(double width) {
   const double shown =
       std::clamp(std::isfinite(width) ? width : 640.0, narrowest_chart, widest_chart);
   return {0, 0, shown,
-          shown < legend_beside_from ? std::max(240.0, shown * 0.8) : std::clamp(shown * 0.62, 240.0, 480.0)};
+          shown < legend_beside_from ? std::max(240.0, shown * 0.8)
+                                     : std::clamp(shown * 0.62, 240.0, 480.0)};
 }
 
 whatif::ChartStyle chart_style_at(double width) {
@@ -81,21 +82,22 @@ Json chart_json(const whatif::ChartLayout& layout) {
     shapes.push_back(rule(r, "grid-line"));
   for (const whatif::Shade& shade : layout.shades)
     if (!shade.outline.empty())
-      shapes.push_back(
-          {{"shape", "polygon"}, {"points", points(shade.outline)}, {"fill", css_colour(shade.colour)}});
+      shapes.push_back({{"shape", "polygon"},
+                        {"points", points(shade.outline)},
+                        {"fill", css_colour(shade.colour)}});
   for (const whatif::Bar& bar : layout.bars)
     shapes.push_back({{"shape", "rect"}, {"box", box(bar.box)}, {"fill", css_colour(bar.colour)}});
   for (const whatif::Rule& r : layout.rules)
     shapes.push_back(rule(r, "rule"));
   for (const whatif::Series& series : layout.series) {
     if (series.points.empty()) continue;
-    shapes.push_back({{"shape", "polyline"},
-                      {"points", points(series.points)},
-                      {"stroke", css_colour(series.colour)},
-                      {"width", series.width},
-                      {"dashed", series.dashed},
-                      {"name", series.name.empty() ? whatif::change_text(series.yield_change)
-                                                   : series.name}});
+    shapes.push_back(
+        {{"shape", "polyline"},
+         {"points", points(series.points)},
+         {"stroke", css_colour(series.colour)},
+         {"width", series.width},
+         {"dashed", series.dashed},
+         {"name", series.name.empty() ? whatif::change_text(series.yield_change) : series.name}});
   }
   for (const whatif::Marker& m : layout.markers)
     shapes.push_back({{"shape", "marker"},
@@ -115,6 +117,56 @@ Json chart_json(const whatif::ChartLayout& layout) {
   for (const whatif::Text* t : whatif::chart_texts(layout))
     shapes.push_back(text(*t));
   return {{"width", layout.area.width}, {"height", layout.area.height}, {"shapes", shapes}};
+}
+
+namespace {
+
+// A place on the sheet to the hundredth of a point, which is all that prints: a sheet's
+// pages may hold a grid of 200,000 figures.
+double hundredths(double value) {
+  return std::round(value * 100) / 100;
+}
+
+// A text of the sheet, without what it does not have (a bold face, an upright line).
+Json sheet_text(const whatif::Text& t) {
+  Json shape = {{"shape", "text"},
+                {"text", t.text},
+                {"box",
+                 {{"x", hundredths(t.box.x)},
+                  {"y", hundredths(t.box.y)},
+                  {"width", hundredths(t.box.width)},
+                  {"height", hundredths(t.box.height)}}},
+                {"size", t.style.size},
+                {"fill", css_colour(t.colour)}};
+  if (t.style.bold) shape["bold"] = true;
+  if (t.upright) shape["upright"] = true;
+  return shape;
+}
+
+}  // namespace
+
+Json sheet_json(const std::vector<whatif::SheetLayout>& pages) {
+  Json list = Json::array();
+  for (const whatif::SheetLayout& page : pages) {
+    Json shades = Json::array();
+    for (const whatif::Box& shade : page.shades)
+      shades.push_back(box(shade));
+    Json rules = Json::array();
+    for (const whatif::Rule& r : page.rules)
+      rules.push_back(rule(r, "rule"));
+    Json texts = Json::array();
+    for (const whatif::Text& t : page.texts)
+      texts.push_back(sheet_text(t));
+    list.push_back({{"shades", std::move(shades)},
+                    {"rules", std::move(rules)},
+                    {"texts", std::move(texts)},
+                    {"chart", page.chart ? chart_json(*page.chart) : Json(nullptr)}});
+  }
+  const whatif::Box paper = pages.empty() ? whatif::Box{} : pages.front().page;
+  return {{"width", paper.width},
+          {"height", paper.height},
+          {"shade", css_colour(whatif::sheet_shade)},
+          {"pages", std::move(list)}};
 }
 
 Json tract_charts(const whatif::TractAnalysis& tract, double width,

@@ -7,6 +7,7 @@
 
 #include "whatif/analysis/analysis.hpp"
 #include "whatif/pictures/chart_layout.hpp"
+#include "whatif/pictures/sheet_layout.hpp"
 
 namespace acrewise::page {
 
@@ -28,6 +29,11 @@ whatif::ChartStyle chart_style_at(double width);
 // "height", "shapes"}, each shape {"shape": "rect", "polygon", "line", "polyline",
 // "marker", "backing" or "text", with its place, colour and size}.
 nlohmann::ordered_json chart_json(const whatif::ChartLayout& layout);
+
+// The pages of a sheet (acrewise-whatif --sheet's layout) for the page to print:
+// {"width", "height"} of the paper in points and "pages", each {"shades", "rules",
+// "texts", "chart": chart_json or null}, every place in points from the page's top left.
+nlohmann::ordered_json sheet_json(const std::vector<whatif::SheetLayout>& pages);
 
 // Each chart of `tract` that its figures give, laid out `width` pixels wide: the bids
 // (always), the rents (with both sides of the rent) and the risk (with risk terms), as

@@ -18,6 +18,7 @@
 #include "whatif/check/check.hpp"
 #include "whatif/inputs/tract_file.hpp"
 #include "whatif/inputs/tract_text.hpp"
+#include "whatif/pictures/sheet_layout.hpp"
 #include "whatif/writers/output.hpp"
 
 namespace acrewise::page {
@@ -283,6 +284,10 @@ bool TypedFields::read(std::string_view json) {
     grid_ = grid->get<std::string>();
     fields_.grid = grid_;
   }
+  if (const auto date = typed.find("date"); date != typed.end() && date->is_string()) {
+    date_ = date->get<std::string>();
+    fields_.date = date_;
+  }
   return true;
 }
 
@@ -367,6 +372,10 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
       break;
     case PanelOutput::Json:
       whatif::write_json(tracts, out);
+      break;
+    case PanelOutput::Sheet:
+      out = sheet_json(whatif::layout_sheet(tracts[0], whatif::Paper::Letter, fields.date, measure))
+                .dump();
       break;
     case PanelOutput::Tract: {
       whatif::inputs::Conversion conversion = tract_of(tract, plan, source.file, terms);

@@ -29,13 +29,15 @@ struct PanelFields {
   // spells it; a grid the figures do not have is the bid's).
   double chart_width = 640;
   std::string_view grid = "bid";
+  // The sheet's date, as its heading shows it ("2026-05-01").
+  std::string_view date{};
 };
 
 // The fields as the page's script sends them: a JSON object of each field's text by
 // the field's name ("prices", "yields", "cushion", "asking_rent", "flexible",
 // "crop_share", "land_value", "return_rate", "property_tax", "owner_costs",
 // "share_of_gross", "risk") and "more_draws", true or false, with how the view is
-// shown: "chart_width" (a number) and "grid" (a text). A field missing, or not of its
+// shown: "chart_width" (a number), "grid" and "date" (texts). A field missing, or not of its
 // type, is empty (or as PanelFields has it).
 class TypedFields {
  public:
@@ -50,6 +52,7 @@ class TypedFields {
  private:
   std::array<std::string, 12> texts_;
   std::string grid_;
+  std::string date_;
   PanelFields fields_;
 };
 
@@ -66,6 +69,7 @@ enum class PanelOutput {
   Csv,    // acrewise-whatif --format csv
   Json,   // acrewise-whatif --format json
   Tract,  // the tract file of the figures, with the terms in use
+  Sheet,  // acrewise-whatif --sheet's pages, as JSON (sheet_json in panel_pictures.hpp)
 };
 
 // Puts the output into `out`. The view is one JSON object: "source" ({"file", "tract"}),
@@ -84,10 +88,10 @@ enum class PanelOutput {
 // findings of acrewise-whatif --check for the answers so far, each {"line", "kind",
 // "message"}; "to_tract" the reasons the figures cannot be written as a tract file
 // (none: they can): a loaded tract's names and plan, or the answers' plan as
-// --to-tract writes it, with the terms in use. With the figures, "charts" are the charts of acrewise-whatif --chart
-// (tract_charts in panel_pictures.hpp) laid out at the fields' chart width, their text
-// measured by `measure`. CSV, JSON and the tract file are written only when every field
-// reads and there are figures; false otherwise.
+// --to-tract writes it, with the terms in use. With the figures, "charts" are the charts of
+// acrewise-whatif --chart (tract_charts in panel_pictures.hpp) laid out at the fields' chart width,
+// their text measured by `measure`. CSV, JSON, the tract file and the sheet are written only when
+// every field reads and there are figures; false otherwise.
 bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOutput output,
                   const whatif::TextMeasure& measure, std::string& out);
 

@@ -13,6 +13,7 @@
 #include "whatif/analysis/changes.hpp"
 #include "whatif/analysis/what_if.hpp"
 #include "whatif/paint/chart_paint.hpp"
+#include "whatif/pictures/sheet_layout.hpp"
 
 namespace acrewise::page {
 namespace {
@@ -188,8 +189,7 @@ TEST(TypedFields, EachFieldByItsName) {
 
 // The worked example's view with lease terms: a fixed rent of 80 and a share of gross
 // of 30%, on a 3 by 2 grid; `grid` the grid asked for.
-nlohmann::json worked_view(std::string_view grid, double width = 640,
-                           std::string_view risk = "") {
+nlohmann::json worked_view(std::string_view grid, double width = 640, std::string_view risk = "") {
   static const std::string answers =
       test_support::read_file(std::filesystem::path(ACREWISE_TRANSCRIPTS) / "example_worked.in");
   PanelFields fields{"-20,0,20", "-10,10", "", {.asking_rent = "80", .share_of_gross = "30"}};
@@ -257,9 +257,13 @@ TEST(PanelCharts, EachChartAtTheWidthShownWithTextOfElevenPixelsOrMore) {
   for (const double width : {300.0, 346.0, 559.0, 640.0, 1100.0}) {
     SCOPED_TRACE(width);
     PanelFields fields{"-30:30:10", "-30:30:10", "", {}};
-    fields.leases = {.asking_rent = "80", .flexible = "base=70,trigger=90,bonus=30",
-                     .crop_share = "40", .land_value = "3000", .return_rate = "2",
-                     .share_of_gross = "30", .risk = "price_sd=20,yield_sd=10,draws=2000,seed=3"};
+    fields.leases = {.asking_rent = "80",
+                     .flexible = "base=70,trigger=90,bonus=30",
+                     .crop_share = "40",
+                     .land_value = "3000",
+                     .return_rate = "2",
+                     .share_of_gross = "30",
+                     .risk = "price_sd=20,yield_sd=10,draws=2000,seed=3"};
     fields.chart_width = width;
     std::string out;
     ASSERT_TRUE(panel_output({answers, "worked.txt"}, fields, PanelOutput::View, fonts(), out));
@@ -290,7 +294,8 @@ TEST(PanelCharts, EachChartAtTheWidthShownWithTextOfElevenPixelsOrMore) {
         EXPECT_GE(shape["size"].get<double>(), 11) << shape["text"];
         EXPECT_GE(box["x"].get<double>(), 0) << shape["text"];
         EXPECT_GE(box["y"].get<double>(), 0) << shape["text"];
-        EXPECT_LE(box["x"].get<double>() + box["width"].get<double>(), width + 0.5) << shape["text"];
+        EXPECT_LE(box["x"].get<double>() + box["width"].get<double>(), width + 0.5)
+            << shape["text"];
         EXPECT_LE(box["y"].get<double>() + box["height"].get<double>(),
                   picture["height"].get<double>() + 0.5)
             << shape["text"];
@@ -301,9 +306,58 @@ TEST(PanelCharts, EachChartAtTheWidthShownWithTextOfElevenPixelsOrMore) {
   }
   // Without lease or risk terms, the bids alone.
   std::string out;
-  ASSERT_TRUE(panel_output({answers, "worked.txt"}, {"0", "0", "", {}}, PanelOutput::View, fonts(),
-                           out));
+  ASSERT_TRUE(
+      panel_output({answers, "worked.txt"}, {"0", "0", "", {}}, PanelOutput::View, fonts(), out));
   EXPECT_EQ(nlohmann::json::parse(out)["charts"].size(), 1u);
+}
+
+}  // namespace
+}  // namespace acrewise::page
+
+namespace acrewise::page {
+namespace {
+
+// Print sheet is acrewise-whatif --sheet: the panel's pages are the sheet's layout of
+// the same analysis, text for text, the grid on pages of its own where the command's
+// is.
+TEST(PanelSheet, TheCommandsSheetPageForPage) {
+  const std::string answers =
+      test_support::read_file(std::filesystem::path(ACREWISE_TRANSCRIPTS) / "example_worked.in");
+  dialogue::Replayer replayer;
+  const dialogue::Replay& replay = replayer.run(answers);
+  ASSERT_TRUE(replay.computed);
+  for (const char* changes : {"-30:30:10", "-30:30:5", "-30:30:1"}) {
+    SCOPED_TRACE(changes);
+    PanelFields fields{changes, changes, "", {.asking_rent = "80"}};
+    fields.date = "2026-05-01";
+    std::string out;
+    ASSERT_TRUE(panel_output({answers, "worked.txt"}, fields, PanelOutput::Sheet, fonts(), out));
+    const nlohmann::json sheet = nlohmann::json::parse(out);
+    whatif::WhatIf what_if;
+    std::string error;
+    ASSERT_TRUE(whatif::parse_changes(changes, what_if.price_changes, error));
+    what_if.yield_changes = what_if.price_changes;
+    what_if.leases.asking_rent = 80;
+    const std::vector<whatif::SheetLayout> pages = whatif::layout_sheet(
+        whatif::analyse_tract("worked.txt", replay.plan, replay.result, what_if),
+        whatif::Paper::Letter, "2026-05-01", fonts());
+    EXPECT_EQ(sheet["width"], 612);
+    EXPECT_EQ(sheet["height"], 792);
+    ASSERT_EQ(sheet["pages"].size(), pages.size());
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+      std::vector<std::string> texts;
+      for (const nlohmann::json& text : sheet["pages"][k]["texts"])
+        texts.push_back(text["text"]);
+      std::vector<std::string> expected;
+      for (const whatif::Text& text : pages[k].texts)
+        expected.push_back(text.text);
+      EXPECT_EQ(texts, expected) << "page " << k + 1;
+      EXPECT_EQ(sheet["pages"][k]["chart"].is_null(), !pages[k].chart) << "page " << k + 1;
+    }
+    if (std::string(changes) == "-30:30:1") {
+      EXPECT_GT(pages.size(), 1u);
+    }
+  }
 }
 
 }  // namespace

@@ -1056,37 +1056,78 @@ test("the tract file downloads with the panel's every term, of typed answers and
   assert.match(await page.textContent('#download-tract-reasons'), /asking_rent is -5: it must not be negative/);
 });
 
-test('Print sheet prints one Letter page with the plan, the bid, the negotiation and the risk', async (t) => {
-  const page = await openPage(t);
-  await driver.waitForRead(page, 0);
-  await fillTerms(page, allTerms);
-  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
-  assert.equal(await page.isDisabled('#print-sheet'), false);
-  // The button prints through the browser's print.
-  await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
-  await page.click('#print-sheet');
-  assert.equal(await page.$eval('body', (body) => body.dataset.printed), 'yes');
-  await page.emulateMedia({media: 'print'});
-  const pdf = await page.pdf({format: 'Letter', printBackground: true});
+// The pages of a printed sheet as tests/sheet_pages_check.py reads them: every word
+// inside the margins and clear of every other, the grid's pages saying which they are,
+// each of `cells` printed; the number of pages.
+function checkedSheet(t, pdf, cells) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-print-'));
   t.after(() => fs.rmSync(work, {recursive: true, force: true}));
-  const file = path.join(work, 'sheet.pdf');
-  fs.writeFileSync(file, pdf);
-  const info = execFileSync('pdfinfo', [file], {encoding: 'utf8'});
-  assert.match(info, /^Pages:\s+1$/m);
-  assert.match(info, /^Page size:\s+612 x 792 pts \(letter\)$/m);
-  const words = execFileSync('pdftotext', ['-layout', file, '-'], {encoding: 'utf8'});
-  for (const figure of ['Illinois corn and soybeans', 'CORN', 'SOYBEANS', '215.98', '825.25', '301.40', '-85.42',
-                        '237.58', '157.63', '-34.02', 'no rent satisfies both', 'Risk', 'Rent above',
-                        'Maximum cash rent bid per acre']) {
-    assert.ok(words.includes(figure), `${figure} is not on the printed page`);
+  fs.writeFileSync(path.join(work, 'sheet.pdf'), pdf);
+  fs.writeFileSync(path.join(work, 'cells'), cells.join('\n') + '\n');
+  const checked = spawnSync('python3', [path.join(source, 'tests', 'sheet_pages_check.py'),
+                                        path.join(work, 'sheet.pdf'), path.join(work, 'cells')],
+                            {encoding: 'utf8', maxBuffer: 1 << 26});
+  assert.equal(checked.status, 0, checked.stderr);
+  return {pages: Number(checked.stdout.trim()), file: path.join(work, 'sheet.pdf')};
+}
+
+// The words of a PDF, sorted, without the date.
+const wordsOf = (file) => execFileSync('pdftotext', [file, '-'], {encoding: 'utf8', maxBuffer: 1 << 26})
+    .split(/\s+/).filter((word) => word !== '' && !/^\d{4}-\d\d-\d\d$/.test(word)).sort();
+
+test("Print sheet prints acrewise-whatif's sheet: the whole grid, nothing cut or over another", async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  const terms = {...allTerms, risk: 'price_sd=20,yield_sd=12,correlation=-0.3,draws=2000,seed=7'};
+  await fillTerms(page, terms);
+  assert.equal(await page.isDisabled('#print-sheet'), false);
+  // The button prints through the browser's print, once the sheet is laid out.
+  await page.evaluate(() => { window.print = () => { document.body.dataset.printed = String(++globalThis.prints); }; });
+  await page.evaluate(() => { globalThis.prints = 0; });
+  const cases = [
+    // name, prices, yields, on one page
+    ['7 by 7', '-30:30:10', '-30:30:10', true],
+    ['13 by 13', '-30:30:5', '-30:30:5', null],
+    ['61 by 61', '-30:30:1', '-30:30:1', false],
+    ['1000 by 200', '-99:900:1', '-99:896:5', false],
+  ];
+  for (const [name, prices, yields, onePage] of cases) {
+    await t.test(name, async (t) => {
+      await fillTerms(page, {prices, yields});
+      const printed = Number(await page.evaluate(() => globalThis.prints));
+      await page.click('#print-sheet');
+      await page.waitForFunction((printed) => Number(document.body.dataset.printed) > printed, printed,
+                                 {timeout: 120000});
+      await page.emulateMedia({media: 'print'});
+      const pdf = await page.pdf({format: 'Letter', printBackground: true, timeout: 240000});
+      await page.emulateMedia({media: 'screen'});
+      const cells = (await pageView(page)).grid.flat().map((cell) => cell.text);
+      const {pages, file} = checkedSheet(t, pdf, cells);
+      const sheetPages = Number(await page.getAttribute('#sheet-pages', 'data-pages'));
+      assert.equal(pages, sheetPages);
+      if (onePage !== null) assert.equal(pages === 1, onePage, `${pages} pages`);
+      const info = execFileSync('pdfinfo', [file], {encoding: 'utf8'});
+      assert.match(info, /^Page size:\s+612 x 792 pts \(letter\)$/m);
+      if (name !== '7 by 7') return;
+      // The command's own sheet for the same figures: the same words.
+      const sheet = path.join(path.dirname(file), 'command.pdf');
+      execFileSync(whatif, [`--prices=${prices}`, `--yields=${yields}`, '--asking-rent=250',
+                            `--flexible=${terms.flexible}`, `--crop-share=${terms.crop_share}`,
+                            `--share-of-gross=${terms.share_of_gross}`, `--land-value=${terms.land_value}`,
+                            `--return-rate=${terms.return_rate}`, `--property-tax=${terms.property_tax}`,
+                            `--risk=${terms.risk}`, '--sheet', sheet, 'illinois_corn_soy.toml'], {cwd: examples});
+      assert.deepEqual(wordsOf(file), wordsOf(sheet));
+      const words = wordsOf(file);
+      const text = ` ${words.join(' ')} `;
+      for (const figure of ['CORN', 'SOYBEANS', '215.98', '825.25', '301.40', '237.58', '157.63', '-34.02']) {
+        assert.match(text, new RegExp(`[ $]${figure.replace('.', '\\.')}[ ,.]`), `${figure} is not on the printed page`);
+      }
+      // Nothing of the dialogue or the fields.
+      assert.ok(!words.includes('CSV'));
+      assert.ok(!words.includes('Conversation'));
+    });
   }
-  const view = await pageView(page);
-  for (const lease of view.risk.leases) assert.ok(words.includes(lease.probability_short.text));
-  assert.ok(words.includes(view.grid[0][0].text));  // the grid's corner cell
-  // Nothing of the terminal or the fields.
-  assert.ok(!words.includes('Download CSV'));
-  assert.ok(!words.includes('Price changes (%)'));
 });
 
 // The conversation view, the slow line and what the page keeps.

@@ -32,8 +32,14 @@
     const {width, height} = layout;
     const svg = element('svg', {viewBox: `0 0 ${width} ${height}`, width, height, role: 'img',
                                 'data-kind': kind, 'aria-label': chartWords[kind]});
+    drawShapes(svg, layout.shapes);
+    return svg;
+  }
+
+  // The shapes of a layout into `svg`, in their order (the lines of the series together).
+  function drawShapes(svg, shapes, inherited = false) {
     const series = element('g', {class: 'series'});
-    for (const shape of layout.shapes) {
+    for (const shape of shapes) {
       switch (shape.shape) {
         case 'rect':
           svg.append(element('rect', {...shape.box, fill: shape.fill}));
@@ -64,10 +70,23 @@
           svg.append(marker(shape));
           break;
         case 'text':
-          svg.append(text(shape));
+          svg.append(text(shape, inherited));
           break;
       }
     }
+  }
+
+  // A page of the sheet, as acrewise-whatif --sheet lays it out: its light grounds, its
+  // rules, its texts and its chart, in points.
+  function sheetPage(sheet, page, number) {
+    const {width, height} = sheet;
+    const svg = element('svg', {viewBox: `0 0 ${width} ${height}`, width: `${width}pt`, height: `${height}pt`,
+                                class: 'sheet-page', role: 'img', 'aria-label': `Sheet, page ${number}`,
+                                'font-family': fontFamily, 'font-weight': 'normal'});
+    for (const box of page.shades) svg.append(element('rect', {...box, fill: sheet.shade}));
+    drawShapes(svg, page.rules);
+    drawShapes(svg, page.texts, true);
+    if (page.chart) drawShapes(svg, page.chart.shapes);
     return svg;
   }
 
@@ -88,12 +107,22 @@
   }
 
   // A line of text at the top left of its box; an upright one reads up the page.
-  function text({text: content, box, size, bold, fill, upright}) {
-    const {ascent} = measured(content, size, bold);
+  // The font's ascent is that of its size and weight, whatever the text: measured once.
+  const ascents = new Map();
+  function ascentOf(size, bold) {
+    const key = `${size} ${bold}`;
+    if (!ascents.has(key)) ascents.set(key, measured('0', size, bold).ascent);
+    return ascents.get(key);
+  }
+
+  // `inherited`: the font's family is the picture's own (a sheet's page sets it once).
+  function text({text: content, box, size, bold = false, fill, upright = false}, inherited = false) {
+    const ascent = ascentOf(size, bold);
     const at = upright ? {transform: `translate(${box.x} ${box.y + box.height}) rotate(-90)`, x: 0, y: ascent}
                        : {x: box.x, y: box.y + ascent};
-    return element('text', {...at, fill, 'font-family': fontFamily, 'font-size': size,
-                            'font-weight': bold ? 'bold' : 'normal'}, content);
+    const font = inherited ? {} : {'font-family': fontFamily};
+    const weight = bold ? {'font-weight': 'bold'} : (inherited ? {} : {'font-weight': 'normal'});
+    return element('text', {...at, fill, ...font, 'font-size': size, ...weight}, content);
   }
 
   // Grids of more cells than this have in the page only the rows in sight in their box
@@ -504,7 +533,8 @@
       }).observe(root);
       this.tractButton.addEventListener('click', () => this.save(3, `${stem(this.tract ? this.tract.name : this.fileName)}.toml`,
                                                                    'application/toml'));
-      this.printButton.addEventListener('click', () => window.print());
+      this.printButton.addEventListener('click', () => this.printSheet());
+      this.sheetPages = document.getElementById('sheet-pages');
       root.querySelector('form').addEventListener('submit', (event) => event.preventDefault());
       this.csvButton.addEventListener('click', () => this.save(1, 'acrewise-whatif.csv', 'text/csv'));
       this.jsonButton.addEventListener('click', () => this.save(2, 'acrewise-whatif.json', 'application/json'));
@@ -606,7 +636,10 @@
       const module = this.module;
       if (this.tract === null && (module === null || !module.asm)) return Promise.resolve(null);  // not started
       this.askedWidth = this.chartWidth();
-      const typed = {more_draws: this.moreDraws.checked, grid: this.gridKey, chart_width: this.askedWidth};
+      const today = new Date();
+      const date = [today.getFullYear(), today.getMonth() + 1, today.getDate()]
+                       .map((part) => String(part).padStart(2, '0')).join('-');
+      const typed = {more_draws: this.moreDraws.checked, grid: this.gridKey, chart_width: this.askedWidth, date};
       for (const [name, field] of Object.entries(this.fields)) typed[name] = typedValue(name, field.value);
       let bytes;
       if (this.tract !== null) {
@@ -729,6 +762,21 @@
       }
       this.checkList.replaceChildren(items);
       this.checkBox.hidden = checks.length === 0;
+    }
+
+    // The sheet of acrewise-whatif --sheet for the figures, printed by the browser.
+    async printSheet() {
+      try {
+        const text = await this.ask(4);
+        if (text === null) return;
+        const sheet = JSON.parse(text);
+        this.sheetPages.replaceChildren(...sheet.pages.map((page, k) => sheetPage(sheet, page, k + 1)));
+        this.sheetPages.dataset.pages = String(sheet.pages.length);
+        document.body.classList.add('sheet-ready');
+        window.print();
+      } catch (error) {
+        this.showFailure('The sheet could not be made', error);
+      }
     }
 
     async save(output, name, type) {

@@ -245,7 +245,10 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
   all.property_tax = 30;
   all.other_costs = 1.0 / 3;
   all.share_of_gross = 30;
-  all.risk = RiskTerms{.price_sd = 20, .yield_sd = 12, .correlation = -0.3, .draws = 100000,
+  all.risk = RiskTerms{.price_sd = 20,
+                       .yield_sd = 12,
+                       .correlation = -0.3,
+                       .draws = 100000,
                        .seed = 9223372036854775807u};  // the most a tract file holds
   LeaseTerms share_form;
   share_form.flexible.emplace();
@@ -259,7 +262,8 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
     LeaseTerms terms;
     std::vector<std::string> tables;
   } cases[] = {
-      {"every term", all,
+      {"every term",
+       all,
        {"[lease]", "[lease.flexible]", "[lease.crop_share]", "[landowner]", "[risk]"}},
       {"a flexible share alone", share_form, {"[lease]", "[lease.flexible]"}},
       {"the owner's floor alone", floor_alone, {"[landowner]"}},
@@ -273,8 +277,8 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
     tract.terms = c.terms;
     const Conversion written = tract_text(tract);
     ASSERT_EQ(written.reasons, std::vector<std::string>{});
-    for (const char* table : {"[lease]", "[lease.flexible]", "[lease.crop_share]", "[landowner]",
-                              "[risk]"}) {
+    for (const char* table :
+         {"[lease]", "[lease.flexible]", "[lease.crop_share]", "[landowner]", "[risk]"}) {
       const bool wanted =
           std::find(c.tables.begin(), c.tables.end(), std::string(table)) != c.tables.end();
       EXPECT_EQ(written.text.find(std::string("\n") + table + "\n") != std::string::npos, wanted)
@@ -298,8 +302,8 @@ TEST(TractText, RefusesATermThatATractFileCannotHold) {
             std::vector<std::string>{"`lease.asking_rent`: asking_rent is -5: it must not be "
                                      "negative: a tract file cannot hold it"});
   tract.terms.asking_rent = 5;
-  tract.terms.risk = RiskTerms{.price_sd = 10, .yield_sd = 10, .correlation = 0, .draws = 100,
-                               .seed = 9223372036854775808u};
+  tract.terms.risk = RiskTerms{
+      .price_sd = 10, .yield_sd = 10, .correlation = 0, .draws = 100, .seed = 9223372036854775808u};
   EXPECT_EQ(tract_text(tract).reasons,
             std::vector<std::string>{"`risk.seed`: seed 9223372036854775808 is above "
                                      "9223372036854775807: a tract file cannot hold it"});

@@ -368,8 +368,7 @@ class TractChart {
       const std::size_t j = order_[k];
       const std::size_t column = below ? k % columns_ : k / rows_;
       const std::size_t row = below ? k / columns_ : k % rows_;
-      const double column_x =
-          legend_x + static_cast<double>(column) * (entry_width_ + column_gap_);
+      const double column_x = legend_x + static_cast<double>(column) * (entry_width_ + column_gap_);
       const double middle = entries_top + (static_cast<double>(row) + 0.5) * row_height_;
       const Series& series = layout_.series[j];
       LegendEntry entry;

@@ -217,7 +217,8 @@ class RentsChart {
   std::size_t entries_per_row() const {
     const double width = area().width - 2 * pad_;
     const double gap = label_style_.size;
-    return std::max<std::size_t>(1, static_cast<std::size_t>((width + gap) / (sample_width_ + gap)));
+    return std::max<std::size_t>(1,
+                                 static_cast<std::size_t>((width + gap) / (sample_width_ + gap)));
   }
   double legend_below_height() const {
     const std::size_t entries = lines_.size() + (floor_ ? 1 : 0);
@@ -226,11 +227,12 @@ class RentsChart {
     const double width = area().width - 2 * pad_;
     for (const std::string& text : note_texts(crossing_count())) {
       const std::size_t indent = text.find_first_not_of(' ');
-      note_lines += indent == std::string::npos
-                        ? 1
-                        : std::max<std::size_t>(1, wrapped_lines(text.substr(indent), label_style_,
-                                                                 0, 0, width, measure_)
-                                                       .size());
+      note_lines +=
+          indent == std::string::npos
+              ? 1
+              : std::max<std::size_t>(
+                    1,
+                    wrapped_lines(text.substr(indent), label_style_, 0, 0, width, measure_).size());
     }
     return layout_.legend_title.box.height + 0.8 * row_height_ +
            static_cast<double>(rows) * row_height_ + 0.3 * row_height_ +
@@ -241,12 +243,14 @@ class RentsChart {
   // and the crops whose prices change when not all of them do.
   std::vector<std::string> note_texts(std::size_t crossings) const {
     std::vector<std::string> notes;
-    if (lines_.size() > 1) notes.emplace_back(crossings == 0 ? "The bid meets none here" : "The bid meets");
+    if (lines_.size() > 1)
+      notes.emplace_back(crossings == 0 ? "The bid meets none here" : "The bid meets");
     for (const Crossing& crossing : layout_.crossings)
       notes.push_back("  " + crossing.with.substr(0, crossing.with.find(" $")) + " at " +
                       break_even_text(std::round(crossing.price_change * 10) / 10));
     // Before the crossings are marked, a line for each that will be.
-    for (std::size_t k = layout_.crossings.size(); k < crossings; ++k) notes.emplace_back("  ");
+    for (std::size_t k = layout_.crossings.size(); k < crossings; ++k)
+      notes.emplace_back("  ");
     if (!tract_.every_crop_changed) {
       notes.emplace_back("Prices changed for");
       notes.push_back(tract_.changed_crops.empty()

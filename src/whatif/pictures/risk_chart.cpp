@@ -145,8 +145,8 @@ class RiskChart {
     const TickRange range{0, 100, room >= plot_rows_.tick_height * 2 * 10 ? 10.0 : 20.0};
     y_ = {0, 100, plot_rows_.bottom, plot_rows_.top};
     // As much of the title as the plot's height holds.
-    for (const char* words : {"Draws with the margin at most this (%)", "Draws at most this (%)",
-                              "Draws (%)"}) {
+    for (const char* words :
+         {"Draws with the margin at most this (%)", "Draws at most this (%)", "Draws (%)"}) {
       layout_.y_axis.title = make_upright(words, axis_style_, measure_);
       if (layout_.y_axis.title.box.height <= room) break;
     }
@@ -256,7 +256,7 @@ class RiskChart {
   ChartLayout layout_;
 
   double top_ = 0;
-  double bottom_ = 0;  // above the footnotes
+  double bottom_ = 0;        // above the footnotes
   double legend_width_ = 0;  // beside the plot
   double entry_width_ = 0;   // a sample and its text, the widest
   double legend_top_ = 0;    // under the plot
