@@ -1480,6 +1480,37 @@ test('keyboard only: Tab reaches every control, each with a focus ring of 3:1 or
   }
 });
 
+test('a view made for fields since changed is never shown over a newer one', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  await fillTerms(page, {land_value: '9000', return_rate: '2'});
+  // The engine's next answer held back until the test lets it go.
+  await page.evaluate(() => {
+    const engine = acrewisePage.panel.engine;
+    const ask = engine.ask;
+    globalThis.held = [];
+    globalThis.asked = [];
+    engine.ask = (request) => {
+      globalThis.asked.push(JSON.parse(request.fields).land_value);
+      const answer = ask(request);
+      if (globalThis.held.length > 0 || globalThis.asked.length > 1) return answer;
+      return new Promise((resolve) => globalThis.held.push(() => resolve(answer)));
+    };
+  });
+  const views = Number(await page.getAttribute('#whatif', 'data-views'));
+  await page.fill('#whatif-land-value', '10000');  // asked, and held
+  await page.waitForFunction(() => globalThis.held.length === 1);
+  await page.fill('#whatif-land-value', '12000');  // asked for while the first is out
+  await page.evaluate(() => globalThis.held[0]());
+  await settled(page);
+  // The first answer came and went unshown; the view is the last fields': 12000 x 2%.
+  assert.deepEqual(await page.evaluate(() => globalThis.asked), ['10000', '12000']);
+  assert.equal(Number(await page.getAttribute('#whatif', 'data-views')), views + 1);
+  assert.match(await page.textContent('#summary-text'), /owner's floor 240\.00/);
+  assert.equal(await page.textContent('#whatif-land-value-error'), '');
+});
+
 // A slow line, as a farm's often is: 1.6 Mbit/s down, 150 ms each way (Chromium's own
 // network throttling, through CDP).
 async function slowLine(page) {

@@ -155,6 +155,7 @@
                            conversation.input, document.getElementById('conversation-send')]) {
       control.disabled = false;
     }
+    loadInput.closest('.file-button').classList.remove('disabled');
     panel.enable(true);
     keepOffline();
   }

@@ -3,8 +3,9 @@
 // where a browser runs no worker), on the page's own thread, its module read from a
 // script (acrewise-panel.wasm.js) as a file:// page must.
 //
-// ask(request) resolves with the output's text (null: none can be made) or rejects
-// with the fault; `progress(received, size)` is told as the module arrives.
+// ask(request) resolves with the output's text (null: none can be made; with
+// request.parts, the view in parts, viewParts in panel_module.js) or rejects with the
+// fault; `progress(received, size)` is told as the module arrives.
 'use strict';
 (function (exports) {
   class PanelEngine {
@@ -78,7 +79,10 @@
 
     async ask(request) {
       await this.ready;
-      if (this.worker === undefined) return this.runner.run(request);
+      if (this.worker === undefined) {
+        const text = await this.runner.run(request);
+        return request.parts ? globalThis.acrewisePanelModule.viewParts(text) : text;
+      }
       const id = this.next++;
       return new Promise((resolve, reject) => {
         this.waiting.set(id, {resolve, reject});

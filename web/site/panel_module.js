@@ -102,6 +102,35 @@
     }
   }
 
+  // The panel's view as the text of each of its members, each chart apart (as
+  // "chart:KIND"): the page parses again only what has changed since the view it shows,
+  // and draws again only that. viewOf puts a view together again.
+  function viewParts(text) {
+    if (text === null) return null;
+    const parts = {};
+    for (const [key, value] of Object.entries(JSON.parse(text))) {
+      if (key !== 'charts') {
+        parts[key] = JSON.stringify(value);
+        continue;
+      }
+      parts.charts = JSON.stringify(value.map((chart) => chart.kind));
+      for (const chart of value) parts[`chart:${chart.kind}`] = JSON.stringify(chart);
+    }
+    return parts;
+  }
+
+  // The view of `parts`, each part read by `read(key, text)`.
+  function viewOf(parts, read) {
+    const view = {};
+    for (const [key, text] of Object.entries(parts)) {
+      if (!key.startsWith('chart:')) view[key] = read(key, text);
+    }
+    if (view.charts) view.charts = view.charts.map((kind) => read(`chart:${kind}`, parts[`chart:${kind}`]));
+    return view;
+  }
+
+  exports.viewParts = viewParts;
+  exports.viewOf = viewOf;
   exports.fontFamily = fontFamily;
   exports.PanelRunner = PanelRunner;
   exports.fetchBytes = fetchBytes;

@@ -3,13 +3,14 @@
 // fields never waits on the figures.
 //
 // From the page: {type: 'start', size} (the .wasm's size, for the progress), then
-// {type: 'ask', id, request} (PanelRunner.run's request). To the page: {type:
-// 'progress', received, size}, {type: 'ready'}, {type: 'failed', message} (no panel),
-// and per request {type: 'answer', id, text} or {type: 'answer', id, error}.
+// {type: 'ask', id, request} (PanelRunner.run's request; with `parts`, the view in
+// parts, viewParts). To the page: {type: 'progress', received, size}, {type: 'ready'},
+// {type: 'failed', message} (no panel), and per request {type: 'answer', id, text} or
+// {type: 'answer', id, error}.
 'use strict';
 importScripts('panel_module.js', 'acrewise-panel.js');
 
-const {PanelRunner, fetchBytes, canMeasure} = globalThis.acrewisePanelModule;
+const {PanelRunner, fetchBytes, canMeasure, viewParts} = globalThis.acrewisePanelModule;
 let runner = null;
 let turn = Promise.resolve();  // requests answered in the order they came, one at a time
 
@@ -32,7 +33,9 @@ onmessage = async ({data}) => {
   }
   turn = turn.then(async () => {
     try {
-      postMessage({type: 'answer', id: data.id, text: await runner.run(data.request)});
+      const text = await runner.run(data.request);
+      // A view in parts, taken apart here, off the page's thread.
+      postMessage({type: 'answer', id: data.id, text: data.request.parts ? viewParts(text) : text});
     } catch (error) {
       postMessage({type: 'answer', id: data.id, error: error && error.message ? error.message : String(error)});
     }

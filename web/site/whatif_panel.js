@@ -39,6 +39,7 @@
   // The shapes of a layout into `svg`, in their order (the lines of the series together).
   function drawShapes(svg, shapes, inherited = false) {
     const series = element('g', {class: 'series'});
+    const dots = new Map();
     for (const shape of shapes) {
       switch (shape.shape) {
         case 'rect':
@@ -66,14 +67,30 @@
           if (series.parentNode === null) svg.append(series);
           break;
         }
-        case 'marker':
-          svg.append(marker(shape));
+        case 'marker': {
+          if (shape.kind !== 'dot') {
+            svg.append(marker(shape));
+            break;
+          }
+          // The dots of one colour and size as one path: a grid of 3,721 cells has as
+          // many, which the browser draws far sooner so.
+          const key = `${shape.fill} ${shape.radius}`;
+          let path = dots.get(key);
+          if (path === undefined) {
+            path = {element: element('path', {fill: shape.fill, class: 'dots'}), d: []};
+            dots.set(key, path);
+            svg.append(path.element);
+          }
+          const r = shape.radius;
+          path.d.push(`M${shape.x - r} ${shape.y}a${r} ${r} 0 1 0 ${2 * r} 0a${r} ${r} 0 1 0 ${-2 * r} 0`);
           break;
+        }
         case 'text':
           svg.append(text(shape, inherited));
           break;
       }
     }
+    for (const path of dots.values()) path.element.setAttribute('d', path.d.join(''));
   }
 
   // A page of the sheet, as acrewise-whatif --sheet lays it out: its light grounds, its
@@ -126,9 +143,10 @@
   }
 
   // Grids of more cells than this have in the page only the rows in sight in their box
-  // (and some either side): the browser lays out 200,000 cells in seconds, on every
-  // update, where the rows in sight take a few milliseconds.
-  const wholeGridCells = 20000;
+  // (and some either side), filled in the frame after the update: the browser lays out
+  // 200,000 cells in seconds, and 3,721 in a tenth of a second, on every update, where
+  // the rows in sight take a few milliseconds.
+  const wholeGridCells = 2500;
   const rowsBeyondSight = 20;
 
   // One price change's row of the grid: its label and its figures, red (and hatched)
@@ -244,7 +262,10 @@
       for (let row = 0; row < view.prices.length; ++row) body.append(gridRow(view, rent, row));
     } else {
       const rows = new RowWindow(box, body, view, rent);
-      drawn = () => rows.show();
+      drawn = () => new Promise((resolve) => requestAnimationFrame(() => {
+        rows.show();
+        resolve();
+      }));
     }
     box.append(table);
     const parts = [caption, box];
@@ -527,10 +548,16 @@
       this.moreDraws.addEventListener('change', () => this.refresh());
       this.gridKey = 'bid';
       this.chartKind = 'bids';
-      // The charts laid out again at a width they no longer suit.
-      new ResizeObserver(() => {
-        if (this.askedWidth !== undefined && Math.abs(this.chartWidth() - this.askedWidth) >= 16) this.refresh();
-      }).observe(root);
+      this.drawn = {};  // each section of the figures: the parts it was drawn from
+      // The width the charts are laid out at: the panel's, less its padding, as the
+      // panel's heading spans it (told after each layout, never asked for one); laid out
+      // again at a width they no longer suit.
+      const heading = root.querySelector('h2');
+      this.width = Math.max(200, Math.floor(heading.getBoundingClientRect().width));
+      new ResizeObserver(([entry]) => {
+        this.width = Math.max(200, Math.floor(entry.contentRect.width));
+        if (this.askedWidth !== undefined && Math.abs(this.width - this.askedWidth) >= 16) this.refresh();
+      }).observe(heading);
       this.tractButton.addEventListener('click', () => this.save(3, `${stem(this.tract ? this.tract.name : this.fileName)}.toml`,
                                                                    'application/toml'));
       this.printButton.addEventListener('click', () => this.printSheet());
@@ -596,9 +623,9 @@
       this.making = true;
       while (this.made < this.asked) {
         const update = this.asked;
-        let text;
+        let parts;
         try {
-          text = await this.ask(0);
+          parts = await this.ask(0, true);
         } catch (error) {
           this.made = update;
           if (update === this.asked) this.showFailure('The what-if figures could not be made', error);
@@ -607,9 +634,10 @@
         this.made = update;
         if (update !== this.asked) continue;  // the fields have changed since: made again
         try {
-          if (text !== null) this.update(JSON.parse(text));
+          if (parts !== null && !(await this.updateParts(parts))) continue;  // drawn anew
+          await this.drawing;  // a long grid's rows in sight, in the next frame
           this.failure.hidden = true;
-          this.root.dataset.state = 'shown';
+          if (this.made === this.asked) this.root.dataset.state = 'shown';
         } catch (error) {
           this.showFailure('The what-if figures could not be shown', error);
         }
@@ -620,6 +648,8 @@
 
     showFailure(what, error) {
       this.lastView = null;
+      this.lastParts = null;
+      this.drawn = {};
       this.shown(null);
       this.figures.hidden = true;
       this.csvButton.disabled = true;
@@ -631,11 +661,12 @@
     }
 
     // The engine's text for the fields as they are (null where it makes none), of the
-    // tract file loaded or of the answers the dialogue has read so far.
-    ask(output) {
+    // tract file loaded or of the answers the dialogue has read so far; with `parts`, the
+    // view in parts.
+    ask(output, parts = false) {
       const module = this.module;
       if (this.tract === null && (module === null || !module.asm)) return Promise.resolve(null);  // not started
-      this.askedWidth = this.chartWidth();
+      this.askedWidth = this.width;
       const today = new Date();
       const date = [today.getFullYear(), today.getMonth() + 1, today.getDate()]
                        .map((part) => String(part).padStart(2, '0')).join('-');
@@ -649,17 +680,38 @@
         bytes = module.HEAPU8.slice(start, start + module._page_input_size());
       }
       return this.engine.ask({fields: JSON.stringify(typed), file: this.tract ? this.tract.name : this.fileName,
-                              bytes, tract: this.tract !== null, output});
+                              bytes, tract: this.tract !== null, output, parts});
     }
 
-    update(view) {
+    // A view in parts: each part the same as the last one's keeps what was read of it;
+    // only the others are read again.
+    updateParts(parts) {
+      const last = this.lastParts;
+      const read = new Map();
+      const view = globalThis.acrewisePanelModule.viewOf(parts, (key, text) => {
+        const value = last && last[key] === text ? this.lastRead.get(key) : JSON.parse(text);
+        read.set(key, value);
+        return value;
+      });
+      this.lastParts = parts;
+      this.lastRead = read;
+      return this.update(view, parts);
+    }
+
+    // `parts`: those the view was read from (none: draw it all).
+    update(view, parts = null) {
       this.root.dataset.views = String(Number(this.root.dataset.views || 0) + 1);
       this.lastView = view;
-      this.show(view);
       this.shown(view);
+      return this.show(view, parts);
     }
 
-    show(view) {
+    // Shows `view`: at once what tells of the fields and the source, then the figures
+    // section by section, each drawn again only where the parts it is drawn from
+    // changed (`parts`; none: all of them), the browser given its turn between sections.
+    // Resolves false where a newer update is asked for meanwhile: the sections not yet
+    // drawn wait for it.
+    async show(view, parts = null) {
       this.showSource(view);
       this.showChecks(view.answer_check || []);
       const tractErrors = view.tract_errors || [];
@@ -686,28 +738,61 @@
       this.root.dataset.computed = String(view.computed);
       if (!usable) {
         // Figures of fields that no longer read would mislead: they go until put right.
-        if (!view.computed || tractErrors.length > 0) this.figures.hidden = true;
+        if (!view.computed || tractErrors.length > 0) {
+          this.figures.hidden = true;
+          this.drawn = {};
+        }
         this.figures.classList.toggle('stale', view.computed);
-        return;
+        return true;
       }
       this.figures.classList.remove('stale');
       this.figures.hidden = false;
+      const update = this.asked;
+      const kind = (view.charts.find((one) => one.kind === this.chartKind) || view.charts[0]).kind;
+      const sections = [
+        ['figures', ['tract', 'plan', 'bid_per_acre', 'asking_rent', 'cushion', 'prices', 'yields', 'grids',
+                     'grid_key', 'grid'], () => this.drawFigures(view)],
+        ['leases', ['negotiation', 'risk'], () => this.drawLeases(view)],
+        ['chart', ['charts', `chart:${kind}`], () => this.drawCharts(view, this.chartKind)],
+      ];
+      let first = true;
+      for (const [section, keys, draw] of sections) {
+        const drawnFrom = parts === null ? null : keys.map((key) => parts[key]).join('\u0000');
+        if (drawnFrom !== null && this.drawn[section] === drawnFrom) continue;
+        if (!first) {
+          await new Promise((resolve) => setTimeout(resolve, 0));
+          if (update !== this.asked) return false;
+        }
+        first = false;
+        draw();
+        this.drawn[section] = drawnFrom;
+      }
+      return true;
+    }
+
+    drawFigures(view) {
       const figures = this.figures.querySelector('.figures');
       figures.replaceChildren(...plan(view), findings(view));
       const {parts, box, shown} = grid(view);
       if (view.grids.length > 1) figures.append(gridChoice(view, (key) => this.choose({grid: key})));
       figures.append(...parts);
-      shown();
-      clearOfHeadings(box);
+      this.drawing = shown();
+      // Kept clear of the headings once the grid is laid out (never laid out here).
       this.headings.disconnect();
       this.headings.observe(box.querySelector('thead'));
       this.headings.observe(box.querySelector('thead th'));
+    }
+
+    drawLeases(view) {
       this.showFileTerms(view.negotiation.terms);
       const leases = [negotiation(view)];
       if (view.risk) leases.push(risk(view));
       this.figures.querySelector('.leases').replaceChildren(...leases);
+    }
+
+    drawCharts(view, kind) {
       this.figures.querySelector('.chart').replaceChildren(
-          ...chartTabs(view.charts, this.chartKind, (kind) => this.choose({chart: kind})));
+          ...chartTabs(view.charts, kind, (next) => this.choose({chart: next})));
     }
 
     // Another grid or chart shown: the grid is made anew, a chart drawn from the view.
@@ -718,16 +803,10 @@
       }
       if (kind !== undefined && this.lastView) {
         this.chartKind = kind;
-        this.figures.querySelector('.chart').replaceChildren(
-            ...chartTabs(this.lastView.charts, kind, (next) => this.choose({chart: next})));
+        this.drawCharts(this.lastView, kind);
+        delete this.drawn.chart;  // drawn from the view's part of another chart
         this.figures.querySelector(`#whatif-chart-tab-${kind}`).focus();
       }
-    }
-
-    // The width the charts are laid out at: the panel's, less its padding.
-    chartWidth() {
-      const heading = this.root.querySelector('h2');
-      return Math.max(200, Math.floor(heading.getBoundingClientRect().width));
     }
 
     // A tract file's terms as the placeholders of the fields that would take their place.
