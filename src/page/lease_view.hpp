@@ -19,10 +19,6 @@ namespace acrewise::page {
 // measure keeps 8 bytes per draw for each figure it sorts, all in the page's memory.
 inline constexpr std::uint64_t page_draws = 100'000;
 
-// A lease's name in the panel's words: "Fixed cash rent", "Flexible lease", "Share of
-// gross", "Crop share, cash equivalent".
-std::string_view lease_method_label(whatif::LeaseKind kind);
-
 // The lease fields as typed, each empty when not given: the flexible lease, the crop
 // share and the risk terms as --flexible, --crop-share and --risk take them, and the
 // landowner's figures as numbers.
