@@ -38,6 +38,7 @@
   }
 
   const {LineDiscipline, AnswerFile} = globalThis.acrewiseInput;
+  const {loadScript} = globalThis.acrewisePanelEngine;
   const {FieldStore, browserStorage} = globalThis.acrewiseFields;
   const storage = browserStorage();
   const summary = makeSummary();
@@ -98,24 +99,9 @@
   // The module's bytes, its progress shown as they come (counted against its size as
   // built: a server may send it compressed).
   function wasmFromServer() {
-    return fetch('acrewise-page.wasm').then(async (response) => {
-      if (!response.ok) throw new Error(`acrewise-page.wasm: ${response.status} ${response.statusText}`);
-      const size = Number(document.body.dataset.moduleSize) || 0;
-      if (!response.body || size === 0) return response.arrayBuffer();
-      const bytes = new Uint8Array(size);
-      const pieces = [];
-      let received = 0;
-      const reader = response.body.getReader();
-      for (;;) {
-        const {done, value} = await reader.read();
-        if (done) break;
-        if (received + value.length <= size) bytes.set(value, received);
-        else pieces.push(value);
-        received += value.length;
-        progress(Math.min(received, size), size);
-      }
-      if (received === size && pieces.length === 0) return bytes;
-      return new Blob([bytes.subarray(0, Math.min(received, size)), ...pieces]).arrayBuffer();
+    const size = Number(document.body.dataset.moduleSize) || 0;
+    return globalThis.acrewisePanelModule.fetchBytes('acrewise-page.wasm', (received) => {
+      if (size > 0) progress(Math.min(received, size), size);
     });
   }
 
@@ -132,16 +118,6 @@
       const bytes = new Uint8Array(text.length);
       for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
       return bytes;
-    });
-  }
-
-  function loadScript(name) {
-    return new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = name;
-      script.onload = resolve;
-      script.onerror = () => reject(new Error(`${name} could not be loaded`));
-      document.head.appendChild(script);
     });
   }
 

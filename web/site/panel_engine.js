@@ -102,4 +102,5 @@
   }
 
   exports.PanelEngine = PanelEngine;
+  exports.loadScript = loadScript;
 })(globalThis.acrewisePanelEngine = {});

@@ -152,17 +152,22 @@ class TractChart {
     return percent_text(change) + (change == 0 ? " (base)" : "");
   }
 
-  // Under the plot: the entries in rows, as many to a row as the width holds, the
-  // picture taller by them.
-  void legend_below_size() {
-    order_legend();
-    layout_.legend_title = make_text("Yield change", legend_title_style_, measure_);
+  // An entry's row, its sample and its width, in the entries' type as it is.
+  void entry_sizes() {
     double widest = 0;
     for (double change : grid_.yield_changes)
       widest = std::max(widest, measure_.measure(entry_text(change), entry_style_).width);
     row_height_ = measure_.measure("0", entry_style_).height * 1.35;
     sample_length_ = entry_style_.size * 2.2;
     entry_width_ = sample_length_ + entry_style_.size * 0.5 + widest;
+  }
+
+  // Under the plot: the entries in rows, as many to a row as the width holds, the
+  // picture taller by them.
+  void legend_below_size() {
+    order_legend();
+    layout_.legend_title = make_text("Yield change", legend_title_style_, measure_);
+    entry_sizes();
     const double width = area().width - 2 * pad_;
     columns_ = std::max<std::size_t>(
         1, static_cast<std::size_t>((width + column_gap_) / (entry_width_ + column_gap_)));
@@ -177,12 +182,7 @@ class TractChart {
   void fit_legend() {
     layout_.legend_title = make_text("Yield change", legend_title_style_, measure_);
     for (;;) {
-      double widest = 0;
-      for (double change : grid_.yield_changes)
-        widest = std::max(widest, measure_.measure(entry_text(change), entry_style_).width);
-      row_height_ = measure_.measure("0", entry_style_).height * 1.35;
-      sample_length_ = entry_style_.size * 2.2;
-      entry_width_ = sample_length_ + entry_style_.size * 0.5 + widest;
+      entry_sizes();
       const double room =
           plot_rows_.bottom - plot_rows_.top - layout_.legend_title.box.height - 0.3 * row_height_;
       const std::size_t fit =
