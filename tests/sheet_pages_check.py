@@ -7,7 +7,7 @@ sides, 30 at the head and the foot) and clear of every other word on its page; w
 the grid has pages of its own, each says which of them it is ("page K of N of the
 grid", K from 1 to N, in order). With CELLS, a file of the grid's figures one a line,
 every figure is on the grid's pages (or on the first page where it is the only one),
-as often as the grid has it. Prints the number of pages; exits 1, naming each fault.
+as often as the grid has it, whether or not its thousands are set apart. Prints the number of pages; exits 1, naming each fault.
 """
 import collections
 import html
@@ -71,9 +71,11 @@ def main():
         if f'page {k} of {grid_pages} of the grid' not in texts[k]:
             faults.append(f'page {k + 1} does not say it is page {k} of {grid_pages} of the grid')
     if len(sys.argv) == 3:
+        # A figure as the sheet writes it has its thousands set apart: "13,798.00".
+        plain = lambda text: text.replace(',', '')
         with open(sys.argv[2], encoding='utf-8') as cells:
-            wanted = collections.Counter(line.strip() for line in cells if line.strip())
-        held = collections.Counter(word[0] for page in (pages[1:] or pages) for word in page['words'])
+            wanted = collections.Counter(plain(line.strip()) for line in cells if line.strip())
+        held = collections.Counter(plain(word[0]) for page in (pages[1:] or pages) for word in page['words'])
         for figure, count in sorted(wanted.items()):
             if held[figure] < count:
                 faults.append(f'the grid has {figure} {count} times, the pages {held[figure]}')

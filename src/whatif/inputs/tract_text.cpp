@@ -8,7 +8,6 @@
 #include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/leases.hpp"
 #include "whatif/analysis/number_text.hpp"
-#include "whatif/inputs/shortest_decimal.hpp"
 
 namespace acrewise::whatif::inputs {
 namespace {

@@ -67,7 +67,7 @@ std::vector<SheetLayout> grid_pages(const TractAnalysis& tract, PaperSize paper,
   // Every column as wide as the widest figure, its label or the price labels' column.
   std::string widest;
   for (const GridCell& cell : grid.cells) {
-    std::string text = money_text(cell.max_rent_bid_per_acre);
+    std::string text = money_text(cell.max_rent_bid_per_acre, DollarSign::InHeading);
     if (text.size() > widest.size()) widest = std::move(text);
   }
   double column = measuring.width_of(widest, measuring.bold());

@@ -165,7 +165,7 @@ void write_crops(const dialogue::FarmPlan& plan, std::string& out) {
 
 // "12.50%": a fraction as a percentage to two decimals.
 std::string fraction_text(double fraction) {
-  return money_text(fraction * 100) + "%";
+  return cents_text(fraction * 100) + "%";
 }
 
 // What the draws assumed, in one line: the terms, and the crops they moved.
@@ -207,7 +207,7 @@ void write_text_tract(const TractAnalysis& tract, std::string& out) {
   out += title_of(tract) + "\n";
   write_names(tract, out);
   write_crops(tract.plan, out);
-  out += "  Total acres " + money_text(tract.plan.total_acres) + ", gross returns " +
+  out += "  Total acres " + cents_text(tract.plan.total_acres) + ", gross returns " +
          money_text(r.gross_returns) + ", total costs other than rent " +
          money_text(r.total_costs) + "\n";
   if (r.other_payments != 0)
@@ -282,7 +282,7 @@ void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
     lengths.push_back(static_cast<std::uint32_t>(text.size()));
   };
   cell(shown_name(tract.file));
-  cell(money_text(tract.plan.total_acres));
+  cell(cents_text(tract.plan.total_acres));
   cell(money_text(r.gross_returns));
   cell(money_text(r.total_costs));
   cell(money_text(r.max_rent_bid));
