@@ -1119,7 +1119,7 @@ test("Print sheet prints acrewise-whatif's sheet: the whole grid, nothing cut or
                             `--risk=${terms.risk}`, '--sheet', sheet, 'illinois_corn_soy.toml'], {cwd: examples});
       assert.deepEqual(wordsOf(file), wordsOf(sheet));
       const words = wordsOf(file);
-      const text = ` ${words.join(' ')} `;
+      const text = ` ${words.join(' ').replace(/[$,]/g, '')} `;  // as figures: "-$1,234.50" is -1234.50
       for (const figure of ['CORN', 'SOYBEANS', '215.98', '825.25', '301.40', '237.58', '157.63', '-34.02']) {
         assert.match(text, new RegExp(`[ $]${figure.replace('.', '\\.')}[ ,.]`), `${figure} is not on the printed page`);
       }
@@ -1168,14 +1168,24 @@ async function converse(page, lines, from = 0) {
   }
 }
 
-test('on a phone the worked example typed in the conversation view reads as the program wrote it', async (t) => {
-  const page = await openPage(t, phone);
+test('the worked example typed in the conversation view reads as the program wrote it, on a phone and wider', async (t) => {
+  for (const screen of [phone, {width: 1024, height: 768}, {width: 1440, height: 900}]) {
+    await t.test(`${screen.width} pixels wide`, (t) => conversationOn(t, screen));
+  }
+});
+
+async function conversationOn(t, screen) {
+  const page = await openPage(t, screen);
   await driver.waitForRead(page, 0);
-  assert.equal(await page.getAttribute('body', 'data-view'), 'conversation', 'the view of a narrow screen');
+  if (screen.touch) {
+    assert.equal(await page.getAttribute('body', 'data-view'), 'conversation', 'the view of a narrow screen');
+    await page.tap('#conversation-input');
+  } else {
+    await page.click('#show-conversation');
+  }
   assert.equal(await page.isHidden('#terminal-pane'), true);
   // The input line is labelled with the question it answers.
   assert.equal(await page.textContent('#conversation-question'), 'Do you want a description of the ACREWISE program?');
-  await page.tap('#conversation-input');
   const answers = answerLines(path.join(transcripts, 'example_worked.in'));
   await converse(page, answers);
   await waitForEnd(page);
@@ -1207,15 +1217,43 @@ test('on a phone the worked example typed in the conversation view reads as the 
             sideways: document.documentElement.scrollWidth > document.documentElement.clientWidth};
   });
   assert.match(bid.text, /^Maximum cash rent bid\/acre +\$ +86\.24$/);
-  assert.ok(bid.lines >= 2, 'wrapped to the phone\'s width');
+  if (screen.touch) assert.ok(bid.lines >= 2, 'wrapped to the phone\'s width');
   assert.equal(bid.inside, true);
   assert.equal(bid.sideways, false);
   assert.deepEqual(await layoutFaults(page), []);
 
-  // The terminal, shown for the first time now, holds the same run.
-  await page.tap('#show-terminal');
+  // The terminal, shown now, holds the same run.
+  await page.click('#show-terminal');
   await page.waitForFunction(() => acrewisePage.terminal !== null);
   assert.deepEqual(await terminalLines(page), await terminalScreen(t, page, answers));
+}
+
+test('on a phone every chart is there, laid out at the width shown, its text 11 pixels or more', async (t) => {
+  const page = await openPage(t, phone);
+  await driver.waitForRead(page, 0);
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  await fillTerms(page, allTerms);
+  assert.deepEqual(await page.$$eval('#whatif .chart-tabs [role=tab]', (tabs) => tabs.map((tab) => tab.textContent)),
+                   ['Bids', 'Rents', 'Risk']);
+  for (const kind of ['bids', 'rents', 'risk']) {
+    await page.tap(`#whatif-chart-tab-${kind}`);
+    assert.equal(await page.getAttribute(`#whatif-chart-tab-${kind}`, 'aria-selected'), 'true');
+    const chart = await page.$eval('#whatif-chart-panel svg', (svg) => {
+      svg.scrollIntoView();
+      const box = svg.getBoundingClientRect();
+      // A text's size as shown: its size in the picture times the picture's scale.
+      const scale = box.width / svg.viewBox.baseVal.width;
+      const sizes = Array.from(svg.querySelectorAll('text'), (text) => Number(text.getAttribute('font-size')) * scale);
+      return {kind: svg.dataset.kind, scale, smallest: Math.min(...sizes), texts: sizes.length, right: box.right,
+              window: document.documentElement.clientWidth};
+    });
+    assert.equal(chart.kind, kind);
+    assert.ok(chart.texts > 5, `${kind}: ${chart.texts} texts`);
+    assert.ok(Math.abs(chart.scale - 1) < 0.01, `${kind} drawn at its own size, not scaled (${chart.scale})`);
+    assert.ok(chart.smallest >= 11, `${kind}: text of ${chart.smallest} px`);
+    assert.ok(chart.right <= chart.window, `${kind} within the window`);
+    assert.deepEqual(await layoutFaults(page), [], kind);
+  }
 });
 
 test('every transcript replayed in the conversation view gives the program\'s output', async (t) => {
