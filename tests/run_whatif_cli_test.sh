@@ -21,7 +21,7 @@ mkdir folder
 : > empty.txt
 
 failed=0
-compare_head='file        total acres  gross returns  total costs  max rent bid  per acre  tract'
+compare_head='tract       total acres  gross returns  total costs  max rent bid  per acre  file'
 # arguments (| separated) ; status ; first stdout line ('' for none) ; stderr ('' for none)
 while IFS=';' read -r args status first_line err; do
   IFS='|' read -r -a argv <<< "$args"

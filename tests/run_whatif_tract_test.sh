@@ -179,8 +179,8 @@ assert answers[6:9] == ["", "", ""] and answers[-1] == "worked.txt"
 assert leased[6] == "5.73" and leased[-1] == "Kansas wheat and fallow"
 PY
 "$program" --compare worked.txt leased.toml > out
-grep -q 'margin/acre' out && [[ $(sed -n 2p out) == *\ worked.txt ]] &&
-  [[ $(sed -n 3p out) == *\ \$5.73\ *\ Kansas\ wheat\ and\ fallow ]] ||
+grep -q 'margin/acre' out && grep -qx 'worked\.txt  *worked\.txt' out &&
+  grep -qx 'Kansas wheat and fallow  *\$5\.73 .*  leased\.toml' out ||
   fail "compare text with a leased tract: $(cat out)"
 # The options' landowner terms over a tract without its land value: not analysed.
 "$program" --property-tax 12 worked.txt kansas_wheat_fallow.toml > out 2> err

@@ -354,13 +354,16 @@ TEST(TextOutput, ShowsTheFiguresToTheCent) {
 
   out.clear();
   write_text(tracts, {Layout::Compare, true, true}, out);
-  EXPECT_EQ(out.substr(0, out.find('\n')),
-            "file        total acres  gross returns  total costs  max rent bid  per acre  "
-            "cushion bid  per acre  margin/acre  b-e price  b-e yield  tract");
-  EXPECT_NE(out.find("worked.txt       160.00     $25,437.50   $11,639.50    $13,798.00    "
-                     "$86.24   $11,254.25    $70.34       -$8.76"),
-            std::string::npos)
-      << out;
+  // 110 characters in one line: two blocks of six and five columns (88 and 67
+  // characters), each led by the tract, the file last.
+  EXPECT_EQ(out,
+            "tract       total acres  gross returns  total costs  max rent bid  per acre  "
+            "cushion bid\n"
+            "worked.txt       160.00     $25,437.50   $11,639.50    $13,798.00    $86.24   "
+            "$11,254.25\n"
+            "\n"
+            "tract       per acre  margin/acre  b-e price  b-e yield  file\n"
+            "worked.txt    $70.34       -$8.76      +9.1%      +9.1%  worked.txt\n");
 }
 
 }  // namespace
@@ -462,8 +465,9 @@ TEST(NamedTract, EveryWriterShowsItsNamesAndItsCropsKinds) {
 
   out.clear();
   write_text(tracts, {Layout::Compare}, out);
-  EXPECT_EQ(out.substr(out.find('\n') + 1, 9), "home.toml") << out;
-  EXPECT_TRUE(out.ends_with("  Home quarter\n")) << out;
+  // The tract's name first, its file last.
+  EXPECT_EQ(out.substr(out.find('\n') + 1, 12), "Home quarter") << out;
+  EXPECT_TRUE(out.ends_with("  home.toml\n")) << out;
 
   for (const Layout layout : {Layout::Grids, Layout::Compare}) {
     out.clear();
