@@ -102,7 +102,7 @@ worked.txt|-dash.txt;2;;acrewise-whatif: unknown option '-dash.txt' (a file whos
 --sheet|sheet.svg|worked.txt;2;;acrewise-whatif: --sheet: 'sheet.svg' does not end in .pdf (try acrewise-whatif --help)
 --paper|a4|worked.txt;2;;acrewise-whatif: --paper needs --sheet (try acrewise-whatif --help)
 --sheet|sheet.pdf|--paper|legal|worked.txt;2;;acrewise-whatif: --paper: 'legal' is not letter or a4 (try acrewise-whatif --help)
---chart|both.pdf|--sheet|both.pdf|worked.txt;2;;acrewise-whatif: --chart and --sheet both name 'both.pdf' (try acrewise-whatif --help)
+--chart|both.pdf|--sheet|both.pdf|worked.txt;2;;acrewise-whatif: --chart 'both.pdf' and --sheet 'both.pdf' are the same file: nothing was written (try acrewise-whatif --help)
 --chart|bid.png|missing.txt;1;;acrewise-whatif: missing.txt: cannot read: No such file or directory
 --chart|no/such/bid.png|worked.txt;3;worked.txt;acrewise-whatif: cannot write no/such/bid.png: No such file or directory
 --sheet|folder;2;;acrewise-whatif: --sheet: 'folder' does not end in .pdf (try acrewise-whatif --help)

@@ -232,7 +232,7 @@ done <<TABLE
 --to-tract|worked.txt|--check;--to-tract writes a file, no analysis: --check has no place beside it
 --to-tract|kansas_wheat_fallow.toml;--to-tract takes an answer file: 'kansas_wheat_fallow.toml' is a tract file
 --to-tract=;--to-tract: 1 required ANSWERS missing
---to-answers|kansas_wheat_fallow.toml|-o|kansas_wheat_fallow.toml;--to-answers and -o both name 'kansas_wheat_fallow.toml'
+--to-answers|kansas_wheat_fallow.toml|-o|kansas_wheat_fallow.toml;-o 'kansas_wheat_fallow.toml' is the tract file 'kansas_wheat_fallow.toml': nothing was written
 TABLE
 "$program" --to-tract '' > out 2> err
 [ $? = 2 ] && [ "$(cat err)" = "acrewise-whatif: --to-tract: the file name is empty $try" ] ||

@@ -358,8 +358,10 @@ int analyse_files(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A closed pipe must become a failed write with a message and its exit status.
+  // A closed pipe, or a file at the size limit (ulimit -f), must become a failed write
+  // with a message and its exit status.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   std::string text;
   switch (parse_command_line(argc, argv, options, text)) {
