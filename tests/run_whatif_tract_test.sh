@@ -180,9 +180,11 @@ PY
 grep -q 'margin/acre' out && [[ $(sed -n 2p out) == *\ worked.txt ]] &&
   [[ $(sed -n 3p out) == *\ 5.73\ *\ Kansas\ wheat\ and\ fallow ]] ||
   fail "compare text with a leased tract: $(cat out)"
-# The options' landowner terms over a tract without its land value: not analysed.
+# The options' landowner terms over a tract without its land value, and over an answer
+# file, which has none: neither is analysed.
 "$program" --property-tax 12 worked.txt kansas_wheat_fallow.toml > out 2> err
-[ $? = 1 ] && [ "$(cat err)" = 'acrewise-whatif: kansas_wheat_fallow.toml: property_tax is given without land_value (the options'"'"' terms over the file'"'"'s)' ] ||
+[ $? = 1 ] && [ "$(cat err)" = "acrewise-whatif: worked.txt: property_tax is given without land_value (an answer file gives no land_value: use --land-value)
+acrewise-whatif: kansas_wheat_fallow.toml: property_tax is given without land_value (the options' terms over the file's)" ] ||
   fail "--property-tax over a tract without land_value: $(cat err)"
 # An answer file cannot hold the lease.
 "$program" --to-answers leased.toml > out 2> err

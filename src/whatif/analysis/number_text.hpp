@@ -3,7 +3,9 @@
 // two decimals rounded half up exactly as the program's report rounds it, percent
 // changes as written, and any double in the fewest digits that read back as it.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace acrewise::whatif {
 
@@ -33,6 +35,9 @@ std::string exact_text(double value);
 // A single-precision value of the plan (acres, yields, prices) to two decimals from
 // its seven significant digits, as the program's listing shows it: "3.50", "0.90".
 std::string plan_value_text(float value);
+
+// "1 draw", "1000 draws": a count and its noun, `one` the singular; the plural adds "s".
+std::string count_text(std::uint64_t count, std::string_view one);
 
 // A number to `decimals` places for the ticks of an axis, "+" before a positive one
 // where `signed_plus`, never "-0".

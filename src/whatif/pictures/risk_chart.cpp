@@ -71,7 +71,7 @@ class RiskChart {
     top_ = area().y + pad_;
     if (!style_.titled) return;
     const std::string lead =
-        "Tenant's margin per acre over " + std::to_string(risk_.terms.draws) + " draws: ";
+        "Tenant's margin per acre over " + count_text(risk_.terms.draws, "draw") + ": ";
     top_ = chart_parts::add_title(layout_, lead, tract_.file, top_, pad_, title_style_, measure_) +
            pad_;
   }

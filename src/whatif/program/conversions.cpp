@@ -81,7 +81,8 @@ int write_out(const ConversionRequest& request, const std::string& text) {
 int convert(const ConversionRequest& request) {
   std::string bytes;
   std::string error;
-  if (!read_answer_file(request.input, bytes, error)) {
+  if (!read_answer_file(request.input, bytes, error,
+                        request.to_tract ? "an answer file" : "a tract file")) {
     report(request.input, "cannot read: " + error);
     return refused;
   }

@@ -178,7 +178,7 @@ std::string fraction_text(double fraction) {
 std::string risk_terms_text(const TractAnalysis& tract) {
   const RiskTerms& t = tract.risk->terms;
   const std::string crops = tract.every_crop_changed ? "every crop" : changed_crops_text(tract);
-  return std::to_string(t.draws) + " draws, seed " + std::to_string(t.seed) + ": price sd " +
+  return count_text(t.draws, "draw") + ", seed " + std::to_string(t.seed) + ": price sd " +
          exact_text(t.price_sd) + "%, yield sd " + exact_text(t.yield_sd) + "%, correlation " +
          exact_text(t.correlation) + ", applied to " + crops;
 }
