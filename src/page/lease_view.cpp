@@ -14,7 +14,6 @@ namespace acrewise::page {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using whatif::LeaseKind;
 
 Json money(double value) {
   return {{"value", value}, {"text", whatif::money_text(value)}};
@@ -32,20 +31,6 @@ Json percent(double value) {
   return percent(value, value);
 }
 
-std::string_view method_label(LeaseKind kind) {
-  switch (kind) {
-    case LeaseKind::Fixed:
-      return "Fixed cash rent";
-    case LeaseKind::Flexible:
-      return "Flexible lease";
-    case LeaseKind::ShareOfGross:
-      return "Share of gross";
-    case LeaseKind::CropShare:
-      return "Crop share, cash equivalent";
-  }
-  return "";
-}
-
 // A number of the writers' JSON beside its text, by the member's name: the returns on
 // the land's value and the chance of a short rent as percents, the rest as money.
 Json figure(std::string_view member, double value) {
@@ -54,12 +39,10 @@ Json figure(std::string_view member, double value) {
   return money(value);
 }
 
-std::string_view label_of(std::string_view lease) {
-  for (std::size_t k = 0; k < whatif::lease_kind_count; ++k) {
-    const auto kind = static_cast<LeaseKind>(k);
-    if (whatif::lease_kind_name(kind) == lease) return method_label(kind);
-  }
-  return lease;
+std::string_view label_of(std::string_view key) {
+  for (const whatif::Lease& lease : whatif::lease_table)
+    if (lease.line.key == key) return lease.line.title;
+  return key;
 }
 
 // `value` of the writers' JSON decorated for display: each number in it as
@@ -242,13 +225,15 @@ Json negotiation_view(const whatif::TractAnalysis& tract) {
   view["floor_above_bid"] = n.floor_above_bid();
   Json methods = Json::array();
   for (const whatif::RentMethod& m : n.methods) {
-    Json method = {{"lease", whatif::lease_kind_name(m.lease)},
-                   {"label", method_label(m.lease)},
+    const whatif::Lease& lease = whatif::lease(m.lease);
+    Json method = {{"lease", lease.line.key},
+                   {"label", lease.line.title},
                    {"rent", money(m.rent)},
                    {"margin", money(m.margin)},
                    {"inside_band", m.inside_band ? Json(*m.inside_band) : Json(nullptr)}};
-    if (m.lease == LeaseKind::Flexible && n.rents.flexible)
-      method["binds"] = whatif::flexible_binds_name(n.rents.flexible->binds);
+    if (lease.binds)
+      if (const std::optional<std::string_view> binds = lease.binds(n.rents))
+        method["binds"] = *binds;
     methods.push_back(std::move(method));
   }
   view["methods"] = std::move(methods);
@@ -259,8 +244,8 @@ Json negotiation_view(const whatif::TractAnalysis& tract) {
       crops.push_back({{"crop", whatif::trimmed_crop_name(tract.plan.crops[crop.crop])},
                        {"price", optional_money(crop.price)},
                        {"yield", optional_money(crop.yield)}});
-    break_even.push_back({{"lease", whatif::lease_kind_name(against.lease)},
-                          {"label", method_label(against.lease)},
+    break_even.push_back({{"lease", whatif::lease(against.lease).line.key},
+                          {"label", whatif::lease(against.lease).line.title},
                           {"rent", money(against.rent)},
                           {"crops", std::move(crops)}});
   }

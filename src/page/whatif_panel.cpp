@@ -276,18 +276,21 @@ whatif::ChartLayout panel_chart(const whatif::TractAnalysis& tract,
   return whatif::layout_tract_chart(tract, {0, 0, chart_width, chart_height}, chart_style, measure);
 }
 
-bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOutput output,
-                  const whatif::TextMeasure& measure, std::string& out) {
-  out.clear();
-  Json errors = Json::object();
-  whatif::WhatIf what_if = read_fields(fields, errors);
-  Json shown = {{"source", {{"file", source.file}, {"tract", source.tract}}}};
+namespace {
 
+// What the source gives the panel: the plan and its figures where the answers reach a
+// computation, a tract file's tract, an answer file's findings; the tract file's errors
+// or the answers' check go into `shown`.
+struct SourceRead {
   dialogue::FarmPlan plan;
   dialogue::RentBidResult result;
   bool computed = false;
   std::optional<whatif::inputs::Tract> tract;
   std::vector<whatif::Finding> findings;  // of answers: what --check finds in them
+};
+
+SourceRead read_source(const PanelSource& source, Json& shown) {
+  SourceRead read;
   if (source.tract) {
     whatif::inputs::TractReading reading = whatif::inputs::read_tract(source.file, source.bytes);
     Json lines = Json::array();
@@ -295,56 +298,75 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
       lines.push_back(whatif::inputs::error_line(source.file, error));
     shown["tract_errors"] = std::move(lines);
     if (reading.tract) {
-      tract = std::move(*reading.tract);
-      plan = tract->plan;
-      dialogue::compute_rent_bid(plan, result);
-      computed = true;
+      read.tract = std::move(*reading.tract);
+      read.plan = read.tract->plan;
+      dialogue::compute_rent_bid(read.plan, read.result);
+      read.computed = true;
     }
-  } else {
-    // One replayer for the page's life: a replay allocates nothing of its own.
-    static dialogue::Replayer replayer;
-    // Checked as they are replayed: the panel shows the findings of --check as well.
-    const dialogue::Replay& replay = whatif::check_answers(replayer, source.bytes, findings);
-    shown["answer_check"] = answer_check(findings);
-    computed = replay.computed;
-    if (computed) {
-      plan = replay.plan;
-      result = replay.result;
-    }
+    return read;
   }
+  // One replayer for the page's life: a replay allocates nothing of its own.
+  static dialogue::Replayer replayer;
+  // Checked as they are replayed: the panel shows the findings of --check as well.
+  const dialogue::Replay& replay = whatif::check_answers(replayer, source.bytes, read.findings);
+  shown["answer_check"] = answer_check(read.findings);
+  read.computed = replay.computed;
+  if (read.computed) {
+    read.plan = replay.plan;
+    read.result = replay.result;
+  }
+  return read;
+}
+
+// The panel's whole view of an analysed source, into `shown`.
+void full_view(const PanelSource& source, const PanelFields& fields, const SourceRead& read,
+               const whatif::LeaseTerms& terms, const whatif::TractAnalysis& analysed,
+               const whatif::TextMeasure& measure, Json& shown) {
+  shown.update(view(analysed));
+  if (read.tract) shown["tract"] = tract_names(*read.tract);
+  shown["plan"] = plan_view(read.plan, read.tract ? read.tract->units : std::vector<std::string>{});
+  shown["negotiation"] = negotiation_view(analysed);
+  shown["negotiation"]["terms"] = terms_view(terms, fields.leases);
+  if (analysed.risk) shown["risk"] = risk_view(*analysed.risk);
+  if (!source.tract) shown["to_tract"] = tract_of(read.plan, source.file).reasons;
+  shown["chart"] = chart_shapes(panel_chart(analysed, measure));
+}
+
+}  // namespace
+
+bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOutput output,
+                  const whatif::TextMeasure& measure, std::string& out) {
+  out.clear();
+  Json errors = Json::object();
+  whatif::WhatIf what_if = read_fields(fields, errors);
+  Json shown = {{"source", {{"file", source.file}, {"tract", source.tract}}}};
+  const SourceRead read = read_source(source, shown);
   // A tract file's terms, with the fields given in their place: the command's analysis
   // of the same terms, the file's already in place.
-  what_if.leases =
-      read_lease_fields(fields.leases, tract ? tract->terms : whatif::LeaseTerms{}, errors);
+  what_if.leases = read_lease_fields(fields.leases,
+                                     read.tract ? read.tract->terms : whatif::LeaseTerms{}, errors);
   const whatif::LeaseTerms& terms = what_if.leases;
-  const bool usable = errors.empty() && computed;
+  const bool usable = errors.empty() && read.computed;
   if (output != PanelOutput::View && !usable) return false;
   if (!usable) {
     shown["errors"] = std::move(errors);
-    shown["computed"] = computed;
-    if (tract) shown["tract"] = tract_names(*tract);
+    shown["computed"] = read.computed;
+    if (read.tract) shown["tract"] = tract_names(*read.tract);
     out = shown.dump();
     return true;
   }
-  std::array tracts{whatif::analyse_tract(std::string(source.file), plan, result, what_if)};
-  if (tract) whatif::inputs::name_analysis(*tract, tracts[0]);
+  std::array tracts{
+      whatif::analyse_tract(std::string(source.file), read.plan, read.result, what_if)};
+  if (read.tract) whatif::inputs::name_analysis(*read.tract, tracts[0]);
   // The chart tells of the answers' findings as the command's does.
-  tracts[0].notes = whatif::answer_notes(findings);
+  tracts[0].notes = whatif::answer_notes(read.findings);
   const whatif::OutputShape shape{whatif::Layout::Grids, terms.asking_rent.has_value(),
                                   what_if.cushion_percent.has_value()};
   switch (output) {
-    case PanelOutput::View: {
-      shown.update(view(tracts[0]));
-      if (tract) shown["tract"] = tract_names(*tract);
-      shown["plan"] = plan_view(plan, tract ? tract->units : std::vector<std::string>{});
-      shown["negotiation"] = negotiation_view(tracts[0]);
-      shown["negotiation"]["terms"] = terms_view(terms, fields.leases);
-      if (tracts[0].risk) shown["risk"] = risk_view(*tracts[0].risk);
-      if (!source.tract) shown["to_tract"] = tract_of(plan, source.file).reasons;
-      shown["chart"] = chart_shapes(panel_chart(tracts[0], measure));
+    case PanelOutput::View:
+      full_view(source, fields, read, terms, tracts[0], measure, shown);
       out = shown.dump();
       break;
-    }
     case PanelOutput::Csv:
       whatif::write_csv(tracts, shape, out);
       break;
@@ -353,7 +375,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
       break;
     case PanelOutput::Tract: {
       if (source.tract) return false;
-      whatif::inputs::Conversion conversion = tract_of(plan, source.file);
+      whatif::inputs::Conversion conversion = tract_of(read.plan, source.file);
       if (!conversion.reasons.empty()) return false;
       out = std::move(conversion.text);
       break;

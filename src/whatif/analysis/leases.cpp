@@ -319,20 +319,6 @@ Rents rents_of(const LeaseTerms& terms, const RentBidResult& result, float acres
   return rents;
 }
 
-std::string_view lease_kind_name(LeaseKind kind) {
-  switch (kind) {
-    case LeaseKind::Fixed:
-      return "fixed";
-    case LeaseKind::Flexible:
-      return "flexible";
-    case LeaseKind::ShareOfGross:
-      return "share_of_gross";
-    case LeaseKind::CropShare:
-      return "crop_share";
-  }
-  return "";
-}
-
 std::string_view flexible_binds_name(FlexibleBinds binds) {
   switch (binds) {
     case FlexibleBinds::Base:
@@ -347,20 +333,6 @@ std::string_view flexible_binds_name(FlexibleBinds binds) {
       return "max";
   }
   return "";
-}
-
-std::optional<double> rent_of(const Rents& rents, LeaseKind kind) {
-  switch (kind) {
-    case LeaseKind::Fixed:
-      return rents.fixed;
-    case LeaseKind::Flexible:
-      return rents.flexible ? std::optional<double>(rents.flexible->rent) : std::nullopt;
-    case LeaseKind::ShareOfGross:
-      return rents.share_of_gross;
-    case LeaseKind::CropShare:
-      return rents.crop_share;
-  }
-  return std::nullopt;
 }
 
 bool parse_flexible(std::string_view text, FlexibleLease& lease, std::string& error) {

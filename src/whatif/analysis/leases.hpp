@@ -144,16 +144,8 @@ struct Rents {
 // REQUIRES: term_problems found nothing in `terms`. Allocates nothing.
 Rents rents_of(const LeaseTerms& terms, const dialogue::RentBidResult& result, float acres);
 
-// The leases that give a rent, in the order every output lists them, and their names
-// as the JSON spells them: "fixed", "flexible", "share_of_gross", "crop_share".
-enum class LeaseKind { Fixed, Flexible, ShareOfGross, CropShare };
-inline constexpr std::size_t lease_kind_count = 4;
-std::string_view lease_kind_name(LeaseKind kind);
 // "base", "bonus", "share", "min", "max".
 std::string_view flexible_binds_name(FlexibleBinds binds);
-
-// The rent of one lease among `rents`, when its terms are given.
-std::optional<double> rent_of(const Rents& rents, LeaseKind kind);
 
 // Readers of the option texts. Each gives the terms read, or false with `error` naming
 // the problem (the key and what is wrong with it) for text that is not well formed or

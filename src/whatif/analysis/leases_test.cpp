@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "whatif/analysis/lease_kinds.hpp"
+
 namespace acrewise::whatif {
 
 void PrintTo(const TermProblem& problem, std::ostream* out) {

@@ -1,39 +1,16 @@
 #include "whatif/analysis/name_text.hpp"
 
-#include <cstdint>
+#include <optional>
+
+#include "whatif/analysis/utf8.hpp"
 
 namespace acrewise::whatif {
 namespace {
 
-// The length of the valid UTF-8 character at the start of `text`, 0 when it is none
-// (a stray or missing continuation byte, an overlong form, a surrogate, past U+10FFFF).
+// The length of the character at the start of `text`, 0 when it is none.
 std::size_t character_length(std::string_view text) {
-  const auto byte = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  if (byte < 0x80) return 1;
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    length = 2;
-    code = byte & 0x1Fu;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    length = 3;
-    code = byte & 0x0Fu;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    length = 4;
-    code = byte & 0x07u;
-  } else {
-    return 0;
-  }
-  if (length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[k]);
-    if ((next & 0xC0u) != 0x80u) return 0;
-    code = (code << 6) | (next & 0x3Fu);
-  }
-  if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
-      (code >= 0xD800 && code <= 0xDFFF))
-    return 0;
-  return length;
+  const std::optional<Utf8Character> character = utf8_character(text);
+  return character ? character->length : 0;
 }
 
 void append_hex(unsigned char byte, std::string& out) {

@@ -9,9 +9,6 @@ namespace {
 using dialogue::FarmPlan;
 using dialogue::RentBidResult;
 
-constexpr std::array<LeaseKind, lease_kind_count> lease_kinds{
-    LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare};
-
 // The crop's figure as the changed plan holds it at a change of `change` percent.
 std::optional<double> changed_figure(float figure, std::optional<double> change) {
   if (!change) return std::nullopt;
@@ -58,10 +55,10 @@ Negotiation negotiate(const FarmPlan& plan, const RentBidResult& result, const L
         (n.bid_per_acre - terms.property_tax.value_or(0) - terms.other_costs.value_or(0)) / value *
         100;
   }
-  for (const LeaseKind kind : lease_kinds) {
-    const std::optional<double> rent = rent_of(n.rents, kind);
+  for (const Lease& lease : lease_table) {
+    const std::optional<double> rent = lease.rent(n.rents);
     if (!rent) continue;
-    RentMethod method{kind, *rent, n.bid_per_acre - *rent, std::nullopt};
+    RentMethod method{lease.kind, *rent, n.bid_per_acre - *rent, std::nullopt};
     if (n.floor_per_acre)
       method.inside_band = *n.floor_per_acre <= *rent && *rent <= n.bid_per_acre;
     n.methods.push_back(method);
@@ -81,9 +78,9 @@ RentCell rent_cell(double price_change, double yield_change, const RentBidResult
                 result.max_rent_bid_per_acre,
                 rents_of(terms, result, total_acres),
                 {}};
-  for (const LeaseKind kind : lease_kinds)
-    if (const std::optional<double> rent = rent_of(cell.rents, kind))
-      cell.margins[static_cast<std::size_t>(kind)] = cell.bid_per_acre - *rent;
+  for (const Lease& lease : lease_table)
+    if (const std::optional<double> rent = lease.rent(cell.rents))
+      cell.margins[static_cast<std::size_t>(lease.kind)] = cell.bid_per_acre - *rent;
   return cell;
 }
 

@@ -13,6 +13,7 @@
 
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
+#include "whatif/analysis/lease_kinds.hpp"
 #include "whatif/analysis/leases.hpp"
 
 namespace acrewise::whatif {

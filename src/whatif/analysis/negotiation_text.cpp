@@ -16,20 +16,6 @@ std::string optional_money(const std::optional<double>& value) {
 
 }  // namespace
 
-std::string lease_label(LeaseKind kind) {
-  switch (kind) {
-    case LeaseKind::Fixed:
-      return "fixed";
-    case LeaseKind::Flexible:
-      return "flexible";
-    case LeaseKind::ShareOfGross:
-      return "share of gross";
-    case LeaseKind::CropShare:
-      return "crop share";
-  }
-  return "";
-}
-
 std::vector<std::string> negotiation_lines(const Negotiation& n, const LeaseTerms& terms) {
   std::vector<std::string> lines;
   lines.push_back("Tenant's maximum bid " + money_text(n.bid_per_acre) + " per acre");
@@ -57,41 +43,21 @@ std::vector<std::string> negotiation_lines(const Negotiation& n, const LeaseTerm
 
 std::vector<std::string> term_items(const LeaseTerms& terms) {
   std::vector<std::string> items;
-  if (terms.asking_rent) items.push_back("fixed rent " + dollar_text(*terms.asking_rent));
-  if (const std::optional<FlexibleLease>& flexible = terms.flexible) {
-    std::string item = "flexible lease: ";
-    switch (flexible_form(*flexible)) {
-      case FlexibleForm::BasePlusBonus:
-        item += "base " + dollar_text(*flexible->base) + " + " + exact_text(*flexible->bonus) +
-                "% of the revenue above " + dollar_text(*flexible->trigger);
-        break;
-      case FlexibleForm::Share:
-        item += exact_text(*flexible->share) + "% of the revenue";
-        break;
-    }
-    if (flexible->min) item += ", at least " + dollar_text(*flexible->min);
-    if (flexible->max) item += ", at most " + dollar_text(*flexible->max);
-    if (flexible->include_payments) item += ", the payments counted";
-    items.push_back(std::move(item));
-  }
-  if (terms.share_of_gross)
-    items.push_back("share of gross " + exact_text(*terms.share_of_gross) + "% of the revenue");
-  if (const std::optional<CropShareLease>& share = terms.crop_share)
-    items.push_back("crop share: the owner takes " + exact_text(share->owner_share) +
-                    "% of the returns, pays " +
-                    exact_text(share->owner_cost_share.value_or(share->owner_share)) +
-                    "% of the cash costs, less " + exact_text(share->risk_discount) +
-                    "% for the owner's risk");
+  for (const Lease& lease : lease_table)
+    if (std::optional<std::string> item = lease.terms_text(terms))
+      items.push_back(std::move(*item));
   return items;
 }
 
 std::vector<std::vector<std::string>> rent_method_rows(const Negotiation& n) {
   std::vector<std::vector<std::string>> rows{{"lease", "rent", "tenant's margin", "in band"}};
   for (const RentMethod& method : n.methods) {
-    std::string lease = lease_label(method.lease);
-    if (method.lease == LeaseKind::Flexible && n.rents.flexible)
-      lease += " (" + std::string(flexible_binds_name(n.rents.flexible->binds)) + ")";
-    rows.push_back({std::move(lease), money_text(method.rent), money_text(method.margin),
+    const Lease& given = lease(method.lease);
+    std::string name(given.line.label);
+    if (given.binds)
+      if (const std::optional<std::string_view> binds = given.binds(n.rents))
+        name.append(" (").append(*binds).append(")");
+    rows.push_back({std::move(name), money_text(method.rent), money_text(method.margin),
                     method.inside_band ? (*method.inside_band ? "yes" : "no") : "-"});
   }
   return rows;

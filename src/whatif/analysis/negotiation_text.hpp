@@ -1,8 +1,9 @@
 #pragma once
 // Both sides of the rent in words, for every output that a person reads (the text
-// output and the sheet): the leases' names, what bound a flexible rent, the lines
-// that state the negotiation, and the rows of the rent methods and break-even tables,
-// so that the terminal and the printed page say the same thing the same way.
+// output and the sheet): the lines that state the negotiation, the terms, and the rows
+// of the rent methods and break-even tables, so that the terminal and the printed page
+// say the same thing the same way. The leases' own words are their table's
+// (lease_kinds.hpp).
 
 #include <optional>
 #include <string>
@@ -13,9 +14,6 @@
 #include "whatif/analysis/negotiation.hpp"
 
 namespace acrewise::whatif {
-
-// "fixed", "flexible", "share of gross", "crop share".
-std::string lease_label(LeaseKind kind);
 
 // The negotiation's statements, one line each, money to the cent: the bid against the
 // owner's floor and how the floor is made, the band between them (or that no rent

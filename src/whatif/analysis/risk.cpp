@@ -105,6 +105,73 @@ double mean_of(std::span<const double> values) {
   return sum / static_cast<double>(values.size());
 }
 
+// Some of the leases, in the table's order: a list that allocates nothing.
+class LeaseList {
+ public:
+  void push_back(const Lease* lease) { leases_[size_++] = lease; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Lease* operator[](std::size_t k) const { return leases_[k]; }
+
+ private:
+  std::array<const Lease*, lease_kind_count> leases_{};
+  std::size_t size_ = 0;
+};
+
+// The sums of one lease over the draws, its rent at draw d rent_at(d), its margins
+// written to `margins` when given.
+template <class RentAt>
+LeaseRisk summed(LeaseKind kind, std::span<const double> bids, RentAt rent_at,
+                 std::span<double> margins) {
+  LeaseRisk risk;
+  risk.lease = kind;
+  std::size_t short_draws = 0;
+  double margin_sum = 0;
+  double shortfall_sum = 0;
+  for (std::size_t d = 0; d < bids.size(); ++d) {
+    const double rent = rent_at(d);
+    const double margin = bids[d] - rent;
+    if (!margins.empty()) margins[d] = margin;
+    margin_sum += margin;
+    if (rent > bids[d]) {
+      ++short_draws;
+      shortfall_sum += rent - bids[d];
+    }
+  }
+  const auto count = static_cast<double>(bids.size());
+  risk.probability_short = static_cast<double>(short_draws) / count;
+  risk.mean_margin = margin_sum / count;
+  risk.expected_shortfall = shortfall_sum / count;
+  return risk;
+}
+
+// A constant rent's figures but its margin's percentiles, which are the bid's less it.
+LeaseRisk constant_risk(const Lease& lease, double rent, std::span<const double> bids) {
+  LeaseRisk risk = summed(lease.kind, bids, [rent](std::size_t) { return rent; }, {});
+  risk.owner_mean_rent = rent;
+  risk.owner_p5_rent = rent;
+  return risk;
+}
+
+// A drawn lease's figures from its rent at each draw (`rent`, reordered here); its
+// margins are left in `scratch`, sorted for a curve when asked.
+LeaseRisk drawn_risk(LeaseKind kind, std::span<const double> bids, std::span<double> rent,
+                     std::span<double> scratch) {
+  LeaseRisk risk = summed(
+      kind, bids, [rent](std::size_t d) { return rent[d]; }, scratch);
+  risk.owner_mean_rent = mean_of(rent);
+  double squares = 0;
+  for (const double value : rent)
+    squares += (value - risk.owner_mean_rent) * (value - risk.owner_mean_rent);
+  risk.owner_sd_rent = std::sqrt(squares / static_cast<double>(rent.size()));
+  const auto margins = percentiles(scratch, std::array<std::uint64_t, 2>{5, 50});
+  risk.p5_margin = margins[0];
+  risk.p50_margin = margins[1];
+  // The rents are not needed in the draws' order any more.
+  risk.owner_p5_rent = percentiles(rent, std::array<std::uint64_t, 1>{5})[0];
+  return risk;
+}
+
 }  // namespace
 
 double portable_exp(double x) {
@@ -171,24 +238,26 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
   figures.terms = *terms.risk;
   const auto n = static_cast<std::size_t>(terms.risk->draws);
 
-  // The leases the terms give, found from the rents at the plan as it is. The fixed
+  // The leases the terms give, found from the rents at the plan as it is. A constant
   // rent is the same at every draw: it takes no column, and its margins' percentiles
   // are the bid's less the rent (x - rent never falls as x rises, in double too).
   RentBidResult result;
   dialogue::compute_rent_bid(plan, result);
   const Rents base = rents_of(terms, result, plan.total_acres);
-  std::array<LeaseKind, lease_kind_count> drawn{};  // the leases whose rent is drawn
-  std::size_t drawn_count = 0;
-  for (const LeaseKind kind : {LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare})
-    if (rent_of(base, kind)) drawn[drawn_count++] = kind;
+  LeaseList given;
+  LeaseList drawn;
+  for (const Lease& lease : lease_table) {
+    if (!lease.rent(base)) continue;
+    given.push_back(&lease);
+    if (!lease.constant) drawn.push_back(&lease);
+  }
 
   // Columns of n: the bid, each drawn lease's rent, then room for one figure's selection.
-  std::vector<double> buffer((drawn_count + (drawn_count > 0 ? 2 : 1)) * n);
+  std::vector<double> buffer((drawn.size() + (drawn.empty() ? 1 : 2)) * n);
   const std::span<double> bids(buffer.data(), n);
-  auto rents_column = [&](std::size_t lease) {
-    return std::span<double>(buffer.data() + (lease + 1) * n, n);
+  const auto column = [&](std::size_t k) {
+    return std::span<double>(buffer.data() + (k + 1) * n, n);
   };
-
   ChangedPlan changed(plan, crops);
   FactorDraws draws(*terms.risk);
   for (std::size_t d = 0; d < n; ++d) {
@@ -196,60 +265,20 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
     dialogue::compute_rent_bid(changed.with_factors(factors.price, factors.yield), result);
     const Rents rents = rents_of(terms, result, plan.total_acres);
     bids[d] = result.max_rent_bid_per_acre;
-    for (std::size_t k = 0; k < drawn_count; ++k)
-      rents_column(k)[d] = *rent_of(rents, drawn[k]);
+    for (std::size_t k = 0; k < drawn.size(); ++k)
+      column(k)[d] = *drawn[k]->rent(rents);
   }
 
-  const double count = static_cast<double>(n);
-  // The sums of one lease over the draws, its margins written to `margins` when given.
-  auto summed = [&](LeaseKind kind, auto rent_at, std::span<double> margins) {
-    LeaseRisk risk;
-    risk.lease = kind;
-    std::size_t short_draws = 0;
-    double margin_sum = 0;
-    double shortfall_sum = 0;
-    for (std::size_t d = 0; d < n; ++d) {
-      const double rent = rent_at(d);
-      const double margin = bids[d] - rent;
-      if (!margins.empty()) margins[d] = margin;
-      margin_sum += margin;
-      if (rent > bids[d]) {
-        ++short_draws;
-        shortfall_sum += rent - bids[d];
-      }
-    }
-    risk.probability_short = static_cast<double>(short_draws) / count;
-    risk.mean_margin = margin_sum / count;
-    risk.expected_shortfall = shortfall_sum / count;
-    return risk;
-  };
-
-  std::optional<LeaseRisk> fixed;
-  if (base.fixed) {
-    const double rent = *base.fixed;
-    fixed = summed(LeaseKind::Fixed, [rent](std::size_t) { return rent; }, {});
-    fixed->owner_mean_rent = rent;
-    fixed->owner_p5_rent = rent;
-  }
-  figures.leases.reserve(lease_kind_count);
-  if (drawn_count > 0) {
-    const std::span<double> scratch(buffer.data() + (drawn_count + 1) * n, n);
-    for (std::size_t k = 0; k < drawn_count; ++k) {
-      const std::span<double> rent = rents_column(k);
-      LeaseRisk risk = summed(
-          drawn[k], [rent](std::size_t d) { return rent[d]; }, scratch);
-      risk.owner_mean_rent = mean_of(rent);
-      double squares = 0;
-      for (const double value : rent)
-        squares += (value - risk.owner_mean_rent) * (value - risk.owner_mean_rent);
-      risk.owner_sd_rent = std::sqrt(squares / count);
-      const auto margins = percentiles(scratch, std::array<std::uint64_t, 2>{5, 50});
-      risk.p5_margin = margins[0];
-      risk.p50_margin = margins[1];
-      // The rents are not needed in the draws' order any more.
-      risk.owner_p5_rent = percentiles(rent, std::array<std::uint64_t, 1>{5})[0];
-      figures.leases.push_back(risk);
-      if (curve_points > 0) figures.curves.push_back(curve_of(scratch, 0, curve_points));
+  // In the table's order; the constant rents' percentiles wait for the bid's.
+  figures.leases.reserve(given.size());
+  if (curve_points > 0) figures.curves.resize(given.size());
+  const std::span<double> scratch(buffer.data() + (drawn.size() + 1) * n, drawn.empty() ? 0 : n);
+  for (std::size_t g = 0, k = 0; g < given.size(); ++g) {
+    if (given[g]->constant) {
+      figures.leases.push_back(constant_risk(*given[g], *given[g]->rent(base), bids));
+    } else {
+      figures.leases.push_back(drawn_risk(given[g]->kind, bids, column(k++), scratch));
+      if (curve_points > 0) figures.curves[g] = curve_of(scratch, 0, curve_points);
     }
   }
 
@@ -258,13 +287,12 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
   figures.bid.p5 = bid[0];
   figures.bid.p50 = bid[1];
   figures.bid.p95 = bid[2];
-  if (fixed) {
-    fixed->p5_margin = figures.bid.p5 - fixed->owner_mean_rent;
-    fixed->p50_margin = figures.bid.p50 - fixed->owner_mean_rent;
-    figures.leases.insert(figures.leases.begin(), *fixed);  // first, in LeaseKind order
-    if (curve_points > 0)
-      figures.curves.insert(figures.curves.begin(),
-                            curve_of(bids, fixed->owner_mean_rent, curve_points));
+  for (std::size_t g = 0; g < given.size(); ++g) {
+    if (!given[g]->constant) continue;
+    LeaseRisk& risk = figures.leases[g];
+    risk.p5_margin = figures.bid.p5 - risk.owner_mean_rent;
+    risk.p50_margin = figures.bid.p50 - risk.owner_mean_rent;
+    if (curve_points > 0) figures.curves[g] = curve_of(bids, risk.owner_mean_rent, curve_points);
   }
   return figures;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogue/farm_plan.hpp"
+#include "whatif/analysis/lease_kinds.hpp"
 #include "whatif/analysis/leases.hpp"
 
 namespace acrewise::whatif {
@@ -108,7 +109,7 @@ struct RiskFigures {
 
 // The risk figures of the plan under `terms`, the factors applied to the crops that
 // `crops` chooses (every crop when empty). One buffer of 8 x (n + 2) bytes per draw,
-// n the leases other than the fixed rent (8 bytes with none), is allocated for the
+// n the leases whose rent the draws move (8 bytes with none), is allocated for the
 // run: 400 MB for 10,000,000 draws of three such leases. Nothing is allocated per draw.
 // With `curve_points` (at least 2) each lease's margins are sorted once more for its
 // curve of that many points.

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "whatif/analysis/utf8.hpp"
+
 namespace acrewise::whatif::inputs {
 namespace {
 
@@ -43,7 +45,8 @@ std::optional<std::string_view> nearest(std::string_view word,
 
 std::string shown(std::string_view text, std::size_t longest) {
   std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // Whole characters only: a cut inside one would leave bytes that are no text.
+  for (std::size_t i = 0; i < text.size(); i = utf8_next(text, i)) {
     if (out.size() >= longest) {
       out += "...";
       break;
@@ -55,7 +58,7 @@ std::string shown(std::string_view text, std::size_t longest) {
       out += hex[byte >> 4];
       out += hex[byte & 0xf];
     } else {
-      out += text[i];
+      out.append(text, i, utf8_next(text, i) - i);
     }
   }
   return out;
@@ -66,9 +69,7 @@ std::string_view LineStarts::from(TextPosition at) const {
   std::size_t i = starts_[at.line - 1];
   for (std::uint32_t column = 1; column < at.column; ++column) {
     if (i >= bytes_.size() || bytes_[i] == '\n') return {};
-    ++i;
-    while (i < bytes_.size() && (static_cast<unsigned char>(bytes_[i]) & 0xc0) == 0x80)
-      ++i;
+    i = utf8_next(bytes_, i);
   }
   const std::size_t end = std::min(bytes_.find('\n', i), bytes_.size());
   return bytes_.substr(i, end - i);
@@ -95,51 +96,13 @@ bool is_unclassified(char32_t code) {
                      [&](const CodeRange& r) { return code >= r.first && code <= r.last; });
 }
 
-// The character that a well-formed UTF-8 sequence of 1 to 4 bytes at the start of
-// `text` encodes, with its length; none for any other byte.
-std::optional<std::pair<char32_t, std::size_t>> decoded(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead < 0x80             ? 1
-                             : (lead & 0xe0) == 0xc0 ? 2
-                             : (lead & 0xf0) == 0xe0 ? 3
-                             : (lead & 0xf8) == 0xf0 ? 4
-                                                     : 0;
-  if (length == 0 || length > text.size()) return std::nullopt;
-  char32_t code = length == 1 ? lead : lead & (0x7f >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[k]);
-    if ((next & 0xc0) != 0x80) return std::nullopt;
-    code = (code << 6) | (next & 0x3f);
-  }
-  return std::pair(code, length);
-}
-
-void encode(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xc0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3f));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xe0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (code & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (code & 0x3f));
-  }
-}
-
 // The original of the moved character that `text` begins with, if it begins with one.
 std::optional<char32_t> moved_at(std::string_view text) {
-  const auto character = decoded(text);
-  if (!character || character->second != 4 || character->first < moved_base ||
-      !is_unclassified(character->first - moved_base))
+  const std::optional<Utf8Character> character = utf8_character(text);
+  if (!character || character->length != 4 || character->code < moved_base ||
+      !is_unclassified(character->code - moved_base))
     return std::nullopt;
-  return character->first - moved_base;
+  return character->code - moved_base;
 }
 
 }  // namespace
@@ -148,10 +111,10 @@ std::string moved_out(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
   for (std::size_t i = 0; i < bytes.size();) {
-    const auto character = decoded(bytes.substr(i));
-    if (character && character->second > 1 && is_unclassified(character->first)) {
-      encode(moved_base + character->first, out);
-      i += character->second;
+    const std::optional<Utf8Character> character = utf8_character(bytes.substr(i));
+    if (character && character->length > 1 && is_unclassified(character->code)) {
+      append_utf8(moved_base + character->code, out);
+      i += character->length;
     } else {
       out += bytes[i];
       ++i;
@@ -164,7 +127,7 @@ std::string moved_back(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     if (const auto original = moved_at(text.substr(i))) {
-      encode(*original, out);
+      append_utf8(*original, out);
       i += 4;
     } else {
       out += text[i];
@@ -176,7 +139,7 @@ std::string moved_back(std::string_view text) {
 
 std::optional<TractError> unmovable(std::string_view bytes) {
   TextPosition at;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  for (std::size_t i = 0; i < bytes.size(); i = utf8_next(bytes, i)) {
     if (moved_at(bytes.substr(i)))
       return TractError{at,
                         "Error while parsing: a private-use character of plane 15 that this reader "
@@ -184,7 +147,7 @@ std::optional<TractError> unmovable(std::string_view bytes) {
     if (bytes[i] == '\n') {
       ++at.line;
       at.column = 1;
-    } else if ((static_cast<unsigned char>(bytes[i]) & 0xc0) != 0x80) {
+    } else {
       ++at.column;
     }
   }

@@ -31,6 +31,7 @@
 #include <utility>
 
 #include "whatif/analysis/leases.hpp"
+#include "whatif/analysis/utf8.hpp"
 #include "whatif/inputs/shortest_decimal.hpp"
 #include "whatif/inputs/tract_bytes.hpp"
 
@@ -636,33 +637,9 @@ std::optional<std::string> name_fault(std::string_view text) {
     return "is " + std::to_string(text.size()) + " bytes long, more than " +
            std::to_string(name_bytes);
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-      length = 1;
-      code = lead;
-    } else if ((lead & 0xe0) == 0xc0) {
-      length = 2;
-      code = lead & 0x1f;
-    } else if ((lead & 0xf0) == 0xe0) {
-      length = 3;
-      code = lead & 0x0f;
-    } else if ((lead & 0xf8) == 0xf0) {
-      length = 4;
-      code = lead & 0x07;
-    } else {
-      return "is not valid UTF-8";
-    }
-    if (i + length > text.size()) return "is not valid UTF-8";
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xc0) != 0x80) return "is not valid UTF-8";
-      code = (code << 6) | (next & 0x3f);
-    }
-    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-      return "is not valid UTF-8";
+    const std::optional<Utf8Character> character = utf8_character(text.substr(i));
+    if (!character) return "is not valid UTF-8";
+    const char32_t code = character->code;
     if (code < 0x20 || (code >= 0x7f && code <= 0x9f)) {
       constexpr char hex[] = "0123456789ABCDEF";
       std::string u = "U+00";
@@ -670,7 +647,7 @@ std::optional<std::string> name_fault(std::string_view text) {
       u += hex[code & 0xf];
       return "holds a control character (" + u + ") at byte " + std::to_string(i + 1);
     }
-    i += length;
+    i += character->length;
   }
   return std::nullopt;
 }

@@ -76,6 +76,25 @@ TEST(ReadTract, EachFaultHasItsErrorLines) {
        "[tract]\nname = \"x\xF3\xB0\x82\xA1\"\n",
        {"t.toml:2:10: error: Error while parsing: a private-use character of plane 15 that this "
         "reader uses for its own"}},
+      // Bytes that are no UTF-8 are the parser's to refuse, at the character before them:
+      // an overlong form too, though it spells a character the parser cannot classify.
+      {"an overlong form",
+       "[tract]\nname = \"a\xC0\xAF\"\nacres = 160\n",
+       {"t.toml:2:9: error: Encountered invalid utf-8 sequence"}},
+      {"an overlong form of a character the parser cannot classify",
+       "[tract]\nname = \"Caf\xE0\x83\xA9\"\nacres = 160\n",
+       {"t.toml:2:11: error: Encountered invalid utf-8 sequence"}},
+      // Before the parser sees the file: a byte that is no UTF-8 is a column of its own.
+      {"a private-use character after a stray byte",
+       "[tract]\nname = \"\x80x\xF3\xB0\x82\xA1\"\n",
+       {"t.toml:2:11: error: Error while parsing: a private-use character of plane 15 that this "
+        "reader uses for its own"}},
+      // A key quoted in a message is cut after 40 bytes, never inside a character.
+      {"a long unknown key",
+       std::string(head) + "\"" + std::string(39, 'a') +
+           "\xC3\xA9"
+           "bc\" = 1\n",
+       {"t.toml:4:1: error: unknown key `" + std::string(39, 'a') + "\xC3\xA9...` in [tract]"}},
       {"unknown key with a suggestion",
        std::string(head) +
            "[[crops]]\nname = \"W\"\nacres = 1\nyeild = 30\nprice = 1\ncash_costs = 1\n",

@@ -11,6 +11,7 @@
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/chart_parts.hpp"
 #include "whatif/pictures/label_placer.hpp"
+#include "whatif/pictures/text_fit.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -19,7 +20,7 @@ using chart_parts::add_horizontal_axis;
 using chart_parts::add_leader;
 using chart_parts::add_vertical_axis;
 using chart_parts::around;
-using chart_parts::asking_rent_green;
+using chart_parts::asking_rent_colour;
 using chart_parts::axis_grey;
 using chart_parts::Extent;
 using chart_parts::ink;
@@ -107,9 +108,10 @@ class TractChart {
            0.3 * pad_;
     // What a reader must know of the figures: which crops changed, and the answer
     // file's lines not taken as meant, at the foot.
-    layout_.subtitle = make_text(elided_start(displayable(changed_crops_sentence(tract_)),
-                                              area().width - 2 * pad_, label_style_, measure_),
-                                 label_style_, measure_, axis_grey);
+    layout_.subtitle =
+        make_text(elided(displayable(changed_crops_sentence(tract_)), area().width - 2 * pad_,
+                         Cut::Start, label_style_, measure_),
+                  label_style_, measure_, axis_grey);
     place(layout_.subtitle, area().x + area().width / 2, top_, 0.5, 0);
     top_ = layout_.subtitle.box.bottom() + pad_;
     bottom_ = chart_parts::add_footnotes(layout_, tract_.notes, pad_, label_style_, measure_);
@@ -244,7 +246,7 @@ class TractChart {
     if (!asking_) return;
     const double rent_y = y_(asking_->rent_per_acre);
     layout_.rules.push_back(
-        {{plot_left_, rent_y}, {plot_right_, rent_y}, asking_rent_green, line_width_, true});
+        {{plot_left_, rent_y}, {plot_right_, rent_y}, asking_rent_colour(), line_width_, true});
     placer_->avoid_line({plot_left_, rent_y}, {plot_right_, rent_y});
     if (!asking_->price_change) {
       rent_note_ = "; no price change up to +1000% reaches it";
@@ -254,7 +256,7 @@ class TractChart {
     } else {
       break_even_at_ = Point{x_(*asking_->price_change), rent_y};
       layout_.markers.push_back(
-          {Marker::Shape::Diamond, *break_even_at_, big_ * 1.2, asking_rent_green});
+          {Marker::Shape::Diamond, *break_even_at_, big_ * 1.2, asking_rent_colour()});
       placer_->keep_clear(
           {break_even_at_->x - big_ * 1.2, rent_y - big_ * 1.2, big_ * 2.4, big_ * 2.4});
     }
@@ -286,14 +288,14 @@ class TractChart {
       return boxes;
     };
     const std::string rent_text = "Asking rent " + dollar_text(asking_->rent_per_acre);
-    Text rent = make_text(rent_text + rent_note_, label_style_, measure_, asking_rent_green);
+    Text rent = make_text(rent_text + rent_note_, label_style_, measure_, asking_rent_colour());
     std::optional<Box> both = placer_->try_place(candidates(rent.box.width, rent.box.height));
     Text note;
     if (!both && !rent_note_.empty()) {
-      rent = make_text(rent_text, label_style_, measure_, asking_rent_green);
+      rent = make_text(rent_text, label_style_, measure_, asking_rent_colour());
       std::string second = rent_note_.substr(2);
       second[0] = static_cast<char>(second[0] - 'a' + 'A');
-      note = make_text(std::move(second), label_style_, measure_, asking_rent_green);
+      note = make_text(std::move(second), label_style_, measure_, asking_rent_colour());
       const double w = std::max(rent.box.width, note.box.width);
       const double h = rent.box.height + note.box.height + 2 * margin_;
       both = placer_->try_place(candidates(w, h));
@@ -319,11 +321,11 @@ class TractChart {
     layout_.labels.push_back(std::move(base_label));
     if (!break_even_at_) return;
     Text label = make_text("Break-even price change " + break_even_text(*asking_->price_change),
-                           label_style_, measure_, asking_rent_green);
+                           label_style_, measure_, asking_rent_colour());
     const double gap = big_ * 1.2 + margin_ * 2;
     label.box = placer_->place_clear(
         *break_even_at_, around(*break_even_at_, {label.box.width, label.box.height}, gap));
-    add_leader(layout_, *break_even_at_, label.box, gap * 1.5, asking_rent_green);
+    add_leader(layout_, *break_even_at_, label.box, gap * 1.5, asking_rent_colour());
     layout_.labels.push_back(std::move(label));
   }
 

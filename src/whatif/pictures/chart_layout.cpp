@@ -1,5 +1,6 @@
 // What the charts' layouts have in common (declared in chart_layout.hpp): the round
-// ticks, the type sizes, text set to a width, and every text of a layout listed.
+// ticks, the type sizes, names as the fonts take them, and every text of a layout
+// listed.
 #include "whatif/pictures/chart_layout.hpp"
 
 #include <algorithm>
@@ -7,43 +8,8 @@
 #include <limits>
 
 #include "whatif/analysis/name_text.hpp"
-#include "whatif/pictures/chart_parts.hpp"
 
 namespace acrewise::whatif {
-namespace {
-
-using chart_parts::make_text;
-using chart_parts::place;
-
-// `words` as lines no wider than `width`, broken between words, the first line's top
-// at (x, y).
-std::vector<Text> wrap_words(const std::string& words, const TextStyle& style, double x, double y,
-                             double width, const TextMeasure& measure) {
-  std::vector<Text> lines;
-  std::string line;
-  const auto flush = [&] {
-    Text text = make_text(elided_start(line, width, style, measure), style, measure);
-    place(text, x, lines.empty() ? y : lines.back().box.bottom(), 0, 0);
-    lines.push_back(std::move(text));
-  };
-  std::size_t at = 0;
-  while (at < words.size()) {
-    const std::size_t end = std::min(words.find(' ', at), words.size());
-    const std::string word = words.substr(at, end - at);
-    at = end + 1;
-    const std::string longer = line.empty() ? word : line + " " + word;
-    if (!line.empty() && measure.measure(longer, style).width > width) {
-      flush();
-      line = word;
-    } else {
-      line = longer;
-    }
-  }
-  if (!line.empty()) flush();
-  return lines;
-}
-
-}  // namespace
 
 TickRange round_ticks(double low, double high, int target_count, int most) {
   if (!(high > low)) {
@@ -92,35 +58,6 @@ ChartStyle chart_style_for(double width, double height) {
 
 std::string displayable(std::string_view text) {
   return shown_name(text);
-}
-
-std::string elided_start(const std::string& text, double width, const TextStyle& style,
-                         const TextMeasure& measure) {
-  if (measure.measure(text, style).width <= width) return text;
-  static constexpr char ellipsis[] = "\xE2\x80\xA6";
-  // Cut whole characters only: a continuation byte never starts what is kept.
-  for (std::size_t cut = 1; cut < text.size(); ++cut) {
-    if ((static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) continue;
-    std::string shorter = ellipsis + text.substr(cut);
-    if (measure.measure(shorter, style).width <= width) return shorter;
-  }
-  return ellipsis;
-}
-
-std::vector<Text> wrapped_lines(const std::string& words, const TextStyle& style, double x,
-                                double y, double width, const TextMeasure& measure) {
-  return wrap_words(words, style, x, y, width, measure);
-}
-
-std::vector<Text> answer_footnote(const AnswerNotes& notes, const Box& area, double pad,
-                                  const TextStyle& style, const TextMeasure& measure) {
-  if (notes.lines == 0) return {};
-  std::vector<Text> lines = wrap_words(displayable(answer_notes_text(notes)), style, area.x + pad,
-                                       0, area.width - 2 * pad, measure);
-  const double height = lines.back().box.bottom();
-  for (Text& line : lines)
-    line.box.y += area.bottom() - pad - height;
-  return lines;
 }
 
 std::vector<const Text*> chart_texts(const ChartLayout& layout) {

@@ -155,16 +155,6 @@ ChartLayout layout_rents_chart(const TractAnalysis& tract, const Box& area, cons
 ChartLayout layout_risk_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
                               const TextMeasure& measure);
 
-// `words` as lines no wider than `width`, broken between words (a word wider than
-// that cut at its start), the first line's top at (x, y), each under the last.
-std::vector<Text> wrapped_lines(const std::string& words, const TextStyle& style, double x,
-                                double y, double width, const TextMeasure& measure);
-
-// The footnote on the answer file's lines not taken as written, broken into lines
-// within `area` less `pad` at its sides and foot; none when there are none.
-std::vector<Text> answer_footnote(const AnswerNotes& notes, const Box& area, double pad,
-                                  const TextStyle& style, const TextMeasure& measure);
-
 // Every text of the layout that is not empty, for the painter and for the tests.
 std::vector<const Text*> chart_texts(const ChartLayout& layout);
 
@@ -172,10 +162,5 @@ std::vector<const Text*> chart_texts(const ChartLayout& layout);
 // characters and the bytes that are no UTF-8 escaped (shown_name), so that two names
 // never look the same.
 std::string displayable(std::string_view text);
-
-// `text` cut at its start to fit `width`, with an ellipsis in front: the end of a path
-// says most.
-std::string elided_start(const std::string& text, double width, const TextStyle& style,
-                         const TextMeasure& measure);
 
 }  // namespace acrewise::whatif

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/chart_test_tools.hpp"
 #include "tests/support/tract_fixtures.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/paint/chart_paint.hpp"
@@ -18,11 +19,10 @@ using fixtures::analysed;
 using fixtures::steps;
 using fixtures::twenty_crops;
 using fixtures::worked_plan;
-
-const FontSet& fonts() {
-  static const FontSet set;
-  return set;
-}
+using testing::expect_readable;
+using testing::fonts;
+using testing::label_starting;
+using testing::touches;
 
 ChartLayout tract_chart(const TractAnalysis& tract, double width = 1200, double height = 750) {
   return layout_tract_chart(tract, {0, 0, width, height}, chart_style_for(width, height), fonts());
@@ -32,50 +32,6 @@ ChartLayout compare_chart(const std::vector<TractAnalysis>& tracts, double width
                           double height = 750) {
   return layout_compare_chart(tracts, {0, 0, width, height}, chart_style_for(width, height),
                               fonts());
-}
-
-// Every text inside the picture and clear of every other; the labels over the plot
-// inside it, with their white grounds clear of each other too.
-void expect_readable(const ChartLayout& layout, const std::string& name,
-                     bool labels_in_plot = true) {
-  const std::vector<const Text*> texts = chart_texts(layout);
-  for (const Text* text : texts)
-    EXPECT_TRUE(layout.area.contains(text->box)) << name << ": \"" << text->text << "\" outside";
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    for (std::size_t j = i + 1; j < texts.size(); ++j) {
-      EXPECT_FALSE(texts[i]->box.overlaps(texts[j]->box))
-          << name << ": \"" << texts[i]->text << "\" over \"" << texts[j]->text << "\"";
-    }
-  }
-  // Up the side, a label's height at least between one label and the next.
-  for (std::size_t i = 1; i < layout.y_axis.ticks.size(); ++i) {
-    const Box& lower = layout.y_axis.ticks[i - 1].label.box;
-    const Box& upper = layout.y_axis.ticks[i].label.box;
-    EXPECT_GE(lower.y - upper.bottom(), upper.height)
-        << name << ": ticks " << layout.y_axis.ticks[i - 1].label.text << " and "
-        << layout.y_axis.ticks[i].label.text << " crowd";
-  }
-  for (std::size_t i = 0; i < layout.labels.size() && labels_in_plot; ++i) {
-    const Text& label = layout.labels[i];
-    const double m = label.style.size * backing_margin;
-    const Box ground{label.box.x - m, label.box.y - m, label.box.width + 2 * m,
-                     label.box.height + 2 * m};
-    EXPECT_TRUE(layout.plot.contains(ground)) << name << ": \"" << label.text << "\" off the plot";
-    for (std::size_t j = i + 1; j < layout.labels.size(); ++j) {
-      const Text& other = layout.labels[j];
-      const double n = other.style.size * backing_margin;
-      EXPECT_FALSE(ground.overlaps(
-          {other.box.x - n, other.box.y - n, other.box.width + 2 * n, other.box.height + 2 * n}))
-          << name << ": \"" << label.text << "\" over \"" << other.text << "\"";
-    }
-  }
-}
-
-const Text* label_starting(const ChartLayout& layout, std::string_view start) {
-  for (const Text& label : layout.labels) {
-    if (label.text.starts_with(start)) return &label;
-  }
-  return nullptr;
 }
 
 // The value at `position` along an axis, read off its first two ticks.
@@ -281,28 +237,6 @@ TEST(TractChart, LabelsStayReadableWhateverTheFigures) {
     EXPECT_GT(layout.plot.width, c.width * 0.3) << c.name;
     EXPECT_GT(layout.plot.height, c.height * 0.3) << c.name;
   }
-}
-
-// Whether the segment a-b passes through the box: an end inside it, or a crossing of
-// one of its sides.
-bool touches(const Box& box, Point a, Point b) {
-  const auto inside = [&](Point p) {
-    return p.x >= box.x && p.x <= box.right() && p.y >= box.y && p.y <= box.bottom();
-  };
-  if (inside(a) || inside(b)) return true;
-  const auto side = [](Point p, Point q, Point r) {
-    const double cross = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
-    return (cross > 0) - (cross < 0);
-  };
-  const auto crosses = [&](Point p, Point q) {
-    return side(a, b, p) * side(a, b, q) <= 0 && side(p, q, a) * side(p, q, b) <= 0;
-  };
-  const Point corners[] = {
-      {box.x, box.y}, {box.right(), box.y}, {box.right(), box.bottom()}, {box.x, box.bottom()}};
-  for (int i = 0; i < 4; ++i) {
-    if (crosses(corners[i], corners[(i + 1) % 4])) return true;
-  }
-  return false;
 }
 
 TEST(TractChart, NoLabelNorItsGroundCoversALine) {
@@ -528,142 +462,6 @@ TEST(CompareChart, TooManyTractsToNameAreDrawnUnnamed) {
   expect_readable(layout, "500 tracts", false);
 }
 
-ChartLayout risk_chart(const TractAnalysis& tract, double width = 1200, double height = 750) {
-  return layout_risk_chart(tract, {0, 0, width, height}, chart_style_for(width, height), fonts());
-}
-
-// The worked plan against a fixed rent of $60, its curve of 201 points.
-TractAnalysis risky_tract(std::vector<std::string> crops = {}) {
-  WhatIf what_if;
-  what_if.price_changes = {0};
-  what_if.yield_changes = {0};
-  what_if.leases.asking_rent = 60;
-  what_if.crops = std::move(crops);
-  what_if.leases.risk = RiskTerms{25, 15, -0.3, 4000, 3};
-  what_if.risk_curve_points = 201;
-  const dialogue::FarmPlan plan = worked_plan();
-  return analyse_tract("worked.txt", plan, fixtures::computed(plan), what_if);
-}
-
-// Two leases by hand: a fixed rent whose margins lie wholly below 0 and a flexible one
-// whose margins run from -10 to +30, each of three points.
-TractAnalysis two_lease_tract() {
-  TractAnalysis tract = analysed("two.txt", worked_plan(), {0}, {0});
-  RiskFigures risk;
-  risk.terms = RiskTerms{20, 10, 0, 4, 1};
-  risk.leases = {LeaseRisk{LeaseKind::Fixed, 1.0}, LeaseRisk{LeaseKind::Flexible, 0.25}};
-  risk.leases[0].owner_mean_rent = 120;
-  risk.curves = {{{-50, 0.25}, {-40, 0.5}, {-20, 1}}, {{-10, 0.25}, {10, 0.5}, {30, 1}}};
-  tract.risk = risk;
-  return tract;
-}
-
-// The value at `position` along an axis from its ends.
-double along(const Axis& axis, double from, double to, double position) {
-  return axis.low + (position - from) * (axis.high - axis.low) / (to - from);
-}
-
-TEST(RiskChart, OneRisingCurvePerLeaseInsideTheAxesAndTheZeroLineAtMarginZero) {
-  for (const TractAnalysis& tract : {risky_tract(), two_lease_tract()}) {
-    const ChartLayout layout = risk_chart(tract);
-    const Box& plot = layout.plot;
-    ASSERT_EQ(layout.series.size(), tract.risk->leases.size()) << tract.file;
-    ASSERT_EQ(layout.legend.size(), tract.risk->leases.size()) << tract.file;
-    EXPECT_EQ(layout.y_axis.low, 0);
-    EXPECT_EQ(layout.y_axis.high, 100);
-    EXPECT_EQ(layout.y_axis.ticks.front().label.text, "0");
-    EXPECT_EQ(layout.y_axis.ticks.back().label.text, "100");
-    EXPECT_LE(layout.x_axis.low, 0);
-    EXPECT_GE(layout.x_axis.high, 0);
-    for (std::size_t k = 0; k < layout.series.size(); ++k) {
-      const Series& series = layout.series[k];
-      const std::vector<CurvePoint>& curve = tract.risk->curves[k];
-      ASSERT_EQ(series.points.size(), curve.size());
-      EXPECT_EQ(layout.legend[k].sample.colour.red, series.colour.red);
-      for (std::size_t i = 0; i < series.points.size(); ++i) {
-        const Point& p = series.points[i];
-        EXPECT_GE(p.x, plot.x - 1e-9);
-        EXPECT_LE(p.x, plot.right() + 1e-9);
-        EXPECT_GE(p.y, plot.y - 1e-9);
-        EXPECT_LE(p.y, plot.bottom() + 1e-9);
-        // Each point where its margin and its percentage say.
-        EXPECT_NEAR(along(layout.x_axis, plot.x, plot.right(), p.x), curve[i].margin, 1e-9);
-        EXPECT_NEAR(along(layout.y_axis, plot.bottom(), plot.y, p.y), curve[i].fraction * 100,
-                    1e-9);
-        if (i == 0) continue;
-        // Rightwards and upwards (y grows down the page), never back.
-        EXPECT_GE(p.x, series.points[i - 1].x);
-        EXPECT_LE(p.y, series.points[i - 1].y);
-      }
-      EXPECT_DOUBLE_EQ(series.points.back().y, plot.y);  // every draw at the last margin
-    }
-    // The zero line: dashed, upright, across the whole plot, at the margin 0.
-    const auto zero = std::find_if(layout.rules.begin(), layout.rules.end(),
-                                   [](const Rule& rule) { return rule.dashed; });
-    ASSERT_NE(zero, layout.rules.end()) << tract.file;
-    EXPECT_EQ(zero->from.x, zero->to.x);
-    EXPECT_NEAR(along(layout.x_axis, plot.x, plot.right(), zero->from.x), 0, 1e-9);
-    EXPECT_EQ(zero->from.y, plot.y);
-    EXPECT_EQ(zero->to.y, plot.bottom());
-    ASSERT_NE(label_starting(layout, "Margin 0"), nullptr);
-  }
-}
-
-TEST(RiskChart, TheLegendNamesEachLeaseItsChanceAndWhatTheDrawsAssumed) {
-  const ChartLayout layout = risk_chart(two_lease_tract());
-  EXPECT_EQ(layout.legend[0].label.text, "fixed $120.00: short 100.00%");
-  EXPECT_EQ(layout.legend[1].label.text, "flexible: short 25.00%");
-  std::vector<std::string> notes;
-  for (const Text& note : layout.notes)
-    notes.push_back(note.text);
-  EXPECT_EQ(notes, (std::vector<std::string>{"Price sd 20%, yield sd 10%", "Correlation 0, seed 1",
-                                             "Drawn for every crop"}));
-  const ChartLayout chosen = risk_chart(risky_tract({"WHEAT", "barley"}));
-  EXPECT_EQ(chosen.notes.back().text, "Drawn for WHEAT and BARLEY");
-  EXPECT_EQ(chosen.notes[1].text, "Correlation -0.3, seed 3");
-}
-
-TEST(RiskChart, LabelsStayReadableAtEverySize) {
-  for (const auto& [width, height] : {std::pair(1200.0, 750.0), std::pair(600.0, 400.0),
-                                      std::pair(400.0, 800.0), std::pair(2400.0, 900.0)}) {
-    for (const TractAnalysis& tract : {risky_tract({"WHEAT"}), two_lease_tract()}) {
-      const std::string name =
-          tract.file + " " + std::to_string(width) + "x" + std::to_string(height);
-      expect_readable(risk_chart(tract, width, height), name);
-    }
-  }
-}
-
-TEST(RiskChart, NoLabelNorItsGroundCoversACurveOrTheZeroLine) {
-  for (const auto& [width, height] : {std::pair(1200.0, 750.0), std::pair(600.0, 400.0),
-                                      std::pair(400.0, 800.0), std::pair(2400.0, 900.0)}) {
-    for (const TractAnalysis& tract : {risky_tract(), risky_tract({"WHEAT"}), two_lease_tract()}) {
-      const std::string name =
-          tract.file + " " + std::to_string(width) + "x" + std::to_string(height);
-      const ChartLayout layout = risk_chart(tract, width, height);
-      std::vector<std::pair<Point, Point>> lines;
-      for (const Series& series : layout.series) {
-        for (std::size_t i = 1; i < series.points.size(); ++i)
-          lines.emplace_back(series.points[i - 1], series.points[i]);
-      }
-      for (const Rule& rule : layout.rules) {
-        if (rule.dashed) lines.emplace_back(rule.from, rule.to);  // the margin 0
-      }
-      ASSERT_FALSE(layout.labels.empty()) << name;
-      for (const Text& label : layout.labels) {
-        const double m = label.style.size * backing_margin;
-        const Box ground{label.box.x - m, label.box.y - m, label.box.width + 2 * m,
-                         label.box.height + 2 * m};
-        for (const auto& [a, b] : lines) {
-          EXPECT_FALSE(touches(ground, a, b))
-              << name << ": \"" << label.text << "\" over the line from (" << a.x << ", " << a.y
-              << ") to (" << b.x << ", " << b.y << ")";
-        }
-      }
-    }
-  }
-}
-
 TEST(Displayable, BadBytesAndControlsAreEscaped) {
   EXPECT_EQ(displayable("examples/worked.txt"), "examples/worked.txt");
   EXPECT_EQ(displayable("M\xC3\xBCller \xE2\x82\xAC.txt"), "M\xC3\xBCller \xE2\x82\xAC.txt");
@@ -671,18 +469,6 @@ TEST(Displayable, BadBytesAndControlsAreEscaped) {
   EXPECT_EQ(displayable("\xFC.txt"), "\\xfc.txt");     // Latin-1
   EXPECT_EQ(displayable("\xC0\xAF"), "\\xc0\\xaf");    // overlong
   EXPECT_EQ(displayable("x\xE2\x82"), "x\\xe2\\x82");  // cut short
-}
-
-TEST(ElidedStart, KeepsTheEndOfAPathThatFits) {
-  const TextStyle style{16, false};
-  const std::string path = "/home/someone/tracts/2024/north quarter \xC3\xBC.txt";
-  const double room = fonts().measure("north quarter.txt", style).width;
-  const std::string shown = elided_start(path, room, style, fonts());
-  EXPECT_LE(fonts().measure(shown, style).width, room);
-  EXPECT_TRUE(shown.starts_with("\xE2\x80\xA6")) << shown;
-  EXPECT_TRUE(path.ends_with(shown.substr(3))) << shown;
-  EXPECT_EQ(displayable(shown), shown);  // cut between characters
-  EXPECT_EQ(elided_start("short.txt", 1000, style, fonts()), "short.txt");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "whatif/analysis/number_text.hpp"
+#include "whatif/pictures/text_fit.hpp"
 
 namespace acrewise::whatif::chart_parts {
 
@@ -47,16 +48,33 @@ double add_title(ChartLayout& layout, const std::string& lead, std::string_view 
   const Box& area = layout.area;
   const double room = area.width - 2 * pad - measure.measure(lead, style).width;
   layout.title =
-      make_text(lead + elided_start(displayable(name), room, style, measure), style, measure);
+      make_text(lead + elided(displayable(name), room, Cut::Start, style, measure), style, measure);
   place(layout.title, area.x + area.width / 2, top, 0.5, 0);
   return layout.title.box.bottom();
 }
 
+double add_footnote(ChartLayout& layout, const std::string& text, double pad,
+                    const TextStyle& style, const TextMeasure& measure) {
+  const Box& area = layout.area;
+  const double width = area.width - 2 * pad;
+  layout.footnotes.clear();
+  for (const std::string& line : wrapped_words(text, width, style, measure)) {
+    Text shown = make_text(elided(line, width, Cut::Start, style, measure), style, measure);
+    place(shown, area.x + pad, layout.footnotes.empty() ? 0 : layout.footnotes.back().box.bottom(),
+          0, 0);
+    layout.footnotes.push_back(std::move(shown));
+  }
+  if (layout.footnotes.empty()) return area.bottom();
+  const double height = layout.footnotes.back().box.bottom();
+  for (Text& line : layout.footnotes)
+    line.box.y += area.bottom() - pad - height;
+  return layout.footnotes.front().box.y - 0.4 * pad;
+}
+
 double add_footnotes(ChartLayout& layout, const AnswerNotes& notes, double pad,
                      const TextStyle& style, const TextMeasure& measure) {
-  layout.footnotes = answer_footnote(notes, layout.area, pad, style, measure);
-  return layout.footnotes.empty() ? layout.area.bottom()
-                                  : layout.footnotes.front().box.y - 0.4 * pad;
+  if (notes.lines == 0) return layout.area.bottom();
+  return add_footnote(layout, displayable(answer_notes_text(notes)), pad, style, measure);
 }
 
 PlotRows plot_rows(double top, double bottom, double pad, const Text& x_title,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "whatif/analysis/analysis.hpp"
+#include "whatif/analysis/lease_kinds.hpp"
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/drawing.hpp"
 
@@ -20,8 +21,11 @@ namespace acrewise::whatif::chart_parts {
 inline constexpr Colour ink{0.13, 0.13, 0.13};
 inline constexpr Colour axis_grey{0.40, 0.40, 0.40};
 inline constexpr Colour grid_grey{0.87, 0.87, 0.87};
-// The asking rent's line and labels, on the bids chart and the comparison's.
-inline constexpr Colour asking_rent_green{0.0, 0.50, 0.28};
+// The asking rent's line and labels, on the bids chart and the comparison's: the fixed
+// lease's colour.
+inline const Colour& asking_rent_colour() {
+  return lease(LeaseKind::Fixed).line.colour;
+}
 
 Text make_text(std::string text, const TextStyle& style, const TextMeasure& measure,
                Colour colour = ink);
@@ -55,8 +59,12 @@ std::vector<double> tick_values(const TickRange& range);
 double add_title(ChartLayout& layout, const std::string& lead, std::string_view name, double top,
                  double pad, const TextStyle& style, const TextMeasure& measure);
 
-// The answer file's lines not taken as meant, at the foot of the layout's area. Where
-// the chart above them ends.
+// `text` in lines at the foot of the layout's area, within it less `pad` at its sides
+// and foot (a word wider than that cut at its start). Where the chart above them ends.
+double add_footnote(ChartLayout& layout, const std::string& text, double pad,
+                    const TextStyle& style, const TextMeasure& measure);
+
+// The answer file's lines not taken as meant, so, where there are any.
 double add_footnotes(ChartLayout& layout, const AnswerNotes& notes, double pad,
                      const TextStyle& style, const TextMeasure& measure);
 

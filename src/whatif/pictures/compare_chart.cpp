@@ -7,12 +7,13 @@
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/chart_parts.hpp"
+#include "whatif/pictures/text_fit.hpp"
 
 namespace acrewise::whatif {
 namespace {
 
 using chart_parts::add_grid_lines;
-using chart_parts::asking_rent_green;
+using chart_parts::asking_rent_colour;
 using chart_parts::axis_grey;
 using chart_parts::Extent;
 using chart_parts::horizontal_ticks;
@@ -74,7 +75,7 @@ class CompareChart {
     }
     if (asking_) {
       rent_label_ = make_text("Asking rent " + dollar_text(asking_->rent_per_acre), label_style_,
-                              measure_, asking_rent_green);
+                              measure_, asking_rent_colour());
       top_ += rent_label_.box.height + 0.3 * pad_;
     }
   }
@@ -90,13 +91,9 @@ class CompareChart {
               std::to_string(tract.notes.lines) + (tract.notes.lines == 1 ? " line" : " lines");
     }
     if (note.empty()) return;
-    layout_.footnotes = wrapped_lines(
-        "Answers not taken as written (acrewise-whatif --check lists them): " + note + ".",
-        label_style_, area().x + pad_, 0, area().width - 2 * pad_, measure_);
-    const double height = layout_.footnotes.back().box.bottom();
-    for (Text& line : layout_.footnotes)
-      line.box.y += area().bottom() - pad_ - height;
-    bottom_ = layout_.footnotes.front().box.y - 0.4 * pad_;
+    bottom_ = chart_parts::add_footnote(
+        layout_, "Answers not taken as written (acrewise-whatif --check lists them): " + note + ".",
+        pad_, label_style_, measure_);
   }
 
   // The bid per acre of each tract, cushioned where asked, and what the axis must hold.
@@ -128,9 +125,9 @@ class CompareChart {
     layout_.x_axis.title = make_text(axis_title, axis_style_, measure_);
 
     for (std::size_t i = 0; i < tracts_.size() && named_; ++i) {
-      names_.push_back(make_text(
-          elided_start(displayable(tracts_[i].name), area().width * 0.3, label_style_, measure_),
-          label_style_, measure_));
+      names_.push_back(make_text(elided(displayable(tracts_[i].name), area().width * 0.3,
+                                        Cut::Start, label_style_, measure_),
+                                 label_style_, measure_));
       widest_name_ = std::max(widest_name_, names_.back().box.width);
       figure_texts_.push_back(make_text(dollar_text(values_[i]), label_style_, measure_));
       (values_[i] < 0 ? widest_negative_ : widest_positive_) = std::max(
@@ -229,7 +226,7 @@ class CompareChart {
     if (!asking_) return;
     const double at = rent_x_;
     layout_.rules.push_back(
-        {{at, plot_top_}, {at, plot_bottom_}, asking_rent_green, rent_width_, true});
+        {{at, plot_top_}, {at, plot_bottom_}, asking_rent_colour(), rent_width_, true});
     place(rent_label_, at, plot_top_ - 0.3 * pad_, 0.5, 1);
     rent_label_.box.x = std::clamp(rent_label_.box.x, area().x + pad_,
                                    area().right() - pad_ - rent_label_.box.width);

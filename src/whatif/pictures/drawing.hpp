@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "whatif/analysis/colour.hpp"
+
 namespace acrewise::whatif {
 
 struct Point {
@@ -29,12 +31,6 @@ struct Box {
   bool contains(const Box& other) const {
     return other.x >= x && other.y >= y && other.right() <= right() && other.bottom() <= bottom();
   }
-};
-
-struct Colour {
-  double red = 0;
-  double green = 0;
-  double blue = 0;
 };
 
 inline constexpr Colour black{0, 0, 0};

@@ -5,11 +5,12 @@
 #include <limits>
 #include <optional>
 
+#include "whatif/analysis/lease_kinds.hpp"
 #include "whatif/analysis/negotiation.hpp"
-#include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/chart_parts.hpp"
+#include "whatif/pictures/text_fit.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -24,21 +25,10 @@ using chart_parts::place;
 using chart_parts::Scale;
 using chart_parts::tick_values;
 
-constexpr Colour band_green{0.84, 0.93, 0.84};
-
-// The lines' colours, apart for the usual kinds of colour blindness; the fixed rent is
-// the asking rent's green, dashed, as on the bid chart.
+// The tenant's bid is black; each rent and the owner's floor take their lines' colours
+// from the leases' table, as every chart does.
 constexpr Colour bid_colour = black;
-constexpr Colour floor_colour{0.62, 0.18, 0.10};
-constexpr std::array<Colour, lease_kind_count> lease_colours{{
-    {0.0, 0.50, 0.28},   // fixed
-    {0.15, 0.40, 0.75},  // flexible
-    {0.90, 0.55, 0.05},  // share of gross
-    {0.55, 0.25, 0.62},  // crop share
-}};
-
-constexpr std::array<LeaseKind, lease_kind_count> lease_kinds{
-    LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare};
+constexpr Colour band_green{0.84, 0.93, 0.84};
 
 // Price changes drawn between the grid's lowest and highest: this many steps, so that
 // the lines' bends and the crossings lie where the figures put them.
@@ -73,20 +63,6 @@ std::vector<double> price_samples(const Grid& grid) {
   std::sort(samples.begin(), samples.end());
   samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
   return samples;
-}
-
-std::string line_name(LeaseKind kind, const LeaseTerms& terms) {
-  switch (kind) {
-    case LeaseKind::Fixed:
-      return "Fixed rent " + dollar_text(*terms.asking_rent);
-    case LeaseKind::Flexible:
-      return "Flexible rent";
-    case LeaseKind::ShareOfGross:
-      return "Share of gross (" + exact_text(*terms.share_of_gross) + "%)";
-    case LeaseKind::CropShare:
-      return "Crop share (" + exact_text(terms.crop_share->owner_share) + "%)";
-  }
-  return "";
 }
 
 // Where a - b changes sign between samples i and i + 1 (or is 0 at i): the fraction of
@@ -148,19 +124,17 @@ class RentsChart {
     for (const RentCell& cell : cells)
       bid.values.push_back(cell.bid_per_acre);
     lines_.push_back(std::move(bid));
-    for (const LeaseKind kind : lease_kinds) {
-      if (!rent_of(cells.front().rents, kind)) continue;
-      Line line{line_name(kind, tract_.terms),
-                lease_colours[static_cast<std::size_t>(kind)],
-                kind == LeaseKind::Fixed,
-                {}};
+    // A constant rent is dashed, as the asking rent's line is on the bids chart.
+    for (const Lease& lease : lease_table) {
+      if (!lease.rent(cells.front().rents)) continue;
+      Line line{lease.line.legend(tract_.terms), lease.line.colour, lease.constant, {}};
       for (const RentCell& cell : cells)
-        line.values.push_back(*rent_of(cell.rents, kind));
+        line.values.push_back(*lease.rent(cell.rents));
       lines_.push_back(std::move(line));
     }
     if (const std::optional<double> floor = owner_floor(tract_.terms)) {
       floor_ = lines_.size();
-      lines_.push_back({"Owner's floor " + dollar_text(*floor), floor_colour, false,
+      lines_.push_back({owner_floor_line.legend(tract_.terms), owner_floor_line.colour, false,
                         std::vector<double>(prices_.size(), *floor)});
     }
     ys_low_ = 0;
@@ -351,12 +325,14 @@ class RentsChart {
       const std::string lead = text.substr(0, indent);
       const double width = area().right() - pad_ - x;
       bool first = true;
-      for (Text& label : wrapped_lines(text.substr(indent), label_style_, 0, 0, width, measure_)) {
-        if (!first || !lead.empty())
-          label = make_text(lead + (first ? "" : "  ") + label.text, label_style_, measure_);
+      for (const std::string& line :
+           wrapped_words(text.substr(indent), width, label_style_, measure_)) {
+        std::string shown = elided(line, width, Cut::Start, label_style_, measure_);
+        if (!first || !lead.empty()) shown = lead + (first ? "" : "  ") + shown;
+        Text label = make_text(std::move(shown), label_style_, measure_);
         if (label.box.width > width)
-          label = make_text(elided_start(label.text, width, label_style_, measure_), label_style_,
-                            measure_);
+          label = make_text(elided(label.text, width, Cut::Start, label_style_, measure_),
+                            label_style_, measure_);
         first = false;
         place(label, x, middle, 0, 0.5);
         if (label.box.bottom() <= plot_bottom_) layout_.labels.push_back(std::move(label));

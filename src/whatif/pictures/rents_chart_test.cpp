@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/chart_test_tools.hpp"
 #include "tests/support/tract_fixtures.hpp"
 #include "whatif/paint/chart_paint.hpp"
 #include "whatif/pictures/chart_layout.hpp"
@@ -12,10 +13,7 @@
 namespace acrewise::whatif {
 namespace {
 
-const FontSet& fonts() {
-  static const FontSet set;
-  return set;
-}
+using testing::fonts;
 
 ChartLayout rents_chart(const TractAnalysis& tract) {
   return layout_rents_chart(tract, {0, 0, 1200, 750}, chart_style_for(1200, 750), fonts());
@@ -52,6 +50,43 @@ const Series& series_named(const ChartLayout& layout, const std::string& name) {
                                [&](const Series& series) { return series.name == name; });
   EXPECT_NE(at, layout.series.end()) << name;
   return *at;
+}
+
+bool same(const Colour& a, const Colour& b) {
+  return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// A lease has one colour wherever it is drawn: its rent's line here, its margin's curve
+// on the risk chart; the fixed rent that of the asking rent on the bids chart.
+TEST(LeaseColours, EachLeaseTheSameOnEveryChart) {
+  TractAnalysis tract = worked_with_terms();
+  WhatIf what_if;
+  what_if.price_changes = {-10, 0, 10};
+  what_if.yield_changes = {0};
+  what_if.leases = tract.terms;
+  what_if.leases.risk = RiskTerms{20, 10, 0, 500, 1};
+  what_if.risk_curve_points = 21;
+  const dialogue::FarmPlan plan = fixtures::worked_plan();
+  const TractAnalysis risky = analyse_tract("worked.txt", plan, fixtures::computed(plan), what_if);
+  const ChartLayout rents = rents_chart(risky);
+  const ChartLayout risk =
+      layout_risk_chart(risky, {0, 0, 1200, 750}, chart_style_for(1200, 750), fonts());
+  ASSERT_EQ(risky.risk->leases.size(), lease_kind_count);
+  ASSERT_EQ(risk.series.size(), lease_kind_count);
+  for (std::size_t k = 0; k < lease_kind_count; ++k) {
+    const Lease& lease = whatif::lease(risky.risk->leases[k].lease);
+    SCOPED_TRACE(lease.line.key);
+    const Series& line = series_named(rents, lease.line.legend(risky.terms));
+    EXPECT_TRUE(same(line.colour, risk.series[k].colour));
+    EXPECT_TRUE(same(line.colour, lease.line.colour));
+  }
+  const ChartLayout bids =
+      layout_tract_chart(risky, {0, 0, 1200, 750}, chart_style_for(1200, 750), fonts());
+  const auto dashed = std::find_if(bids.rules.begin(), bids.rules.end(),
+                                   [](const Rule& rule) { return rule.dashed; });
+  ASSERT_NE(dashed, bids.rules.end());
+  EXPECT_TRUE(same(dashed->colour, series_named(rents, "Fixed rent $90.00").colour));
+  EXPECT_TRUE(same(series_named(rents, "Owner's floor $85.00").colour, owner_floor_line.colour));
 }
 
 TEST(RentsChart, OneLinePerRentAndTheBidDrawnLast) {

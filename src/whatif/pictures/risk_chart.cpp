@@ -1,15 +1,15 @@
 // The risk chart's layout (declared in chart_layout.hpp): the cumulative distribution
 // of the tenant's margin under each lease over the risk's draws.
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
 
-#include "whatif/analysis/negotiation_text.hpp"
+#include "whatif/analysis/lease_kinds.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/chart_parts.hpp"
 #include "whatif/pictures/label_placer.hpp"
+#include "whatif/pictures/text_fit.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -24,11 +24,6 @@ using chart_parts::make_text;
 using chart_parts::make_upright;
 using chart_parts::place;
 using chart_parts::Scale;
-
-// The colours of the leases' curves (Okabe and Ito's, told apart in the usual kinds of
-// colour blindness), in LeaseKind order.
-constexpr std::array<Colour, lease_kind_count> lease_colours{
-    {{0.00, 0.45, 0.70}, {0.84, 0.37, 0.00}, {0.00, 0.62, 0.45}, {0.80, 0.47, 0.65}}};
 
 // The risk chart, step by step: the title, the legend's size (a lease and its chance of
 // falling short per entry), the vertical axis of percent, the horizontal axis of the
@@ -81,11 +76,11 @@ class RiskChart {
     bottom_ = chart_parts::add_footnotes(layout_, tract_.notes, pad_, label_style_, measure_);
   }
 
-  // The fixed rent is one figure, so it is named; the others move with the draws.
+  // A constant rent is one figure, so it is named; the others move with the draws.
   std::string entry_text(const LeaseRisk& lease) const {
-    std::string name = lease_label(lease.lease);
-    if (lease.lease == LeaseKind::Fixed)
-      name.append(" ").append(dollar_text(lease.owner_mean_rent));
+    const Lease& kind = whatif::lease(lease.lease);
+    std::string name(kind.line.label);
+    if (kind.constant) name.append(" ").append(dollar_text(lease.owner_mean_rent));
     return name.append(": short ").append(money_text(lease.probability_short * 100)).append("%");
   }
 
@@ -143,7 +138,7 @@ class RiskChart {
   void curves() {
     for (std::size_t k = 0; k < risk_.leases.size() && k < risk_.curves.size(); ++k) {
       Series series;
-      series.colour = lease_colours[static_cast<std::size_t>(risk_.leases[k].lease)];
+      series.colour = lease(risk_.leases[k].lease).line.colour;
       series.width = line_width_ * 1.3;
       for (const CurvePoint& point : risk_.curves[k])
         series.points.push_back({x_(point.margin), y_(point.fraction * 100)});
@@ -196,10 +191,7 @@ class RiskChart {
     for (Text& note : layout_.notes) {
       // A list of crops too long for the column keeps its start.
       if (note.box.width > legend_width_) {
-        while (note.text.size() > 4 &&
-               measure_.measure(note.text + "...", label_style_).width > legend_width_)
-          note.text.pop_back();
-        note.text = displayable(note.text) + "...";
+        note.text = elided(note.text, legend_width_, Cut::End, label_style_, measure_);
         note.box.width = measure_.measure(note.text, label_style_).width;
       }
       place(note, legend_x, below, 0, 0);

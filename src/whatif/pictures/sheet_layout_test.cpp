@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/chart_test_tools.hpp"
 #include "tests/support/tract_fixtures.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/paint/chart_paint.hpp"
@@ -18,11 +19,7 @@ using fixtures::analysed;
 using fixtures::steps;
 using fixtures::twenty_crops;
 using fixtures::worked_plan;
-
-const FontSet& fonts() {
-  static const FontSet set;
-  return set;
-}
+using testing::fonts;
 
 bool has_text(const SheetLayout& layout, const std::string& text) {
   return std::any_of(layout.texts.begin(), layout.texts.end(),

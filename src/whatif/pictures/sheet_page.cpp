@@ -4,6 +4,7 @@
 
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/sheet_parts.hpp"
+#include "whatif/pictures/text_fit.hpp"
 
 namespace acrewise::whatif::sheet_parts {
 
@@ -63,7 +64,8 @@ double Page::table(const std::vector<Row>& rows, const std::vector<Align>& align
         layout_.shades.push_back({left - gap / 3, top, widths[c] + gap * 2 / 3, row_height()});
       const TextStyle style = cell.bold ? bold() : body();
       const double indent = cell.indent * size_ * 1.2;
-      std::string shown = c == 0 ? elided_end(cell.text, widths[c] - indent, style) : cell.text;
+      std::string shown =
+          c == 0 ? elided(cell.text, widths[c] - indent, Cut::End, style, measure_) : cell.text;
       if (aligns[c] == Align::Right) {
         text(std::move(shown), style, left + widths[c], text_top, 1, cell.colour);
       } else {
@@ -78,28 +80,30 @@ double Page::table(const std::vector<Row>& rows, const std::vector<Align>& align
 
 double Page::wrapped(const std::string& words, const TextStyle& style, double x, double y,
                      double width, Colour colour) {
-  if (width_of(words, style) <= width) {
-    text(words, style, x, y, 0, colour);
-    return style.size * 1.45;
+  return lines(wrapped_words(words, width, style, measure_), style, x, y, width, colour);
+}
+
+double Page::lines(const std::vector<std::string>& lines, const TextStyle& style, double x,
+                   double y, double width, Colour colour) {
+  const double step = style.size * 1.45;
+  if (lines.size() == 1) {
+    text(elided(lines.front(), width, Cut::End, style, measure_), style, x, y, 0, colour);
+    return step;
   }
-  std::string line;
   double top = y;
-  std::size_t at = 0;
-  while (at < words.size()) {
-    const std::size_t end = std::min(words.find(' ', at), words.size());
-    const std::string word = words.substr(at, end - at);
-    at = end + 1;
-    const std::string longer = line.empty() ? word : line + " " + word;
-    if (!line.empty() && width_of(longer, style) > width) {
-      text(elided_end(line, width, style), style, x, top, 0, colour);
-      top += style.size * 1.45;
-      line = word;
-    } else {
-      line = longer;
-    }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) top += step;
+    text(elided(lines[i], width, Cut::End, style, measure_), style, x, top, 0, colour);
   }
-  text(elided_end(line, width, style), style, x, top, 0, colour);
-  return top + style.size * 1.45 - y;
+  return top + step - y;
+}
+
+double Page::lines_height(std::size_t count, const TextStyle& style) {
+  const double step = style.size * 1.45;
+  double top = 0;
+  for (std::size_t i = 1; i < count; ++i)
+    top += step;
+  return count == 0 ? 0 : top + step;
 }
 
 double Page::caption(const std::string& title, const std::string& sentence, double x, double y,
@@ -135,16 +139,6 @@ double Page::paragraph(const std::string& lead, const std::vector<std::string>& 
   }
   text(line, body(), x, top);
   return top + line_height() - y;
-}
-
-std::string Page::elided_end(const std::string& text, double width, const TextStyle& style) const {
-  if (width_of(text, style) <= width) return text;
-  for (std::size_t keep = text.size(); keep-- > 0;) {
-    if ((static_cast<unsigned char>(text[keep]) & 0xC0u) == 0x80u) continue;
-    std::string shorter = text.substr(0, keep) + "\xE2\x80\xA6";
-    if (width_of(shorter, style) <= width) return shorter;
-  }
-  return "\xE2\x80\xA6";
 }
 
 }  // namespace acrewise::whatif::sheet_parts

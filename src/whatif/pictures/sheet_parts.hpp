@@ -68,10 +68,16 @@ class Page {
   double table(const std::vector<Row>& rows, const std::vector<Align>& aligns, double x, double y,
                bool head, double first_most, bool uniform = false);
 
-  // `words` broken between words to stay within `width`, each line `line_height` below
-  // the last; a word wider than the width alone is cut. Returns the height taken.
+  // `words` broken between words to stay within `width` (wrapped_words), set as lines()
+  // sets them. Returns the height taken.
   double wrapped(const std::string& words, const TextStyle& style, double x, double y, double width,
                  Colour colour = ink);
+
+  // `lines` from y down, each 1.45 of the style's size below the last and cut at its end
+  // to `width`. Returns the height taken, which is lines_height's.
+  double lines(const std::vector<std::string>& lines, const TextStyle& style, double x, double y,
+               double width, Colour colour = ink);
+  static double lines_height(std::size_t count, const TextStyle& style);
 
   // A section's caption in bold with `sentence` after it on its line where both fit in
   // `width`, or else under it. Returns the height taken.
@@ -84,8 +90,6 @@ class Page {
                    double y, double width, bool capital);
 
  private:
-  std::string elided_end(const std::string& text, double width, const TextStyle& style) const;
-
   SheetLayout& layout_;
   const TextMeasure& measure_;
   double size_;

@@ -9,6 +9,7 @@
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/sheet_parts.hpp"
+#include "whatif/pictures/text_fit.hpp"
 
 namespace acrewise::whatif::sheet_parts {
 namespace {
@@ -240,8 +241,9 @@ double heading(Page& page, const TractAnalysis& tract, std::string_view date, co
   const double date_width = page.width_of(date, page.body());
   const std::string lead = "Cash rent bid: ";
   const double room = frame.width - date_width - page.size() * 2 - page.width_of(lead, heading);
-  Text& title = page.text(lead + elided_start(displayable(tract.name), room, heading, measure),
-                          heading, frame.left, y);
+  Text& title =
+      page.text(lead + elided(displayable(tract.name), room, Cut::Start, heading, measure), heading,
+                frame.left, y);
   const double title_height = title.box.height;
   page.text(std::string(date), page.body(), frame.right(),
             y + title_height - measure.measure(date, page.body()).height, 1, muted);
@@ -253,8 +255,8 @@ double heading(Page& page, const TractAnalysis& tract, std::string_view date, co
                                    {"Location ", &tract.location}})
     if (*name) names += (names.empty() ? "" : "; ") + std::string(what) + **name;
   if (!names.empty()) {
-    page.text(elided_start(displayable(names), frame.width, page.body(), measure), page.body(),
-              frame.left, y, 0, muted);
+    page.text(elided(displayable(names), frame.width, Cut::Start, page.body(), measure),
+              page.body(), frame.left, y, 0, muted);
     y += page.line_height();
   }
   page.rule(frame.left, frame.right(), y, 1);
@@ -419,7 +421,7 @@ double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, 
                          {"Owner sd", true}}};
   for (const LeaseRisk& lease : risk.leases)
     rows.push_back(
-        {{lease_label(lease.lease)},
+        {{std::string(whatif::lease(lease.lease).line.label)},
          {money_text(lease.probability_short * 100) + "%"},
          {money_text(lease.mean_margin), false, lease.mean_margin < 0 ? below_rent : ink},
          {money_text(lease.p5_margin), false, lease.p5_margin < 0 ? below_rent : ink},
@@ -445,13 +447,11 @@ double footer(Page& page, const Frame& frame, double paper_height) {
 
 double notes_footnote(Page& page, const AnswerNotes& notes, const Frame& frame, double bottom) {
   if (notes.lines == 0) return bottom;
-  const std::string note = displayable(answer_notes_text(notes));
-  // Laid out once to learn its height, then again where that puts it.
-  SheetLayout scratch;
-  Page measuring(scratch, page.measure(), page.size());
-  const double height = measuring.wrapped(note, page.body(), frame.left, 0, frame.width);
-  const double top = bottom - page.size() * 0.8 - height;
-  page.wrapped(note, page.body(), frame.left, top, frame.width);
+  // Broken into lines once: their count gives the height, which gives the top.
+  const std::vector<std::string> lines = wrapped_words(displayable(answer_notes_text(notes)),
+                                                       frame.width, page.body(), page.measure());
+  const double top = bottom - page.size() * 0.8 - Page::lines_height(lines.size(), page.body());
+  page.lines(lines, page.body(), frame.left, top, frame.width);
   return top;
 }
 

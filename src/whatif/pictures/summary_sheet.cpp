@@ -1,7 +1,7 @@
 // The comparison's summary page (declared in sheet_layout.hpp): one row per tract.
 #include <algorithm>
 
-#include "whatif/analysis/negotiation_text.hpp"
+#include "whatif/analysis/lease_kinds.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/sheet_layout.hpp"
@@ -41,20 +41,16 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
   const bool floors = any([](const TractAnalysis& t) {
     return t.negotiation && t.negotiation->floor_per_acre.has_value();
   });
-  std::vector<LeaseKind> leases;
-  for (const LeaseKind kind :
-       {LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare})
-    if (any([kind](const TractAnalysis& t) {
-          return t.negotiation && rent_of(t.negotiation->rents, kind).has_value();
+  std::vector<const Lease*> leases;
+  for (const Lease& lease : lease_table)
+    if (any([&lease](const TractAnalysis& t) {
+          return t.negotiation && lease.rent(t.negotiation->rents).has_value();
         }))
-      leases.push_back(kind);
+      leases.push_back(&lease);
   Row head{{"Tract", true}, {"Bid/acre", true}};
   if (floors) head.insert(head.end(), {{"Floor", true}, {"Band", true}});
-  for (const LeaseKind kind : leases) {
-    std::string label = lease_label(kind);
-    label[0] = static_cast<char>(label[0] - 'a' + 'A');
-    head.push_back({std::move(label), true});
-  }
+  for (const Lease* lease : leases)
+    head.push_back({capitalised(lease->line.label), true});
   std::vector<Row> rows{std::move(head)};
   const auto optional_money = [](const std::optional<double>& value) {
     return value ? money_text(*value) : std::string("-");
@@ -72,8 +68,8 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
       // sheet says "below the asking rent" alone.
       row.push_back({n ? optional_money(n->band_per_acre) : "-"});
     }
-    for (const LeaseKind kind : leases)
-      row.push_back({n ? optional_money(rent_of(n->rents, kind)) : "-"});
+    for (const Lease* lease : leases)
+      row.push_back({n ? optional_money(lease->rent(n->rents)) : "-"});
     rows.push_back(std::move(row));
   }
   std::vector<Align> aligns(rows.front().size(), Align::Right);

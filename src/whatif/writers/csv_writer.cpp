@@ -9,25 +9,28 @@
 namespace acrewise::whatif {
 namespace {
 
-constexpr std::array<LeaseKind, lease_kind_count> lease_kinds{
-    LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare};
-
 // Both sides of the rent's columns, appended after the others: the same names in the
 // grid's rows and the compare rows, then each lease's rent and the tenant's margin.
 void lease_heads(std::string_view suffix, CsvRows& rows) {
-  for (const LeaseKind kind : lease_kinds)
-    rows.field(std::string(lease_kind_name(kind)) + "_rent");
-  for (const LeaseKind kind : lease_kinds)
-    rows.field(std::string(lease_kind_name(kind)) + std::string(suffix));
+  for (const Lease& lease : lease_table)
+    rows.field(std::string(lease.line.key) + "_rent");
+  for (const Lease& lease : lease_table)
+    rows.field(std::string(lease.line.key) + std::string(suffix));
 }
 
 void rent_fields(const Rents& rents,
                  const std::array<std::optional<double>, lease_kind_count>& margins,
                  CsvRows& rows) {
-  for (const LeaseKind kind : lease_kinds)
-    rows.money(rent_of(rents, kind));
+  for (const Lease& lease : lease_table)
+    rows.money(lease.rent(rents));
   for (const std::optional<double>& margin : margins)
     rows.money(margin);
+}
+
+// A column of what set the rent for each lease whose rent one of several terms sets.
+std::size_t binds_columns() {
+  return static_cast<std::size_t>(std::count_if(lease_table.begin(), lease_table.end(),
+                                                [](const Lease& lease) { return lease.binds; }));
 }
 
 void empty_fields(std::size_t count, CsvRows& rows) {
@@ -51,9 +54,9 @@ void risk_heads(CsvRows& rows) {
        {"risk_price_sd", "risk_yield_sd", "risk_correlation", "risk_draws", "risk_seed",
         "risk_bid_mean", "risk_bid_p5", "risk_bid_p50", "risk_bid_p95"})
     rows.field(name);
-  for (const LeaseKind kind : lease_kinds)
+  for (const Lease& lease : lease_table)
     for (const std::string_view figure : lease_risk_names)
-      rows.field("risk_" + std::string(lease_kind_name(kind)) + "_" + std::string(figure));
+      rows.field("risk_" + std::string(lease.line.key) + "_" + std::string(figure));
 }
 
 void risk_fields(const TractAnalysis& tract, CsvRows& rows) {
@@ -70,9 +73,9 @@ void risk_fields(const TractAnalysis& tract, CsvRows& rows) {
   rows.field(std::to_string(risk.terms.seed));
   for (const double figure : {risk.bid.mean, risk.bid.p5, risk.bid.p50, risk.bid.p95})
     rows.money(figure);
-  for (const LeaseKind kind : lease_kinds) {
+  for (const Lease& lease : lease_table) {
     const auto found = std::find_if(risk.leases.begin(), risk.leases.end(),
-                                    [kind](const LeaseRisk& l) { return l.lease == kind; });
+                                    [&](const LeaseRisk& l) { return l.lease == lease.kind; });
     if (found == risk.leases.end()) {
       empty_fields(lease_risk_names.size(), rows);
       continue;
@@ -123,9 +126,10 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
                              "gross_return_on_value_pct", "net_return_on_value_pct"})
       rows.field(name);
     lease_heads("_margin", rows);
-    rows.field("flexible_binds");
-    for (const LeaseKind kind : lease_kinds)
-      rows.field(std::string(lease_kind_name(kind)) + "_in_band");
+    for (const Lease& lease : lease_table)
+      if (lease.binds) rows.field(std::string(lease.line.key) + "_binds");
+    for (const Lease& lease : lease_table)
+      rows.field(std::string(lease.line.key) + "_in_band");
   }
   rows.field("changed_crops");
   if (shape.risk) risk_heads(rows);
@@ -192,12 +196,12 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
       if (method.inside_band) in_band[at] = *method.inside_band ? "yes" : "no";
     }
     rent_fields(n.rents, margins, rows);
-    rows.field(n.rents.flexible ? flexible_binds_name(n.rents.flexible->binds)
-                                : std::string_view());
+    for (const Lease& lease : lease_table)
+      if (lease.binds) rows.field(lease.binds(n.rents).value_or(std::string_view()));
     for (const std::string_view band : in_band)
       rows.field(band);
   } else if (leases) {
-    empty_fields(5 + 2 * lease_kind_count + 1 + lease_kind_count, rows);
+    empty_fields(5 + 2 * lease_kind_count + binds_columns() + lease_kind_count, rows);
   }
   rows.field(changed_crops_text(tract));
   if (shape.risk) risk_fields(tract, rows);

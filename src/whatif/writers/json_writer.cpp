@@ -111,17 +111,12 @@ void write_grid(const TractAnalysis& tract, std::string& out) {
     if (tract.negotiation) {
       // The rents that move with the grid's changes, each where its lease is given.
       const Rents& rents = tract.rent_cells[i].rents;
-      if (rents.flexible) {
-        out += ",\n        \"flexible_rent\": ";
-        append_json_number(rents.flexible->rent, out);
-      }
-      if (rents.share_of_gross) {
-        out += ",\n        \"share_of_gross_rent\": ";
-        append_json_number(*rents.share_of_gross, out);
-      }
-      if (rents.crop_share) {
-        out += ",\n        \"crop_share_rent\": ";
-        append_json_number(*rents.crop_share, out);
+      for (const Lease& lease : lease_table) {
+        if (lease.constant) continue;
+        if (const std::optional<double> rent = lease.rent(rents)) {
+          out.append(",\n        \"").append(lease.line.key).append("_rent\": ");
+          append_json_number(*rent, out);
+        }
       }
     }
     out += "\n      }";
@@ -144,13 +139,13 @@ Json negotiation_json(const Negotiation& n, const dialogue::FarmPlan& plan) {
   add("band_per_acre", n.band_per_acre);
   add("gross_return_on_value_pct", n.gross_return_on_value_pct);
   add("net_return_on_value_pct", n.net_return_on_value_pct);
-  add("fixed_rent", n.rents.fixed);
-  if (n.rents.flexible) {
-    object["flexible_rent"] = n.rents.flexible->rent;
-    object["flexible_binds"] = flexible_binds_name(n.rents.flexible->binds);
+  for (const Lease& lease : lease_table) {
+    const std::string key(lease.line.key);
+    add((key + "_rent").c_str(), lease.rent(n.rents));
+    if (lease.binds)
+      if (const std::optional<std::string_view> binds = lease.binds(n.rents))
+        object[key + "_binds"] = *binds;
   }
-  add("share_of_gross_rent", n.rents.share_of_gross);
-  add("crop_share_rent", n.rents.crop_share);
   object["revenue_per_acre"] = n.revenue_per_acre;
   if (!n.break_even.empty()) {
     Json crops = Json::array();
@@ -236,7 +231,7 @@ void append_json_number(double value, std::string& out) {
 Json risk_json(const RiskFigures& risk) {
   Json leases = Json::array();
   for (const LeaseRisk& lease : risk.leases)
-    leases.push_back({{"lease", lease_kind_name(lease.lease)},
+    leases.push_back({{"lease", whatif::lease(lease.lease).line.key},
                       {"probability_short", lease.probability_short},
                       {"mean_margin", lease.mean_margin},
                       {"p5_margin", lease.p5_margin},

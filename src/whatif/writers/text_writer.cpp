@@ -101,9 +101,6 @@ void write_figure_grid(const Grid& grid, Figure figure, std::string& out) {
   table.write(out);
 }
 
-constexpr std::array<LeaseKind, lease_kind_count> lease_kinds{
-    LeaseKind::Fixed, LeaseKind::Flexible, LeaseKind::ShareOfGross, LeaseKind::CropShare};
-
 void write_negotiation(const TractAnalysis& tract, std::string& out) {
   const Negotiation& n = *tract.negotiation;
   out += "\nBoth sides of the rent\n";
@@ -123,21 +120,18 @@ void write_negotiation(const TractAnalysis& tract, std::string& out) {
 void write_rent_grids(const TractAnalysis& tract, std::string& out) {
   const Rents& base = tract.negotiation->rents;
   const std::string by = " per acre, by change in price (rows) and yield (columns)\n";
-  for (const LeaseKind kind : lease_kinds) {
-    if (kind == LeaseKind::Fixed || !rent_of(base, kind)) continue;
-    std::string title = lease_label(kind);
-    title[0] = static_cast<char>(title[0] - 'a' + 'A');
-    out.append("\n").append(title).append(" rent").append(by);
+  for (const Lease& lease : lease_table) {
+    if (lease.constant || !lease.rent(base)) continue;
+    out.append("\n").append(capitalised(lease.line.label)).append(" rent").append(by);
     write_figure_grid(
-        tract.grid, [&](std::size_t i) { return rent_of(tract.rent_cells[i].rents, kind); }, out);
+        tract.grid, [&](std::size_t i) { return lease.rent(tract.rent_cells[i].rents); }, out);
   }
-  for (const LeaseKind kind : lease_kinds) {
-    if (!rent_of(base, kind)) continue;
-    out.append("\nTenant's margin under the ").append(lease_label(kind)).append(" rent").append(by);
+  for (const Lease& lease : lease_table) {
+    if (!lease.rent(base)) continue;
+    out.append("\nTenant's margin under the ").append(lease.line.label).append(" rent").append(by);
+    const auto k = static_cast<std::size_t>(lease.kind);
     write_figure_grid(
-        tract.grid,
-        [&](std::size_t i) { return tract.rent_cells[i].margins[static_cast<std::size_t>(kind)]; },
-        out);
+        tract.grid, [&](std::size_t i) { return tract.rent_cells[i].margins[k]; }, out);
   }
 }
 
@@ -198,11 +192,11 @@ void write_risk(const TractAnalysis& tract, std::string& out) {
   table.row({"lease", "P(short)", "mean margin", "5th pct margin", "median margin",
              "exp. shortfall", "owner mean rent", "owner sd", "owner 5th pct"});
   for (const LeaseRisk& lease : risk.leases)
-    table.row({lease_label(lease.lease), fraction_text(lease.probability_short),
-               money_text(lease.mean_margin), money_text(lease.p5_margin),
-               money_text(lease.p50_margin), money_text(lease.expected_shortfall),
-               money_text(lease.owner_mean_rent), money_text(lease.owner_sd_rent),
-               money_text(lease.owner_p5_rent)});
+    table.row({std::string(whatif::lease(lease.lease).line.label),
+               fraction_text(lease.probability_short), money_text(lease.mean_margin),
+               money_text(lease.p5_margin), money_text(lease.p50_margin),
+               money_text(lease.expected_shortfall), money_text(lease.owner_mean_rent),
+               money_text(lease.owner_sd_rent), money_text(lease.owner_p5_rent)});
   table.write(out);
 }
 
@@ -265,12 +259,12 @@ OutputWriter::CompareRows::CompareRows(const OutputShape& shape) : shape(shape) 
   if (shape.cushion) head.insert(head.end(), {"cushion bid", "per acre"});
   if (shape.asking_rent) head.insert(head.end(), {"margin/acre", "b-e price", "b-e yield"});
   head.insert(head.end(), {"floor", "band"});
-  for (const LeaseKind kind : lease_kinds)
-    head.push_back(lease_label(kind));
+  for (const Lease& lease : lease_table)
+    head.emplace_back(lease.line.label);
   if (shape.risk) {
     head.push_back("risk bid p5");
-    for (const LeaseKind kind : lease_kinds)
-      head.push_back("P short " + lease_label(kind));
+    for (const Lease& lease : lease_table)
+      head.push_back("P short " + std::string(lease.line.label));
   }
   head.emplace_back("tract");
   columns = head.size();
@@ -312,7 +306,7 @@ void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
   cell(n ? figure(n->floor_per_acre) : "-");
   cell(n ? figure(n->band_per_acre) : "-");
   for (std::size_t k = 0; k < lease_kind_count; ++k) {
-    const std::optional<double> rent = n ? rent_of(n->rents, lease_kinds[k]) : std::nullopt;
+    const std::optional<double> rent = n ? lease_table[k].rent(n->rents) : std::nullopt;
     if (rent) leases[k] = true;
     cell(figure(rent));
   }
@@ -322,7 +316,7 @@ void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
       std::string shown = "-";
       if (tract.risk)
         for (const LeaseRisk& lease : tract.risk->leases)
-          if (lease.lease == lease_kinds[k]) {
+          if (lease.lease == lease_table[k].kind) {
             shown = fraction_text(lease.probability_short);
             risk_leases[k] = true;
           }

@@ -1,0 +1,116 @@
+#include "whatif/analysis/lease_kinds.hpp"
+
+#include "whatif/analysis/number_text.hpp"
+
+namespace acrewise::whatif {
+namespace {
+
+// The colours, apart for the usual kinds of colour blindness; the fixed rent has the
+// asking rent's green on every chart.
+constexpr Colour fixed_green{0.0, 0.50, 0.28};
+constexpr Colour flexible_blue{0.15, 0.40, 0.75};
+constexpr Colour share_orange{0.90, 0.55, 0.05};
+constexpr Colour crop_share_purple{0.55, 0.25, 0.62};
+constexpr Colour floor_red{0.62, 0.18, 0.10};
+
+std::optional<std::string> fixed_terms(const LeaseTerms& terms) {
+  if (!terms.asking_rent) return std::nullopt;
+  return "fixed rent " + dollar_text(*terms.asking_rent);
+}
+
+std::optional<std::string> flexible_terms(const LeaseTerms& terms) {
+  const std::optional<FlexibleLease>& flexible = terms.flexible;
+  if (!flexible) return std::nullopt;
+  std::string item = "flexible lease: ";
+  switch (flexible_form(*flexible)) {
+    case FlexibleForm::BasePlusBonus:
+      item += "base " + dollar_text(*flexible->base) + " + " + exact_text(*flexible->bonus) +
+              "% of the revenue above " + dollar_text(*flexible->trigger);
+      break;
+    case FlexibleForm::Share:
+      item += exact_text(*flexible->share) + "% of the revenue";
+      break;
+  }
+  if (flexible->min) item += ", at least " + dollar_text(*flexible->min);
+  if (flexible->max) item += ", at most " + dollar_text(*flexible->max);
+  if (flexible->include_payments) item += ", the payments counted";
+  return item;
+}
+
+std::optional<std::string> share_of_gross_terms(const LeaseTerms& terms) {
+  if (!terms.share_of_gross) return std::nullopt;
+  return "share of gross " + exact_text(*terms.share_of_gross) + "% of the revenue";
+}
+
+std::optional<std::string> crop_share_terms(const LeaseTerms& terms) {
+  const std::optional<CropShareLease>& share = terms.crop_share;
+  if (!share) return std::nullopt;
+  return "crop share: the owner takes " + exact_text(share->owner_share) +
+         "% of the returns, pays " +
+         exact_text(share->owner_cost_share.value_or(share->owner_share)) +
+         "% of the cash costs, less " + exact_text(share->risk_discount) + "% for the owner's risk";
+}
+
+constexpr std::array<Lease, lease_kind_count> rows{{
+    {LeaseKind::Fixed,
+     {"fixed", "fixed", "Fixed cash rent", fixed_green,
+      [](const LeaseTerms& terms) { return "Fixed rent " + dollar_text(*terms.asking_rent); }},
+     true,
+     [](const Rents& rents) { return rents.fixed; },
+     nullptr,
+     fixed_terms},
+    {LeaseKind::Flexible,
+     {"flexible", "flexible", "Flexible lease", flexible_blue,
+      [](const LeaseTerms&) { return std::string("Flexible rent"); }},
+     false,
+     [](const Rents& rents) {
+       return rents.flexible ? std::optional<double>(rents.flexible->rent) : std::nullopt;
+     },
+     [](const Rents& rents) {
+       return rents.flexible ? std::optional(flexible_binds_name(rents.flexible->binds))
+                             : std::nullopt;
+     },
+     flexible_terms},
+    {LeaseKind::ShareOfGross,
+     {"share_of_gross", "share of gross", "Share of gross", share_orange,
+      [](const LeaseTerms& terms) {
+        return "Share of gross (" + exact_text(*terms.share_of_gross) + "%)";
+      }},
+     false,
+     [](const Rents& rents) { return rents.share_of_gross; },
+     nullptr,
+     share_of_gross_terms},
+    {LeaseKind::CropShare,
+     {"crop_share", "crop share", "Crop share, cash equivalent", crop_share_purple,
+      [](const LeaseTerms& terms) {
+        return "Crop share (" + exact_text(terms.crop_share->owner_share) + "%)";
+      }},
+     false,
+     [](const Rents& rents) { return rents.crop_share; },
+     nullptr,
+     crop_share_terms},
+}};
+
+// Each row where its kind says, so that lease(kind) finds it.
+static_assert([] {
+  for (std::size_t i = 0; i < lease_kind_count; ++i)
+    if (static_cast<std::size_t>(rows[i].kind) != i) return false;
+  return true;
+}());
+
+}  // namespace
+
+constinit const std::array<Lease, lease_kind_count> lease_table = rows;
+
+constinit const RentLine owner_floor_line{
+    "floor", "owner's floor", "Owner's floor", floor_red,
+    [](const LeaseTerms& terms) { return "Owner's floor " + dollar_text(*owner_floor(terms)); }};
+
+std::string capitalised(std::string_view label) {
+  std::string text(label);
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
+}  // namespace acrewise::whatif
