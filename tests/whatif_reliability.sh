@@ -260,4 +260,36 @@ grep -q '"file": "e\\u001b\[2Jx.txt"' out || fail "JSON: $(cat -A out)"
 "$program" --check --format json "$bad" > out
 grep -q '"file": "b\\\\xff.txt"' out || fail "--check JSON: $(cat -A out)"
 
+# Tract files' error lines and the conversions' messages name their files escaped too.
+printf '[tract]\nname = "x"\n' > "e$(printf '\033')x.toml"
+"$program" "e$(printf '\033')x.toml" > /dev/null 2> err
+[ "$(cat err)" = 'e\x1bx.toml:1:1: error: [tract] lacks the required key `acres`' ] ||
+  fail "a tract file's error line: $(cat -A err)"
+"$program" --to-answers "e$(printf '\033')x.toml" > /dev/null 2> err
+[ "$(cat err)" = 'e\x1bx.toml:1:1: error: [tract] lacks the required key `acres`' ] ||
+  fail "--to-answers of a tract file with an error: $(cat -A err)"
+rm "$newline"
+for conversion in --to-tract --to-answers; do
+  "$program" $conversion "$newline" > /dev/null 2> err
+  [ "$(cat err)" = 'acrewise-whatif: n\nl.txt: cannot read: No such file or directory' ] ||
+    fail "$conversion of a missing file: $(cat -A err)"
+done
+printf 'N\n160\n10\nSTOP\n' > "$newline"
+"$program" --to-tract "$newline" > /dev/null 2> err
+[ "$(cat err)" = 'acrewise-whatif: n\nl.txt: the answers never reach a computation of the rent bid' ] ||
+  fail "--to-tract of answers without a computation: $(cat -A err)"
+
+# An answer file's crop names hold what the dialogue took: shown escaped in the text,
+# kept apart in JSON (where bytes that are no UTF-8 would all be U+FFFD).
+printf 'N\n160\n0\n100 30 3.50 40 W\033[2J\r\b\a\0X\n30 40 3 30 B\377Y\n30 40 3 30 B\376Y\nSTOP\nN\n8\n' > crops.txt
+"$program" --crop w --crop b --prices 0 --yields 0 crops.txt > out 2> /dev/null
+grep -qF 'Crop W\x1b[2J\r\x08\x07\x00X: other' out && grep -qF 'Crop B\xffY: other' out &&
+  grep -qF ' of W\x1b[2J\r\x08\x07\x00X, B\xffY and B\xfeY only' out ||
+  fail "crop names in the text: $(cat -A out)"
+[ "$(tr -d '\n' < out | LC_ALL=C tr -d ' -~' | wc -c)" = 0 ] || fail "a raw byte in the text: $(cat -A out)"
+"$program" --format json --prices 0 --yields 0 crops.txt > out
+for name in '"W\u001b[2J\r\b\u0007\u0000X"' '"B\\xffY"' '"B\\xfeY"'; do
+  [ "$(grep -cF "\"name\": $name" out)" = 1 ] || fail "JSON crop name $name: $(grep '"name"' out)"
+done
+
 exit $failed

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/utf8.hpp"
 
 namespace acrewise::whatif::inputs {
@@ -45,21 +46,20 @@ std::optional<std::string_view> nearest(std::string_view word,
 
 std::string shown(std::string_view text, std::size_t longest) {
   std::string out;
-  // Whole characters only: a cut inside one would leave bytes that are no text.
-  for (std::size_t i = 0; i < text.size(); i = utf8_next(text, i)) {
+  // Whole characters only, a cut inside one would leave bytes that are no text; each
+  // control and each byte that is no UTF-8 escaped as in a name (shown_name), but a
+  // backslash kept single, as the parser's own messages write their escapes ("\n").
+  for (std::size_t i = 0; i < text.size();) {
     if (out.size() >= longest) {
       out += "...";
       break;
     }
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7f) {
-      constexpr char hex[] = "0123456789abcdef";
-      out += "\\x";
-      out += hex[byte >> 4];
-      out += hex[byte & 0xf];
-    } else {
-      out.append(text, i, utf8_next(text, i) - i);
-    }
+    const std::size_t next = utf8_next(text, i);
+    if (text[i] == '\\')
+      out += '\\';
+    else
+      out += shown_name(text.substr(i, next - i));
+    i = next;
   }
   return out;
 }

@@ -19,8 +19,8 @@ namespace acrewise::whatif::inputs {
 std::optional<std::string_view> nearest(std::string_view word,
                                         std::span<const std::string_view> known);
 
-// Text of the file shown in a message, its control bytes escaped and kept short, so
-// that the message stays one printable line.
+// Text of the file shown in a message, its controls (C0, DEL, C1) and the bytes that
+// are no UTF-8 escaped and kept short, so that the message stays one printable line.
 std::string shown(std::string_view text, std::size_t longest = 40);
 
 // Maps TOML positions (line, character) to byte offsets of the file.

@@ -31,6 +31,7 @@
 #include <utility>
 
 #include "whatif/analysis/leases.hpp"
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/utf8.hpp"
 #include "whatif/inputs/shortest_decimal.hpp"
 #include "whatif/inputs/tract_bytes.hpp"
@@ -615,7 +616,7 @@ TractReading read_tract(std::string_view file_name, std::string_view bytes) {
 }
 
 std::string error_line(std::string_view file_name, const TractError& error) {
-  return std::string(file_name) + ":" + std::to_string(error.at.line) + ":" +
+  return shown_name(file_name) + ":" + std::to_string(error.at.line) + ":" +
          std::to_string(error.at.column) + ": error: " + error.message;
 }
 

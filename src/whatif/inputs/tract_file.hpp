@@ -60,7 +60,8 @@ struct TractReading {
 // Reads the tract file `bytes`; `file_name` only names it in the syntax errors' source.
 TractReading read_tract(std::string_view file_name, std::string_view bytes);
 
-// The error as compilers write one: "FILE:LINE:COLUMN: error: message".
+// The error as compilers write one: "FILE:LINE:COLUMN: error: message", the file's
+// name escaped as every name a person reads is (shown_name).
 std::string error_line(std::string_view file_name, const TractError& error);
 
 // When the crops' acres and the fallow acres, summed as the dialogue sums them, are

@@ -95,6 +95,10 @@ TEST(ReadTract, EachFaultHasItsErrorLines) {
            "\xC3\xA9"
            "bc\" = 1\n",
        {"t.toml:4:1: error: unknown key `" + std::string(39, 'a') + "\xC3\xA9...` in [tract]"}},
+      // A quoted key may hold any character: each control shown escaped, as in a name.
+      {"an unknown key with controls",
+       std::string(head) + "\"a\\u001b\\u0085\\tb\\\\\" = 1\n",
+       {"t.toml:4:1: error: unknown key `a\\x1b\\xc2\\x85\\tb\\` in [tract]"}},
       {"unknown key with a suggestion",
        std::string(head) +
            "[[crops]]\nname = \"W\"\nacres = 1\nyeild = 30\nprice = 1\ncash_costs = 1\n",
