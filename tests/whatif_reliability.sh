@@ -69,6 +69,37 @@ if ! $sanitized; then
 fi
 rm -f big.txt tabs.txt
 
+# Tract files that would take far more than their size as documents, and keys nested
+# deep enough to end the run in a recursive parser: each is read in a pass over its
+# bytes, in every mode, and told in one line (status 1), the other files still shown.
+tract_head='[tract]\nname = "N"\nacres = 160\n'
+{ printf "$tract_head"; printf 'location = ['; yes '1,' | head -n 10000000 | tr -d '\n'; printf '1]\n'; } > array.toml
+{ printf "$tract_head"; printf 'location = ['; yes '{},' | head -n 21000000 | tr -d '\n'; printf '{}]\n'; } > tables.toml
+{ printf "$tract_head"; yes '[[crops]]' | head -n 1000000; } > crops.toml
+{ printf "$tract_head"; seq 1 1000000 | sed 's/^/k/; s/$/ = 1/'; } > keys.toml
+{ printf "$tract_head"; printf 'a'; yes '.a' | head -n 225000 | tr -d '\n'; printf ' = 1\n'; } > deep.toml
+{ printf "$tract_head"; printf '[a'; yes '.a' | head -n 225000 | tr -d '\n'; printf ']\n'; } > header.toml
+while IFS=';' read -r file line; do
+  for mode in "" --check "--format json" "--compare --format csv"; do
+    # shellcheck disable=SC2086  # the mode's words
+    "$program" $mode worked.txt "$file" > out 2> err
+    status=$?
+    # --check says it among the findings, the others on standard error.
+    told=$(if [ "$mode" = --check ]; then cat out; else cat err; fi)
+    [ "$status" = 1 ] && [ "$told" = "$line" ] && { [ "$mode" = --check ] || [ -s out ]; } ||
+      fail "$file [$mode]: status $status, '$(head -c 300 <<< "$told")'"
+    $sanitized || bounded "$file [$mode]" "$(limit_for "$file")" $mode "$file"
+  done
+done <<TABLE
+array.toml;array.toml:4:12: error: \`location\` in [tract] must be a string, not an array
+tables.toml;tables.toml:4:12: error: \`location\` in [tract] must be a string, not an array
+crops.toml;crops.toml:24:1: error: crop 21: at most 20 crops are allowed
+keys.toml;keys.toml:10001:1: error: more than 10000 keys and values: the file is read no further
+deep.toml;deep.toml:4:1: error: keys, tables and values nested more than 256 levels deep: the file is read no further
+header.toml;header.toml:4:2: error: keys, tables and values nested more than 256 levels deep: the file is read no further
+TABLE
+rm -f array.toml tables.toml crops.toml keys.toml deep.toml header.toml
+
 # --- outputs against inputs and each other, by identity
 cp worked.txt plan.pdf
 cp "$examples/kansas_wheat_fallow.toml" t.toml

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/utf8.hpp"
@@ -30,18 +31,32 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<std::string_view> nearest(std::string_view word,
-                                        std::span<const std::string_view> known) {
+namespace {
+
+template <class Known>
+std::optional<std::string_view> nearest_of(std::string_view word, std::span<const Known> known) {
   std::optional<std::string_view> best;
   std::size_t best_distance = 3;
-  for (std::string_view candidate : known) {
-    const std::size_t distance = edit_distance(word, candidate);
+  for (const Known& candidate : known) {
+    const std::string_view name = candidate;
+    const std::size_t distance = edit_distance(word, name);
     if (distance < best_distance) {
-      best = candidate;
+      best = name;
       best_distance = distance;
     }
   }
   return best;
+}
+
+}  // namespace
+
+std::optional<std::string_view> nearest(std::string_view word,
+                                        std::span<const std::string_view> known) {
+  return nearest_of(word, known);
+}
+
+std::optional<std::string_view> nearest(std::string_view word, std::span<const Key> known) {
+  return nearest_of(word, known);
 }
 
 std::string shown(std::string_view text, std::size_t longest) {
@@ -62,17 +77,6 @@ std::string shown(std::string_view text, std::size_t longest) {
     i = next;
   }
   return out;
-}
-
-std::string_view LineStarts::from(TextPosition at) const {
-  if (at.line == 0 || at.line > starts_.size()) return {};
-  std::size_t i = starts_[at.line - 1];
-  for (std::uint32_t column = 1; column < at.column; ++column) {
-    if (i >= bytes_.size() || bytes_[i] == '\n') return {};
-    i = utf8_next(bytes_, i);
-  }
-  const std::size_t end = std::min(bytes_.find('\n', i), bytes_.size());
-  return bytes_.substr(i, end - i);
 }
 
 namespace {

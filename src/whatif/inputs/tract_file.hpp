@@ -54,8 +54,11 @@ struct TractError {
 // Either the tract or the errors: `tract` is set exactly when `errors` is empty.
 struct TractReading {
   std::optional<Tract> tract;
-  std::vector<TractError> errors;  // in order of position
+  // In order of position; past max_error_lines, one more at the next one's place that
+  // says how many more there are ("and 4900 more errors").
+  std::vector<TractError> errors;
 };
+inline constexpr std::size_t max_error_lines = 100;
 
 // Reads the tract file `bytes`; `file_name` only names it in the syntax errors' source.
 TractReading read_tract(std::string_view file_name, std::string_view bytes);
