@@ -184,7 +184,7 @@ fuzz: fuzz-build
 	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -dict=fuzz/acrewise.dict -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_DIR)/artifacts/whatif- $(FUZZ_DIR)/whatif-corpus $(FUZZ_DIR)/seeds
 	mkdir -p $(FUZZ_DIR)/tract-corpus $(FUZZ_DIR)/tract-seeds
-	cp examples/*.toml $(FUZZ_DIR)/tract-seeds/
+	cp examples/*.toml fuzz/regressions/*.toml $(FUZZ_DIR)/tract-seeds/
 	$(FUZZ_RUN) ./$(FUZZ_DIR)/fuzz/run_tract_fuzz $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
 	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -dict=fuzz/tract.dict -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_DIR)/artifacts/tract- $(FUZZ_DIR)/tract-corpus $(FUZZ_DIR)/tract-seeds

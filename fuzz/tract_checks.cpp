@@ -230,15 +230,6 @@ std::string check_scan(std::string_view input) {
   }
   if (!scan.fault) return {};  // left to toml++
   if (!read.error) return "a fault at " + place_text(scan.fault->at) + " that toml++ reads past";
-  // The same emptied bytes, read to their end.
-  Scan whole = scan;
-  whole.checked_end = input.size();
-  const ParsedTract all = parse_toml(file_name, parser_bytes(input, whole), scan.numbers);
-  if (!all.error) return "a fault at " + place_text(scan.fault->at) + " in a file toml++ reads";
-  if (all.error->at != read.error->at || all.error->message != read.error->message)
-    return "toml++ says " + place_text(all.error->at) + " " + all.error->message +
-           " of the whole file, " + place_text(read.error->at) + " " + read.error->message +
-           " of the part the scan checked";
   return {};
 }
 

@@ -33,9 +33,8 @@ std::string document_difference(const whatif::inputs::Node& a, const whatif::inp
 
 // The tract scanner held to toml++ for `input`: where it makes a document, toml++ reads
 // the same bytes (with the values no key takes emptied) to the same document; where it
-// finds a fault, toml++ fails on them too, and where the scanner stops it (at the end of
-// the fault's line) with the fault it finds on the whole. What went wrong, or an empty
-// string.
+// finds a fault, toml++ fails on the bytes it is given too. What went wrong, or an
+// empty string.
 std::string check_scan(std::string_view input);
 
 }  // namespace acrewise::fuzz

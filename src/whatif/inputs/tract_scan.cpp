@@ -1,8 +1,10 @@
 #include "whatif/inputs/tract_scan.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -25,18 +27,34 @@ enum Origin : std::uint8_t {
   Written = 6,  // an array written inline, closed
 };
 
+// A table's keys, room for which is made at once: a crop has ten.
+constexpr std::size_t table_room = 12;
+
 // Private-use plane 15 is the toml++ reading's own (tract_bytes.hpp): a file with any
 // such character goes that way, to be refused there.
 constexpr char32_t reserved_plane = 0xF0000;
 
+// What each byte is to the scanner, looked up once a byte: a bare key's character, or
+// one that ends a number, a boolean, a date or a time.
+enum : std::uint8_t { BareKey = 1, EndsValue = 2 };
+constexpr std::array<std::uint8_t, 256> byte_kinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+        c == '-')
+      kinds[static_cast<std::size_t>(c)] |= BareKey;
+  }
+  for (const char c : {' ', '\t', '\r', '\n', ',', ']', '}', '#'})
+    kinds[static_cast<unsigned char>(c)] |= EndsValue;
+  return kinds;
+}();
+
 bool is_bare(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-';
+  return (byte_kinds[static_cast<unsigned char>(c)] & BareKey) != 0;
 }
 
 bool ends_value(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ']' || c == '}' ||
-         c == '#';
+  return (byte_kinds[static_cast<unsigned char>(c)] & EndsValue) != 0;
 }
 
 bool is_digit(char c) {
@@ -65,8 +83,8 @@ bool digits(std::string_view t, std::size_t& i) {
 enum class NumberForm { None, Integer, Float };
 NumberForm number_form(std::string_view t) {
   std::size_t i = 0;
-  if (t.size() > 1 && t[0] == '0' && is_digit(t[1])) return NumberForm::None;
   if (!digits(t, i)) return NumberForm::None;
+  if (t[0] == '0' && i > 1) return NumberForm::None;  // "01", "0_1": a leading zero
   if (i == t.size()) return NumberForm::Integer;
   if (t[i] == '.') {
     ++i;
@@ -92,8 +110,9 @@ struct Context {
   const KnownTable* table = nullptr;
 };
 
+// A part of a key: a bare key's bytes in the file, a quoted key's text kept apart.
 struct Part {
-  std::string text;
+  std::string_view text;
   TextPosition at;
 };
 
@@ -106,12 +125,13 @@ class Scanner {
     if (s_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;  // a byte order mark takes no column
     root_.type = NodeType::Table;
     root_.at = {1, 1};
+    root_.entries.reserve(table_room);
     scan_.numbers.reserve(64);
     scan_.keys.reserve(64);
     Node* current = &root_;
     Context context{known("")};
     std::size_t depth = 0;
-    while (!stopped_ && !eof()) {
+    while (!done_ && !eof()) {
       blanks();
       if (eof()) break;
       const char c = s_[i_];
@@ -122,13 +142,24 @@ class Scanner {
       } else if (c != '\n' && c != '\r') {
         key_value(current, context, depth);
       }
-      if (stopped_) break;
-      blanks();
-      if (!eof() && s_[i_] == '#') comment();
-      line_end();
+      if (!abandoned_) {
+        blanks();
+        if (!eof() && s_[i_] == '#') comment();
+        line_end();
+      }
+      // After a fault the file is still scanned for its bounds, line by line.
+      if (abandoned_ && !done_) {
+        while (!eof() && s_[i_] != '\n')
+          step();
+        if (!eof()) step();
+        abandoned_ = false;
+        open_.clear();
+      }
     }
-    if (!scan_.fault) scan_.checked_end = s_.size();
-    if (!stopped_ && building_) scan_.document = std::move(root_);
+    // toml++ stops at the first fault, so that it never meets what lies beyond; where
+    // the scan found bounds broken there, it is not given the chance.
+    scan_.checked_end = scan_.fault && broken_after_fault_ ? fault_line_end_ : s_.size();
+    if (!scan_.fault && scan_.refusals.empty() && building_) scan_.document = std::move(root_);
     return std::move(scan_);
   }
 
@@ -149,32 +180,51 @@ class Scanner {
   }
 
   void blanks() {
-    while (!eof() && (s_[i_] == ' ' || s_[i_] == '\t'))
-      step();
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) {
+      ++i_;
+      ++where_.column;
+    }
   }
 
-  // The first fault: the parser is to read no further than the end of this line, and
-  // the values being emptied are emptied as far as they are whole.
+  // On to `end`, on the same line: a column a character, a byte that is no UTF-8 one.
+  void skip_to(std::size_t end) {
+    while (i_ < end) {
+      if (static_cast<unsigned char>(s_[i_]) < 0x80) {
+        ++i_;
+      } else {
+        i_ = std::min(utf8_next(s_, i_), end);
+      }
+      ++where_.column;
+    }
+  }
+
+  // A fault: nothing more is built, and the construct is given up. The first is kept,
+  // the values being emptied emptied as far as they are whole.
   void fault(TextPosition place, std::string message = {}, bool own = false) {
-    if (stopped_) return;
+    if (abandoned_) return;
+    abandoned_ = true;
+    building_ = false;
+    if (scan_.fault) return;
     scan_.fault = TractError{place, std::move(message)};
     scan_.own_message = own;
     const std::size_t end = s_.find('\n', i_);
-    scan_.checked_end = end == std::string_view::npos ? s_.size() : end + 1;
+    fault_line_end_ = end == std::string_view::npos ? s_.size() : end + 1;
     for (const Open& open : open_)
       if (open.kept_from > open.content) scan_.emptied.emplace_back(open.content, open.kept_from);
-    stop();
   }
 
+  // Bounds broken: before any fault the file's only error, after one the reason the
+  // parser reads no further than it.
   void refuse(TextPosition place, std::string message) {
-    if (stopped_) return;
-    scan_.refusals.push_back({place, std::move(message)});
-    stop();
-  }
-
-  void stop() {
-    stopped_ = true;
+    if (abandoned_) return;
+    abandoned_ = true;
     building_ = false;
+    if (scan_.fault) {
+      broken_after_fault_ = true;
+    } else {
+      scan_.refusals.push_back({place, std::move(message)});
+      done_ = true;
+    }
   }
 
   // Another key, header or value of the document; false once there are too many.
@@ -193,7 +243,7 @@ class Scanner {
   }
 
   void line_end() {
-    if (stopped_ || eof()) return;
+    if (abandoned_ || eof()) return;
     if (s_[i_] == '\n') {
       step();
     } else if (s_[i_] == '\r' && at(1) == '\n') {
@@ -208,13 +258,29 @@ class Scanner {
   // is the parser's to say.
   void comment() {
     step();
-    while (!eof() && s_[i_] != '\n') {
-      const auto c = static_cast<unsigned char>(s_[i_]);
-      if (c == '\r' && at(1) == '\n') break;
-      if ((c < 0x20 && c != '\t') || c == 0x7F) building_ = false;
-      if (c >= 0x80) character_of_text();
-      step();
+    std::size_t end = s_.find('\n', i_);
+    if (end == std::string_view::npos) end = s_.size();
+    if (end > i_ && s_[end - 1] == '\r' && end < s_.size()) --end;
+    // Most comments are printable ASCII and tabs, looked at in one pass.
+    bool plain = true;
+    for (std::size_t k = i_; k < end; ++k) {
+      const auto c = static_cast<unsigned char>(s_[k]);
+      plain &= (c >= 0x20 && c < 0x7F) || c == '\t';
     }
+    if (plain) {
+      where_.column += static_cast<std::uint32_t>(end - i_);
+      i_ = end;
+      return;
+    }
+    for (std::size_t k = i_; k < end; ++k) {
+      const auto c = static_cast<unsigned char>(s_[k]);
+      if ((c < 0x20 && c != '\t') || c == 0x7F) building_ = false;
+      if (c >= 0x80 && building_) {
+        const std::optional<Utf8Character> character = utf8_character(s_.substr(k));
+        if (!character || character->code >= reserved_plane) building_ = false;
+      }
+    }
+    skip_to(end);
   }
 
   // The character beyond ASCII at the cursor, in a string or a comment: the parser's to
@@ -228,7 +294,7 @@ class Scanner {
   void array_blanks() {
     for (;;) {
       blanks();
-      if (eof() || stopped_) return;
+      if (eof() || abandoned_) return;
       if (s_[i_] == '#') {
         comment();
       } else if (s_[i_] == '\n') {
@@ -246,7 +312,7 @@ class Scanner {
   void inline_blanks() {
     for (;;) {
       blanks();
-      if (eof() || stopped_) return;
+      if (eof() || abandoned_) return;
       if (s_[i_] == '#' || s_[i_] == '\n' || (s_[i_] == '\r' && at(1) == '\n')) {
         building_ = false;
         array_blanks();
@@ -293,23 +359,28 @@ class Scanner {
 
   // A key of one part or more, parted by dots: false on a fault.
   bool key_path(std::vector<Part>& parts) {
+    parts.clear();
     for (;;) {
       Part part;
       part.at = where_;
       const char c = eof() ? '\0' : s_[i_];
       if (c == '"' || c == '\'') {
         building_ = false;  // a quoted key: toml++'s to place
-        if (!quoted(part.text, c == '"')) return false;
+        std::string& text = quoted_keys_.emplace_back();
+        if (!quoted(text, c == '"')) return false;
+        part.text = text;
       } else if (is_bare(c)) {
-        const std::size_t start = i_;
-        while (!eof() && is_bare(s_[i_]))
-          step();
-        part.text.assign(s_, start, i_ - start);
+        std::size_t end = i_;
+        while (end < s_.size() && is_bare(s_[end]))
+          ++end;
+        part.text = s_.substr(i_, end - i_);
+        where_.column += static_cast<std::uint32_t>(end - i_);
+        i_ = end;
       } else {
         fault(where_);
         return false;
       }
-      parts.push_back(std::move(part));
+      parts.push_back(part);
       blanks();
       if (eof() || s_[i_] != '.') return true;
       step();
@@ -317,13 +388,32 @@ class Scanner {
     }
   }
 
+  // The parts of a key, in storage of its own for each key being read at once (those
+  // of inline tables within inline tables).
+  class PartsOf {
+   public:
+    explicit PartsOf(Scanner& scanner) : scanner_(scanner) {
+      if (scanner_.parts_in_use_ == scanner_.parts_.size()) scanner_.parts_.emplace_back();
+      parts_ = &scanner_.parts_[scanner_.parts_in_use_++];
+    }
+    ~PartsOf() { --scanner_.parts_in_use_; }
+    PartsOf(const PartsOf&) = delete;
+    PartsOf& operator=(const PartsOf&) = delete;
+    std::vector<Part>& operator*() { return *parts_; }
+
+   private:
+    Scanner& scanner_;
+    std::vector<Part>* parts_;
+  };
+
   void header(Node*& current, Context& context, std::size_t& depth) {
     const TextPosition open = where_;
     step();
     const bool array = !eof() && s_[i_] == '[';
     if (array) step();
     blanks();
-    std::vector<Part> parts;
+    PartsOf held(*this);
+    std::vector<Part>& parts = *held;
     if (!key_path(parts)) return;
     if (eof() || s_[i_] != ']') return fault(where_);
     step();
@@ -392,6 +482,7 @@ class Scanner {
     table.type = NodeType::Table;
     table.at = place;
     table.origin = origin;
+    table.entries.reserve(table_room);
     return table;
   }
 
@@ -401,14 +492,21 @@ class Scanner {
     return nullptr;
   }
 
+  // A new key of `table`, its value to be filled in.
+  static Node& add(Node& table, const Part& part) {
+    Entry& entry = table.entries.emplace_back();
+    entry.key = part.text;
+    entry.key_at = part.at;
+    return entry.value;
+  }
   static Node& add(Node& table, const Part& part, Node value) {
-    table.entries.push_back({part.text, part.at, std::move(value)});
-    return table.entries.back().value;
+    return add(table, part) = std::move(value);
   }
 
   // KEY = VALUE into `table` (null where nothing is built), its keys `depth` deep.
   void key_value(Node* table, Context context, std::size_t depth) {
-    std::vector<Part> parts;
+    PartsOf held(*this);
+    std::vector<Part>& parts = *held;
     if (!key_path(parts)) return;
     if (eof() || s_[i_] != '=') return fault(where_);
     step();
@@ -424,15 +522,14 @@ class Scanner {
     const bool crops = context.table != nullptr && context.table->path.empty() &&
                        parts.size() == 1 && key == "crops";
     if (!skipping) scan_.keys.push_back({where_, parts.front().at});
-    Node value;
-    if (!this->value(building_ && table != nullptr ? &value : nullptr, shape_of(inner, key),
-                     descend(inner, key), depth + parts.size(), crops))
-      return;
-    if (building_ && table != nullptr) insert(*table, parts, std::move(value));
+    // The value is read into its place: nothing else is added to that table meanwhile.
+    Node* slot = building_ && table != nullptr ? place_of(*table, parts) : nullptr;
+    value(slot, shape_of(inner, key), descend(inner, key), depth + parts.size(), crops);
   }
 
-  // A value into the table under its dotted key's tables.
-  void insert(Node& table, const std::vector<Part>& parts, Node value) {
+  // The place of a new value in the table under its dotted key's tables; null (and
+  // nothing built from here on) where the key meets anything else.
+  Node* place_of(Node& table, const std::vector<Part>& parts) {
     Node* into = &table;
     for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
       Node* next = find(*into, parts[k].text);
@@ -442,14 +539,14 @@ class Scanner {
         into = next;
       } else {
         building_ = false;
-        return;
+        return nullptr;
       }
     }
     if (find(*into, parts.back().text) != nullptr) {
       building_ = false;  // the key again: toml++ says so
-      return;
+      return nullptr;
     }
-    add(*into, parts.back(), std::move(value));
+    return &add(*into, parts.back());
   }
 
   // A value that a key of `shape` takes, in `context` where it is a table; `out` null
@@ -498,6 +595,17 @@ class Scanner {
       if (basic && c == '\\') {
         step();
         if (!escape(text)) return false;
+        continue;
+      }
+      // A run of printable ASCII at once.
+      if (c >= 0x20 && c < 0x7F) {
+        std::size_t end = i_ + 1;
+        while (end < s_.size() && s_[end] >= 0x20 && s_[end] < 0x7F && s_[end] != quote &&
+               (!basic || s_[end] != '\\'))
+          ++end;
+        text.append(s_, i_, end - i_);
+        where_.column += static_cast<std::uint32_t>(end - i_);
+        i_ = end;
         continue;
       }
       if ((c < 0x20 && c != '\t') || c == 0x7F) building_ = false;
@@ -585,15 +693,21 @@ class Scanner {
   }
 
   // A number, a boolean, a date or a time: its characters to the value's end.
+  // On to the end of a number, a boolean, a date or a time.
+  void to_value_end() {
+    std::size_t end = i_;
+    while (end < s_.size() && !ends_value(s_[end]))
+      ++end;
+    skip_to(end);
+  }
+
   bool bare(Node* out, TextPosition place) {
     const std::size_t start = i_;
-    while (!eof() && !ends_value(s_[i_]))
-      step();
+    to_value_end();
     // A date and a time apart by a blank are one value.
     if (is_date(s_.substr(start, i_ - start)) && at() == ' ' && is_digit(at(1))) {
       step();
-      while (!eof() && !ends_value(s_[i_]))
-        step();
+      to_value_end();
     }
     const std::string_view text = s_.substr(start, i_ - start);
     if (open_.empty()) scan_.numbers.push_back({place, text});
@@ -622,21 +736,29 @@ class Scanner {
       building_ = false;  // a date, a time, another base: the parser's
       return true;
     }
-    std::string chars;
-    for (const char c : unsigned_text)
-      if (c != '_') chars += c;
+    // The digits without their underscores, as toml++ reads them.
+    std::string kept;
+    std::string_view chars = unsigned_text;
+    if (unsigned_text.find('_') != std::string_view::npos) {
+      for (const char c : unsigned_text)
+        if (c != '_') kept += c;
+      chars = kept;
+    }
     if (form == NumberForm::Integer) {
-      // As toml++ reads it: the digits, then the sign; -2^63 is one too.
+      // The digits, then the sign; -2^63 is one too.
       std::uint64_t magnitude = 0;
-      const auto [end, error] =
-          std::from_chars(chars.data(), chars.data() + chars.size(), magnitude);
+      bool over = false;
+      for (const char c : chars) {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        over = over || magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10;
+        magnitude = magnitude * 10 + digit;
+      }
       const std::uint64_t most = std::uint64_t{1} << 63;
-      if (error != std::errc{} || end != chars.data() + chars.size() || magnitude > most ||
-          (magnitude == most && !negative)) {
-        fault(
-            place,
-            "Error while parsing decimal integer: '" + chars + "' is not representable in 64 bits",
-            true);
+      if (over || magnitude > most || (magnitude == most && !negative)) {
+        fault(place,
+              "Error while parsing decimal integer: '" + std::string(chars) +
+                  "' is not representable in 64 bits",
+              true);
         return false;
       }
       if (out != nullptr) {
@@ -651,7 +773,8 @@ class Scanner {
     const auto [end, error] = std::from_chars(chars.data(), chars.data() + chars.size(), value);
     if (error != std::errc{} || end != chars.data() + chars.size()) {
       fault(place,
-            "Error while parsing floating-point: '" + chars + "' is not representable in 64 bits",
+            "Error while parsing floating-point: '" + std::string(chars) +
+                "' is not representable in 64 bits",
             true);
       return false;
     }
@@ -682,7 +805,8 @@ class Scanner {
     if (kept) return;
     const Open open = open_.back();
     open_.pop_back();
-    if (open_.empty()) scan_.emptied.emplace_back(open.content, content_end);
+    // Past a fault the parser reads nothing: its bytes stay as they are.
+    if (open_.empty() && !scan_.fault) scan_.emptied.emplace_back(open.content, content_end);
   }
 
   bool array(Node* out, Shape shape, Context context, std::size_t depth, bool crops) {
@@ -699,7 +823,7 @@ class Scanner {
     const Context item_context = shape == Shape::Tables ? context : Context{};
     for (;;) {
       array_blanks();
-      if (stopped_) return false;
+      if (abandoned_) return false;
       if (eof()) {
         fault(where_);
         return false;
@@ -715,14 +839,12 @@ class Scanner {
           return false;
         }
       }
-      Node item;
-      if (!value(kept && out != nullptr && building_ ? &item : nullptr, items, item_context,
-                 depth + 1))
-        return false;
-      if (kept && out != nullptr && building_) out->items.push_back(std::move(item));
+      // Read into its place, as a key's value is.
+      Node* item = kept && out != nullptr && building_ ? &out->items.emplace_back() : nullptr;
+      if (!value(item, items, item_context, depth + 1)) return false;
       if (!kept) open_.back().kept_from = item_start;
       array_blanks();
-      if (stopped_) return false;
+      if (abandoned_) return false;
       if (!eof() && s_[i_] == ',') {
         step();
         continue;
@@ -753,10 +875,10 @@ class Scanner {
       return true;
     }
     for (;;) {
-      if (stopped_) return false;
+      if (abandoned_) return false;
       const std::size_t entry_start = i_;
       key_value(kept && building_ ? out : nullptr, inner, depth);
-      if (stopped_) return false;
+      if (abandoned_) return false;
       if (!kept) open_.back().kept_from = entry_start;
       inline_blanks();
       if (!eof() && s_[i_] == ',') {
@@ -784,11 +906,17 @@ class Scanner {
   Scan scan_;
   Node root_;
   bool building_ = true;
-  bool stopped_ = false;
+  bool abandoned_ = false;  // the construct at hand given up, for a fault or a bound
+  bool done_ = false;       // a bound broken before any fault: the scan is over
+  bool broken_after_fault_ = false;
+  std::size_t fault_line_end_ = 0;
   std::size_t entries_ = 0;
   std::size_t crops_ = 0;
   std::vector<Open> open_;
   std::string discarded_;
+  std::vector<std::vector<Part>> parts_;
+  std::size_t parts_in_use_ = 0;
+  std::deque<std::string> quoted_keys_;  // where a quoted key's parts keep their text
 };
 
 }  // namespace

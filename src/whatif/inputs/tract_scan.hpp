@@ -76,14 +76,15 @@ struct Scan {
   std::vector<TractError> refusals;
   // The document of a plain file; none where toml++ is to read it.
   std::optional<Node> document;
-  // The first fault of the file, where the scanner found it: toml++ reads the file only
-  // up to the end of its line, and its message is toml++'s, but for a number out of
-  // range, whose message is the scanner's (`own_message`) unless toml++ finds a fault
-  // before it.
+  // The first fault of the file, where the scanner found it: its message is toml++'s,
+  // but for a number out of range, whose message is the scanner's (`own_message`)
+  // unless toml++ finds a fault before it. toml++ stops at its first fault; the scan
+  // goes on, line by line, for the bounds only.
   std::optional<TractError> fault;
   bool own_message = false;
-  // toml++ reads the file's bytes up to `checked_end`, each character in `emptied`
-  // (byte ranges) a blank, its line ends kept.
+  // toml++ reads the file's bytes up to `checked_end`: all of them, but where bounds are
+  // broken past a fault, up to the end of the fault's line; each character in `emptied`
+  // (byte ranges, before the fault) a blank, its line ends kept.
   std::size_t checked_end = 0;
   std::vector<std::pair<std::size_t, std::size_t>> emptied;
   std::vector<WrittenNumber> numbers;  // in the order of the file

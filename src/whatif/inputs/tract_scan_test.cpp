@@ -41,6 +41,15 @@ TEST(TractScan, ReadsEveryExampleAsToml) {
   }
 }
 
+// The tract files kept from fuzzing, each of which once broke the scanner's agreement
+// with toml++.
+TEST(TractScan, HoldsToTomlForTheKeptRegressions) {
+  const auto kept = test_support::files_in(ACREWISE_FUZZ_REGRESSIONS, ".toml");
+  ASSERT_FALSE(kept.empty());
+  for (const auto& path : kept)
+    EXPECT_EQ(fuzz::check_scan(test_support::read_file(path)), "") << path.filename();
+}
+
 TEST(TractScan, EachFormToItsOutcome) {
   struct Case {
     const char* what;
@@ -81,6 +90,7 @@ TEST(TractScan, EachFormToItsOutcome) {
       {"a date and a date-time", "a = 1979-05-27\nb = 1979-05-27 07:32:00\n", Outcome::Declined},
       {"a multi-line string", "a = \"\"\"x\n\"\"y\"\"\"\n", Outcome::Declined},
       {"a hexadecimal integer", "a = 0x1F\n", Outcome::Declined},
+      {"leading zeros", "a = 01\nb = 0_0.5\nc = 00.5\n", Outcome::Declined},
       {"a \\u escape", "a = \"\\u00e9\"\n", Outcome::Declined},
       {"a key twice", "a = 1\na = 2\n", Outcome::Declined},
       {"a header over a dotted key's table", "[a]\nb.c = 1\n[a.b.d]\n", Outcome::Declined},
@@ -160,7 +170,8 @@ TEST(TractScan, EachFormToItsOutcome) {
 }
 
 // What no key takes is emptied for toml++ too, each character a blank, so that the
-// places after it do not move; the file is cut after the line of its first fault.
+// places after it do not move; past a fault it is left as it is, or cut after the
+// fault's line where bounds are broken beyond it.
 TEST(TractScan, TheParserReadsWhatTheScanChecked) {
   struct Case {
     std::string file;
@@ -170,7 +181,9 @@ TEST(TractScan, TheParserReadsWhatTheScanChecked) {
       {"a = 1979-05-27\nb = [1, \"\xC3\xA9\",\n 3] # c\nc = 2\n",
        "a = 1979-05-27\nb = [       \n  ] # c\nc = 2\n"},
       {"b = {x = [1]}\nc = [{d = [2]}]\n", "b = {       }\nc = [         ]\n"},
-      {"a = [1, 2, 3 4]\nb = 1\n", "a = [      3 4]\n"},
+      {"a = [1, 2, 3 4]\nb = 1\n", "a = [      3 4]\nb = 1\n"},
+      // A fault, then bounds broken: the parser stops at the fault's line.
+      {std::string("a = 1 2\n").append(repeated("[[crops]]\n", 21)), "a = 1 2\n"},
       {"a = 1\nb = c\nd = 2\n", "a = 1\nb = c\nd = 2\n"},
   };
   for (const Case& c : cases) {
