@@ -80,7 +80,8 @@ TEST(TractScan, EachFormToItsOutcome) {
        "\xEF\xBB\xBF[tract]\nname = \"\xC3\x89ire \\\"Nord\\\"\\t\"\nlocation = \"\xE6\x9D\xB1\"\n",
        Outcome::Document},
       {"numbers of every plain form",
-       "[risk]\na = -0\nb = 1e-05\nc = 6.02E+23\nd = -0.0\ne = inf\nf = -nan\ng = true\n",
+       "[risk]\na = -0\nb = 1e-05\nc = 6.02E+23\nd = -0.0\ne = inf\nf = -nan\ng = true\n"
+       "h = 1e-310\ni = 1.7976931348623157e308\n",
        Outcome::Document},
       // Values no key takes are read as empty ones.
       {"an array and a table where the keys take neither",
