@@ -769,6 +769,11 @@ class Scanner {
       }
       return true;
     }
+    // toml++ reads at most 128 characters of a float: a longer one is its to refuse.
+    if (chars.size() > 128) {
+      building_ = false;
+      return true;
+    }
     double value = 0;
     const auto [end, error] = std::from_chars(chars.data(), chars.data() + chars.size(), value);
     if (error != std::errc{} || end != chars.data() + chars.size()) {

@@ -92,6 +92,8 @@ TEST(TractScan, EachFormToItsOutcome) {
       {"a multi-line string", "a = \"\"\"x\n\"\"y\"\"\"\n", Outcome::Declined},
       {"a hexadecimal integer", "a = 0x1F\n", Outcome::Declined},
       {"leading zeros", "a = 01\nb = 0_0.5\nc = 00.5\n", Outcome::Declined},
+      {"a float of 129 characters", "a = 1." + std::string(127, '0') + "\n", Outcome::Declined},
+      {"a float of 128 characters", "a = 1." + std::string(126, '0') + "\n", Outcome::Document},
       {"a \\u escape", "a = \"\\u00e9\"\n", Outcome::Declined},
       {"a key twice", "a = 1\na = 2\n", Outcome::Declined},
       {"a header over a dotted key's table", "[a]\nb.c = 1\n[a.b.d]\n", Outcome::Declined},
