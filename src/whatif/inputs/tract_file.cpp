@@ -243,9 +243,9 @@ constexpr std::array<Key, 7> flexible_keys{"base", "trigger", "bonus",          
 constexpr std::array<Key, 3> crop_share_keys{"owner_share", "owner_cost_share", "risk_discount"};
 constexpr std::array<Key, 5> landowner_keys{"land_value", "return_rate", "property_tax",
                                             "other_costs", "share_of_gross"};
-constexpr std::array<Key, 7> risk_keys{"price_sd",          "yield_sd", "correlation",
-                                       "price_correlation", "yield_correlation", "draws",
-                                       "seed"};
+constexpr std::array<Key, 7> risk_keys{
+    "price_sd",          "yield_sd", "correlation", "price_correlation",
+    "yield_correlation", "draws",    "seed"};
 
 constexpr std::array<KnownTable, 13> known_tables{{
     {"", top_keys},
