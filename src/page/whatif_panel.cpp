@@ -89,13 +89,14 @@ Json plan_view(const dialogue::FarmPlan& plan, const std::vector<std::string>& u
   for (std::int16_t i = 0; i < plan.crop_count; ++i) {
     const auto index = static_cast<std::size_t>(i);
     const dialogue::Crop& crop = plan.crops[index];
-    crops.push_back({{"name", whatif::trimmed_crop_name(crop)},
-                     {"acres", plan_value_text(crop.acres)},
-                     {"yield", plan_value_text(crop.yield_per_acre)},
-                     {"unit", index < units.size() ? units[index] : "bu"},
-                     {"price", plan_money_text(crop.sale_price, DollarSign::InHeading)},
-                     {"cash_costs", plan_money_text(crop.cash_cost_per_acre, DollarSign::InHeading)},
-                     {"payments", plan_money_text(crop.payments, DollarSign::InHeading)}});
+    crops.push_back(
+        {{"name", whatif::trimmed_crop_name(crop)},
+         {"acres", plan_value_text(crop.acres)},
+         {"yield", plan_value_text(crop.yield_per_acre)},
+         {"unit", index < units.size() ? units[index] : "bu"},
+         {"price", plan_money_text(crop.sale_price, DollarSign::InHeading)},
+         {"cash_costs", plan_money_text(crop.cash_cost_per_acre, DollarSign::InHeading)},
+         {"payments", plan_money_text(crop.payments, DollarSign::InHeading)}});
   }
   return {{"acres", plan_value_text(plan.total_acres)},
           {"fallow_acres", plan_value_text(plan.fallow_acres)},

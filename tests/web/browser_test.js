@@ -1264,6 +1264,35 @@ test('on a phone every chart is there, laid out at the width shown, its text 11 
   }
 });
 
+// The least target a finger is given (WCAG 2.2, 2.5.8), in CSS pixels; a link within a
+// sentence is exempt.
+const leastTarget = 24;
+
+test('on a phone every control is big enough to touch', async (t) => {
+  const page = await openPage(t, phone);
+  await driver.waitForRead(page, 0);
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  await fillTerms(page, allTerms);
+  const small = await page.evaluate((least) => {
+    const controls = document.querySelectorAll('a, button, input, select, textarea, summary, [role=tab]');
+    return Array.from(controls).filter((control) => {
+      if (!control.checkVisibility({checkOpacity: true, checkVisibilityCSS: true})) return false;
+      if (control.closest('.visually-hidden')) return false;
+      if (control.localName === 'a' && control.parentElement.textContent.trim() !== control.textContent.trim()) {
+        return false;  // within a sentence
+      }
+      // A control inside its label is touched by the label too.
+      const boxes = [control, control.closest('label')].filter(Boolean).map((e) => e.getBoundingClientRect());
+      return Math.max(...boxes.map((box) => box.width)) < least || Math.max(...boxes.map((box) => box.height)) < least;
+    }).map((control) => {
+      const box = control.getBoundingClientRect();
+      return `${control.localName}#${control.id} "${control.textContent.trim().slice(0, 30)}" ` +
+             `${Math.round(box.width)} x ${Math.round(box.height)}`;
+    });
+  }, leastTarget);
+  assert.deepEqual(small, []);
+});
+
 test('every transcript replayed in the conversation view gives the program\'s output', async (t) => {
   const page = await openPage(t);
   await driver.waitForRead(page, 0);
