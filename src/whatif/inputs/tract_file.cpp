@@ -137,41 +137,52 @@ class Reader {
     const toml::node* node = table.get(key);
     if (node == nullptr) return false;
     // Made only for an error: most numbers have none.
-    const auto named = [&] {
-      std::string text = "`";
-      text.append(key).append("` ").append(context);
-      return text;
-    };
+    number_at(
+        *node,
+        [&] {
+          std::string text = "`";
+          text.append(key).append("` ").append(context);
+          return text;
+        },
+        bound, out);
+    return true;
+  }
+
+  // The number at `node`, checked as number() checks one, named in a message by what
+  // `named` makes; whether it was good and stored.
+  template <class Named>
+  bool number_at(const toml::node& node, Named named, Bound bound, float& out) {
     double value = 0;
     float single = 0;
-    if (const auto* integer = node->as_integer()) {
+    if (const auto* integer = node.as_integer()) {
       value = static_cast<double>(integer->get());
       single = static_cast<float>(integer->get());
-    } else if (const auto* floating = node->as_floating_point()) {
+    } else if (const auto* floating = node.as_floating_point()) {
       value = floating->get();
       if (!std::isfinite(value)) {
-        error(node->source(), named() + " must be a finite number, not " + shown(text_at(*node)));
-        return true;
+        error(node.source(), named() + " must be a finite number, not " + shown(text_at(node)));
+        return false;
       }
-      single = nearest_single(lines_.from(position_of(node->source().begin)), value);
+      single = nearest_single(lines_.from(position_of(node.source().begin)), value);
     } else {
-      error(node->source(),
-            named() + " must be a number, not " + std::string(type_name(node->type())));
-      return true;
+      error(node.source(),
+            named() + " must be a number, not " + std::string(type_name(node.type())));
+      return false;
     }
     if (value < 0) {
-      error(node->source(), named() + " must not be negative: " + shown(text_at(*node)));
+      error(node.source(), named() + " must not be negative: " + shown(text_at(node)));
     } else if (!bound.zero_allowed && single == 0) {
       // Also what is too small for a single: 1e-50 would be stored as 0.
-      error(node->source(), named() + " must be greater than 0");
+      error(node.source(), named() + " must be greater than 0");
     } else if (value > bound.upper) {
-      error(node->source(), named() + " must be at most " +
-                                shortest_decimal(static_cast<float>(bound.upper)) + ": " +
-                                shown(text_at(*node)));
+      error(node.source(), named() + " must be at most " +
+                               shortest_decimal(static_cast<float>(bound.upper)) + ": " +
+                               shown(text_at(node)));
     } else {
       out = single + 0.0f;  // no negative zero
+      return true;
     }
-    return true;
+    return false;
   }
 
   bool required_number(const toml::table& table, std::string_view key, std::string_view context,
@@ -215,13 +226,24 @@ class Reader {
       key.erase(dot);
     }
   }
-  // "[lease.flexible] min 300 is above max 200": the table, then what the check says.
+  // "[lease.flexible] min 300 is above max 200": the table, then what the check says;
+  // "crop 2: ..." for a crop's own terms.
   void term_error(const TermProblem& problem) {
-    const bool whole_table = problem.key == "lease.flexible" || problem.key == "lease.crop_share";
-    const std::size_t dot = whole_table ? std::string::npos : problem.key.rfind('.');
+    const std::string_view key = problem.key;
     // Appended, not joined with +, which g++ 12 at -O3 warns of falsely (-Wrestrict).
-    std::string message = "[";
-    message.append(problem.key, 0, dot).append("] ").append(problem.message);
+    std::string message;
+    if (key.starts_with("crops.")) {
+      const std::string_view number = key.substr(6, key.find('.', 6) - 6);
+      message.append("crop ").append(number).append(": ");
+    } else {
+      // The key less its last part; a whole table's own key; a cost share's (its input's
+      // name may hold a dot) its lease's.
+      std::string_view table = key.substr(0, key.rfind('.'));
+      if (key == "lease.flexible" || key == "lease.crop_share") table = key;
+      if (key.starts_with("lease.crop_share.cost_shares.")) table = "lease.crop_share";
+      message.append("[").append(table).append("] ");
+    }
+    message.append(problem.message);
     errors_.push_back({place_of(problem.key), std::move(message)});
   }
 
@@ -268,9 +290,10 @@ constexpr std::array<std::string_view, 8> top_keys{
     "tract", "crops", "machinery", "hired_labor", "assumptions", "lease", "landowner", "risk"};
 constexpr std::array<std::string_view, 7> tract_keys{
     "name", "operator", "landowner", "location", "acres", "fallow_acres", "interest_rate"};
-constexpr std::array<std::string_view, 10> crop_keys{
-    "name", "acres", "yield",         "price",           "cash_costs",
-    "kind", "unit",  "program_yield", "diversion_acres", "payments"};
+constexpr std::array<std::string_view, 13> crop_keys{
+    "name",  "acres",          "yield",           "price",           "cash_costs",
+    "kind",  "unit",           "program_yield",   "diversion_acres", "payments",
+    "costs", "share_of_gross", "flexible_trigger"};
 constexpr std::array<std::string_view, 1> machinery_keys{"added_cost"};
 constexpr std::array<std::string_view, 2> hired_labor_keys{"hours", "wage"};
 constexpr std::array<std::string_view, 5> assumption_keys{
@@ -281,10 +304,10 @@ constexpr std::array<std::string_view, 9> labor_hour_keys{
 constexpr std::array<std::string_view, 4> deficiency_keys{"wheat", "oats", "barley", "corn"};
 
 constexpr std::array<std::string_view, 3> lease_keys{"asking_rent", "flexible", "crop_share"};
-constexpr std::array<std::string_view, 7> flexible_keys{
-    "base", "trigger", "bonus", "share", "min", "max", "include_payments"};
-constexpr std::array<std::string_view, 3> crop_share_keys{"owner_share", "owner_cost_share",
-                                                          "risk_discount"};
+constexpr std::array<std::string_view, 8> flexible_keys{
+    "base", "trigger", "bonus", "share", "min", "max", "include_payments", "per_crop"};
+constexpr std::array<std::string_view, 4> crop_share_keys{"owner_share", "owner_cost_share",
+                                                          "risk_discount", "cost_shares"};
 constexpr std::array<std::string_view, 5> landowner_keys{
     "land_value", "return_rate", "property_tax", "other_costs", "share_of_gross"};
 
@@ -319,6 +342,92 @@ void read_tract_table(Reader& reader, const toml::table& file, Tract& tract) {
   reader.number(*table, "interest_rate", context, percent, plan.interest_rate);
 }
 
+// The members of `table` in the order the file writes them (toml++ keeps a table's keys
+// sorted).
+std::vector<std::pair<const toml::key*, const toml::node*>> in_file_order(
+    const toml::table& table) {
+  std::vector<std::pair<const toml::key*, const toml::node*>> members;
+  for (auto&& [key, node] : table)
+    members.emplace_back(&key, &node);
+  std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
+    const toml::source_position& left = a.first->source().begin;
+    const toml::source_position& right = b.first->source().begin;
+    return std::pair(left.line, left.column) < std::pair(right.line, right.column);
+  });
+  return members;
+}
+
+// A table of named numbers (`costs`, `cost_shares`): each name a good name, each value
+// handed to `take` with its name and its node; false where the table is empty.
+template <class Take>
+bool read_named_numbers(Reader& reader, const toml::table& table, const std::string& named,
+                        Take take) {
+  for (const auto& [key, node] : in_file_order(table)) {
+    const std::string name = moved_back(key->str());
+    if (const auto fault = name_fault(name)) {
+      reader.error(key->source(), "a name in " + named + " " + *fault);
+      continue;
+    }
+    take(name, *node);
+  }
+  return !table.empty();
+}
+
+// A crop's cash costs input by input (`costs`, dollars per acre of the crop): each as
+// the nearest single, as a cash cost is; the crop's cash costs are their sum.
+void read_costs(Reader& reader, const toml::table& table, std::size_t number, float& cash_costs,
+                CropTerms& terms) {
+  const std::string owner = "`costs` in crop " + std::to_string(number);
+  double sum = 0;
+  const bool any = read_named_numbers(reader, table, owner,
+                                      [&](const std::string& name, const toml::node& node) {
+                                        float cost = 0;
+                                        // Appended, not joined with +, which g++ 12 at -O3 warns of
+                                        // falsely (-Wrestrict).
+                                        const auto named = [&] {
+                                          std::string text = "`";
+                                          text.append(shown(name)).append("` in ").append(owner);
+                                          return text;
+                                        };
+                                        if (!reader.number_at(node, named, per_unit, cost)) return;
+                                        terms.inputs.push_back({name, cost});
+                                        sum += cost;  // exact: a few singles of like size
+                                      });
+  if (!any) {
+    reader.error(table.source(), owner + " names no input: give at least one, or `cash_costs`");
+  } else if (sum > per_unit.upper) {
+    reader.error(table.source(), owner + " add up to " + shortest_decimal(static_cast<float>(sum)) +
+                                     ", more than " +
+                                     shortest_decimal(static_cast<float>(per_unit.upper)));
+  } else {
+    cash_costs = static_cast<float>(sum);
+  }
+}
+
+// A crop's own terms, and its cash costs: one figure (`cash_costs`) or input by input
+// (`costs`, whose sum they then are).
+CropTerms read_crop_terms(Reader& reader, const toml::table& table, std::size_t number,
+                          float& cash_costs) {
+  const std::string context = "in crop " + std::to_string(number);
+  const std::string owner = "crop " + std::to_string(number);
+  const std::string at = "crops." + std::to_string(number);
+  CropTerms terms;
+  const toml::node* costs = table.get("costs");
+  if (costs == nullptr) {
+    reader.required_number(table, "cash_costs", context, owner, per_unit, cash_costs);
+  } else if (table.get("cash_costs") != nullptr) {
+    reader.error(costs->source(), owner +
+                                      " gives both `cash_costs` and `costs`: give one (the "
+                                      "cash costs are the sum of the costs)");
+  } else if (const toml::table* inputs = reader.table(table, "costs", "`costs` " + context)) {
+    read_costs(reader, *inputs, number, cash_costs, terms);
+  }
+  reader.locate(at, table.source());
+  reader.term(table, "share_of_gross", context, at + ".share_of_gross", terms.share_of_gross);
+  reader.term(table, "flexible_trigger", context, at + ".flexible_trigger", terms.flexible_trigger);
+  return terms;
+}
+
 void read_crop(Reader& reader, const toml::table& table, std::size_t number, Tract& tract) {
   const std::string context = "in crop " + std::to_string(number);
   const std::string owner = "crop " + std::to_string(number);
@@ -330,7 +439,7 @@ void read_crop(Reader& reader, const toml::table& table, std::size_t number, Tra
   reader.required_number(table, "acres", context, owner, crop_acres, acres);
   reader.required_number(table, "yield", context, owner, per_unit, yield);
   reader.required_number(table, "price", context, owner, per_unit, price);
-  reader.required_number(table, "cash_costs", context, owner, per_unit, cash_costs);
+  CropTerms terms = read_crop_terms(reader, table, number, cash_costs);
 
   dialogue::CropName stored;
   stored.fill(' ');
@@ -338,6 +447,8 @@ void read_crop(Reader& reader, const toml::table& table, std::size_t number, Tra
   dialogue::FarmPlan& plan = tract.plan;
   if (static_cast<std::size_t>(plan.crop_count) == dialogue::max_crops) return;  // reported
   plan.add_crop(acres, yield, price, cash_costs, stored);
+  terms.name = name.value_or("");
+  tract.terms.crops.push_back(std::move(terms));
   dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(plan.crop_count - 1)];
 
   if (const toml::node* node = table.get("kind")) {
@@ -451,16 +562,43 @@ void read_flexible(Reader& reader, const toml::table& table, LeaseTerms& terms) 
   reader.term(table, "share", context, "lease.flexible.share", lease.share);
   reader.term(table, "min", context, "lease.flexible.min", lease.min);
   reader.term(table, "max", context, "lease.flexible.max", lease.max);
-  if (const toml::node* node = table.get("include_payments")) {
-    if (const auto* flag = node->as_boolean()) {
-      lease.include_payments = flag->get();
+  for (const auto& [key, flag] : {std::pair{"include_payments", &lease.include_payments},
+                                  std::pair{"per_crop", &lease.per_crop}}) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) continue;
+    if (const auto* given = node->as_boolean()) {
+      *flag = given->get();
     } else {
-      reader.error(node->source(), "`include_payments` " + std::string(context) +
+      reader.error(node->source(), "`" + std::string(key) + "` " + std::string(context) +
                                        " must be true or false, not " +
                                        std::string(type_name(node->type())));
     }
   }
   terms.flexible = lease;
+}
+
+// The owner's percent of each input named, their bounds and names left to the terms'
+// one check.
+void read_cost_shares(Reader& reader, const toml::table& table, CropShareLease& lease) {
+  const std::string owner = "`cost_shares` in [lease.crop_share]";
+  const bool any = read_named_numbers(
+      reader, table, owner, [&](const std::string& name, const toml::node& node) {
+        std::optional<double> percent;
+        const std::string key = "lease.crop_share.cost_shares." + name;
+        if (const auto* integer = node.as_integer()) {
+          percent = static_cast<double>(integer->get());
+        } else if (const auto* floating = node.as_floating_point()) {
+          percent = floating->get();
+        } else {
+          reader.error(node.source(), "`" + shown(name) + "` in " + owner +
+                                          " must be a number, not " +
+                                          std::string(type_name(node.type())));
+          return;
+        }
+        reader.locate(key, node.source());
+        lease.cost_shares.push_back({name, *percent});
+      });
+  if (!any) reader.error(table.source(), owner + " names no input: name one, or leave it out");
 }
 
 void read_crop_share(Reader& reader, const toml::table& table, LeaseTerms& terms) {
@@ -478,6 +616,9 @@ void read_crop_share(Reader& reader, const toml::table& table, LeaseTerms& terms
     reader.error(table.source(), "[lease.crop_share] lacks the required key `owner_share`");
   lease.owner_share = owner_share.value_or(0);
   lease.risk_discount = risk_discount.value_or(0);
+  if (const toml::table* shares =
+          reader.table(table, "cost_shares", "`cost_shares` " + std::string(context)))
+    read_cost_shares(reader, *shares, lease);
   terms.crop_share = lease;
 }
 
@@ -565,8 +706,21 @@ void read_risk(Reader& reader, const toml::table& file, Tract& tract) {
   tract.terms.risk = risk;
 }
 
+// A crop's own trigger is for a bonus worked crop by crop: anywhere else it would be
+// silently unused. A check of the file alone: the options may replace its lease.
+void check_crop_triggers(Reader& reader, const Tract& tract) {
+  const std::optional<FlexibleLease>& flexible = tract.terms.flexible;
+  if (flexible && flexible->per_crop) return;
+  for (std::size_t i = 0; i < tract.terms.crops.size(); ++i)
+    if (tract.terms.crops[i].flexible_trigger)
+      reader.term_error({"crops." + std::to_string(i + 1) + ".flexible_trigger",
+                         "flexible_trigger is used only by a flexible lease worked crop by crop "
+                         "([lease.flexible] per_crop = true)"});
+}
+
 // The terms as a whole, through the one check that the command line's use too.
 void check_terms(Reader& reader, const toml::table&, Tract& tract) {
+  check_crop_triggers(reader, tract);
   for (const TermProblem& problem : term_problems(tract.terms))
     reader.term_error(problem);
 }

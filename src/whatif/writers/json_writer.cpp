@@ -172,19 +172,33 @@ void append_nested(const Json& value, int depth, std::string& out) {
   }
 }
 
-// Each crop as a tract file gives it, with the labor hours its kind takes.
-Json crops_array(const dialogue::FarmPlan& plan) {
+// Each crop as a tract file gives it, with the labor hours its kind takes, and its own
+// terms where it has them.
+Json crops_array(const dialogue::FarmPlan& plan, const LeaseTerms& terms) {
   Json crops = Json::array();
   for (std::int16_t i = 0; i < plan.crop_count; ++i) {
-    const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
-    crops.push_back({{"name", trimmed_crop_name(crop)},
-                     {"kind", crop_kind_key(crop.kind)},
-                     {"acres", crop.acres},
-                     {"yield", crop.yield_per_acre},
-                     {"price", crop.sale_price},
-                     {"cash_costs", crop.cash_cost_per_acre},
-                     {"labor_hours_per_acre", plan.labor_hours_per_acre[crop.kind]},
-                     {"payments", crop.payments}});
+    const auto at = static_cast<std::size_t>(i);
+    const dialogue::Crop& crop = plan.crops[at];
+    Json object = {{"name", trimmed_crop_name(crop)},
+                   {"kind", crop_kind_key(crop.kind)},
+                   {"acres", crop.acres},
+                   {"yield", crop.yield_per_acre},
+                   {"price", crop.sale_price},
+                   {"cash_costs", crop.cash_cost_per_acre},
+                   {"labor_hours_per_acre", plan.labor_hours_per_acre[crop.kind]},
+                   {"payments", crop.payments}};
+    if (at < terms.crops.size()) {
+      const CropTerms& own = terms.crops[at];
+      if (!own.inputs.empty()) {
+        Json costs = Json::object();
+        for (const CropInput& input : own.inputs)
+          costs[input.name] = input.cost;
+        object["costs"] = std::move(costs);
+      }
+      if (own.share_of_gross) object["share_of_gross"] = *own.share_of_gross;
+      if (own.flexible_trigger) object["flexible_trigger"] = *own.flexible_trigger;
+    }
+    crops.push_back(std::move(object));
   }
   return crops;
 }
@@ -311,7 +325,7 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
                                   {"location", &tract.location}})
     if (*name) object.text(key, **name);
   object.array("crops");
-  append_nested(crops_array(tract.plan), 2, out);
+  append_nested(crops_array(tract.plan, tract.terms), 2, out);
   object.close();
 }
 
