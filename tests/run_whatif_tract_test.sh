@@ -141,8 +141,8 @@ sys.exit(0 if len(f) == 1 and f[0]["kind"] == "acres" and (f[0]["line"], f[0]["c
 expected='Kansas wheat and fallow
   File kansas_wheat_fallow.toml, operator High Plains Grain, location Wallace County, Kansas
   Crop WHEAT: wheat, 320.00 acres, 0.90 labor hours per acre
-  Total acres 640.00, gross returns 96800.00, total costs other than rent 77136.00
-  Maximum cash rent bid 19664.00, 30.73 per acre'
+  Total acres 640.00, gross returns $96,800.00, total costs other than rent $77,136.00
+  Maximum cash rent bid $19,664.00, $30.73 per acre'
 [ "$(head -n 5 out)" = "$expected" ] || fail "kansas text: $(head -n 5 out)"
 row=$("$program" --compare --format csv kansas_wheat_fallow.toml | sed -n 2p | tr -d '\r' |
   awk -F, '{ printf "%s,%.2f,%.2f,%.2f,%.2f,%.2f,%s", $1, $2, $3, $4, $5, $6, $NF }')
@@ -155,8 +155,10 @@ k, n = json.load(open("out"))
 assert k["tract"] == "Kansas wheat and fallow" and k["operator"] == "High Plains Grain"
 assert k["location"] == "Wallace County, Kansas" and "landowner" not in k
 assert k["crops"] == [{"name": "WHEAT", "kind": "wheat", "acres": 320, "yield": 55, "price": 5.5,
-                       "cash_costs": 150, "labor_hours_per_acre": 0.8999999761581421,
+                       "cash_costs": 150, "labor_hours_per_acre": 0.9,
                        "payments": 0}], k["crops"]
+# The single 0.9 (0.8999999761581421) written as the tract file gave it.
+assert '"labor_hours_per_acre": 0.9,\n' in open("out").read()
 assert k["result"]["other_payments"] == 0
 # HRS WHEAT is wheat by its kind; the payments: 400 x 25 + 320 x 15 + 240 x 10.
 assert n["crops"][0]["name"] == "HRS WHEAT" and n["crops"][0]["kind"] == "wheat"
@@ -177,8 +179,8 @@ assert answers[6:9] == ["", "", ""] and answers[-1] == "worked.txt"
 assert leased[6] == "5.73" and leased[-1] == "Kansas wheat and fallow"
 PY
 "$program" --compare worked.txt leased.toml > out
-grep -q 'margin/acre' out && [[ $(sed -n 2p out) == *\ worked.txt ]] &&
-  [[ $(sed -n 3p out) == *\ 5.73\ *\ Kansas\ wheat\ and\ fallow ]] ||
+grep -q 'margin/acre' out && grep -qx 'worked\.txt  *worked\.txt' out &&
+  grep -qx 'Kansas wheat and fallow  *\$5\.73 .*  leased\.toml' out ||
   fail "compare text with a leased tract: $(cat out)"
 # The options' landowner terms over a tract without its land value: not analysed.
 "$program" --property-tax 12 worked.txt kansas_wheat_fallow.toml > out 2> err

@@ -200,7 +200,7 @@ TEST(RiskView, TheAnalysisFiguresWithTheirTexts) {
   const double short_of_bid = tract.risk->leases[0].probability_short;
   EXPECT_EQ(lease["probability_short"]["value"], short_of_bid);
   EXPECT_EQ(lease["probability_short"]["text"], whatif::tick_text(short_of_bid * 100, 1) + "%");
-  EXPECT_EQ(lease["mean_margin"]["text"], whatif::money_text(tract.risk->leases[0].mean_margin));
+  EXPECT_EQ(lease["mean_margin"]["text"], whatif::cents_text(tract.risk->leases[0].mean_margin));
 }
 
 }  // namespace

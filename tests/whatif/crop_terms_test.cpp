@@ -31,6 +31,17 @@ TEST(CropTermsOutput, TheTermsLinesSayHowEachRentIsWorked) {
   const TractAnalysis tracts[] = {corn_and_soybeans()};
   std::string text;
   write_text(tracts, {}, text);
+  // A terms line goes on under it, indented, where it is long: joined again here.
+  std::string joined;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 5, "\n    ") == 0) {
+      joined += ' ';
+      i += 4;
+    } else {
+      joined += text[i];
+    }
+  }
+  text = joined;
   for (const char* line :
        {"  Terms: flexible lease: base $200.00 + 30% of each crop's revenue above its trigger, "
         "crop by crop (Corn $800.00, Soybeans $700.00)\n",
@@ -38,10 +49,10 @@ TEST(CropTermsOutput, TheTermsLinesSayHowEachRentIsWorked) {
         "  Terms: crop share: the owner takes 50% of the returns, pays 50% of seed, 50% of "
         "fertilizer, 50% of chemicals, 50% of insurance, 50% of drying, 0% of the other cash "
         "costs, less 0% for the owner's risk\n",
-        "  flexible (bonus)  215.00           200.00        -\n",
-        "  share of gross    289.50           125.50        -\n",
-        "  crop share        247.50           167.50        -\n"})
-    EXPECT_NE(text.find(line), std::string::npos) << line;
+        "  flexible (bonus)  $215.00          $200.00        -\n",
+        "  share of gross    $289.50          $125.50        -\n",
+        "  crop share        $247.50          $167.50        -\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 TEST(CropTermsOutput, TheJsonCropsCarryTheirOwnTerms) {

@@ -15,7 +15,7 @@ constexpr Colour floor_red{0.62, 0.18, 0.10};
 
 std::optional<std::string> fixed_terms(const LeaseTerms& terms) {
   if (!terms.asking_rent) return std::nullopt;
-  return "fixed rent " + dollar_text(*terms.asking_rent);
+  return "fixed rent " + money_text(*terms.asking_rent);
 }
 
 // Each crop's name and figure, from its own terms or else the tract's: "Corn $900.00,
@@ -30,7 +30,7 @@ std::string each_crop(const LeaseTerms& terms, Figure figure) {
 
 std::string crop_triggers(const LeaseTerms& terms) {
   return each_crop(terms, [&](const CropTerms& crop) {
-    return dollar_text(crop.flexible_trigger.value_or(terms.flexible->trigger.value_or(0)));
+    return money_text(crop.flexible_trigger.value_or(terms.flexible->trigger.value_or(0)));
   });
 }
 
@@ -40,20 +40,20 @@ std::optional<std::string> flexible_terms(const LeaseTerms& terms) {
   std::string item = "flexible lease: ";
   switch (flexible_form(*flexible)) {
     case FlexibleForm::BasePlusBonus:
-      item += "base " + dollar_text(*flexible->base) + " + " + exact_text(*flexible->bonus);
+      item += "base " + money_text(*flexible->base) + " + " + exact_text(*flexible->bonus);
       if (flexible->per_crop) {
         item += "% of each crop's revenue above its trigger, crop by crop (" +
                 crop_triggers(terms) + ")";
       } else {
-        item += "% of the revenue above " + dollar_text(*flexible->trigger);
+        item += "% of the revenue above " + money_text(*flexible->trigger);
       }
       break;
     case FlexibleForm::Share:
       item += exact_text(*flexible->share) + "% of the revenue";
       break;
   }
-  if (flexible->min) item += ", at least " + dollar_text(*flexible->min);
-  if (flexible->max) item += ", at most " + dollar_text(*flexible->max);
+  if (flexible->min) item += ", at least " + money_text(*flexible->min);
+  if (flexible->max) item += ", at most " + money_text(*flexible->max);
   if (flexible->include_payments) item += ", the payments counted";
   return item;
 }
@@ -88,7 +88,7 @@ std::optional<std::string> crop_share_terms(const LeaseTerms& terms) {
 constexpr std::array<Lease, lease_kind_count> rows{{
     {LeaseKind::Fixed,
      {"fixed", "fixed", "Fixed cash rent", fixed_green,
-      [](const LeaseTerms& terms) { return "Fixed rent " + dollar_text(*terms.asking_rent); }},
+      [](const LeaseTerms& terms) { return "Fixed rent " + money_text(*terms.asking_rent); }},
      true,
      [](const Rents& rents) { return rents.fixed; },
      nullptr,
@@ -139,7 +139,7 @@ constinit const std::array<Lease, lease_kind_count> lease_table = rows;
 
 constinit const RentLine owner_floor_line{
     "floor", "owner's floor", "Owner's floor", floor_red,
-    [](const LeaseTerms& terms) { return "Owner's floor " + dollar_text(*owner_floor(terms)); }};
+    [](const LeaseTerms& terms) { return "Owner's floor " + money_text(*owner_floor(terms)); }};
 
 std::string capitalised(std::string_view label) {
   std::string text(label);

@@ -74,7 +74,7 @@ class CompareChart {
       top_ = layout_.title.box.bottom() + pad_;
     }
     if (asking_) {
-      rent_label_ = make_text("Asking rent " + dollar_text(asking_->rent_per_acre), label_style_,
+      rent_label_ = make_text("Asking rent " + money_text(asking_->rent_per_acre), label_style_,
                               measure_, asking_rent_colour());
       top_ += rent_label_.box.height + 0.3 * pad_;
     }
@@ -129,7 +129,7 @@ class CompareChart {
                                         Cut::Start, label_style_, measure_),
                                  label_style_, measure_));
       widest_name_ = std::max(widest_name_, names_.back().box.width);
-      figure_texts_.push_back(make_text(dollar_text(values_[i]), label_style_, measure_));
+      figure_texts_.push_back(make_text(money_text(values_[i]), label_style_, measure_));
       (values_[i] < 0 ? widest_negative_ : widest_positive_) = std::max(
           values_[i] < 0 ? widest_negative_ : widest_positive_, figure_texts_.back().box.width);
     }
