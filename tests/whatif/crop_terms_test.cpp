@@ -7,6 +7,7 @@
 
 #include "dialogue/rent_bid.hpp"
 #include "tests/support/tract_fixtures.hpp"
+#include "tests/support/tract_reading.hpp"
 #include "whatif/analysis/what_if.hpp"
 #include "whatif/inputs/tract_file.hpp"
 #include "whatif/writers/output.hpp"
@@ -15,16 +16,10 @@ namespace acrewise::whatif {
 namespace {
 
 TractAnalysis corn_and_soybeans() {
-  const inputs::TractReading reading =
-      inputs::read_tract("cs.toml", fixtures::corn_and_soybeans_tract);
-  EXPECT_TRUE(reading.tract);
-  if (!reading.tract) return {};
   WhatIf what_if;
   what_if.price_changes = {0};
   what_if.yield_changes = {0};
-  dialogue::RentBidResult result;
-  dialogue::compute_rent_bid(reading.tract->plan, result);
-  return analyse_tract("cs.toml", reading.tract->plan, result, what_if, reading.tract->terms);
+  return fixtures::read_and_analyse("cs.toml", fixtures::corn_and_soybeans_tract, what_if);
 }
 
 TEST(CropTermsOutput, TheTermsLinesSayHowEachRentIsWorked) {

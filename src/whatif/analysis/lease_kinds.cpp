@@ -141,6 +141,32 @@ constinit const RentLine owner_floor_line{
     "floor", "owner's floor", "Owner's floor", floor_red,
     [](const LeaseTerms& terms) { return "Owner's floor " + money_text(*owner_floor(terms)); }};
 
+const Lease* lease_by_key(std::string_view key) {
+  for (const Lease& lease : lease_table)
+    if (lease.line.key == key) return &lease;
+  return nullptr;
+}
+
+std::string lease_keys_text() {
+  std::string text;
+  for (std::size_t i = 0; i < lease_table.size(); ++i)
+    text.append(i == 0                        ? ""
+                : i + 1 == lease_table.size() ? " or "
+                                              : ", ")
+        .append(lease_table[i].line.key);
+  return text;
+}
+
+std::optional<LeaseKind> agreed_lease(const LeaseTerms& terms) {
+  if (terms.agreement.agreed) {
+    const Lease* named = lease_by_key(*terms.agreement.agreed);
+    return named ? std::optional(named->kind) : std::nullopt;
+  }
+  for (const LeaseKind kind : {LeaseKind::Flexible, LeaseKind::CropShare, LeaseKind::Fixed})
+    if (lease(kind).terms_text(terms)) return kind;
+  return std::nullopt;
+}
+
 std::string capitalised(std::string_view label) {
   std::string text(label);
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')

@@ -9,6 +9,7 @@
 
 #include "console/ascii.hpp"
 #include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/lease_kinds.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/option_text.hpp"
 
@@ -118,6 +119,30 @@ void cost_share_problems(const CropShareLease& lease, const std::vector<CropTerm
                           (held.empty() ? std::string("(no crop gives its costs input by input)")
                                         : "(they hold " + listed(held) + ")"));
   }
+}
+
+// The lease agreed on: a lease's key whose terms are given; its years in range.
+void agreement_problems(const LeaseTerms& terms, Problems& problems) {
+  const LeaseAgreement& a = terms.agreement;
+  if (a.agreed) {
+    if (const Lease* named = lease_by_key(*a.agreed)) {
+      if (!named->terms_text(terms))
+        problems.add("lease.agreed", "agreed is `" + *a.agreed + "`, but the terms give no " +
+                                         std::string(named->line.label) + " lease");
+    } else {
+      problems.add("lease.agreed",
+                   "agreed is `" + *a.agreed + "`: it must be " + lease_keys_text());
+    }
+  }
+  const auto years = [&](std::string_view key, const std::optional<std::int64_t>& value,
+                         std::int64_t low, std::int64_t high) {
+    if (value && (*value < low || *value > high))
+      problems.add("lease." + std::string(key), std::string(key) + " is " + std::to_string(*value) +
+                                                    ": it must be from " + std::to_string(low) +
+                                                    " to " + std::to_string(high));
+  };
+  years("start_year", a.start_year, 1900, 2200);
+  years("years", a.years, 1, 99);
 }
 
 // Each crop's own terms; a crop's problem is keyed "crops.N.KEY", N counting from 1.
@@ -292,6 +317,7 @@ std::vector<TermProblem> term_problems(const LeaseTerms& terms) {
   landowner_problems(terms, problems);
   if (terms.risk) risk_problems(*terms.risk, problems);
   crop_problems(terms, problems);
+  agreement_problems(terms, problems);
   return list;
 }
 

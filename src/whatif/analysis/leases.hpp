@@ -96,6 +96,25 @@ struct RiskTerms {
   std::uint64_t seed = 1;
 };
 
+// What the parties agree on beside the figures, for the lease summary they sign: the
+// lease chosen (a LeaseKind's key: "fixed", "flexible", "share_of_gross", "crop_share"),
+// its term, when the rent is paid, and for a flexible lease how it is settled. Texts
+// are as written, each a name as tract files take one (at most 200 bytes here).
+struct LeaseAgreement {
+  std::optional<std::string> agreed;
+  std::optional<std::int64_t> start_year;
+  std::optional<std::int64_t> years;
+  std::vector<std::string> payment_dates;
+  std::optional<std::string> settlement_date;
+  std::optional<std::string> price_source;
+  std::optional<std::string> yield_source;
+
+  bool empty() const {
+    return !agreed && !start_year && !years && payment_dates.empty() && !settlement_date &&
+           !price_source && !yield_source;
+  }
+};
+
 // Everything a tract's lease and landowner say. Dollars are per acre of the tract.
 struct LeaseTerms {
   std::optional<double> asking_rent;  // the fixed cash rent asked
@@ -115,6 +134,7 @@ struct LeaseTerms {
   // Each crop's own terms, one per crop of the plan, in its order; none where the terms
   // come without crops (an answer file, the options).
   std::vector<CropTerms> crops;
+  LeaseAgreement agreement;
 
   // Whether some crop has a share of gross of its own.
   bool any_crop_share_of_gross() const;
@@ -130,7 +150,8 @@ LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over);
 
 // Bounds of the terms: percentages (bonus, share, owner shares, discount, return rate,
 // share of gross) from 0 to 100; dollar amounts from 0 to max_amount; price_sd and
-// yield_sd from 0 to 200; correlation from -1 to 1; draws from 1 to max_draws.
+// yield_sd from 0 to 200; correlation from -1 to 1; draws from 1 to max_draws; a lease's
+// first year from 1900 to 2200, its years from 1 to 99.
 inline constexpr double max_amount = 1'000'000;
 inline constexpr double max_sd = 200;
 inline constexpr std::uint64_t max_draws = 10'000'000;

@@ -75,6 +75,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
   // Every lease the terms give is measured, under the one set of draws.
   if (tract.terms.risk)
     tract.risk = measure_risk(plan, what_if.crops, tract.terms, what_if.risk_curve_points);
+  if (what_if.lease_summary) tract.lease_summary = summarise_lease(plan, result, tract.terms);
   return tract;
 }
 

@@ -211,18 +211,20 @@ TEST(TractText, RefusesANameThatATractFileCannotHold) {
 namespace acrewise::whatif::inputs {
 namespace {
 
-// Each example tract reads, goes beyond the dialogue (its answer file is refused), and
-// keeps the reader's properties.
+// Each example tract reads, goes beyond the dialogue (its answer file is refused, or it
+// has lease terms, which an answer file cannot hold), and keeps the reader's properties.
 TEST(ExampleTracts, ReadAndGoBeyondTheDialogue) {
   const auto examples = test_support::files_in(ACREWISE_EXAMPLES, ".toml");
-  ASSERT_EQ(examples.size(), 3u);
+  ASSERT_EQ(examples.size(), 6u);
   for (const auto& path : examples) {
     SCOPED_TRACE(path.filename().string());
     const std::string bytes = read_file(path);
     const TractReading read = read_tract(path.filename().string(), bytes);
     ASSERT_TRUE(read.tract) << error_line(path.filename().string(), read.errors.front());
     EXPECT_EQ(acres_finding(*read.tract), std::nullopt);
-    EXPECT_FALSE(answers_text(*read.tract).reasons.empty());
+    const LeaseTerms& terms = read.tract->terms;
+    EXPECT_TRUE(!answers_text(*read.tract).reasons.empty() || terms.asking_rent ||
+                has_negotiation_terms(terms));
     EXPECT_EQ(fuzz::check_tract(bytes), "");
     dialogue::RentBidResult figures;
     dialogue::compute_rent_bid(read.tract->plan, figures);

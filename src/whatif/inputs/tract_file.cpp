@@ -249,7 +249,7 @@ class Reader {
 
   // A name under `key`: a string of 1 to 80 bytes of UTF-8 without control characters.
   std::optional<std::string> name(const toml::table& table, std::string_view key,
-                                  std::string_view context) {
+                                  std::string_view context, std::size_t longest = name_bytes) {
     const toml::node* node = table.get(key);
     if (node == nullptr) return std::nullopt;
     std::string named = "`";
@@ -263,7 +263,7 @@ class Reader {
       return std::nullopt;
     }
     std::string name = moved_back(text->get());
-    if (const auto fault = name_fault(name)) {
+    if (const auto fault = name_fault(name, longest)) {
       error(node->source(), named + " " + *fault);
       return std::nullopt;
     }
@@ -303,7 +303,9 @@ constexpr std::array<std::string_view, 9> labor_hour_keys{
     "sunflowers", "flax", "soybeans", "wheat", "oats", "barley", "corn", "other", "fallow"};
 constexpr std::array<std::string_view, 4> deficiency_keys{"wheat", "oats", "barley", "corn"};
 
-constexpr std::array<std::string_view, 3> lease_keys{"asking_rent", "flexible", "crop_share"};
+constexpr std::array<std::string_view, 10> lease_keys{
+    "asking_rent", "flexible",      "crop_share",      "agreed",       "start_year",
+    "years",       "payment_dates", "settlement_date", "price_source", "yield_source"};
 constexpr std::array<std::string_view, 8> flexible_keys{
     "base", "trigger", "bonus", "share", "min", "max", "include_payments", "per_crop"};
 constexpr std::array<std::string_view, 4> crop_share_keys{"owner_share", "owner_cost_share",
@@ -622,12 +624,64 @@ void read_crop_share(Reader& reader, const toml::table& table, LeaseTerms& terms
   terms.crop_share = lease;
 }
 
+// What the parties agree on beside the figures: texts and whole years as written, their
+// meaning left to the terms' one check.
+void read_agreement(Reader& reader, const toml::table& table, LeaseAgreement& agreement) {
+  constexpr std::string_view context = "in [lease]";
+  constexpr std::size_t longest = 200;
+  const auto text = [&](std::string_view key, std::optional<std::string>& out) {
+    if (table.get(key) == nullptr) return;
+    out = reader.name(table, key, context, longest);
+    reader.locate("lease." + std::string(key), table.get(key)->source());
+  };
+  text("agreed", agreement.agreed);
+  text("settlement_date", agreement.settlement_date);
+  text("price_source", agreement.price_source);
+  text("yield_source", agreement.yield_source);
+  for (const auto& [key, out] :
+       {std::pair{"start_year", &agreement.start_year}, std::pair{"years", &agreement.years}}) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) continue;
+    if (const auto* integer = node->as_integer()) {
+      *out = integer->get();
+      reader.locate("lease." + std::string(key), node->source());
+    } else {
+      reader.error(node->source(), "`" + std::string(key) + "` " + std::string(context) +
+                                       " must be a whole number, not " +
+                                       std::string(type_name(node->type())));
+    }
+  }
+  const toml::node* dates = table.get("payment_dates");
+  if (dates == nullptr) return;
+  const toml::array* list = dates->as_array();
+  if (list == nullptr) {
+    reader.error(dates->source(), "`payment_dates` in [lease] must be an array of strings, not " +
+                                      std::string(type_name(dates->type())));
+    return;
+  }
+  for (const toml::node& date : *list) {
+    const auto* given = date.as_string();
+    if (given == nullptr) {
+      reader.error(date.source(), "a date in `payment_dates` in [lease] must be a string, not " +
+                                      std::string(type_name(date.type())));
+      continue;
+    }
+    const std::string written = moved_back(given->get());
+    if (const auto fault = name_fault(written, longest)) {
+      reader.error(date.source(), "a date in `payment_dates` in [lease] " + *fault);
+      continue;
+    }
+    agreement.payment_dates.push_back(written);
+  }
+}
+
 void read_lease(Reader& reader, const toml::table& file, Tract& tract) {
   const toml::table* table = reader.table(file, "lease", "`lease`");
   if (table == nullptr) return;
   reader.unknown_keys(*table, lease_keys, "in [lease]");
   reader.locate("lease", table->source());
   reader.term(*table, "asking_rent", "in [lease]", "lease.asking_rent", tract.terms.asking_rent);
+  read_agreement(reader, *table, tract.terms.agreement);
   if (const toml::table* flexible = reader.table(*table, "flexible", "`flexible` in [lease]"))
     read_flexible(reader, *flexible, tract.terms);
   if (const toml::table* share = reader.table(*table, "crop_share", "`crop_share` in [lease]"))
@@ -785,11 +839,11 @@ std::optional<TractError> acres_finding(const Tract& tract) {
                                         shortest_decimal(plan.total_acres)};
 }
 
-std::optional<std::string> name_fault(std::string_view text) {
+std::optional<std::string> name_fault(std::string_view text, std::size_t longest) {
   if (text.empty()) return "must not be empty";
-  if (text.size() > name_bytes)
+  if (text.size() > longest)
     return "is " + std::to_string(text.size()) + " bytes long, more than " +
-           std::to_string(name_bytes);
+           std::to_string(longest);
   for (std::size_t i = 0; i < text.size();) {
     const std::optional<Utf8Character> character = utf8_character(text.substr(i));
     if (!character) return "is not valid UTF-8";

@@ -208,6 +208,7 @@ bool read_paper(const std::string& text, Paper& paper, std::string& error) {
 struct Texts {
   std::string chart_kind = "bids";
   bool compare = false;
+  bool farm = false;
   std::string to_tract;
   std::string to_answers;
   std::string output;
@@ -248,9 +249,12 @@ struct WhatIfOptions {
   CLI::Option* paper = nullptr;
   CLI::Option* risk = nullptr;
   CLI::Option* chart_kind = nullptr;
+  CLI::Option* farm = nullptr;
+  CLI::Option* lease = nullptr;
 
-  std::array<CLI::Option*, 11> all() const {
-    return {prices, yields, crop, asking_rent, cushion, compare, chart, size, sheet, paper, risk};
+  std::array<CLI::Option*, 13> all() const {
+    return {prices, yields, crop,  asking_rent, cushion, compare, chart,
+            size,   sheet,  paper, risk,        farm,    lease};
   }
   // The lease and landowner terms.
   std::vector<CLI::Option*> terms;
@@ -319,6 +323,8 @@ void add_lease_options(CLI::App& app, LeaseTerms& terms, WhatIfOptions& declared
 void add_output_options(CLI::App& app, Texts& texts, Options& options, WhatIfOptions& declared) {
   declared.compare =
       app.add_flag("--compare", texts.compare, "One row per file instead of one grid per file");
+  declared.farm = app.add_flag("--farm", texts.farm,
+                               "The files as one farm: its totals after their rows (a --compare)");
   app.add_option("--format", "text (the default), csv or json")
       ->type_name("FORMAT")
       ->check(checked_by([&options](const std::string& text, std::string& error) {
@@ -359,7 +365,13 @@ void add_picture_options(CLI::App& app, Texts& texts, Options& options, WhatIfOp
                      "the chart, for the landowner and the lender")
           ->type_name("FILE.pdf")
           ->check(checked_by(valid_sheet_path));
-  declared.paper = app.add_option("--paper", "The sheet's paper: letter or a4")
+  declared.lease =
+      app.add_option("--lease", options.lease,
+                     "Print into FILE.pdf the lease summary both parties sign, a page per file:\n"
+                     "the lease agreed on, its rent at a few outcomes, lines to sign")
+          ->type_name("FILE.pdf")
+          ->check(checked_by(valid_sheet_path));
+  declared.paper = app.add_option("--paper", "The paper of the sheet and the lease: letter or a4")
                        ->type_name("PAPER")
                        ->check(checked_by([&options](const std::string& text, std::string& error) {
                          return read_paper(text, options.paper, error);
@@ -419,8 +431,10 @@ CommandLine refuse(const std::string& message, std::string& text) {
 void take_values(const Texts& texts, Options& options) {
   if (options.chart_kind == ChartKind::Risk) options.what_if.risk_curve_points = risk_curve_points;
   const LeaseTerms& terms = options.what_if.leases;
-  options.shape = {texts.compare ? Layout::Compare : Layout::Grids, terms.asking_rent.has_value(),
-                   options.what_if.cushion_percent.has_value()};
+  options.shape = {texts.compare || texts.farm ? Layout::Compare : Layout::Grids,
+                   terms.asking_rent.has_value(), options.what_if.cushion_percent.has_value()};
+  options.shape.farm = texts.farm;
+  options.what_if.lease_summary = !options.lease.empty();
   // Every file has both sides of the rent when the command line gives their terms.
   options.shape.negotiation = has_negotiation_terms(terms);
   options.shape.risk = terms.risk.has_value();
@@ -498,15 +512,22 @@ CommandLine check_combination(const Options& options, const Texts& texts,
     return refuse("--size needs --chart", text);
   if (declared.chart_kind->count() > 0 && options.chart.empty())
     return refuse("--chart-kind needs --chart", text);
-  if (options.chart_kind != ChartKind::Bids && texts.compare)
-    return refuse("--chart-kind " + texts.chart_kind + " draws one tract: not with --compare",
+  const bool compare = options.shape.layout == Layout::Compare;
+  if (options.chart_kind != ChartKind::Bids && compare)
+    return refuse("--chart-kind " + texts.chart_kind + " draws one tract: not with " +
+                      (texts.farm ? "--farm" : "--compare"),
                   text);
-  if (declared.paper->count() > 0 && options.sheet.empty())
-    return refuse("--paper needs --sheet", text);
-  if (!options.chart.empty() && !texts.compare && options.files.size() > 1)
+  if (declared.paper->count() > 0 && options.sheet.empty() && options.lease.empty())
+    return refuse("--paper needs --sheet or --lease", text);
+  if (!options.chart.empty() && !compare && options.files.size() > 1)
     return refuse("--chart: one file's chart, or with --compare the chart of several", text);
   if (!options.chart.empty() && options.chart == options.sheet)
     return refuse("--chart and --sheet both name '" + shown_name(options.chart) + "'", text);
+  for (const auto& [name, path] :
+       {std::pair{"--chart", &options.chart}, {"--sheet", &options.sheet}})
+    if (!path->empty() && *path == options.lease)
+      return refuse(
+          std::string(name) + " and --lease both name '" + shown_name(options.lease) + "'", text);
   return CommandLine::Run;
 }
 
@@ -550,16 +571,19 @@ CommandLine check_outputs(const Options& options, std::string& text) {
   std::vector<Output> outputs;
   if (!options.chart.empty()) outputs.push_back({"--chart", options.chart});
   if (!options.sheet.empty()) outputs.push_back({"--sheet", options.sheet});
+  if (!options.lease.empty()) outputs.push_back({"--lease", options.lease});
   if (outputs.empty()) return CommandLine::Run;
   std::vector<FileIdentity> identities;
   for (const Output& output : outputs)
     identities.push_back(identity_of(output.path));
   const auto quoted = [](const std::string& path) { return "'" + shown_name(path) + "'"; };
-  if (identities.size() == 2 && identities[0] == identities[1])
-    return refuse(std::string(outputs[0].option) + " " + quoted(outputs[0].path) + " and " +
-                      outputs[1].option + " " + quoted(outputs[1].path) +
-                      " are the same file: nothing was written",
-                  text);
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    for (std::size_t j = i + 1; j < outputs.size(); ++j)
+      if (identities[i] == identities[j])
+        return refuse(std::string(outputs[i].option) + " " + quoted(outputs[i].path) + " and " +
+                          outputs[j].option + " " + quoted(outputs[j].path) +
+                          " are the same file: nothing was written",
+                      text);
   for (const std::string& file : options.files) {
     const FileIdentity input = identity_of(file);
     if (!input.exists) continue;  // it cannot be read, and is reported so

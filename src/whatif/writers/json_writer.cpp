@@ -39,6 +39,10 @@ class ObjectText {
       out_ += "null";
     }
   }
+  void count(std::string_view name, std::size_t value) {
+    key(name);
+    out_ += std::to_string(value);
+  }
   void text(std::string_view name, const std::string& value) {
     key(name);
     out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -337,6 +341,35 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
     if (*name) object.text(key, **name);
   object.array("crops");
   append_nested(crops_array(tract.plan, tract.terms), 2, out);
+  object.close();
+}
+
+void write_json_farm(const FarmTotals& farm, std::string& out) {
+  out += "  \"farm\": ";
+  ObjectText object(out, 1);
+  object.number("acres", farm.acres);
+  object.number("gross_returns", farm.gross_returns);
+  object.number("total_costs", farm.total_costs);
+  object.number("max_rent_bid", farm.max_rent_bid);
+  object.number("max_rent_bid_per_acre", farm.max_rent_bid_per_acre());
+  if (!farm.any_rent()) {
+    object.array("rents");
+    out += "{}";
+    object.close();
+    return;
+  }
+  ObjectText rents = object.object("rents");
+  for (const Lease& lease : lease_table) {
+    const std::optional<FarmRent>& rent = farm.rent(lease.kind);
+    if (!rent) continue;
+    ObjectText one = rents.object(lease.line.key);
+    one.number("total", rent->total);
+    one.number("per_acre", rent->per_acre());
+    one.number("margin_total", rent->margin_total);
+    one.count("tracts", rent->tracts);
+    one.close();
+  }
+  rents.close();
   object.close();
 }
 
