@@ -60,6 +60,10 @@ std::vector<std::string> wrapped_words(std::string_view words, double width,
 }
 
 std::size_t character_count(std::string_view text) {
+  // Most texts are ASCII alone: a byte each.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return text.size();
   std::size_t characters = 0;
   for (std::size_t at = 0; at < text.size(); at = utf8_next(text, at))
     ++characters;
