@@ -86,7 +86,8 @@ std::optional<std::string> paint_sheet_picture(PictureSink& out,
   return paint_pages(out, paper, "ACREWISE cash rent bid", [&](const FontSet& fonts, auto paint) {
     if (compare) paint(layout_summary_sheet(tracts, paper, date, fonts, farm));
     for (const TractAnalysis& tract : tracts)
-      paint(layout_sheet(tract, paper, date, fonts));
+      for (const SheetLayout& page : layout_sheet(tract, paper, date, fonts))
+        paint(page);
   });
 }
 
