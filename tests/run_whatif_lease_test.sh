@@ -145,7 +145,7 @@ while IFS=';' read -r args message; do
 done <<'TABLE'
 --lease|lease.txt;--lease: 'lease.txt' does not end in .pdf
 --paper|a4;--paper needs --sheet or --lease
---lease|x.pdf|--sheet|x.pdf;--sheet and --lease both name 'x.pdf'
+--lease|x.pdf|--sheet|x.pdf;--sheet 'x.pdf' and --lease 'x.pdf' are the same file: nothing was written
 --lease|x.pdf|--check;--check asks no what-if question: --lease has no place beside it
 TABLE
 exit $failed

@@ -63,7 +63,7 @@ struct CropShareLease {
   double owner_share = 0;                  // percent
   std::optional<double> owner_cost_share;  // percent; owner_share when absent
   double risk_discount = 0;                // percent taken off for the owner's risk
-  std::vector<CostShare> cost_shares;      // in the order given
+  std::vector<CostShare> cost_shares{};    // in the order given
 
   // The owner's percent of the input named `input`.
   double owner_percent(std::string_view input) const;
