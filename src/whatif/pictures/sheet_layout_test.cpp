@@ -286,6 +286,70 @@ TEST(SheetLayout, TheRiskTableOnTheSamePage) {
   }
 }
 
+// The fullest tract the format allows: twenty crops of 80-byte names, named to 80 bytes
+// too, with every lease and landowner term and the risk, on both papers and with a grid
+// small enough for the first page or too large for it. Every page inside its frame;
+// both sides of the rent and the risk on a last page where the first cannot hold them,
+// the first saying so.
+TEST(SheetLayout, TheFullestTractInsideItsFrame) {
+  dialogue::FarmPlan plan = twenty_crops();
+  for (std::size_t i = 0; i < plan.crops.size(); ++i)
+    plan.crops[i].name =
+        fixtures::crop_name("CROP " + std::to_string(10 + i) + " " + std::string(72, 'W'));
+  WhatIf what_if;
+  LeaseTerms& terms = what_if.leases;
+  terms.asking_rent = 150;
+  terms.flexible = FlexibleLease{100, 300, 30, std::nullopt, std::nullopt, 200, true};
+  terms.crop_share = CropShareLease{40, 30, 5};
+  terms.land_value = 5000;
+  terms.return_rate = 3;
+  terms.property_tax = 30;
+  terms.other_costs = 10;
+  terms.share_of_gross = 30;
+  terms.risk = RiskTerms{20, 10, -0.3, 500, 7};
+  struct Case {
+    const char* name;
+    std::vector<double> changes;
+    Paper paper;
+  };
+  const Case cases[] = {
+      {"7 by 7 on letter", steps(-30, 30, 10), Paper::Letter},
+      {"7 by 7 on A4", steps(-30, 30, 10), Paper::A4},
+      {"13 by 13 on letter", steps(-30, 30, 5), Paper::Letter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    what_if.price_changes = what_if.yield_changes = c.changes;
+    TractAnalysis tract = analyse_tract("full.toml", plan, fixtures::computed(plan), what_if);
+    tract.name = std::string(80, 'N');
+    tract.operator_name = std::string(80, 'O');
+    tract.landowner = std::string(80, 'L');
+    tract.location = std::string(80, 'P');
+    tract.from_tract_file = true;
+    ASSERT_TRUE(tract.negotiation && tract.risk);
+    const std::vector<SheetLayout> pages = layout_sheet(tract, c.paper, "2024-05-01", fonts());
+    for (const SheetLayout& page : pages)
+      expect_readable(page, c.name);
+
+    const SheetLayout& first = pages.front();
+    ASSERT_TRUE(first.sides_apart);
+    EXPECT_TRUE(has_text(first, first.grid_pages > 0
+                                    ? "Both sides of the rent and the risk are on the page after "
+                                      "the grid's."
+                                    : "Both sides of the rent and the risk are on the page after "
+                                      "this one."));
+    EXPECT_EQ(pages.size(), first.grid_pages + 2);
+    EXPECT_EQ(first.grid_pages > 0, c.changes.size() > 7);
+    EXPECT_FALSE(has_text(first, "Both sides of the rent"));
+    EXPECT_FALSE(has_text(first, "Chance short"));
+    const SheetLayout& last = pages.back();
+    EXPECT_GE(last.body_size, 6);
+    for (const char* text : {"Both sides of the rent", "Break-even, fixed rent",
+                             "Break-even, flexible base", "Chance short", "crop share"})
+      EXPECT_TRUE(has_text(last, text)) << text;
+  }
+}
+
 // A tract file's analysis: named, with kinds, labor hours and payments; the widest
 // with the farm program's answers too, on twenty crops: the widest crop table there is.
 TractAnalysis named_tract(bool widest) {

@@ -388,12 +388,14 @@ double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& 
   const double left_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
   double right = left + methods_width + page.size() * 3;
   double right_bottom = y;
+  bool under = false;  // once one table is under the rent methods, the others are too
   for (const BreakEvenRent& rent : n.break_even) {
     const std::vector<Row> rows = text_rows(break_even_rows(rent, tract.plan));
     const double width =
         Page::table_width(page.column_widths(rows, frame.width * 0.3), page.column_gap());
     // Beside the rent methods while there is room, else under them.
-    const bool beside = right + width <= frame.right();
+    const bool beside = !under && right + width <= frame.right();
+    under = !beside;
     const double x = beside ? right : left;
     double top = beside ? y : std::max(left_bottom, right_bottom) + page.size() * 0.4;
     const std::string heading =
