@@ -46,7 +46,7 @@ LeaseTerms three_leases(RiskTerms risk) {
   flexible.trigger = 90;
   flexible.bonus = 40;
   terms.flexible = flexible;
-  terms.crop_share = CropShareLease{50, std::nullopt, 0};
+  terms.crop_share = CropShareLease{50, std::nullopt, 0, {}};
   terms.risk = risk;
   return terms;
 }
@@ -141,7 +141,7 @@ TEST(Risk, WithoutSpreadEveryDrawIsTheBaseCase) {
   const RentBidResult base = computed(worked);
   const double bid = base.max_rent_bid_per_acre;
   const LeaseTerms terms = three_leases(RiskTerms{0, 0, 0.4, 1000, 5});
-  const Rents rents = rents_of(terms, base, worked.total_acres);
+  const Rents rents = rents_of(terms, worked, base);
   const RiskFigures risk = measure_risk(worked, {}, terms);
 
   EXPECT_NEAR(risk.bid.mean, bid, 1e-9);
@@ -202,7 +202,7 @@ TEST(Risk, FiguresAreThoseOfTheDrawsByNearestRank) {
       plan.crops[0].yield_per_acre = worked.crops[0].yield_per_acre * f.yield;
       const RentBidResult result = computed(plan);
       bids.push_back(result.max_rent_bid_per_acre);
-      const Rents drawn = rents_of(lease_terms, result, 160);
+      const Rents drawn = rents_of(lease_terms, plan, result);
       for (std::size_t k = 0; k < 3; ++k)
         rents[k].push_back(*rent_of(drawn, kinds[k]));
     }
@@ -425,7 +425,8 @@ TEST(EquicorrelatedFactor, IsTheCholeskyFactorWithZeroColumnsAtTheBounds) {
 // own for the second.
 TEST(CropDraws, CropsMovingAsOneAreFactorDrawsToTheBit) {
   const RiskTerms terms{20, 12, -0.3, 1000, 9};
-  const std::vector<CropTerms> own{CropTerms{}, CropTerms{35, 4}, CropTerms{std::nullopt, 30}};
+  const std::vector<CropTerms> own{CropTerms{}, CropTerms{.price_sd = 35, .yield_sd = 4},
+                                   CropTerms{.yield_sd = 30}};
   CropDraws crops(terms, own, 3);
   EXPECT_EQ(crops.pairs(), 1u);
   FactorDraws first(terms);
@@ -501,7 +502,7 @@ TEST(CropDraws, TheCorrelationsAreTheTerms) {
 // are not applied to, the other crops' draws unchanged.
 TEST(Risk, ACropWithoutSpreadStandsAsAnUnchosenOne) {
   LeaseTerms still = three_leases(RiskTerms{25, 15, 0.2, 2000, 4});
-  still.crops = {CropTerms{0, 0}};
+  still.crops = {CropTerms{.price_sd = 0, .yield_sd = 0}};
   const std::vector<std::string> barley{"barley"};
   expect_same(measure_risk(worked, {}, still),
               measure_risk(worked, barley, three_leases(*still.risk)));
