@@ -66,8 +66,22 @@ if ! $sanitized; then
   [ "$(cat err)" = "acrewise-whatif: big.txt: not enough memory to replay it: the file is left out" ] ||
     fail "ulimit -v: stderr '$(cat err)'"
   [ "$(grep -c '^worked.txt,' out)" = 2 ] || fail "ulimit -v: the other files not shown: $(cat out)"
+  # A tract file too large for that memory is read, not replayed: read first (CSV) or at
+  # its turn (text).
+  { printf '[tract]\nname = "'; head -c 60000000 /dev/zero | tr '\0' n; printf '"\nacres = 160\n'; } > big.toml
+  for mode in "--format csv" "--format text"; do
+    (
+      ulimit -v $((least + 16384))
+      # shellcheck disable=SC2086  # the mode's words
+      "$program" --compare $mode worked.txt big.toml worked.txt > out 2> err
+      echo $? > status
+    )
+    [ "$(cat status)" = 1 ] && [ "$(grep -c '^worked.txt[, ]' out)" = 2 ] &&
+      [ "$(cat err)" = "acrewise-whatif: big.toml: not enough memory to read it: the file is left out" ] ||
+      fail "ulimit -v, a tract file [$mode]: status $(cat status), '$(cat err)', $(cat out)"
+  done
 fi
-rm -f big.txt tabs.txt
+rm -f big.txt tabs.txt big.toml
 
 # Tract files that would take far more than their size as documents, and keys nested
 # deep enough to end the run in a recursive parser: each is read in a pass over its
