@@ -194,6 +194,11 @@ TEST(SheetLayout, TheWholeGridOnTheFirstPageOrOnPagesOfItsOwn) {
       {"a 1000 by 200 grid",
        analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-99, 896, 5), 80.0),
        Paper::Letter, 6, false},
+      // No change at the third of 203 yield changes, which an even choice of the
+      // chart's lines would pass over.
+      {"a 3 by 203 grid",
+       analysed("worked.txt", worked_plan(), steps(-10, 10, 10), steps(-2, 200, 1)), Paper::Letter,
+       6, false},
       {"a 1000 by 3 grid on A4",
        analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-10, 10, 10)), Paper::A4, 6,
        false},
