@@ -209,7 +209,7 @@ std::vector<TractSource> read_tract_files_first(const Options& options) {
 class Views {
  public:
   Views(const Options& options, const OutputShape& shape)
-      : writer_(options.format, shape),
+      : writer_(options.format, shape, [this](std::string&) { output_.pass_on(); }),
         pictures_(!options.chart.empty() || !options.sheet.empty()) {}
 
   // The text output counts the findings and the pictures tell of them; otherwise the

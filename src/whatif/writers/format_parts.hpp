@@ -10,6 +10,9 @@
 
 namespace acrewise::whatif {
 
+// How many of a grid's cells the CSV and JSON writers write between calls of pass_on.
+inline constexpr std::size_t cells_between_passes = 1024;
+
 // Text: one file's figures and grids.
 void write_text_tract(const TractAnalysis& tract, std::string& out);
 
@@ -30,10 +33,11 @@ struct OutputWriter::CompareRows {
 
 // CSV: the heading row, then the rows of one file.
 void write_csv_heading(const OutputShape& shape, std::string& out);
-void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::string& out);
+void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::string& out,
+                     const PassOn& pass_on = {});
 
 // JSON: one file's object, indented as an element of the top array, without a comma.
-void write_json_tract(const TractAnalysis& tract, std::string& out);
+void write_json_tract(const TractAnalysis& tract, std::string& out, const PassOn& pass_on = {});
 // JSON: a double as nlohmann/json writes it.
 void append_json_number(double value, std::string& out);
 // JSON: one finding's object, the same way.

@@ -1,6 +1,7 @@
 #include "whatif/writers/output.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "whatif/writers/format_parts.hpp"
 
@@ -20,8 +21,8 @@ void write_output(OutputFormat format, std::span<const TractAnalysis> tracts,
   writer.finish(out);
 }
 
-OutputWriter::OutputWriter(OutputFormat format, const OutputShape& shape)
-    : format_(format), shape_(shape) {
+OutputWriter::OutputWriter(OutputFormat format, const OutputShape& shape, PassOn pass_on)
+    : format_(format), shape_(shape), pass_on_(std::move(pass_on)) {
   if (format == OutputFormat::Text && shape.layout == Layout::Compare)
     rows_ = std::make_unique<CompareRows>(shape);
 }
@@ -49,11 +50,11 @@ void OutputWriter::tract(const TractAnalysis& tract, std::string& out) {
       break;
     case OutputFormat::Csv:
       if (count_ == 0) write_csv_heading(shape_, out);
-      write_csv_tract(tract, shape_, out);
+      write_csv_tract(tract, shape_, out, pass_on_);
       break;
     case OutputFormat::Json:
       out += count_ == 0 ? "[\n" : ",\n";
-      write_json_tract(tract, out);
+      write_json_tract(tract, out, pass_on_);
       break;
   }
   ++count_;

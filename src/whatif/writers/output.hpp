@@ -6,6 +6,7 @@
 // them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -49,13 +50,19 @@ void write_findings(OutputFormat format, std::span<const FileFindings> files, st
 void write_output(OutputFormat format, std::span<const TractAnalysis> tracts,
                   const OutputShape& shape, std::string& out);
 
+// Takes away what a writer has appended so far (standard output's writes), so that the
+// CSV and JSON of a grid of a million cells are never whole in memory: called between
+// cells, it may leave `out` empty.
+using PassOn = std::function<void(std::string& out)>;
+
 // The analyses written as each file is done: `tract` appends that file's text (the
-// CSV heading and the JSON array's opening come with the first), `finish` the rest.
+// CSV heading and the JSON array's opening come with the first), `finish` the rest;
+// `pass_on`, where given, is called as a grid's cells are written.
 // The text compare table aligns its columns over every file, so it keeps each file's
 // row, its cells as text, and writes the table at `finish`.
 class OutputWriter {
  public:
-  OutputWriter(OutputFormat format, const OutputShape& shape);
+  OutputWriter(OutputFormat format, const OutputShape& shape, PassOn pass_on = {});
   ~OutputWriter();
   OutputWriter(const OutputWriter&) = delete;
   OutputWriter& operator=(const OutputWriter&) = delete;
@@ -70,6 +77,7 @@ class OutputWriter {
   OutputShape shape_;
   std::size_t count_ = 0;
   std::unique_ptr<CompareRows> rows_;
+  PassOn pass_on_;
 };
 
 // The findings written as they come, with what goes before the first and after the
