@@ -45,10 +45,10 @@ if ! $sanitized; then
   bounded "text, a tab on every line" "$(limit_for tabs.txt)" tabs.txt
   bounded "--check, 54 MB" "$(limit_for big.txt)" --check big.txt
   bounded "--format json, 54 MB" "$(limit_for big.txt)" --format json --compare big.txt
-  # A grid of a million cells of a 100-byte file, as CSV and as JSON: written as its cells
-  # are, each of them once.
+  # A grid of a million cells of a 100-byte file, as text, CSV and JSON: written as its
+  # cells are, each of them once.
   million=(--prices=-99:900:1 --yields=-99:900:1 worked.txt)
-  for format in csv json; do
+  for format in text csv json; do
     bounded "--format $format, a grid of 1000 by 1000" "$(limit_for worked.txt)" --format $format "${million[@]}"
   done
   [ "$("$program" --format csv "${million[@]}" | wc -l)" = 1000001 ] || fail "--format csv: not every cell"

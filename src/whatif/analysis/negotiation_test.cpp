@@ -33,7 +33,7 @@ LeaseTerms every_term() {
   flexible.bonus = 40;
   terms.flexible = flexible;
   terms.share_of_gross = 30;
-  terms.crop_share = CropShareLease{50, std::nullopt, 0};
+  terms.crop_share = CropShareLease{50, std::nullopt, 0, {}};
   terms.land_value = 2000;
   terms.return_rate = 3;
   terms.property_tax = 15;

@@ -89,6 +89,22 @@ void risk_fields(const TractAnalysis& tract, CsvRows& rows) {
   }
 }
 
+// The farm's columns, after the others of the compare rows: each lease's rent and the
+// tenant's margin in dollars, a tract's and the farm's over the tracts that have it.
+void farm_heads(CsvRows& rows) {
+  for (const Lease& lease : lease_table) {
+    rows.field(std::string(lease.line.key) + "_rent_total");
+    rows.field(std::string(lease.line.key) + "_margin_total");
+  }
+}
+
+void farm_fields(const FarmTotals& farm, CsvRows& rows) {
+  for (const std::optional<FarmRent>& rent : farm.rents) {
+    rows.money(rent ? std::optional(rent->total) : std::nullopt);
+    rows.money(rent ? std::optional(rent->margin_total) : std::nullopt);
+  }
+}
+
 }  // namespace
 
 // The crops changed last, named as the headings name them: empty for every crop.
@@ -134,6 +150,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
   rows.field("changed_crops");
   if (shape.risk) risk_heads(rows);
   rows.field("tract");
+  if (shape.farm) farm_heads(rows);
   rows.end_row();
 }
 
@@ -208,6 +225,42 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
   rows.field(changed_crops_text(tract));
   if (shape.risk) risk_fields(tract, rows);
   rows.field(tract.name);
+  if (shape.farm) {
+    FarmTotals alone;
+    add_tract(alone, tract);
+    farm_fields(alone, rows);
+  }
+  rows.end_row();
+}
+
+// Per acre of the farm, each lease's per acre of its tracts; what a farm has no one
+// figure of (the break-even changes, the floor, the terms) empty.
+void write_csv_farm(const FarmTotals& farm, const OutputShape& shape, std::string& out) {
+  CsvRows rows(out);
+  rows.field(std::string_view());
+  rows.money(farm.acres);
+  rows.money(farm.gross_returns);
+  rows.money(farm.total_costs);
+  rows.money(farm.max_rent_bid);
+  rows.money(farm.max_rent_bid_per_acre());
+  if (shape.cushion) empty_fields(2, rows);
+  if (shape.asking_rent) {
+    const std::optional<FarmRent>& fixed = farm.rent(LeaseKind::Fixed);
+    rows.money(fixed ? std::optional(fixed->margin_per_acre()) : std::nullopt);
+    empty_fields(2, rows);
+  }
+  if (shape.negotiation) {
+    empty_fields(5, rows);
+    for (const std::optional<FarmRent>& rent : farm.rents)
+      rows.money(rent ? std::optional(rent->per_acre()) : std::nullopt);
+    for (const std::optional<FarmRent>& rent : farm.rents)
+      rows.money(rent ? std::optional(rent->margin_per_acre()) : std::nullopt);
+    empty_fields(binds_columns() + lease_kind_count, rows);
+  }
+  rows.field(std::string_view());
+  if (shape.risk) empty_fields(risk_columns, rows);
+  rows.field("Farm total");
+  farm_fields(farm, rows);
   rows.end_row();
 }
 
