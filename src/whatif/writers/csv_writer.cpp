@@ -185,7 +185,8 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
   rows.end_row();
 }
 
-void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::string& out) {
+void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::string& out,
+                     const PassOn& pass_on) {
   CsvRows rows(out);
   const bool leases = shape.negotiation;
   if (shape.layout == Layout::Grids) {
@@ -210,6 +211,7 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
       rows.field(tract.name);
       if (shape.risk) later_risk_fields(tract, rows);
       rows.end_row();
+      if (pass_on && i % cells_between_passes == cells_between_passes - 1) pass_on(out);
     }
     return;
   }

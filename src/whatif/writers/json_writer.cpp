@@ -97,7 +97,7 @@ void write_result(ObjectText result, const dialogue::RentBidResult& r) {
 }
 
 // The grid at its one depth (an element's member), each cell's keys written whole.
-void write_grid(const TractAnalysis& tract, std::string& out) {
+void write_grid(const TractAnalysis& tract, std::string& out, const PassOn& pass_on) {
   const Grid& grid = tract.grid;
   if (grid.cells.empty()) {
     out += "[]";
@@ -126,6 +126,7 @@ void write_grid(const TractAnalysis& tract, std::string& out) {
       }
     }
     out += "\n      }";
+    if (pass_on && i % cells_between_passes == cells_between_passes - 1) pass_on(out);
   }
   out += "\n    ]";
 }
@@ -292,14 +293,14 @@ Json risk_json(const RiskFigures& risk, const dialogue::FarmPlan& plan) {
           {"leases", std::move(leases)}};
 }
 
-void write_json_tract(const TractAnalysis& tract, std::string& out) {
+void write_json_tract(const TractAnalysis& tract, std::string& out, const PassOn& pass_on) {
   ObjectText::indent(out, 1);
   ObjectText object(out, 1);
   object.text("file", json_name(tract.file));
   object.number("total_acres", plan_figure(tract.plan.total_acres));
   write_result(object.object("result"), tract.result);
   object.array("grid");
-  write_grid(tract, out);
+  write_grid(tract, out, pass_on);
   if (tract.asking_rent) {
     const AskingRent& a = *tract.asking_rent;
     ObjectText asking = object.object("asking_rent");
