@@ -133,7 +133,7 @@ std::string plan_difference(const dialogue::FarmPlan& a, const dialogue::FarmPla
 }
 
 bool same_figures(const dialogue::RentBidResult& a, const dialogue::RentBidResult& b) {
-  static_assert(sizeof(dialogue::RentBidResult) == 15 * sizeof(double),
+  static_assert(sizeof(dialogue::RentBidResult) == 17 * sizeof(double),
                 "the figures are all doubles");
   return std::memcmp(&a, &b, sizeof a) == 0;
 }

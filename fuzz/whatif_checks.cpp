@@ -37,7 +37,7 @@ std::size_t lines_of(std::string_view out) {
 }
 
 bool same_figures(const RentBidResult& a, const RentBidResult& b) {
-  static_assert(sizeof(RentBidResult) == 15 * sizeof(double), "the figures are all doubles");
+  static_assert(sizeof(RentBidResult) == 17 * sizeof(double), "the figures are all doubles");
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 

@@ -25,6 +25,11 @@ struct RentBidResult {
   double total_costs = 0;
   double max_rent_bid = 0;
   double max_rent_bid_per_acre = 0;  // 0 when total_acres is 0
+  // The companion's crop insurance: the indemnities less the premiums, a line of the
+  // gross returns after the other payments, and the premiums within it. The
+  // computation below leaves both 0, as every plan of the dialogue has them.
+  double insurance = 0;
+  double insurance_premium = 0;
 };
 
 // One crop's part of the returns, each figure rounded as the computation rounds it, so

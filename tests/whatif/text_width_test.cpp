@@ -1,7 +1,7 @@
 // The text output within 100 columns, whatever it is asked: every option set, the widest
-// grid, twenty crops with names of 80 bytes, a comparison of many files, the risk, the
-// largest figures the limits allow; counted in characters, not bytes, and with the
-// columns of a table of names that are not ASCII still in line.
+// grid, twenty crops with names of 80 bytes, a comparison of many files, the risk, crop
+// insurance, the largest figures the limits allow; counted in characters, not bytes, and
+// with the columns of a table of names that are not ASCII still in line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,6 +92,9 @@ TEST(TextWidth, NoLineOfAnyTextOutputOver100Characters) {
   everything.cushion_percent = 12.5;
   everything.leases.asking_rent = -999999;
   everything.leases.risk = RiskTerms{20, 12, -0.3, 200, 18446744073709551615u};
+  everything.insurance = {
+      {InsuranceTerms{InsurancePlan::HarvestPriceExclusion, 85, 999999, 999999, 999999},
+       std::nullopt}};
   WhatIf some_crops = everything;  // headings naming the crops changed, of 80 bytes each
   for (const char c : {'a', 'c', 'e', 'g', 'i', 'k'})
     some_crops.crops.push_back(long_name(c));
@@ -126,7 +129,9 @@ TEST(TextWidth, NoLineOfAnyTextOutputOver100Characters) {
     for (int i = 0; i < 25; ++i)
       many.push_back(tracts[static_cast<std::size_t>(i) % tracts.size()]);
     std::string out;
-    write_text(many, {Layout::Compare, true, true, true, true}, out);
+    OutputShape compare{Layout::Compare, true, true, true, true};
+    compare.insurance = true;
+    write_text(many, compare, out);
     expect_within_100(out, std::string(name) + ", compared");
   }
 }

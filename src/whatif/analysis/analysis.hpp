@@ -11,6 +11,7 @@
 
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
+#include "whatif/analysis/insurance.hpp"
 #include "whatif/analysis/lease_summary.hpp"
 #include "whatif/analysis/leases.hpp"
 #include "whatif/analysis/negotiation.hpp"
@@ -18,12 +19,15 @@
 
 namespace acrewise::whatif {
 
-// One cell of the grid: the changes in percent and the computation's two bid figures.
+// One cell of the grid: the changes in percent and the computation's two bid figures,
+// and where crops are insured the cell's net insurance per acre of the tract (in the
+// bids already; 0 on a tract of 0 acres).
 struct GridCell {
   double price_change = 0;
   double yield_change = 0;
   double max_rent_bid = 0;
   double max_rent_bid_per_acre = 0;
+  double insurance_per_acre = 0;
 };
 
 // Every combination of the price and the yield changes, in the order given: cells are
@@ -76,7 +80,13 @@ struct TractAnalysis {
   // it gives the program's figures (an answer file's report always shows them).
   bool from_tract_file = false;
   dialogue::FarmPlan plan;
+  // The figures of the file's last computation, with the crop insurance's line where
+  // any crop is insured.
   dialogue::RentBidResult result;
+  // Each insured crop's policy at the plan as it is, in the plan's order, and their
+  // line of the gross returns per acre of the tract (0 on a tract of 0 acres).
+  std::vector<CropInsurance> insurance;
+  double insurance_per_acre = 0;
   Grid grid;
   std::optional<AskingRent> asking_rent;
   std::optional<Cushion> cushion;

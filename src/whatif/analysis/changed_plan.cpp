@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/ascii.hpp"
+#include "whatif/analysis/insurance.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -55,8 +56,9 @@ bool chooses_any_crop(const FarmPlan& plan, std::span<const std::string> crops) 
   return false;
 }
 
-ChangedPlan::ChangedPlan(const FarmPlan& plan, std::span<const std::string> crops)
-    : original_(plan), changed_(plan) {
+ChangedPlan::ChangedPlan(const FarmPlan& plan, std::span<const std::string> crops,
+                         const Insurance* insurance)
+    : original_(plan), insurance_(insurance), changed_(plan) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i)
     chosen_[i] = crop_chosen(plan.crops[i], crops);
 }
@@ -95,7 +97,10 @@ const FarmPlan& ChangedPlan::with_crop_factors(std::span<const DrawFactors> fact
 
 RentBidResult ChangedPlan::result(double price_change, double yield_change) {
   RentBidResult result;
-  dialogue::compute_rent_bid(with(price_change, yield_change), result);
+  if (insurance_ != nullptr)
+    insurance_->compute(with(price_change, yield_change), result);
+  else
+    dialogue::compute_rent_bid(with(price_change, yield_change), result);
   return result;
 }
 

@@ -34,12 +34,17 @@ bool crop_chosen(const dialogue::Crop& crop, std::span<const std::string> crops)
 // Whether `crops` chooses any crop of the plan (every crop when it is empty).
 bool chooses_any_crop(const dialogue::FarmPlan& plan, std::span<const std::string> crops);
 
+class Insurance;  // insurance.hpp
+
 // A plan with the price and yield changes applied to the crops chosen: each chosen
 // crop's sale price (and yield per acre) is the original times the change factor,
-// rounded to single precision; everything else is the original plan.
+// rounded to single precision; everything else is the original plan. With the crops'
+// insurance, its results have the insurance's line of the case in their gross returns.
 class ChangedPlan {
  public:
-  ChangedPlan(const dialogue::FarmPlan& plan, std::span<const std::string> crops);
+  // `insurance`, where given, outlives this.
+  ChangedPlan(const dialogue::FarmPlan& plan, std::span<const std::string> crops,
+              const Insurance* insurance = nullptr);
 
   // The changes to the one crop at `index` of the plan alone, from now on.
   void choose_only(std::size_t index);
@@ -51,11 +56,12 @@ class ChangedPlan {
   // The same with factors of each crop: factors[i] for the plan's crop i.
   // REQUIRES: a factor for every crop of the plan.
   const dialogue::FarmPlan& with_crop_factors(std::span<const DrawFactors> factors);
-  // compute_rent_bid on the changed plan.
+  // compute_rent_bid on the changed plan, with the insurance's line where given.
   dialogue::RentBidResult result(double price_change, double yield_change);
 
  private:
   const dialogue::FarmPlan& original_;
+  const Insurance* insurance_;
   dialogue::FarmPlan changed_;
   std::array<bool, dialogue::max_crops> chosen_{};
 };

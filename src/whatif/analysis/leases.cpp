@@ -211,14 +211,40 @@ void risk_problems(const RiskTerms& risk, std::size_t crop_count, Problems& prob
       problems.add(std::move(problem.key), std::move(problem.message));
 }
 
-// Each crop's own spreads, within the terms' bounds.
+// The coverages a policy may have: 50 to 85 percent in steps of 5.
+bool coverage_offered(double coverage) {
+  for (int percent = 50; percent <= 85; percent += 5)
+    if (coverage == percent) return true;
+  return false;
+}
+
+void insurance_problems(const InsuranceTerms& insurance, const std::string& key,
+                        Problems& problems) {
+  if (!std::isfinite(insurance.coverage))
+    problems.add(key + "coverage", "coverage is not a finite number");
+  else if (!coverage_offered(insurance.coverage))
+    problems.add(key + "coverage", "coverage is " + value_text(insurance.coverage) +
+                                       ": it must be 50 to 85 in steps of 5");
+  problems.amount(key + "aph_yield", "aph_yield", insurance.aph_yield);
+  problems.amount(key + "projected_price", "projected_price", insurance.projected_price);
+  problems.amount(key + "premium", "premium", insurance.premium);
+}
+
+// Each crop's own spreads and insurance, within the terms' bounds.
 void crop_spread_problems(const std::vector<CropTerms>& crops, Problems& problems) {
   for (std::size_t i = 0; i < crops.size(); ++i) {
     const std::string key = "crops." + std::to_string(i + 1) + ".";
     problems.bounded(key + "price_sd", "price_sd", crops[i].price_sd, 0, max_sd);
     problems.bounded(key + "yield_sd", "yield_sd", crops[i].yield_sd, 0, max_sd);
+    if (crops[i].insurance) insurance_problems(*crops[i].insurance, key + "insurance.", problems);
   }
 }
+
+constexpr std::array<std::pair<InsurancePlan, std::string_view>, 3> plan_names{{
+    {InsurancePlan::RevenueProtection, "RP"},
+    {InsurancePlan::HarvestPriceExclusion, "RP-HPE"},
+    {InsurancePlan::YieldProtection, "YP"},
+}};
 
 // A bound of a correlation for a message: to four decimals, rounded into the range so
 // that the value shown is itself allowed.
@@ -389,6 +415,23 @@ double CropShareLease::owner_percent(std::string_view input) const {
   return owner_cost_share.value_or(owner_share);
 }
 
+std::string_view insurance_plan_name(InsurancePlan plan) {
+  for (const auto& [known, name] : plan_names)
+    if (known == plan) return name;
+  return "";
+}
+
+std::optional<InsurancePlan> insurance_plan_named(std::string_view name) {
+  for (const auto& [plan, known] : plan_names)
+    if (known == name) return plan;
+  return std::nullopt;
+}
+
+bool has_insurance(const LeaseTerms& terms) {
+  return std::any_of(terms.crops.begin(), terms.crops.end(),
+                     [](const CropTerms& crop) { return crop.insurance.has_value(); });
+}
+
 bool has_negotiation_terms(const LeaseTerms& terms) {
   return terms.flexible || terms.crop_share || terms.land_value || terms.return_rate ||
          terms.property_tax || terms.other_costs || terms.share_of_gross ||
@@ -408,6 +451,7 @@ LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over) {
   take(file.other_costs, over.other_costs);
   take(file.share_of_gross, over.share_of_gross);
   take(file.risk, over.risk);
+  if (!over.crops.empty()) file.crops = over.crops;
   return file;
 }
 
@@ -497,8 +541,14 @@ double crop_share_rent(const CropShareLease& lease, const std::vector<CropTerms>
                        const FarmPlan& plan, const RentBidResult& result) {
   const float acres = plan.total_acres;
   if (acres == 0) return 0;
-  const double owner_net =
+  double owner_net =
       lease.owner_share / 100 * result.gross_returns - owner_cash_costs(lease, crops, plan, result);
+  // The owner's share of the indemnities is in that of the gross returns, which hold
+  // the premiums too: the owner pays owner_cost_share of those instead.
+  if (result.insurance_premium != 0) {
+    const double cost_share = lease.owner_cost_share.value_or(lease.owner_share);
+    owner_net += (lease.owner_share - cost_share) / 100 * result.insurance_premium;
+  }
   return owner_net * (1 - lease.risk_discount / 100) / static_cast<double>(acres);
 }
 
@@ -678,6 +728,89 @@ bool parse_risk(std::string_view text, RiskTerms& risk, std::string& error) {
   terms.risk = read;
   if (refused_terms(terms, error)) return false;
   risk = read;
+  return true;
+}
+
+bool parse_insurance(std::string_view text, InsuranceOption& insurance, std::string& error) {
+  static constexpr std::array<std::string_view, 6> known{"plan",      "coverage",        "premium",
+                                                         "aph_yield", "projected_price", "crop"};
+  std::array<bool, known.size()> seen{};
+  InsuranceOption read;
+  for (const std::string_view item : items_of(text)) {
+    KeyedItem keyed;
+    if (!read_keyed(item, known, keyed, error) || !first_time(keyed.key, known, seen, error))
+      return false;
+    const std::string_view key = keyed.key;
+    if (key == "plan" || key == "crop") {
+      if (!keyed.value || keyed.value->empty()) {
+        error = std::string(key) + " has no value (" + std::string(key) +
+                (key == "plan" ? "=RP, RP-HPE or YP)" : "=WORD)");
+        return false;
+      }
+      if (key == "crop") {
+        read.crop = std::string(*keyed.value);
+        continue;
+      }
+      const std::optional<InsurancePlan> plan = insurance_plan_named(*keyed.value);
+      if (!plan) {
+        error = "plan: " + quoted(*keyed.value) + " is not RP, RP-HPE or YP";
+        return false;
+      }
+      read.terms.plan = *plan;
+      continue;
+    }
+    double value = 0;
+    if (!read_number(keyed, value, error)) return false;
+    if (key == "coverage") read.terms.coverage = value;
+    if (key == "premium") read.terms.premium = value;
+    if (key == "aph_yield") read.terms.aph_yield = value;
+    if (key == "projected_price") read.terms.projected_price = value;
+  }
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (!seen[i]) {
+      error = std::string(known[i]) + " is missing";
+      return false;
+    }
+  }
+  LeaseTerms terms;
+  terms.crops.push_back(CropTerms{.insurance = read.terms});
+  if (refused_terms(terms, error)) return false;
+  insurance = std::move(read);
+  return true;
+}
+
+bool parse_crop_spread(std::string_view text, CropSpreadOption& spread, std::string& error) {
+  static constexpr std::array<std::string_view, 3> known{"crop", "price_sd", "yield_sd"};
+  std::array<bool, known.size()> seen{};
+  CropSpreadOption read;
+  for (const std::string_view item : items_of(text)) {
+    KeyedItem keyed;
+    if (!read_keyed(item, known, keyed, error) || !first_time(keyed.key, known, seen, error))
+      return false;
+    if (keyed.key == "crop") {
+      if (!keyed.value || keyed.value->empty()) {
+        error = "crop has no value (crop=WORD)";
+        return false;
+      }
+      read.crop = std::string(*keyed.value);
+      continue;
+    }
+    double value = 0;
+    if (!read_number(keyed, value, error)) return false;
+    (keyed.key == "price_sd" ? read.price_sd : read.yield_sd) = value;
+  }
+  if (!seen[0]) {
+    error = "crop is missing";
+    return false;
+  }
+  if (!read.price_sd && !read.yield_sd) {
+    error = "price_sd or yield_sd is missing";
+    return false;
+  }
+  LeaseTerms terms;
+  terms.crops.push_back(CropTerms{.price_sd = read.price_sd, .yield_sd = read.yield_sd});
+  if (refused_terms(terms, error)) return false;
+  spread = std::move(read);
   return true;
 }
 

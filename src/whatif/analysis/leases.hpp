@@ -77,10 +77,32 @@ struct CropInput {
   bool operator==(const CropInput&) const = default;
 };
 
+// The plans of crop insurance: revenue protection, the same with the harvest price
+// excluded from the guarantee, and yield protection.
+enum class InsurancePlan : std::uint8_t {
+  RevenueProtection,
+  HarvestPriceExclusion,
+  YieldProtection
+};
+
+// "RP", "RP-HPE", "YP": as tract files, the options and every output spell them.
+std::string_view insurance_plan_name(InsurancePlan plan);
+// The plan of that name, exactly as spelled; none for any other text.
+std::optional<InsurancePlan> insurance_plan_named(std::string_view name);
+
+// A crop's insurance, as the policy sets it before the season (see insurance.hpp).
+struct InsuranceTerms {
+  InsurancePlan plan = InsurancePlan::RevenueProtection;
+  double coverage = 0;                    // percent: 50 to 85 in steps of 5
+  std::optional<double> aph_yield;        // units an acre; the crop's yield when absent
+  std::optional<double> projected_price;  // dollars a unit; the crop's price when absent
+  double premium = 0;                     // dollars an acre, paid by the tenant
+};
+
 // What the lease says of one crop, beside the plan's crop at the same place: its own
 // share of gross, its own trigger, and its cash costs input by input (their sum is the
-// crop's cash costs); and its own spreads for the risk's draws, over RiskTerms' (percent,
-// within the same bounds).
+// crop's cash costs); its own spreads for the risk's draws, over RiskTerms' (percent,
+// within the same bounds); and its crop insurance.
 struct CropTerms {
   std::string name{};                        // the crop's name, as the terms word it
   std::optional<double> share_of_gross{};    // percent of the crop's revenue
@@ -88,6 +110,7 @@ struct CropTerms {
   std::vector<CropInput> inputs{};           // none where the cash costs are one figure
   std::optional<double> price_sd{};          // percent
   std::optional<double> yield_sd{};
+  std::optional<InsuranceTerms> insurance{};
 };
 
 // How the draws of the risk measure are made (see risk.hpp).
@@ -121,6 +144,21 @@ struct LeaseAgreement {
   }
 };
 
+// --insurance: the terms for every crop, or for the crops whose names begin with `crop`
+// (as a --crop word chooses them).
+struct InsuranceOption {
+  InsuranceTerms terms;
+  std::optional<std::string> crop;
+};
+
+// A crop's own spreads given with its word (the page's field of them), for the crops
+// whose names begin with `crop`.
+struct CropSpreadOption {
+  std::string crop;
+  std::optional<double> price_sd;
+  std::optional<double> yield_sd;
+};
+
 // Everything a tract's lease and landowner say. Dollars are per acre of the tract.
 struct LeaseTerms {
   std::optional<double> asking_rent;  // the fixed cash rent asked
@@ -151,13 +189,16 @@ struct LeaseTerms {
 bool has_negotiation_terms(const LeaseTerms& terms);
 
 // The terms of `file` with every term that `over` gives put in their place: a flexible
-// lease or a crop share as a whole, the others one by one.
+// lease or a crop share as a whole, the others one by one, and the crops' own terms
+// where `over` has any.
 LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over);
 
 // Bounds of the terms: percentages (bonus, share, owner shares, discount, return rate,
 // share of gross) from 0 to 100; dollar amounts from 0 to max_amount; price_sd and
 // yield_sd, a crop's too, from 0 to 200; the correlations from -1 to 1; draws from 1 to
-// max_draws; a lease's first year from 1900 to 2200, its years from 1 to 99.
+// max_draws; a lease's first year from 1900 to 2200, its years from 1 to 99; an
+// insurance's coverage one of 50, 55, ..., 85, its APH yield, projected price and
+// premium from 0 to max_amount.
 inline constexpr double max_amount = 1'000'000;
 inline constexpr double max_sd = 200;
 inline constexpr std::uint64_t max_draws = 10'000'000;
@@ -193,6 +234,9 @@ std::vector<TermProblem> term_problems(const LeaseTerms& terms, std::size_t crop
 // of the three within -1 to 1.
 std::vector<TermProblem> crop_correlation_problems(const RiskTerms& risk, std::size_t crop_count);
 
+// Whether any crop of the terms is insured.
+bool has_insurance(const LeaseTerms& terms);
+
 // The form of a flexible lease. REQUIRES: term_problems found nothing in it.
 FlexibleForm flexible_form(const FlexibleLease& lease);
 
@@ -225,7 +269,10 @@ double owner_cash_costs(const CropShareLease& lease, const std::vector<CropTerms
                         const dialogue::FarmPlan& plan, const dialogue::RentBidResult& result);
 
 // (owner_share/100 x gross returns - the owner's cash costs) x (1 - risk_discount/100)
-// over the acres; 0 on a tract of 0 acres.
+// over the acres; 0 on a tract of 0 acres. Where the gross returns hold crop insurance,
+// the owner takes owner_share of its indemnities and pays owner_cost_share of its
+// premiums: (owner_share - owner_cost_share)/100 x the premiums is added to the owner's
+// net.
 double crop_share_rent(const CropShareLease& lease, const std::vector<CropTerms>& crops,
                        const dialogue::FarmPlan& plan, const dialogue::RentBidResult& result);
 
@@ -271,5 +318,10 @@ bool parse_landowner_term(LandownerTerm term, std::string_view text, double& val
 // draws and seed are whole numbers in decimal digits; the seed any unsigned 64-bit one.
 // The correlations between crops are checked as for two crops (term_problems).
 bool parse_risk(std::string_view text, RiskTerms& risk, std::string& error);
+//   plan=RP,coverage=80[,premium=P][,aph_yield=Y][,projected_price=PP][,crop=NAME]
+// plan is RP, RP-HPE or YP, as written; crop a word as --crop takes one.
+bool parse_insurance(std::string_view text, InsuranceOption& insurance, std::string& error);
+//   crop=NAME,price_sd=25[,yield_sd=12]              (one of the spreads at least)
+bool parse_crop_spread(std::string_view text, CropSpreadOption& spread, std::string& error);
 
 }  // namespace acrewise::whatif

@@ -794,3 +794,74 @@ TEST(ParseTerms, EveryMutilatedTextIsReadOrRefusedWithAReason) {
 
 }  // namespace
 }  // namespace acrewise::whatif
+
+namespace acrewise::whatif {
+namespace {
+
+struct InsuranceText {
+  const char* text;
+  std::optional<InsuranceOption> insurance;
+  const char* error;
+};
+
+TEST(ParseInsurance, Texts) {
+  const InsurancePlan RP = InsurancePlan::RevenueProtection;
+  const std::vector<InsuranceText> cases{
+      {"plan=RP,coverage=80",
+       InsuranceOption{{RP, 80, std::nullopt, std::nullopt, 0}, std::nullopt}, ""},
+      {" coverage = 75 , plan = RP-HPE , premium = 12.5 , crop = soy ",
+       InsuranceOption{{InsurancePlan::HarvestPriceExclusion, 75, std::nullopt, std::nullopt, 12.5},
+                       std::string("soy")},
+       ""},
+      {"plan=YP,coverage=50,aph_yield=45,projected_price=13.76",
+       InsuranceOption{{InsurancePlan::YieldProtection, 50, 45, 13.76, 0}, std::nullopt}, ""},
+      {"plan=RP,coverage=85",
+       InsuranceOption{{RP, 85, std::nullopt, std::nullopt, 0}, std::nullopt}, ""},
+      {"plan=RP", std::nullopt, "coverage is missing"},
+      {"coverage=80", std::nullopt, "plan is missing"},
+      {"plan=rp,coverage=80", std::nullopt, "plan: 'rp' is not RP, RP-HPE or YP"},
+      {"plan=,coverage=80", std::nullopt, "plan has no value (plan=RP, RP-HPE or YP)"},
+      {"plan=RP,coverage=80,crop", std::nullopt, "crop has no value (crop=WORD)"},
+      {"plan=RP,coverage=82", std::nullopt, "coverage is 82: it must be 50 to 85 in steps of 5"},
+      {"plan=RP,coverage=90", std::nullopt, "coverage is 90: it must be 50 to 85 in steps of 5"},
+      {"plan=RP,coverage=45", std::nullopt, "coverage is 45: it must be 50 to 85 in steps of 5"},
+      {"plan=RP,coverage=80,premium=-1", std::nullopt, "premium is -1: it must not be negative"},
+      {"plan=RP,coverage=80,aph_yield=2000000", std::nullopt,
+       "aph_yield is 2000000: it must be at most 1000000"},
+      {"plan=RP,coverage=80,plan=YP", std::nullopt, "'plan' is given twice"},
+      {"plan=RP,coverage=80,unit=bu", std::nullopt,
+       "unknown key 'unit' (the keys are plan, coverage, premium, aph_yield, projected_price and "
+       "crop)"},
+      {"plan=RP,coverage=eighty", std::nullopt, "coverage: 'eighty' is not a number"},
+  };
+  for (const InsuranceText& c : cases) {
+    InsuranceOption insurance{{InsurancePlan::YieldProtection, 55, 1, 2, 3}, std::string("x")};
+    const InsuranceOption before = insurance;
+    std::string error;
+    EXPECT_EQ(parse_insurance(c.text, insurance, error), c.insurance.has_value()) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+    const InsuranceOption& expected = c.insurance ? *c.insurance : before;
+    EXPECT_EQ(insurance.terms.plan, expected.terms.plan) << c.text;
+    EXPECT_EQ(insurance.terms.coverage, expected.terms.coverage) << c.text;
+    EXPECT_EQ(insurance.terms.aph_yield, expected.terms.aph_yield) << c.text;
+    EXPECT_EQ(insurance.terms.projected_price, expected.terms.projected_price) << c.text;
+    EXPECT_EQ(insurance.terms.premium, expected.terms.premium) << c.text;
+    EXPECT_EQ(insurance.crop, expected.crop) << c.text;
+  }
+}
+
+TEST(CropTerms, EachCropsInsuranceIsCheckedUnderItsNumber) {
+  LeaseTerms terms;
+  terms.crops.resize(2);
+  terms.crops[1].insurance = InsuranceTerms{InsurancePlan::YieldProtection, 87, -1, 4, 0};
+  EXPECT_EQ(term_problems(terms),
+            (std::vector<TermProblem>{
+                {"crops.2.insurance.coverage", "coverage is 87: it must be 50 to 85 in steps of 5"},
+                {"crops.2.insurance.aph_yield", "aph_yield is -1: it must not be negative"}}));
+  EXPECT_TRUE(has_insurance(terms));
+  terms.crops[1].insurance.reset();
+  EXPECT_FALSE(has_insurance(terms));
+}
+
+}  // namespace
+}  // namespace acrewise::whatif

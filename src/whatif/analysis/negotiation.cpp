@@ -2,6 +2,7 @@
 
 #include "whatif/analysis/analysis.hpp"
 #include "whatif/analysis/changed_plan.hpp"
+#include "whatif/analysis/insurance.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -15,9 +16,10 @@ std::optional<double> changed_figure(float figure, std::optional<double> change)
   return static_cast<double>(figure * change_factor(*change));
 }
 
-BreakEvenRent break_even_of(const FarmPlan& plan, LeaseKind lease, double rent) {
+BreakEvenRent break_even_of(const FarmPlan& plan, const Insurance& insurance, LeaseKind lease,
+                            double rent) {
   BreakEvenRent found{lease, rent, {}};
-  ChangedPlan changed(plan, {});
+  ChangedPlan changed(plan, {}, insurance.empty() ? nullptr : &insurance);
   for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i) {
     changed.choose_only(i);
     const dialogue::Crop& crop = plan.crops[i];
@@ -63,11 +65,12 @@ Negotiation negotiate(const FarmPlan& plan, const RentBidResult& result, const L
       method.inside_band = *n.floor_per_acre <= *rent && *rent <= n.bid_per_acre;
     n.methods.push_back(method);
   }
+  const Insurance insurance(plan, terms.crops);
   if (terms.asking_rent)
-    n.break_even.push_back(break_even_of(plan, LeaseKind::Fixed, *terms.asking_rent));
+    n.break_even.push_back(break_even_of(plan, insurance, LeaseKind::Fixed, *terms.asking_rent));
   if (terms.flexible)
     if (const std::optional<double> base = flexible_base(*terms.flexible))
-      n.break_even.push_back(break_even_of(plan, LeaseKind::Flexible, *base));
+      n.break_even.push_back(break_even_of(plan, insurance, LeaseKind::Flexible, *base));
   return n;
 }
 
@@ -85,11 +88,13 @@ std::vector<RentCell> grid_rents(const FarmPlan& plan, std::span<const std::stri
                                  const Grid& grid, const LeaseTerms& terms) {
   std::vector<RentCell> cells;
   cells.reserve(grid.cells.size());
+  const Insurance insurance(plan, terms.crops);
   ChangedPlan changed(plan, crops);
   RentBidResult result;
   for (const GridCell& at : grid.cells) {
     const FarmPlan& cell = changed.with(at.price_change, at.yield_change);
     dialogue::compute_rent_bid(cell, result);
+    if (!insurance.empty()) add_insurance(insurance.line(cell), plan.total_acres, result);
     cells.push_back(rent_cell(at.price_change, at.yield_change, cell, result, terms));
   }
   return cells;

@@ -9,6 +9,7 @@
 
 #include "dialogue/rent_bid.hpp"
 #include "whatif/analysis/changed_plan.hpp"
+#include "whatif/analysis/insurance.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -181,6 +182,39 @@ LeaseRisk drawn_risk(LeaseKind kind, std::span<const double> bids, std::span<dou
   return risk;
 }
 
+// The figures of one set of draws: `bids` and each drawn lease's rents (rents_of_lease(k)
+// for the k-th), both reordered here, the leases in the table's order, the constant
+// rents' percentiles after the bid's.
+template <class RentsOfLease>
+RiskSet figures_of(const LeaseList& given, const Rents& base, std::span<double> bids,
+                   RentsOfLease rents_of_lease, std::span<double> scratch,
+                   std::size_t curve_points) {
+  RiskSet set;
+  set.leases.reserve(given.size());
+  if (curve_points > 0) set.curves.resize(given.size());
+  for (std::size_t g = 0, k = 0; g < given.size(); ++g) {
+    if (given[g]->constant) {
+      set.leases.push_back(constant_risk(*given[g], *given[g]->rent(base), bids));
+    } else {
+      set.leases.push_back(drawn_risk(given[g]->kind, bids, rents_of_lease(k++), scratch));
+      if (curve_points > 0) set.curves[g] = curve_of(scratch, 0, curve_points);
+    }
+  }
+  set.bid.mean = mean_of(bids);
+  const auto bid = percentiles(bids, std::array<std::uint64_t, 3>{5, 50, 95});
+  set.bid.p5 = bid[0];
+  set.bid.p50 = bid[1];
+  set.bid.p95 = bid[2];
+  for (std::size_t g = 0; g < given.size(); ++g) {
+    if (!given[g]->constant) continue;
+    LeaseRisk& risk = set.leases[g];
+    risk.p5_margin = set.bid.p5 - risk.owner_mean_rent;
+    risk.p50_margin = set.bid.p50 - risk.owner_mean_rent;
+    if (curve_points > 0) set.curves[g] = curve_of(bids, risk.owner_mean_rent, curve_points);
+  }
+  return set;
+}
+
 }  // namespace
 
 double portable_exp(double x) {
@@ -302,7 +336,15 @@ std::span<const DrawFactors> CropDraws::next() {
       own += own_row[j] * v_[j];
     }
     const double zy = correlation_ * zp + independent_part_ * own;
+    // Crops that move as one with the same spreads have the same factors: worked once.
+    if (i > 0 && zp == zp_ && zy == zy_ && price_sd_[i] == price_sd_[i - 1] &&
+        yield_sd_[i] == yield_sd_[i - 1]) {
+      factors_[i] = factors_[i - 1];
+      continue;
+    }
     factors_[i] = factors_of(price_sd_[i], yield_sd_[i], zp, zy);
+    zp_ = zp;
+    zy_ = zy;
   }
   return {factors_.data(), crops_};
 }
@@ -322,6 +364,8 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
                                own.price_sd || own.yield_sd});
   }
   const auto n = static_cast<std::size_t>(terms.risk->draws);
+  const Insurance insurance(plan, terms.crops);
+  const bool insured = !insurance.empty();
 
   // The leases the terms give, found from the rents at the plan as it is. A constant
   // rent is the same at every draw: it takes no column, and its margins' percentiles
@@ -337,47 +381,53 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
     if (!lease.constant) drawn.push_back(&lease);
   }
 
-  // Columns of n: the bid, each drawn lease's rent, then room for one figure's selection.
-  std::vector<double> buffer((drawn.size() + (drawn.empty() ? 1 : 2)) * n);
-  const std::span<double> bids(buffer.data(), n);
-  const auto column = [&](std::size_t k) {
-    return std::span<double>(buffer.data() + (k + 1) * n, n);
+  // Columns of n: the bid and each drawn lease's rent, with the insurance (set 0) and,
+  // where a crop is insured, without it (set 1); then room for one figure's selection.
+  const std::size_t per_set = drawn.size() + 1;
+  const std::size_t sets = insured ? 2 : 1;
+  std::vector<double> buffer((sets * per_set + (drawn.empty() ? 0 : 1)) * n);
+  const auto column = [&](std::size_t set, std::size_t k) {
+    return std::span<double>(buffer.data() + (set * per_set + k) * n, n);
+  };
+  const auto keep = [&](std::size_t set, std::size_t d, const FarmPlan& at,
+                        const RentBidResult& at_draw) {
+    const Rents rents = rents_of(terms, at, at_draw);
+    column(set, 0)[d] = at_draw.max_rent_bid_per_acre;
+    for (std::size_t k = 0; k < drawn.size(); ++k)
+      column(set, k + 1)[d] = *drawn[k]->rent(rents);
   };
   ChangedPlan changed(plan, crops);
   CropDraws draws(*terms.risk, terms.crops, crop_count);
+  double indemnities = 0;
+  std::size_t paying = 0;
   for (std::size_t d = 0; d < n; ++d) {
-    const FarmPlan& at = changed.with_crop_factors(draws.next());
-    dialogue::compute_rent_bid(at, result);
-    const Rents rents = rents_of(terms, at, result);
-    bids[d] = result.max_rent_bid_per_acre;
-    for (std::size_t k = 0; k < drawn.size(); ++k)
-      column(k)[d] = *drawn[k]->rent(rents);
-  }
-
-  // In the table's order; the constant rents' percentiles wait for the bid's.
-  figures.leases.reserve(given.size());
-  if (curve_points > 0) figures.curves.resize(given.size());
-  const std::span<double> scratch(buffer.data() + (drawn.size() + 1) * n, drawn.empty() ? 0 : n);
-  for (std::size_t g = 0, k = 0; g < given.size(); ++g) {
-    if (given[g]->constant) {
-      figures.leases.push_back(constant_risk(*given[g], *given[g]->rent(base), bids));
-    } else {
-      figures.leases.push_back(drawn_risk(given[g]->kind, bids, column(k++), scratch));
-      if (curve_points > 0) figures.curves[g] = curve_of(scratch, 0, curve_points);
+    const FarmPlan& drawn_plan = changed.with_crop_factors(draws.next());
+    dialogue::compute_rent_bid(drawn_plan, result);
+    if (insured) {
+      keep(1, d, drawn_plan, result);
+      const InsuranceLine line = insurance.line(drawn_plan);
+      add_insurance(line, plan.total_acres, result);
+      indemnities += line.indemnity;
+      paying += line.indemnity > 0;
     }
+    keep(0, d, drawn_plan, result);
   }
 
-  figures.bid.mean = mean_of(bids);
-  const auto bid = percentiles(bids, std::array<std::uint64_t, 3>{5, 50, 95});
-  figures.bid.p5 = bid[0];
-  figures.bid.p50 = bid[1];
-  figures.bid.p95 = bid[2];
-  for (std::size_t g = 0; g < given.size(); ++g) {
-    if (!given[g]->constant) continue;
-    LeaseRisk& risk = figures.leases[g];
-    risk.p5_margin = figures.bid.p5 - risk.owner_mean_rent;
-    risk.p50_margin = figures.bid.p50 - risk.owner_mean_rent;
-    if (curve_points > 0) figures.curves[g] = curve_of(bids, risk.owner_mean_rent, curve_points);
+  const std::span<double> scratch(buffer.data() + sets * per_set * n, drawn.empty() ? 0 : n);
+  for (std::size_t set = 0; set < sets; ++set) {
+    RiskSet figures_of_set = figures_of(
+        given, base, column(set, 0), [&](std::size_t k) { return column(set, k + 1); }, scratch,
+        curve_points);
+    if (set == 0)
+      static_cast<RiskSet&>(figures) = std::move(figures_of_set);
+    else
+      figures.without_insurance = std::move(figures_of_set);
+  }
+  if (insured) {
+    const auto count = static_cast<double>(n);
+    const double per_acre =
+        plan.total_acres == 0 ? 0.0 : indemnities / count / static_cast<double>(plan.total_acres);
+    figures.insurance = InsuranceRisk{per_acre, static_cast<double>(paying) / count};
   }
   return figures;
 }

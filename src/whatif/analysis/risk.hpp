@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -102,6 +103,8 @@ class CropDraws {
   std::array<double, most> w_{};
   std::array<double, most> v_{};
   std::array<DrawFactors, most> factors_{};
+  double zp_ = 0;  // the normals of the last crop whose factors were worked
+  double zy_ = 0;
 };
 
 struct BidRisk {
@@ -135,8 +138,6 @@ struct CurvePoint {
   double fraction = 0;
 };
 
-// Percentiles by the nearest rank: the value of rank ceil(p/100 x n), at least 1, among
-// the n draws sorted. Sums run in the order of the draws.
 // The spreads a crop's draws were made with: its own, or the terms'.
 struct CropSpread {
   std::size_t crop = 0;  // its index in the plan
@@ -145,10 +146,10 @@ struct CropSpread {
   bool own = false;  // the crop's own (either of the two)
 };
 
-struct RiskFigures {
-  RiskTerms terms;
-  std::vector<CropSpread> spreads;  // of each crop the draws move, in the plan's order
-  std::size_t plan_crops = 0;       // the crops of the plan, which the correlations are between
+// The bid's and the leases' figures over one set of draws. Percentiles by the nearest
+// rank: the value of rank ceil(p/100 x n), at least 1, among the n draws sorted. Sums
+// run in the order of the draws.
+struct RiskSet {
   BidRisk bid;
   std::vector<LeaseRisk> leases;  // each lease the terms give, in LeaseKind order
   // Where asked, each lease's cumulative distribution of the margin, beside `leases`:
@@ -157,10 +158,29 @@ struct RiskFigures {
   std::vector<std::vector<CurvePoint>> curves;
 };
 
+// What the crops' insurance paid over the draws: the mean of its indemnities per acre
+// of the tract, and the fraction of the draws in which it paid any.
+struct InsuranceRisk {
+  double mean_indemnity_per_acre = 0;
+  double probability_pays = 0;
+};
+
+// The figures over the draws, with the crops' insurance where any crop is insured, and
+// then the same draws' figures without it.
+struct RiskFigures : RiskSet {
+  RiskTerms terms;
+  std::vector<CropSpread> spreads;  // of each crop the draws move, in the plan's order
+  std::size_t plan_crops = 0;       // the crops of the plan, which the correlations are between
+  std::optional<RiskSet> without_insurance;
+  std::optional<InsuranceRisk> insurance;
+};
+
 // The risk figures of the plan under `terms`, each crop's factors applied to it where
-// `crops` chooses it (every crop when empty). One buffer of 8 x (n + 2) bytes per draw,
-// n the leases whose rent the draws move (8 bytes with none), is allocated for the
-// run: 400 MB for 10,000,000 draws of three such leases. Nothing is allocated per draw.
+// `crops` chooses it (every crop when empty), each draw's figures with the line of the
+// crops' insurance where the terms insure any (insurance.hpp). One buffer of
+// 8 x (n + 2) bytes per draw, n the leases whose rent the draws move (8 bytes with
+// none), is allocated for the run, 8 x (2 n + 3) with insurance: 400 MB for 10,000,000
+// draws of three such leases, 720 MB insured. Nothing is allocated per draw.
 // With `curve_points` (at least 2) each lease's margins are sorted once more for its
 // curve of that many points.
 // REQUIRES: terms.risk; term_problems(terms, the plan's crops) found nothing, the asking

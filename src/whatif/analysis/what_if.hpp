@@ -29,6 +29,9 @@ struct WhatIf {
   // file; a tract file's own terms give way to them. The asking rent may be negative
   // here (a margin asked of a bid below 0), as it may not in a tract file.
   LeaseTerms leases;
+  // --insurance, in the order given: each replaces the insurance of the crops it names
+  // (every crop without a word), a file's too.
+  std::vector<InsuranceOption> insurance;
   // Points of each lease's margin distribution to keep, for the risk chart; none at 0.
   std::size_t risk_curve_points = 0;
   // The lease summary of each file (--lease).
@@ -47,8 +50,23 @@ TractAnalysis analyse_tract(std::string file, const dialogue::FarmPlan& plan,
                             const dialogue::RentBidResult& result, const WhatIf& what_if,
                             const LeaseTerms& file_terms = {});
 
-// The terms a file is analysed with: its own, overridden by those of `what_if`.
+// The terms a file is analysed with: its own, overridden by those of `what_if`; its
+// crops' insurance as it gives it (apply_insurance_options puts the options' in).
 LeaseTerms terms_for(const WhatIf& what_if, const LeaseTerms& file_terms);
+
+// The insurance of `options` in place of the crops' own in `terms`, in order: each for
+// every crop of `plan`, or for those its word chooses as a --crop word does.
+void apply_insurance_options(std::span<const InsuranceOption> options,
+                             const dialogue::FarmPlan& plan, LeaseTerms& terms);
+
+// The crops' own spreads of `options` in `terms`, in order, for the crops each word
+// chooses; a spread an option leaves out stays as it was.
+void apply_crop_spreads(std::span<const CropSpreadOption> options, const dialogue::FarmPlan& plan,
+                        LeaseTerms& terms);
+
+// The --insurance words that choose no crop of `plan`.
+std::vector<std::string> unmatched_insurance_words(std::span<const InsuranceOption> options,
+                                                   const dialogue::FarmPlan& plan);
 
 // What term_problems finds in those terms for the file's crops, the asking rent aside
 // (the command line's may be negative): where the options give a return rate, a tax or

@@ -254,6 +254,23 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
       EXPECT_EQ(a.risk->correlation, b.risk->correlation);
       EXPECT_EQ(a.risk->draws, b.risk->draws);
       EXPECT_EQ(a.risk->seed, b.risk->seed);
+      EXPECT_EQ(a.risk->price_correlation, b.risk->price_correlation);
+      EXPECT_EQ(a.risk->yield_correlation, b.risk->yield_correlation);
+    }
+    // A crop without terms of its own reads back as one with none.
+    for (std::size_t i = 0; i < std::max(a.crops.size(), b.crops.size()); ++i) {
+      const CropTerms none;
+      const CropTerms& x = i < a.crops.size() ? a.crops[i] : none;
+      const CropTerms& y = i < b.crops.size() ? b.crops[i] : none;
+      EXPECT_EQ(x.price_sd, y.price_sd) << "crop " << i;
+      EXPECT_EQ(x.yield_sd, y.yield_sd) << "crop " << i;
+      ASSERT_EQ(x.insurance.has_value(), y.insurance.has_value()) << "crop " << i;
+      if (!x.insurance) continue;
+      EXPECT_EQ(x.insurance->plan, y.insurance->plan);
+      EXPECT_EQ(x.insurance->coverage, y.insurance->coverage);
+      EXPECT_EQ(x.insurance->aph_yield, y.insurance->aph_yield);
+      EXPECT_EQ(x.insurance->projected_price, y.insurance->projected_price);
+      EXPECT_EQ(x.insurance->premium, y.insurance->premium);
     }
   };
   LeaseTerms all;
@@ -275,7 +292,19 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
                        .yield_sd = 12,
                        .correlation = -0.3,
                        .draws = 100000,
-                       .seed = 9223372036854775807u};  // the most a tract file holds
+                       .seed = 9223372036854775807u,  // the most a tract file holds
+                       .price_correlation = 0.6,
+                       .yield_correlation = 0.35};
+  all.crops = {CropTerms{.name = "WHEAT",
+                         .price_sd = 25,
+                         .insurance = InsuranceTerms{InsurancePlan::HarvestPriceExclusion, 80, 48.5,
+                                                     13.76, 12.25}},
+               CropTerms{.name = "BARLEY", .yield_sd = 9.5}};
+  LeaseTerms insured_alone;  // the second crop's policy with its defaults
+  insured_alone.crops = {CropTerms{.name = "WHEAT"},
+                         CropTerms{.name = "BARLEY",
+                                   .insurance = InsuranceTerms{InsurancePlan::YieldProtection, 50,
+                                                               std::nullopt, std::nullopt, 0}}};
   // The same worked crop by crop and input by input, with what the parties agree on:
   // the wheat's $40 of cash costs as three inputs (12.5 + 20 + 7.5), the barley's as one.
   LeaseTerms by_crop = all;
@@ -305,12 +334,14 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
   } cases[] = {
       {"every term",
        all,
-       {"[lease]", "[lease.flexible]", "[lease.crop_share]", "[landowner]", "[risk]"}},
+       {"[lease]", "[lease.flexible]", "[lease.crop_share]", "[landowner]", "[risk]",
+        "[crops.insurance]"}},
       {"every term, crop by crop",
        by_crop,
        {"[lease]", "[lease.flexible]", "[lease.crop_share]", "[landowner]", "[risk]"}},
       {"a flexible share alone", share_form, {"[lease]", "[lease.flexible]"}},
       {"the owner's floor alone", floor_alone, {"[landowner]"}},
+      {"a crop's insurance alone", insured_alone, {"[crops.insurance]"}},
       {"none", {}, {}},
   };
   for (const auto& c : cases) {
@@ -321,8 +352,8 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
     tract.terms = c.terms;
     const Conversion written = tract_text(tract);
     ASSERT_EQ(written.reasons, std::vector<std::string>{});
-    for (const char* table :
-         {"[lease]", "[lease.flexible]", "[lease.crop_share]", "[landowner]", "[risk]"}) {
+    for (const char* table : {"[lease]", "[lease.flexible]", "[lease.crop_share]", "[landowner]",
+                              "[risk]", "[crops.insurance]"}) {
       const bool wanted =
           std::find(c.tables.begin(), c.tables.end(), std::string(table)) != c.tables.end();
       EXPECT_EQ(written.text.find(std::string("\n") + table + "\n") != std::string::npos, wanted)

@@ -180,8 +180,13 @@ class Reader {
     // Appended, not joined with +, which g++ 12 at -O3 warns of falsely (-Wrestrict).
     std::string message;
     if (key.starts_with("crops.")) {
-      const std::string_view number = key.substr(6, key.find('.', 6) - 6);
-      message.append("crop ").append(number).append(": ");
+      const std::size_t number_end = key.find('.', 6);
+      message.append("crop ").append(key.substr(6, number_end - 6));
+      // A key of a crop's own table names it: "crop 1, [crops.insurance]: ...".
+      const std::string_view rest = key.substr(number_end + 1);
+      if (const std::size_t dot = rest.rfind('.'); dot != std::string_view::npos)
+        message.append(", [crops.").append(rest.substr(0, dot)).append("]");
+      message.append(": ");
     } else {
       // The key less its last part; a whole table's own key; a cost share's (its input's
       // name may hold a dot) its lease's.
@@ -231,7 +236,7 @@ constexpr std::array<Key, 8> top_keys{{{"tract", Shape::Table},
                                        {"risk", Shape::Table}}};
 constexpr std::array<Key, 7> tract_keys{"name",  "operator",     "landowner",    "location",
                                         "acres", "fallow_acres", "interest_rate"};
-constexpr std::array<Key, 15> crop_keys{{"name",
+constexpr std::array<Key, 16> crop_keys{{"name",
                                          "acres",
                                          "yield",
                                          "price",
@@ -245,7 +250,10 @@ constexpr std::array<Key, 15> crop_keys{{"name",
                                          "share_of_gross",
                                          "flexible_trigger",
                                          "price_sd",
-                                         "yield_sd"}};
+                                         "yield_sd",
+                                         {"insurance", Shape::Table}}};
+constexpr std::array<Key, 5> insurance_keys{"plan", "coverage", "aph_yield", "projected_price",
+                                            "premium"};
 constexpr std::array<Key, 1> machinery_keys{"added_cost"};
 constexpr std::array<Key, 2> hired_labor_keys{"hours", "wage"};
 constexpr std::array<Key, 5> assumption_keys{"operator_labor_rate",
@@ -277,10 +285,11 @@ constexpr std::array<Key, 7> risk_keys{
     "price_sd",          "yield_sd", "correlation", "price_correlation",
     "yield_correlation", "draws",    "seed"};
 
-constexpr std::array<KnownTable, 13> known_tables{{
+constexpr std::array<KnownTable, 14> known_tables{{
     {"", top_keys},
     {"tract", tract_keys},
     {"crops", crop_keys},
+    {"crops.insurance", insurance_keys},
     {"machinery", machinery_keys},
     {"hired_labor", hired_labor_keys},
     {"assumptions", assumption_keys},
@@ -322,6 +331,55 @@ void read_tract_table(Reader& reader, const Node& file, Tract& tract) {
   reader.number(*table, "fallow_acres", context, some_acres, plan.fallow_acres);
   // Percent as written: 0.5 is half a percent.
   reader.number(*table, "interest_rate", context, percent, plan.interest_rate);
+}
+
+// [crops.insurance] of a crop: the policy's plan as its name, the numbers as the file
+// writes them; their bounds are the terms' one check's. None where a key it needs is
+// missing or of the wrong type, which is said.
+std::optional<InsuranceTerms> read_insurance(Reader& reader, const Node& table, std::size_t number,
+                                             const std::string& key) {
+  const std::string context = "in [crops.insurance] of crop " + std::to_string(number);
+  reader.unknown_keys(table, insurance_keys, context);
+  reader.locate(key, table.at);
+  bool complete = true;
+  for (const std::string_view required : {"plan", "coverage"}) {
+    if (table.get(required) != nullptr) continue;
+    std::string message = "[crops.insurance] of crop " + std::to_string(number);
+    message.append(" lacks the required key `").append(required).append("`");
+    reader.error(table.at, std::move(message));
+    complete = false;
+  }
+  InsuranceTerms insurance;
+  if (const Node* node = table.get("plan")) {
+    const bool text = node->is(NodeType::String);
+    const std::optional<InsurancePlan> plan =
+        text ? insurance_plan_named(node->text) : std::nullopt;
+    if (!text) {
+      reader.error(node->at, "`plan` " + context + " must be a string, not " +
+                                 std::string(type_name(node->type)));
+    } else if (!plan) {
+      reader.error(node->at, "`plan` " + context + " is `" + shown(node->text) +
+                                 "`, not a plan (RP, RP-HPE or YP)");
+    } else {
+      insurance.plan = *plan;
+    }
+    complete = complete && plan.has_value();
+  }
+  std::optional<double> coverage;
+  std::optional<double> premium;
+  reader.term(table, "coverage", context, key + ".coverage", coverage);
+  reader.term(table, "aph_yield", context, key + ".aph_yield", insurance.aph_yield);
+  reader.term(table, "projected_price", context, key + ".projected_price",
+              insurance.projected_price);
+  reader.term(table, "premium", context, key + ".premium", premium);
+  // A number of the wrong type has been said.
+  for (const std::string_view number_key : {"coverage", "aph_yield", "projected_price", "premium"})
+    if (const Node* node = table.get(number_key))
+      complete = complete && (node->is(NodeType::Integer) || node->is(NodeType::Float));
+  if (!complete) return std::nullopt;
+  insurance.coverage = *coverage;
+  insurance.premium = premium.value_or(0);
+  return insurance;
 }
 
 // A table of named numbers (`costs`, `cost_shares`): each name a good name, each value
@@ -392,6 +450,8 @@ CropTerms read_crop_terms(Reader& reader, const Node& table, std::size_t number,
   // The crop's own spreads for the risk's draws.
   reader.term(table, "price_sd", context, at + ".price_sd", terms.price_sd);
   reader.term(table, "yield_sd", context, at + ".yield_sd", terms.yield_sd);
+  if (const Node* insurance = reader.table(table, "insurance", "`insurance` " + context))
+    terms.insurance = read_insurance(reader, *insurance, number, at + ".insurance");
   return terms;
 }
 

@@ -565,6 +565,76 @@ TEST(ReadTract, ACropsOwnSpreadsAndTheCorrelationsBetweenCrops) {
     EXPECT_EQ(error_lines(crops_and_risk(c.crops, c.own, c.risk)), c.expected) << c.own << c.risk;
 }
 
+// [crops.insurance] after a crop: the crop on lines 4 to 9, the table on line 10, its
+// keys from line 11.
+std::string insured(std::string_view keys) {
+  return std::string(head) +
+         "[[crops]]\nname = \"Soybeans\"\nacres = 60\nyield = 45\nprice = 12.84\ncash_costs = "
+         "300\n[crops.insurance]\n" +
+         std::string(keys);
+}
+
+TEST(ReadTract, ACropsInsurance) {
+  const TractReading given = read_tract(
+      "t.toml", insured("plan = \"RP\"\ncoverage = 75\nprojected_price = 13.76\npremium = 8.5\n"));
+  ASSERT_TRUE(given.tract) << given.errors.front().message;
+  const std::optional<InsuranceTerms>& policy = given.tract->terms.crops.at(0).insurance;
+  ASSERT_TRUE(policy);
+  EXPECT_EQ(policy->plan, InsurancePlan::RevenueProtection);
+  EXPECT_EQ(policy->coverage, 75);
+  EXPECT_EQ(policy->aph_yield, std::nullopt);  // the crop's yield
+  EXPECT_EQ(policy->projected_price, 13.76);   // a double, as written
+  EXPECT_EQ(policy->premium, 8.5);
+  const TractReading least = read_tract("t.toml", insured("plan = \"YP\"\ncoverage = 50\n"));
+  ASSERT_TRUE(least.tract);
+  EXPECT_EQ(least.tract->terms.crops.at(0).insurance->plan, InsurancePlan::YieldProtection);
+  EXPECT_EQ(least.tract->terms.crops.at(0).insurance->premium, 0);
+  // A second crop's table belongs to the second crop.
+  const TractReading second = read_tract(
+      "t.toml", insured("plan = \"RP\"\ncoverage = 80\n") +
+                    "[[crops]]\nname = \"Corn\"\nacres = 1\nyield = 1\nprice = 1\ncash_costs = 1\n"
+                    "[crops.insurance]\nplan = \"RP-HPE\"\ncoverage = 85\n");
+  ASSERT_TRUE(second.tract);
+  EXPECT_EQ(second.tract->terms.crops.at(1).insurance->plan, InsurancePlan::HarvestPriceExclusion);
+  EXPECT_EQ(second.tract->terms.crops.at(0).insurance->coverage, 80);
+
+  struct Case {
+    std::string_view keys;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"plan = \"RP\"\n",
+       {"t.toml:10:1: error: [crops.insurance] of crop 1 lacks the required key "
+        "`coverage`"}},
+      {"coverage = 80\n",
+       {"t.toml:10:1: error: [crops.insurance] of crop 1 lacks the required key "
+        "`plan`"}},
+      {"plan = \"rp\"\ncoverage = 80\n",
+       {"t.toml:11:8: error: `plan` in [crops.insurance] of crop 1 is `rp`, not a plan (RP, RP-HPE or "
+        "YP)"}},
+      {"plan = 1\ncoverage = 80\n",
+       {"t.toml:11:8: error: `plan` in [crops.insurance] of crop 1 must be a string, not an integer"}},
+      {"plan = \"RP\"\ncoverage = 87\n",
+       {"t.toml:12:12: error: crop 1, [crops.insurance]: coverage is 87: it must be 50 to 85 in steps "
+        "of 5"}},
+      {"plan = \"RP\"\ncoverage = 80\npremium = -3\n",
+       {"t.toml:13:11: error: crop 1, [crops.insurance]: premium is -3: it must not be negative"}},
+      {"plan = \"RP\"\ncoverage = \"80\"\n",
+       {"t.toml:12:12: error: `coverage` in [crops.insurance] of crop 1 must be a number, not a "
+        "string"}},
+      {"plan = \"RP\"\ncoverage = 80\naph_yeld = 40\n",
+       {"t.toml:13:1: error: unknown key `aph_yeld` in [crops.insurance] of crop 1; did you mean "
+        "`aph_yield`?"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(error_lines(insured(c.keys)), c.expected) << c.keys;
+  EXPECT_EQ(error_lines(std::string(head) +
+                        "[[crops]]\nname = \"W\"\nacres = 1\nyield = 1\nprice = 1\ncash_costs = 1\n"
+                        "insurance = \"RP\"\n"),
+            std::vector<std::string>{
+                "t.toml:10:13: error: `insurance` in crop 1 must be a table, not a string"});
+}
+
 TEST(AcresFinding, WhenTheCropsAndTheFallowExceedTheTract) {
   const std::string crops = crop_with("acres = 100") + crop_with("acres = 50");
   const TractReading within =

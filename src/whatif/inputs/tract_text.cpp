@@ -219,6 +219,29 @@ void write_terms(const LeaseTerms& terms, Writer& w) {
     w.term("correlation", r->correlation);
     w.whole("draws", r->draws);
     w.whole("seed", r->seed);
+    // Between the crops, where they do not move as one.
+    if (r->price_correlation != 1 || r->yield_correlation != 1) {
+      w.comment("The correlations between the crops' prices and between their yields.");
+      w.term("price_correlation", r->price_correlation);
+      w.term("yield_correlation", r->yield_correlation);
+    }
+  }
+}
+
+// A crop's own risk and insurance, last in its [[crops]] table: its spreads, then its
+// insurance's table.
+void write_crop_risk(const CropTerms& own, Writer& w) {
+  w.term("price_sd", own.price_sd);
+  w.term("yield_sd", own.yield_sd);
+  if (const auto& p = own.insurance) {
+    w.section("[crops.insurance]");
+    w.comment("The crop's insurance: RP, RP-HPE or YP, the coverage in percent, the APH");
+    w.comment("yield and projected price set before the season, the premium per acre.");
+    w.text("plan", insurance_plan_name(p->plan));
+    w.term("coverage", p->coverage);
+    w.term("aph_yield", p->aph_yield);
+    w.term("projected_price", p->projected_price);
+    w.term("premium", p->premium);
   }
 }
 
@@ -261,6 +284,7 @@ Conversion tract_text(const Tract& tract) {
     w.number("program_yield", crop.ascs_yield);
     w.number("diversion_acres", crop.diversion_acres);
     w.number("payments", crop.payments);
+    if (i < tract.terms.crops.size()) write_crop_risk(tract.terms.crops[i], w);
   }
 
   w.section("[machinery]");

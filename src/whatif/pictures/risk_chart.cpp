@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/lease_kinds.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/risk_text.hpp"
@@ -72,7 +73,8 @@ class RiskChart {
   void title() {
     top_ = area().y + pad_;
     if (!style_.titled) return;
-    const std::string draws = count_text(risk_.terms.draws, "draw") + ": ";
+    const std::string draws = count_text(risk_.terms.draws, "draw") +
+                              (risk_.without_insurance ? " with crop insurance: " : ": ");
     std::string lead = "Tenant's margin per acre over " + draws;
     if (measure_.measure(lead + "\xE2\x80\xA6", title_style_).width > area().width - 2 * pad_)
       lead = "Margin over " + draws;
@@ -85,21 +87,31 @@ class RiskChart {
     bottom_ = chart_parts::add_footnotes(layout_, tract_.notes, pad_, label_style_, measure_);
   }
 
-  // A constant rent is one figure, so it is named; the others move with the draws.
-  std::string entry_text(const LeaseRisk& lease) const {
+  // A constant rent is one figure, so it is named; the others move with the draws. With
+  // insurance, the chance without it after.
+  std::string entry_text(std::size_t k) const {
+    const LeaseRisk& lease = risk_.leases[k];
     const Lease& kind = whatif::lease(lease.lease);
     std::string name(kind.line.label);
     if (kind.constant) name.append(" ").append(money_text(lease.owner_mean_rent));
-    return name.append(": short ").append(cents_text(lease.probability_short * 100)).append("%");
+    name.append(": short ").append(cents_text(lease.probability_short * 100)).append("%");
+    if (risk_.without_insurance)
+      name.append(" (")
+          .append(cents_text(risk_.without_insurance->leases[k].probability_short * 100))
+          .append("%)");
+    return name;
   }
 
   void legend_size() {
     layout_.legend_title = make_text("Lease", legend_title_style_, measure_);
     double widest = layout_.legend_title.box.width;
     sample_length_ = label_style_.size * 2.2;
-    for (const LeaseRisk& lease : risk_.leases)
+    for (std::size_t k = 0; k < risk_.leases.size(); ++k)
       widest = std::max(widest, sample_length_ + label_style_.size * 0.5 +
-                                    measure_.measure(entry_text(lease), label_style_).width);
+                                    measure_.measure(entry_text(k), label_style_).width);
+    if (risk_.without_insurance)
+      widest = std::max(widest, sample_length_ + label_style_.size * 0.5 +
+                                    measure_.measure(uninsured_entry, label_style_).width);
     // What the draws assumed, under the entries.
     const RiskTerms& t = risk_.terms;
     const std::string crops =
@@ -113,6 +125,17 @@ class RiskChart {
                       exact_text(t.yield_correlation));
     for (const std::string& item : own_spread_items(risk_, tract_.plan))
       lines.push_back("Own: " + displayable(item));
+    if (risk_.without_insurance) {
+      std::string insured = "Insured: ";
+      for (std::size_t i = 0; i < tract_.insurance.size(); ++i) {
+        const InsuredCrop& policy = tract_.insurance[i].policy;
+        if (i > 0) insured += ", ";
+        insured += displayable(trimmed_crop_name(tract_.plan.crops[policy.crop])) + " " +
+                   std::string(insurance_plan_name(policy.plan)) + " " +
+                   exact_text(policy.coverage) + "%";
+      }
+      lines.push_back(std::move(insured));
+    }
     lines.push_back(crops);
     for (std::string& line : lines) {
       layout_.notes.push_back(make_text(std::move(line), label_style_, measure_, axis_grey));
@@ -130,8 +153,12 @@ class RiskChart {
     const double gap = label_style_.size;
     return std::max<std::size_t>(1, static_cast<std::size_t>((width + gap) / (entry_width_ + gap)));
   }
+  // The leases' entries, and with insurance the dashed curves' one.
+  std::size_t entry_count() const {
+    return risk_.leases.size() + (risk_.without_insurance && !risk_.leases.empty() ? 1 : 0);
+  }
   double legend_below_height() const {
-    const std::size_t rows = (risk_.leases.size() + entries_per_row() - 1) / entries_per_row();
+    const std::size_t rows = (entry_count() + entries_per_row() - 1) / entries_per_row();
     return layout_.legend_title.box.height + 0.3 * row_height_ +
            static_cast<double>(rows + 1 + layout_.notes.size()) * row_height_;
   }
@@ -165,21 +192,31 @@ class RiskChart {
     for (const auto& curve : risk_.curves)
       for (const CurvePoint& point : curve)
         xs.add(point.margin);
+    if (risk_.without_insurance)
+      for (const auto& curve : risk_.without_insurance->curves)
+        for (const CurvePoint& point : curve)
+          xs.add(point.margin);
     add_horizontal_axis(layout_, xs, plot_right_, plot_rows_, bottom_, false, pad_, style_,
                         tick_style_, measure_, x_range_);
     x_ = {x_range_.low, x_range_.high, plot_left_, plot_right_};
   }
 
-  // Straight lines through the points, from the lowest margin to the highest.
+  // Straight lines through the points, from the lowest margin to the highest: each
+  // lease's, then with insurance each lease's without it, dashed, in its colour.
   void curves() {
-    for (std::size_t k = 0; k < risk_.leases.size() && k < risk_.curves.size(); ++k) {
-      Series series;
-      series.colour = lease(risk_.leases[k].lease).line.colour;
-      series.width = line_width_ * 1.3;
-      for (const CurvePoint& point : risk_.curves[k])
-        series.points.push_back({x_(point.margin), y_(point.fraction * 100)});
-      layout_.series.push_back(std::move(series));
-    }
+    const auto add = [&](const std::vector<std::vector<CurvePoint>>& curves, bool dashed) {
+      for (std::size_t k = 0; k < risk_.leases.size() && k < curves.size(); ++k) {
+        Series series;
+        series.colour = lease(risk_.leases[k].lease).line.colour;
+        series.width = line_width_ * (dashed ? 1.0 : 1.3);
+        series.dashed = dashed;
+        for (const CurvePoint& point : curves[k])
+          series.points.push_back({x_(point.margin), y_(point.fraction * 100)});
+        layout_.series.push_back(std::move(series));
+      }
+    };
+    add(risk_.curves, false);
+    if (risk_.without_insurance) add(risk_.without_insurance->curves, true);
   }
 
   // Dashed, over the grid: left of it the rent is above the bid.
@@ -217,16 +254,30 @@ class RiskChart {
     const std::size_t per_row = under ? entries_per_row() : 1;
     place(layout_.legend_title, legend_x, under ? legend_top_ : plot_rows_.top, 0, 0);
     const double entries_top = layout_.legend_title.box.bottom() + 0.3 * row_height_;
-    for (std::size_t k = 0; k < risk_.leases.size() && k < layout_.series.size(); ++k) {
+    const auto add_entry = [&](std::size_t k, const Series& series, std::string text) {
       const double middle = entries_top + (static_cast<double>(k / per_row) + 0.5) * row_height_;
       const double left =
           legend_x + static_cast<double>(k % per_row) * (entry_width_ + label_style_.size);
-      const Series& series = layout_.series[k];
       LegendEntry entry;
-      entry.sample = {{left, middle}, {left + sample_length_, middle}, series.colour, series.width};
-      entry.label = make_text(entry_text(risk_.leases[k]), label_style_, measure_);
+      entry.sample = {{left, middle},
+                      {left + sample_length_, middle},
+                      series.colour,
+                      series.width,
+                      series.dashed};
+      entry.label = make_text(std::move(text), label_style_, measure_);
       place(entry.label, left + sample_length_ + label_style_.size * 0.5, middle, 0, 0.5);
       layout_.legend.push_back(std::move(entry));
+    };
+    std::size_t k = 0;
+    for (; k < risk_.leases.size() && k < layout_.series.size(); ++k)
+      add_entry(k, layout_.series[k], entry_text(k));
+    // The curves without insurance: dashed, each in its lease's colour.
+    if (entry_count() > k) {
+      Series sample;
+      sample.colour = axis_grey;
+      sample.width = line_width_;
+      sample.dashed = true;
+      add_entry(k, sample, uninsured_entry);
     }
     const std::size_t rows = (layout_.legend.size() + per_row - 1) / per_row;
     double below = entries_top + (static_cast<double>(rows) + 0.8) * row_height_;
@@ -241,6 +292,7 @@ class RiskChart {
     }
   }
 
+  static constexpr const char* uninsured_entry = "Without insurance (%)";
   const TractAnalysis& tract_;
   const RiskFigures& risk_;
   const ChartStyle& style_;

@@ -14,6 +14,7 @@ using sheet_parts::footer;
 using sheet_parts::Frame;
 using sheet_parts::grid_pages;
 using sheet_parts::heading;
+using sheet_parts::insurance_section;
 using sheet_parts::margin;
 using sheet_parts::negotiation_section;
 using sheet_parts::notes_footnote;
@@ -62,17 +63,22 @@ struct Fit {
   bool chart_fits = true;  // and the chart has the height it needs
 };
 
-// Both sides of the rent and the risk, where a tract has them.
+// The crop insurance, both sides of the rent and the risk, where a tract has them.
 bool has_sides(const TractAnalysis& tract) {
-  return tract.negotiation || tract.risk;
+  return !tract.insurance.empty() || tract.negotiation || tract.risk;
 }
 
 // What the first page says in their place where they are on a page of their own.
 std::string sides_apart_text(const TractAnalysis& tract, std::size_t grid_pages) {
-  const std::string what = tract.negotiation && tract.risk ? "Both sides of the rent and the risk"
-                           : tract.negotiation             ? "Both sides of the rent"
-                                                           : "The risk";
-  return what + " " + (tract.negotiation && tract.risk ? "are" : "is") + " on the page after " +
+  std::vector<std::string> parts;
+  if (!tract.insurance.empty()) parts.emplace_back("the crop insurance");
+  if (tract.negotiation) parts.emplace_back("both sides of the rent");
+  if (tract.risk) parts.emplace_back("the risk");
+  std::string what;
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    what += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  what[0] = static_cast<char>(what[0] - 'a' + 'A');
+  return what + " " + (parts.size() > 1 ? "are" : "is") + " on the page after " +
          (grid_pages > 0 ? "the grid's." : "this one.");
 }
 
@@ -101,6 +107,7 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
                       frame.width) +
          page.size() * 0.7;
   } else {
+    if (!tract.insurance.empty()) y = insurance_section(page, tract, frame, y);
     if (tract.negotiation) y = negotiation_section(page, tract, frame, y);
     if (tract.risk) y = risk_section(page, tract, frame, y);
   }
@@ -140,8 +147,8 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   return {};
 }
 
-// The page of both sides of the rent and the risk, at the largest type that keeps them
-// above the footer.
+// The page of the crop insurance, both sides of the rent and the risk, at the largest
+// type that keeps them above the footer.
 SheetLayout sides_page(const TractAnalysis& tract, PaperSize paper, std::string_view date,
                        const TextMeasure& measure, double largest, double smallest) {
   SheetLayout layout;
@@ -152,6 +159,7 @@ SheetLayout sides_page(const TractAnalysis& tract, PaperSize paper, std::string_
     Page page(layout, measure, size);
     const Frame frame{margin, paper.width - 2 * margin};
     double y = heading(page, tract, date, frame, measure);
+    if (!tract.insurance.empty()) y = insurance_section(page, tract, frame, y);
     if (tract.negotiation) y = negotiation_section(page, tract, frame, y);
     if (tract.risk) y = risk_section(page, tract, frame, y);
     const double bottom =

@@ -135,7 +135,12 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
 // with the break-even tables beside it.
 double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y);
 
-// The risk in short: what the draws assumed, the bid over them, and a row per lease.
+// The crops' insurance: each policy's terms, its figures at the plan as it is, and where
+// it starts to pay.
+double insurance_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y);
+
+// The risk in short: what the draws assumed, the bid over them, and a row per lease
+// (and under it, with insurance, its row without).
 double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y);
 
 // The footer over its rule at the page's foot; returns its top.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "whatif/analysis/crop_text.hpp"
+#include "whatif/analysis/insurance_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/risk_text.hpp"
@@ -132,6 +133,8 @@ std::vector<Row> figure_rows(const TractAnalysis& tract) {
                                      {"Diversion payment", r.diversion_payment}})
     if (!tract.from_tract_file || value != 0) payments.push_back(figure(label, value, 1));
   if (r.other_payments != 0) payments.push_back(figure("Other payments", r.other_payments, 1));
+  if (!tract.insurance.empty())
+    payments.push_back(figure("Crop insurance, indemnities less premiums", r.insurance, 1));
   if (!payments.empty()) {
     rows.push_back(Row{{"Return from government payments:"}, {}});
     rows.insert(rows.end(), payments.begin(), payments.end());
@@ -411,6 +414,37 @@ double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& 
   return std::max(left_bottom, right_bottom) + page.size() * 0.7;
 }
 
+double insurance_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
+  const double left = frame.left;
+  page.text("Crop insurance ($ an acre, at the plan's own prices and yields)", page.bold(1.15),
+            left, y);
+  y += page.line_height() * 1.2;
+  std::vector<std::string> items;
+  for (const std::string& item : insurance_items(tract))
+    items.push_back(displayable(item));
+  y += page.paragraph("Terms:", items, left, y, frame.width, false);
+  y += page.size() * 0.4;
+  const std::vector<Row> policies = text_rows(insurance_rows(tract, DollarSign::InHeading));
+  const std::vector<Row> pays = text_rows(pays_below_rows(tract, DollarSign::InHeading));
+  const std::vector<Align> aligns{Align::Left, Align::Right, Align::Right, Align::Right};
+  const double policies_width =
+      Page::table_width(page.column_widths(policies, frame.width * 0.3), page.column_gap());
+  const double pays_width =
+      Page::table_width(page.column_widths(pays, frame.width * 0.3), page.column_gap());
+  const double left_bottom = y + page.table(policies, aligns, left, y, true, frame.width * 0.3);
+  // Beside the policies where there is room, else under them.
+  const double right = left + policies_width + page.size() * 3;
+  const bool beside = right + pays_width <= frame.right();
+  const double x = beside ? right : left;
+  double top = beside ? y : left_bottom + page.size() * 0.4;
+  top += page.table(pays, aligns, x, top, true, frame.width * 0.3);
+  page.text(
+      "It pays below that harvest price at the crop's own yield, below that yield at its "
+      "own price.",
+      page.body(), left, top + page.size() * 0.2, 0, muted);
+  return std::max(left_bottom, top) + page.line_height() + page.size() * 0.7;
+}
+
 double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
   const RiskFigures& risk = *tract.risk;
   const RiskTerms& t = risk.terms;
@@ -427,9 +461,18 @@ double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, 
     items.push_back(std::move(between));
   for (const std::string& item : own_spread_items(risk, tract.plan))
     items.push_back("own spreads of " + displayable(item));
-  items.push_back("bid mean " + money_text(risk.bid.mean) + ", 5th percentile " +
-                  money_text(risk.bid.p5) + ", median " + money_text(risk.bid.p50) +
-                  ", 95th percentile " + money_text(risk.bid.p95));
+  const auto bid_text = [](const BidRisk& bid) {
+    return "mean " + money_text(bid.mean) + ", 5th percentile " + money_text(bid.p5) + ", median " +
+           money_text(bid.p50) + ", 95th percentile " + money_text(bid.p95);
+  };
+  const std::optional<RiskSet>& bare = risk.without_insurance;
+  items.push_back(std::string(bare ? "with the crop insurance, bid " : "bid ") +
+                  bid_text(risk.bid));
+  if (bare) items.push_back("without it, from the same draws, bid " + bid_text(bare->bid));
+  if (risk.insurance)
+    items.push_back("mean indemnity " + money_text(risk.insurance->mean_indemnity_per_acre) +
+                    " an acre, paid in " + cents_text(risk.insurance->probability_pays * 100) +
+                    "% of the draws");
   y += page.paragraph("", items, frame.left, y, frame.width, true);
   if (risk.leases.empty()) return y + page.size() * 0.7;
   y += page.size() * 0.3;
@@ -440,16 +483,22 @@ double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, 
                          {"Exp. shortfall", true},
                          {"Owner mean rent", true},
                          {"Owner sd", true}}};
-  for (const LeaseRisk& lease : risk.leases)
-    rows.push_back({{std::string(whatif::lease(lease.lease).line.label)},
-                    {probability_text(lease.probability_short, lease.probability_short_se)},
-                    {money_text(lease.mean_margin, DollarSign::InHeading), false,
-                     lease.mean_margin < 0 ? below_rent : ink},
-                    {money_text(lease.p5_margin, DollarSign::InHeading), false,
-                     lease.p5_margin < 0 ? below_rent : ink},
-                    {money_text(lease.expected_shortfall, DollarSign::InHeading)},
-                    {money_text(lease.owner_mean_rent, DollarSign::InHeading)},
-                    {money_text(lease.owner_sd_rent, DollarSign::InHeading)}});
+  const auto row = [](std::string name, const LeaseRisk& lease, int indent) {
+    return Row{{std::move(name), false, ink, false, indent},
+               {probability_text(lease.probability_short, lease.probability_short_se)},
+               {money_text(lease.mean_margin, DollarSign::InHeading), false,
+                lease.mean_margin < 0 ? below_rent : ink},
+               {money_text(lease.p5_margin, DollarSign::InHeading), false,
+                lease.p5_margin < 0 ? below_rent : ink},
+               {money_text(lease.expected_shortfall, DollarSign::InHeading)},
+               {money_text(lease.owner_mean_rent, DollarSign::InHeading)},
+               {money_text(lease.owner_sd_rent, DollarSign::InHeading)}};
+  };
+  for (std::size_t k = 0; k < risk.leases.size(); ++k) {
+    const LeaseRisk& lease = risk.leases[k];
+    rows.push_back(row(std::string(whatif::lease(lease.lease).line.label), lease, 0));
+    if (bare) rows.push_back(row("without insurance", bare->leases[k], 1));
+  }
   std::vector<Align> aligns(rows.front().size(), Align::Right);
   aligns[0] = Align::Left;
   y += page.table(rows, aligns, frame.left, y, true, frame.width * 0.3);

@@ -69,6 +69,16 @@ constexpr auto parse_risk_text = [](const std::string& text, RiskTerms& risk, st
   return parse_risk(text, risk, error);
 };
 
+// Each --insurance read onto the end of `options`, in the order given.
+auto insurance_into(std::vector<InsuranceOption>& options) {
+  return [&options](const std::string& text, std::string& error) {
+    InsuranceOption read;
+    if (!parse_insurance(text, read, error)) return false;
+    options.push_back(std::move(read));
+    return true;
+  };
+}
+
 // What --prices and --yields are without the option (the analysis's own default).
 constexpr const char* default_changes = "-30:30:10";
 
@@ -247,13 +257,14 @@ struct WhatIfOptions {
   CLI::Option* sheet = nullptr;
   CLI::Option* paper = nullptr;
   CLI::Option* risk = nullptr;
+  CLI::Option* insurance = nullptr;
   CLI::Option* chart_kind = nullptr;
   CLI::Option* farm = nullptr;
   CLI::Option* lease = nullptr;
 
-  std::array<CLI::Option*, 13> all() const {
+  std::array<CLI::Option*, 14> all() const {
     return {prices, yields, crop,  asking_rent, cushion, compare, chart,
-            size,   sheet,  paper, risk,        farm,    lease};
+            size,   sheet,  paper, risk,        farm,    lease,   insurance};
   }
   // The lease and landowner terms.
   std::vector<CLI::Option*> terms;
@@ -291,6 +302,15 @@ void add_question_options(CLI::App& app, Options& options, WhatIfOptions& declar
                      "the bid. price_sd=P,yield_sd=Y[,correlation=R][,draws=N][,seed=S]")
           ->type_name("TERMS")
           ->check(checked_by(into(options.what_if.leases.risk, parse_risk_text)));
+  declared.insurance =
+      app.add_option("--insurance",
+                     "Crop insurance in the figures, over a tract file's for the crops it names:\n"
+                     "plan=RP|RP-HPE|YP,coverage=50..85[,premium=P][,aph_yield=Y]\n"
+                     "[,projected_price=PP][,crop=WORD]; repeatable")
+          ->type_name("TERMS")
+          ->allow_extra_args(false)
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+          ->check(checked_by(insurance_into(options.what_if.insurance)));
 }
 
 // The lease forms and the landowner's side, for answer files and over a tract file's.
@@ -437,6 +457,7 @@ void take_values(const Texts& texts, Options& options) {
   // Every file has both sides of the rent when the command line gives their terms.
   options.shape.negotiation = has_negotiation_terms(terms);
   options.shape.risk = terms.risk.has_value();
+  options.shape.insurance = !options.what_if.insurance.empty();
 }
 
 // The conversion asked for into `options`; it stands alone: one input, at most -o

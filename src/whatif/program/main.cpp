@@ -34,6 +34,15 @@ void report(const std::string& file, std::string_view problem) {
   write_standard_error("acrewise-whatif: " + shown_name(file) + ": " + std::string(problem) + "\n");
 }
 
+// Each --insurance word that names no crop of the file: that insurance is not in its
+// figures.
+void report_uninsured(const std::string& file, const acrewise::dialogue::FarmPlan& plan,
+                      const Options& options) {
+  for (const std::string& word : unmatched_insurance_words(options.what_if.insurance, plan))
+    report(file, "no crop name begins with the --insurance word '" + shown_name(word) +
+                     "': no crop is insured by it");
+}
+
 // An answer file is replayed, a tract file read.
 std::string_view out_of_memory(bool tract) {
   return tract ? "not enough memory to read it: the file is left out"
@@ -270,6 +279,7 @@ bool analyse_tract_file(const std::string& file, const inputs::TractReading& rea
     report(file, problem.message + " (the options' terms over the file's)");
   if (!problems.empty()) return false;
   report_unchanged(file, tract.plan, options.what_if.crops);
+  report_uninsured(file, tract.plan, options);
   acrewise::dialogue::RentBidResult result;
   acrewise::dialogue::compute_rent_bid(tract.plan, result);
   TractAnalysis analysis = analyse_tract(file, tract.plan, result, options.what_if, tract.terms);
@@ -287,6 +297,8 @@ OutputShape output_shape(const Options& options, const std::vector<TractSource>&
     const LeaseTerms terms = terms_for(options.what_if, source.reading.tract->terms);
     shape.asking_rent = shape.asking_rent || terms.asking_rent.has_value();
     shape.negotiation = shape.negotiation || has_negotiation_terms(terms);
+    shape.insurance = shape.insurance || has_insurance(terms);
+    shape.risk = shape.risk || terms.risk.has_value();
   }
   return shape;
 }
@@ -318,6 +330,7 @@ bool analyse_answer_file(const std::string& file, const std::string& bytes, cons
     if (!crops.empty()) return false;
   }
   report_unchanged(file, replay.plan, options.what_if.crops);
+  report_uninsured(file, replay.plan, options);
   TractAnalysis analysis = analyse_tract(file, replay.plan, replay.result, options.what_if);
   analysis.notes = counted.notes();
   views.take(std::move(analysis), counted.count);

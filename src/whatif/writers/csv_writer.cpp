@@ -134,6 +134,69 @@ void farm_fields(const FarmTotals& farm, CsvRows& rows) {
   }
 }
 
+// The crop insurance's columns, after those: the net line per acre of each grid cell,
+// or of the file's base case (with its dollars before it) in the compare rows; with
+// risk figures, what the insurance paid over the draws, and the bid and every lease
+// again from the same draws without it.
+void insurance_heads(const OutputShape& shape, CsvRows& rows) {
+  if (shape.layout == Layout::Compare) rows.field("insurance");
+  rows.field("insurance_per_acre");
+  if (!shape.risk) return;
+  rows.field("risk_insurance_mean_indemnity_per_acre");
+  rows.field("risk_insurance_probability_pays");
+  for (const char* name : {"mean", "p5", "p50", "p95"})
+    rows.field(std::string("risk_without_insurance_bid_") + name);
+  for (const Lease& lease : lease_table) {
+    const std::string prefix = "risk_without_insurance_" + std::string(lease.line.key) + "_";
+    rows.field(prefix + "probability_short");
+    rows.field(prefix + "probability_short_se");
+    for (const std::string_view figure : lease_risk_names)
+      if (figure != "probability_short") rows.field(prefix + std::string(figure));
+  }
+}
+
+// As many as insurance_heads writes.
+std::size_t insurance_columns(const OutputShape& shape) {
+  return (shape.layout == Layout::Compare ? 2 : 1) +
+         (shape.risk ? 2 + 4 + lease_kind_count * (lease_risk_names.size() + 1) : 0);
+}
+
+void insurance_fields(const TractAnalysis& tract, const OutputShape& shape,
+                      std::optional<double> per_acre, CsvRows& rows) {
+  const bool insured = !tract.insurance.empty();
+  if (shape.layout == Layout::Compare) {
+    if (insured)
+      rows.money(tract.result.insurance);
+    else
+      rows.field(std::string_view());
+  }
+  rows.money(insured ? per_acre : std::nullopt);
+  if (!shape.risk) return;
+  const std::optional<RiskSet>& bare = tract.risk ? tract.risk->without_insurance : std::nullopt;
+  if (!bare) {
+    empty_fields(2 + 4 + lease_kind_count * (lease_risk_names.size() + 1), rows);
+    return;
+  }
+  rows.money(tract.risk->insurance->mean_indemnity_per_acre);
+  rows.field(tract.risk->insurance->probability_pays);
+  for (const double figure : {bare->bid.mean, bare->bid.p5, bare->bid.p50, bare->bid.p95})
+    rows.money(figure);
+  for (const Lease& lease : lease_table) {
+    const auto found = std::find_if(bare->leases.begin(), bare->leases.end(),
+                                    [&](const LeaseRisk& l) { return l.lease == lease.kind; });
+    if (found == bare->leases.end()) {
+      empty_fields(lease_risk_names.size() + 1, rows);
+      continue;
+    }
+    rows.field(found->probability_short);
+    rows.field(found->probability_short_se);
+    for (const double figure :
+         {found->mean_margin, found->p5_margin, found->p50_margin, found->expected_shortfall,
+          found->owner_mean_rent, found->owner_sd_rent, found->owner_p5_rent})
+      rows.money(figure);
+  }
+}
+
 }  // namespace
 
 // The crops changed last, named as the headings name them: empty for every crop.
@@ -152,6 +215,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
     if (shape.risk) risk_heads(rows);
     rows.field("tract");
     if (shape.risk) later_risk_heads(rows);
+    if (shape.insurance) insurance_heads(shape, rows);
     rows.end_row();
     return;
   }
@@ -182,6 +246,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
   rows.field("tract");
   if (shape.farm) farm_heads(rows);
   if (shape.risk) later_risk_heads(rows);
+  if (shape.insurance) insurance_heads(shape, rows);
   rows.end_row();
 }
 
@@ -210,6 +275,7 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
       if (shape.risk) risk_fields(tract, rows);
       rows.field(tract.name);
       if (shape.risk) later_risk_fields(tract, rows);
+      if (shape.insurance) insurance_fields(tract, shape, cell.insurance_per_acre, rows);
       rows.end_row();
       if (pass_on && i % cells_between_passes == cells_between_passes - 1) pass_on(out);
     }
@@ -263,6 +329,7 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
     farm_fields(alone, rows);
   }
   if (shape.risk) later_risk_fields(tract, rows);
+  if (shape.insurance) insurance_fields(tract, shape, tract.insurance_per_acre, rows);
   rows.end_row();
 }
 
@@ -295,6 +362,7 @@ void write_csv_farm(const FarmTotals& farm, const OutputShape& shape, std::strin
   rows.field("Farm total");
   farm_fields(farm, rows);
   if (shape.risk) empty_fields(later_risk_columns, rows);
+  if (shape.insurance) empty_fields(insurance_columns(shape), rows);
   rows.end_row();
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dialogue/farm_plan.hpp"
+#include "whatif/analysis/insurance.hpp"
 #include "whatif/analysis/negotiation.hpp"
 #include "whatif/analysis/risk.hpp"
 
@@ -20,9 +21,16 @@ namespace acrewise::whatif {
 nlohmann::ordered_json negotiation_json(const Negotiation& negotiation,
                                         const dialogue::FarmPlan& plan);
 
+// Each insured crop's policy at the plan as it is: "crop", "plan", "coverage",
+// "aph_yield", "projected_price", "premium", "guarantee_per_acre", "indemnity_per_acre".
+nlohmann::ordered_json insurance_json(const std::vector<CropInsurance>& insurance,
+                                      const dialogue::FarmPlan& plan);
+
 // "terms" (the draws' terms, with "crops": each crop drawn, "crop" naming it, and its
 // spreads), "bid" (mean and percentiles) and "leases" (one object per lease measured,
-// "lease" naming it), per acre.
+// "lease" naming it), per acre; with crop insurance, "without_insurance" ("bid" and
+// "leases" from the same draws without it) and "insurance" ("mean_indemnity_per_acre",
+// "probability_pays").
 nlohmann::ordered_json risk_json(const RiskFigures& risk, const dialogue::FarmPlan& plan);
 
 }  // namespace acrewise::whatif

@@ -77,7 +77,8 @@ class ObjectText {
   int members_ = 0;
 };
 
-void write_result(ObjectText result, const dialogue::RentBidResult& r) {
+// With `insured`, the crop insurance's net line after the others.
+void write_result(ObjectText result, const dialogue::RentBidResult& r, bool insured) {
   result.number("crop_sales_return", r.crop_sales_return);
   result.number("deficiency_payment", r.deficiency_payment);
   result.number("diversion_payment", r.diversion_payment);
@@ -93,6 +94,7 @@ void write_result(ObjectText result, const dialogue::RentBidResult& r) {
   result.number("max_rent_bid", r.max_rent_bid);
   result.number("max_rent_bid_per_acre", r.max_rent_bid_per_acre);
   result.number("other_payments", r.other_payments);
+  if (insured) result.number("insurance", r.insurance);
   result.close();
 }
 
@@ -114,6 +116,10 @@ void write_grid(const TractAnalysis& tract, std::string& out, const PassOn& pass
     append_json_number(cell.max_rent_bid, out);
     out += ",\n        \"max_rent_bid_per_acre\": ";
     append_json_number(cell.max_rent_bid_per_acre, out);
+    if (!tract.insurance.empty()) {
+      out += ",\n        \"insurance_per_acre\": ";
+      append_json_number(cell.insurance_per_acre, out);
+    }
     if (tract.negotiation) {
       // The rents that move with the grid's changes, each where its lease is given.
       const Rents& rents = tract.rent_cells[i].rents;
@@ -258,9 +264,15 @@ void append_json_number(double value, std::string& out) {
   out += Json(value).dump();
 }
 
-Json risk_json(const RiskFigures& risk, const dialogue::FarmPlan& plan) {
+namespace {
+
+Json bid_json(const BidRisk& bid) {
+  return {{"mean", bid.mean}, {"p5", bid.p5}, {"p50", bid.p50}, {"p95", bid.p95}};
+}
+
+Json leases_json(const std::vector<LeaseRisk>& risks) {
   Json leases = Json::array();
-  for (const LeaseRisk& lease : risk.leases)
+  for (const LeaseRisk& lease : risks)
     leases.push_back({{"lease", whatif::lease(lease.lease).line.key},
                       {"probability_short", lease.probability_short},
                       {"probability_short_se", lease.probability_short_se},
@@ -271,26 +283,56 @@ Json risk_json(const RiskFigures& risk, const dialogue::FarmPlan& plan) {
                       {"owner_mean_rent", lease.owner_mean_rent},
                       {"owner_sd_rent", lease.owner_sd_rent},
                       {"owner_p5_rent", lease.owner_p5_rent}});
+  return leases;
+}
+
+}  // namespace
+
+Json insurance_json(const std::vector<CropInsurance>& insurance, const dialogue::FarmPlan& plan) {
+  Json policies = Json::array();
+  for (const CropInsurance& insured : insurance) {
+    const InsuredCrop& p = insured.policy;
+    const dialogue::Crop& crop = plan.crops[p.crop];
+    // A figure that is the crop's own, its single, as the crops' figures are written.
+    const auto figure = [](double used, float own) {
+      return used == static_cast<double>(own) ? plan_figure(own) : used;
+    };
+    policies.push_back({{"crop", trimmed_crop_name(crop)},
+                        {"plan", insurance_plan_name(p.plan)},
+                        {"coverage", p.coverage},
+                        {"aph_yield", figure(p.aph_yield, crop.yield_per_acre)},
+                        {"projected_price", figure(p.projected_price, crop.sale_price)},
+                        {"premium", p.premium},
+                        {"guarantee_per_acre", insured.at_base.guarantee},
+                        {"indemnity_per_acre", insured.at_base.indemnity}});
+  }
+  return policies;
+}
+
+Json risk_json(const RiskFigures& risk, const dialogue::FarmPlan& plan) {
   Json crops = Json::array();
   for (const CropSpread& spread : risk.spreads)
     crops.push_back({{"crop", trimmed_crop_name(plan.crops[spread.crop])},
                      {"price_sd", spread.price_sd},
                      {"yield_sd", spread.yield_sd}});
-  return {{"terms",
-           {{"price_sd", risk.terms.price_sd},
-            {"yield_sd", risk.terms.yield_sd},
-            {"correlation", risk.terms.correlation},
-            {"draws", risk.terms.draws},
-            {"seed", risk.terms.seed},
-            {"price_correlation", risk.terms.price_correlation},
-            {"yield_correlation", risk.terms.yield_correlation},
-            {"crops", std::move(crops)}}},
-          {"bid",
-           {{"mean", risk.bid.mean},
-            {"p5", risk.bid.p5},
-            {"p50", risk.bid.p50},
-            {"p95", risk.bid.p95}}},
-          {"leases", std::move(leases)}};
+  Json object = {{"terms",
+                  {{"price_sd", risk.terms.price_sd},
+                   {"yield_sd", risk.terms.yield_sd},
+                   {"correlation", risk.terms.correlation},
+                   {"draws", risk.terms.draws},
+                   {"seed", risk.terms.seed},
+                   {"price_correlation", risk.terms.price_correlation},
+                   {"yield_correlation", risk.terms.yield_correlation},
+                   {"crops", std::move(crops)}}},
+                 {"bid", bid_json(risk.bid)},
+                 {"leases", leases_json(risk.leases)}};
+  if (risk.without_insurance)
+    object["without_insurance"] = {{"bid", bid_json(risk.without_insurance->bid)},
+                                   {"leases", leases_json(risk.without_insurance->leases)}};
+  if (risk.insurance)
+    object["insurance"] = {{"mean_indemnity_per_acre", risk.insurance->mean_indemnity_per_acre},
+                           {"probability_pays", risk.insurance->probability_pays}};
+  return object;
 }
 
 void write_json_tract(const TractAnalysis& tract, std::string& out, const PassOn& pass_on) {
@@ -298,7 +340,7 @@ void write_json_tract(const TractAnalysis& tract, std::string& out, const PassOn
   ObjectText object(out, 1);
   object.text("file", json_name(tract.file));
   object.number("total_acres", plan_figure(tract.plan.total_acres));
-  write_result(object.object("result"), tract.result);
+  write_result(object.object("result"), tract.result, !tract.insurance.empty());
   object.array("grid");
   write_grid(tract, out, pass_on);
   if (tract.asking_rent) {
@@ -321,6 +363,10 @@ void write_json_tract(const TractAnalysis& tract, std::string& out, const PassOn
   if (tract.negotiation) {
     object.array("negotiation");
     append_nested(negotiation_json(*tract.negotiation, tract.plan), 2, out);
+  }
+  if (!tract.insurance.empty()) {
+    object.array("insurance");
+    append_nested(insurance_json(tract.insurance, tract.plan), 2, out);
   }
   // The names of the crops the grid changed, every crop of the plan when all were: one
   // type whatever was asked, so a reader need not tell a word from a list.

@@ -15,6 +15,9 @@ void write_output(OutputFormat format, std::span<const TractAnalysis> tracts,
                                   [](const TractAnalysis& t) { return t.negotiation.has_value(); });
   whole.risk = shape.risk || std::any_of(tracts.begin(), tracts.end(),
                                          [](const TractAnalysis& t) { return t.risk.has_value(); });
+  whole.insurance =
+      shape.insurance || std::any_of(tracts.begin(), tracts.end(),
+                                     [](const TractAnalysis& t) { return !t.insurance.empty(); });
   OutputWriter writer(format, whole);
   FarmTotals farm;
   for (const TractAnalysis& tract : tracts) {
@@ -55,6 +58,10 @@ void OutputWriter::tract(const TractAnalysis& tract, std::string& out) {
   }
   if (count_ == 0 && tract.risk && !shape_.risk) {
     shape_.risk = true;
+    if (rows_) rows_ = std::make_unique<CompareRows>(shape_);
+  }
+  if (count_ == 0 && !tract.insurance.empty() && !shape_.insurance) {
+    shape_.insurance = true;
     if (rows_) rows_ = std::make_unique<CompareRows>(shape_);
   }
   switch (format_) {

@@ -37,6 +37,8 @@ struct OutputShape {
   // The farm's total after the tracts (with Compare): in text a row and its totals, in
   // CSV a last row and the totals' columns, in JSON an object of the tracts and the farm.
   bool farm = false;
+  // The crop insurance's columns, where any analysis insures a crop; the same.
+  bool insurance = false;
 };
 
 // Aligned tables for a terminal, money to two decimals as the report shows it.

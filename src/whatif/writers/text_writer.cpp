@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "whatif/analysis/crop_text.hpp"
+#include "whatif/analysis/insurance_text.hpp"
 #include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
@@ -149,6 +150,23 @@ std::string risk_terms_text(const TractAnalysis& tract) {
          exact_text(t.correlation) + ", applied to " + crops;
 }
 
+std::string bid_risk_text(const BidRisk& bid) {
+  return "mean " + money_text(bid.mean) + ", 5th percentile " + money_text(bid.p5) + ", median " +
+         money_text(bid.p50) + ", 95th percentile " + money_text(bid.p95);
+}
+
+std::vector<std::string> lease_risk_row(std::string name, const LeaseRisk& lease) {
+  return {std::move(name),
+          probability_text(lease.probability_short, lease.probability_short_se),
+          money_text(lease.mean_margin),
+          money_text(lease.p5_margin),
+          money_text(lease.p50_margin),
+          money_text(lease.expected_shortfall),
+          money_text(lease.owner_mean_rent),
+          money_text(lease.owner_sd_rent),
+          money_text(lease.owner_p5_rent)};
+}
+
 void write_risk(const TractAnalysis& tract, std::string& out) {
   const RiskFigures& risk = *tract.risk;
   out += '\n';
@@ -157,10 +175,17 @@ void write_risk(const TractAnalysis& tract, std::string& out) {
     write_wrapped(capitalised(between), 2, out);
   for (const std::string& item : own_spread_items(risk, tract.plan))
     write_wrapped("Own spreads: " + item, 2, out);
-  write_wrapped("Bid per acre: mean " + money_text(risk.bid.mean) + ", 5th percentile " +
-                    money_text(risk.bid.p5) + ", median " + money_text(risk.bid.p50) +
-                    ", 95th percentile " + money_text(risk.bid.p95),
-                2, out);
+  const std::optional<RiskSet>& bare = risk.without_insurance;
+  if (bare)
+    write_wrapped("With the crop insurance above in every draw; without it, the same draws:", 2,
+                  out);
+  write_wrapped("Bid per acre: " + bid_risk_text(risk.bid), 2, out);
+  if (bare) write_wrapped("Without insurance: " + bid_risk_text(bare->bid), 2, out);
+  if (risk.insurance)
+    write_wrapped("Insurance: mean indemnity " +
+                      money_text(risk.insurance->mean_indemnity_per_acre) + " per acre, paid in " +
+                      fraction_text(risk.insurance->probability_pays) + " of the draws",
+                  2, out);
   if (risk.leases.empty()) {
     out += "  No lease terms: no rent to measure against the bid\n";
     return;
@@ -169,14 +194,24 @@ void write_risk(const TractAnalysis& tract, std::string& out) {
   std::vector<std::vector<std::string>> rows{{"lease", "P(short) \u00b1 1.96 se", "mean margin",
                                               "5th pct margin", "median margin", "exp. shortfall",
                                               "owner mean rent", "owner sd", "owner 5th pct"}};
-  for (const LeaseRisk& lease : risk.leases)
-    rows.push_back({std::string(whatif::lease(lease.lease).line.label),
-                    probability_text(lease.probability_short, lease.probability_short_se),
-                    money_text(lease.mean_margin), money_text(lease.p5_margin),
-                    money_text(lease.p50_margin), money_text(lease.expected_shortfall),
-                    money_text(lease.owner_mean_rent), money_text(lease.owner_sd_rent),
-                    money_text(lease.owner_p5_rent)});
+  for (std::size_t k = 0; k < risk.leases.size(); ++k) {
+    const LeaseRisk& lease = risk.leases[k];
+    rows.push_back(lease_risk_row(std::string(whatif::lease(lease.lease).line.label), lease));
+    if (bare) rows.push_back(lease_risk_row("  without insurance", bare->leases[k]));
+  }
   write_rows(rows, 0, out);
+}
+
+// The crops' policies at the plan as it is, and where each starts to pay.
+void write_insurance(const TractAnalysis& tract, std::string& out) {
+  out += "\nCrop insurance, per acre at the plan's own prices and yields\n";
+  for (const std::string& item : insurance_items(tract))
+    write_wrapped("Terms: " + item, 2, out);
+  write_rows(insurance_rows(tract), 2, out);
+  write_wrapped(
+      "It starts to pay below a harvest price at the crop's yield, or below a yield at its price:",
+      2, out);
+  write_rows(pays_below_rows(tract), 2, out);
 }
 
 }  // namespace
@@ -192,6 +227,8 @@ void write_text_tract(const TractAnalysis& tract, std::string& out, const PassOn
                 2, out);
   if (r.other_payments != 0)
     write_wrapped("Other payments in the gross returns " + money_text(r.other_payments), 2, out);
+  if (const std::string insurance = insurance_line_text(tract); !insurance.empty())
+    write_wrapped(insurance, 2, out);
   write_wrapped("Maximum cash rent bid " + money_text(r.max_rent_bid) + ", " +
                     money_text(r.max_rent_bid_per_acre) + " per acre",
                 2, out);
@@ -211,6 +248,7 @@ void write_text_tract(const TractAnalysis& tract, std::string& out, const PassOn
                       " per acre",
                   2, out);
   }
+  if (!tract.insurance.empty()) write_insurance(tract, out);
   if (tract.negotiation) write_negotiation(tract, out);
   // A lender reads a price change as every crop's unless told otherwise.
   const std::string of_crops = tract.every_crop_changed ? ""
@@ -227,6 +265,17 @@ void write_text_tract(const TractAnalysis& tract, std::string& out, const PassOn
       "Total maximum cash rent bid, by change in price (rows) and yield (columns)" + of_crops, 0,
       out);
   write_bid_grid(tract.grid, false, out, pass_on);
+  if (!tract.insurance.empty()) {
+    out += '\n';
+    write_wrapped(
+        "Crop insurance, indemnities less premiums per acre, by change in price (rows) "
+        "and yield (columns)" +
+            of_crops,
+        0, out);
+    write_grid(
+        tract.grid, [&](std::size_t i) { return tract.grid.cells[i].insurance_per_acre; }, out,
+        pass_on);
+  }
   if (tract.negotiation) write_rent_grids(tract, out, pass_on);
   if (tract.risk) write_risk(tract, out);
 }
@@ -240,6 +289,11 @@ constexpr std::size_t after_negotiation = 1;
 // falling short, a lease's shown where any tract measured it.
 std::size_t risk_cells(const OutputShape& shape) {
   return shape.risk ? 1 + lease_kind_count : 0;
+}
+// Then, where any tract insures a crop, the insurance's net line in dollars ("-" where
+// none is insured): the gross returns and the figures after them hold it.
+std::size_t insurance_cells(const OutputShape& shape) {
+  return shape.insurance ? 1 : 0;
 }
 
 OutputWriter::CompareRows::CompareRows(const OutputShape& shape) : shape(shape) {
@@ -255,6 +309,7 @@ OutputWriter::CompareRows::CompareRows(const OutputShape& shape) : shape(shape) 
     for (const Lease& lease : lease_table)
       head.push_back("P short " + std::string(lease.line.label));
   }
+  if (shape.insurance) head.emplace_back("insurance");
   head.emplace_back("file");
   columns = head.size();
   for (const std::string& cell : head) {
@@ -287,7 +342,9 @@ void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
     cell(break_even_or_none(tract.asking_rent->yield_change));
   }
   // Every row has the heading's columns (the shape says which figures all have).
-  lengths.resize(first + columns - negotiation_cells - risk_cells(shape) - after_negotiation, 0);
+  lengths.resize(first + columns - negotiation_cells - risk_cells(shape) - insurance_cells(shape) -
+                     after_negotiation,
+                 0);
   const auto figure = [](const std::optional<double>& value) {
     return value ? money_text(*value) : std::string("-");
   };
@@ -313,6 +370,7 @@ void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
       cell(shown);
     }
   }
+  if (shape.insurance) cell(tract.insurance.empty() ? "-" : money_text(r.insurance));
   cell(shown_name(tract.file));
 }
 
@@ -370,7 +428,8 @@ void write_text_farm(const FarmTotals& farm, std::string& out) {
 // only those that some tract has.
 void OutputWriter::CompareRows::write(std::string& out) const {
   std::vector<bool> shown(columns, true);
-  const std::size_t fixed = columns - negotiation_cells - risk_cells(shape) - after_negotiation;
+  const std::size_t fixed =
+      columns - negotiation_cells - risk_cells(shape) - insurance_cells(shape) - after_negotiation;
   shown[fixed] = shown[fixed + 1] = floors;
   for (std::size_t k = 0; k < lease_kind_count; ++k)
     shown[fixed + 2 + k] = leases[k];
