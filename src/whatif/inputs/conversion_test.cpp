@@ -290,7 +290,10 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
                        .payment_dates = {"March 1", "November 1"},
                        .settlement_date = "December 15",
                        .price_source = "the \"Central\" elevator's cash bid",
-                       .yield_source = "the tenant's scale tickets"};
+                       // longer than a name may be, as the reader allows
+                       .yield_source =
+                           "the tenant's scale tickets, shared with the landowner "
+                           "at harvest and kept for three years"};
   LeaseTerms share_form;
   share_form.flexible.emplace();
   share_form.flexible->share = 32;

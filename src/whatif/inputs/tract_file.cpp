@@ -588,7 +588,7 @@ void read_crop_share(Reader& reader, const Node& table, LeaseTerms& terms) {
 // meaning left to the terms' one check.
 void read_agreement(Reader& reader, const Node& table, LeaseAgreement& agreement) {
   constexpr std::string_view context = "in [lease]";
-  constexpr std::size_t longest = 200;
+  constexpr std::size_t longest = agreement_text_bytes;
   const auto text = [&](std::string_view key, std::optional<std::string>& out) {
     const Node* node = table.get(key);
     if (node == nullptr) return;

@@ -75,6 +75,8 @@ std::optional<TractError> acres_finding(const Tract& tract);
 // a control character: C0, DEL or C1), said after the key's name ("must not be empty");
 // none for a good one.
 inline constexpr std::size_t name_bytes = 80;
+// The lease's texts beside its figures (sources, dates) may be longer than a name.
+inline constexpr std::size_t agreement_text_bytes = 200;
 std::optional<std::string> name_fault(std::string_view text, std::size_t longest = name_bytes);
 
 // The tract's names on its analysis, in place of the file's: the command and the page

@@ -64,8 +64,9 @@ class Writer {
     out_ += std::string(key) + " = " + shortest_decimal(value) + "\n";
   }
   // A name checked as the reader checks it.
-  void name(std::string_view key, std::string_view text, std::string_view context) {
-    if (const auto fault = name_fault(text)) {
+  void name(std::string_view key, std::string_view text, std::string_view context,
+            std::size_t longest = name_bytes) {
+    if (const auto fault = name_fault(text, longest)) {
       std::string reason = "`";
       reason += key;
       reason += "` ";
@@ -126,11 +127,14 @@ void write_agreement(const LeaseAgreement& a, Writer& w) {
   w.comment("The lease agreed on, its first year and years, when the rent is paid, and how a");
   w.comment("flexible rent is settled.");
   const auto text = [&](std::string_view key, const std::optional<std::string>& value) {
-    if (value) w.name(key, *value, "in [lease]");
+    if (value) w.name(key, *value, "in [lease]", agreement_text_bytes);
   };
   text("agreed", a.agreed);
   if (a.start_year) w.whole_signed("start_year", *a.start_year);
   if (a.years) w.whole_signed("years", *a.years);
+  for (const std::string& date : a.payment_dates)
+    if (const auto fault = name_fault(date, agreement_text_bytes))
+      w.refuse("a date in `payment_dates` in [lease] " + *fault + ": a tract file cannot hold it");
   if (!a.payment_dates.empty()) w.texts("payment_dates", a.payment_dates);
   text("settlement_date", a.settlement_date);
   text("price_source", a.price_source);
