@@ -408,6 +408,10 @@ LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over) {
   take(file.other_costs, over.other_costs);
   take(file.share_of_gross, over.share_of_gross);
   take(file.risk, over.risk);
+  // The crops' own terms and the agreement come with a tract's terms as a whole (the
+  // page gives a loaded tract's terms as its own); the options give neither.
+  if (!over.crops.empty()) file.crops = over.crops;
+  if (!over.agreement.empty()) file.agreement = over.agreement;
   return file;
 }
 

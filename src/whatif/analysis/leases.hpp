@@ -151,7 +151,8 @@ struct LeaseTerms {
 bool has_negotiation_terms(const LeaseTerms& terms);
 
 // The terms of `file` with every term that `over` gives put in their place: a flexible
-// lease or a crop share as a whole, the others one by one.
+// lease, a crop share, the crops' own terms and the agreement each as a whole, the
+// others one by one.
 LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over);
 
 // Bounds of the terms: percentages (bonus, share, owner shares, discount, return rate,

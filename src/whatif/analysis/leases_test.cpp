@@ -223,6 +223,30 @@ TEST(CropTerms, ShareOfGrossCropByCrop) {
             "share of gross: CORN 35%, SOYBEANS 40% of each crop's revenue");
 }
 
+// Terms given whole over others (the page gives a loaded tract's terms over none) keep
+// the crops' own terms and the agreement; options, which give neither, leave the file's.
+TEST(OverriddenTerms, TheCropsTermsAndTheAgreementComeWhole) {
+  LeaseTerms tract;
+  tract.share_of_gross = 30;
+  tract.crops = {{.name = "CORN", .share_of_gross = 35}};
+  tract.agreement.yield_source = "the tenant's scale tickets";
+  LeaseTerms options;
+  options.asking_rent = 250;
+
+  const LeaseTerms over_none = overridden({}, tract);
+  ASSERT_EQ(over_none.crops.size(), 1u);
+  EXPECT_EQ(over_none.crops[0].name, "CORN");
+  EXPECT_EQ(over_none.crops[0].share_of_gross, 35);
+  EXPECT_EQ(over_none.agreement.yield_source, "the tenant's scale tickets");
+  EXPECT_EQ(over_none.share_of_gross, 30);
+
+  const LeaseTerms under_options = overridden(tract, options);
+  ASSERT_EQ(under_options.crops.size(), 1u);
+  EXPECT_EQ(under_options.crops[0].share_of_gross, 35);
+  EXPECT_EQ(under_options.agreement.yield_source, "the tenant's scale tickets");
+  EXPECT_EQ(under_options.asking_rent, 250);
+}
+
 TEST(CropTerms, CropShareInputByInput) {
   CornAndSoybeans tract;
   ASSERT_EQ(tract.result.cash_costs, 73000.0);
