@@ -30,7 +30,10 @@
 #include <system_error>
 #include <utility>
 
+#include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/leases.hpp"
+#include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/utf8.hpp"
 #include "whatif/inputs/shortest_decimal.hpp"
 #include "whatif/inputs/tract_bytes.hpp"
@@ -51,10 +54,12 @@ constexpr std::array<std::pair<std::string_view, CropKind>, 8> crop_kinds{{
     {"other", CropKind::Other},
 }};
 
-// The lower bound is 0, taken or not; the upper one is taken.
+// The lower bound is 0, taken or not; the upper one is taken. A percent below 1 is
+// noticed: it reads like a fraction.
 struct Bound {
   bool zero_allowed;
   double upper;
+  bool percent = false;
 };
 constexpr Bound tract_acres{false, 1e6};
 constexpr Bound some_acres{true, 1e6};
@@ -63,7 +68,7 @@ constexpr Bound per_unit{true, 1e5};  // yields, prices, cash costs and payments
 constexpr Bound machinery{true, 1e9};
 constexpr Bound hours{true, 1e7};
 constexpr Bound hourly{true, 1e4};  // wage, operator rate, fallow cost
-constexpr Bound percent{true, 100};
+constexpr Bound percent{true, 100, true};
 constexpr Bound per_acre_rate{true, 1000};  // labor hours, deficiency rates
 
 TextPosition position_of(const toml::source_position& at) {
@@ -96,6 +101,93 @@ std::string_view type_name(toml::node_type type) {
   return "a value";
 }
 
+constexpr std::array<std::string_view, 8> top_keys{
+    "tract", "crops", "machinery", "hired_labor", "assumptions", "lease", "landowner", "risk"};
+constexpr std::array<std::string_view, 7> tract_keys{
+    "name", "operator", "landowner", "location", "acres", "fallow_acres", "interest_rate"};
+constexpr std::array<std::string_view, 10> crop_keys{
+    "name", "acres", "yield",         "price",           "cash_costs",
+    "kind", "unit",  "program_yield", "diversion_acres", "payments"};
+constexpr std::array<std::string_view, 1> machinery_keys{"added_cost"};
+constexpr std::array<std::string_view, 2> hired_labor_keys{"hours", "wage"};
+constexpr std::array<std::string_view, 5> assumption_keys{
+    "operator_labor_rate", "fallow_cost_per_acre", "machinery_fixed_cost_pct",
+    "labor_hours_per_acre", "deficiency_rate"};
+constexpr std::array<std::string_view, 9> labor_hour_keys{
+    "sunflowers", "flax", "soybeans", "wheat", "oats", "barley", "corn", "other", "fallow"};
+constexpr std::array<std::string_view, 4> deficiency_keys{"wheat", "oats", "barley", "corn"};
+
+constexpr std::array<std::string_view, 3> lease_keys{"asking_rent", "flexible", "crop_share"};
+constexpr std::array<std::string_view, 7> flexible_keys{
+    "base", "trigger", "bonus", "share", "min", "max", "include_payments"};
+constexpr std::array<std::string_view, 3> crop_share_keys{"owner_share", "owner_cost_share",
+                                                          "risk_discount"};
+constexpr std::array<std::string_view, 5> landowner_keys{
+    "land_value", "return_rate", "property_tax", "other_costs", "share_of_gross"};
+
+constexpr std::array<std::string_view, 5> risk_keys{"price_sd", "yield_sd", "correlation", "draws",
+                                                    "seed"};
+
+// The terms in percent, as the terms' check names them.
+constexpr std::array<std::string_view, 9> percent_terms{"lease.flexible.bonus",
+                                                        "lease.flexible.share",
+                                                        "lease.crop_share.owner_share",
+                                                        "lease.crop_share.owner_cost_share",
+                                                        "lease.crop_share.risk_discount",
+                                                        "landowner.return_rate",
+                                                        "landowner.share_of_gross",
+                                                        "risk.price_sd",
+                                                        "risk.yield_sd"};
+
+// Where every key belongs, for a key met in the wrong table: the table's path and keys.
+struct KnownTable {
+  std::string_view path;  // "" for the top level
+  std::span<const std::string_view> keys;
+};
+constexpr std::array<KnownTable, 13> known_tables{{
+    {"", top_keys},
+    {"tract", tract_keys},
+    {"crops", crop_keys},
+    {"machinery", machinery_keys},
+    {"hired_labor", hired_labor_keys},
+    {"assumptions", assumption_keys},
+    {"assumptions.labor_hours_per_acre", labor_hour_keys},
+    {"assumptions.deficiency_rate", deficiency_keys},
+    {"lease", lease_keys},
+    {"lease.flexible", flexible_keys},
+    {"lease.crop_share", crop_share_keys},
+    {"landowner", landowner_keys},
+    {"risk", risk_keys},
+}};
+
+// A table as a file writes its header: "[lease.flexible]", "[[crops]]".
+std::string header_of(std::string_view path) {
+  if (path == "crops") return "[[crops]]";
+  std::string header = "[";
+  return header.append(path).append("]");
+}
+
+// Where `key`, unknown in the table at `path`, belongs: "[landowner]", "[tract] or
+// [[crops]]", "the table [lease.flexible]"; empty when no table knows it.
+std::string belongs(std::string_view key, std::string_view path) {
+  std::string tables;  // where it is a key
+  std::string itself;  // where it names a table
+  for (const KnownTable& table : known_tables) {
+    if (table.path == path ||
+        std::find(table.keys.begin(), table.keys.end(), key) == table.keys.end())
+      continue;
+    const std::string full =
+        table.path.empty() ? std::string(key) : std::string(table.path) + "." + std::string(key);
+    const bool is_table = std::any_of(known_tables.begin(), known_tables.end(),
+                                      [&](const KnownTable& t) { return t.path == full; });
+    std::string& list = is_table ? itself : tables;
+    if (!list.empty()) list += " or ";
+    list += header_of(is_table ? std::string_view(full) : table.path);
+  }
+  if (tables.empty()) return itself.empty() ? "" : "is the table " + itself;
+  return "belongs in " + tables + (itself.empty() ? "" : ", or is the table " + itself);
+}
+
 // One table of the file being read: its keys checked against the known ones, each
 // known key read into the tract, every fault an error.
 class Reader {
@@ -107,14 +199,17 @@ class Reader {
     errors_.push_back({position_of(where.begin), std::move(message)});
   }
 
-  // Every key of `table` not in `known` is an error, with the nearest known one.
+  // Every key of `table` (at `path`) not in `known` is an error, saying where the key
+  // belongs when another table knows it, else the nearest known one.
   void unknown_keys(const toml::table& table, std::span<const std::string_view> known,
-                    std::string_view context) {
+                    std::string_view context, std::string_view path) {
     for (auto&& [key, node] : table) {
       if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
       const std::string original = moved_back(key.str());
       std::string message = "unknown key `" + shown(original) + "` " + std::string(context);
-      if (const auto suggestion = nearest(original, known))
+      if (const std::string place = belongs(key.str(), path); !place.empty())
+        message += ": it " + place;
+      else if (const auto suggestion = nearest(original, known))
         message += "; did you mean `" + std::string(*suggestion) + "`?";
       error(key.source(), std::move(message));
     }
@@ -155,8 +250,7 @@ class Reader {
       }
       single = nearest_single(lines_.from(position_of(node->source().begin)), value);
     } else {
-      error(node->source(),
-            named() + " must be a number, not " + std::string(type_name(node->type())));
+      error(node->source(), named() + " must be a number, not " + not_a_number(*node));
       return true;
     }
     if (value < 0) {
@@ -170,6 +264,7 @@ class Reader {
                                 shown(text_at(*node)));
     } else {
       out = single + 0.0f;  // no negative zero
+      if (bound.percent) fraction_like(*node, named(), value);
     }
     return true;
   }
@@ -195,11 +290,46 @@ class Reader {
       out = floating->get();
     } else {
       error(node->source(), "`" + std::string(key) + "` " + std::string(context) +
-                                " must be a number, not " + std::string(type_name(node->type())));
+                                " must be a number, not " + not_a_number(*node));
       return;
     }
     locate(at_key, node->source());
+    if (std::find(percent_terms.begin(), percent_terms.end(), at_key) != percent_terms.end())
+      fraction_like(*node, "`" + std::string(key) + "` " + std::string(context), *out);
   }
+
+  // A percent from 0 to 1 exclusive, written as if it were a fraction ("return_rate =
+  // 0.02" for 2 percent), is read as written and noticed.
+  void fraction_like(const toml::node& node, const std::string& named, double value) {
+    if (!(value > 0 && value < 1)) return;
+    const std::string written(text_at(node));
+    notices_.push_back({position_of(node.source().begin), TractNoticeKind::Percent,
+                        named + " is " + written +
+                            ", which reads like a fraction: it is taken as " + written +
+                            " percent; for " + exact_text(std::round(value * 100 * 1e9) / 1e9) +
+                            " percent write " + exact_text(std::round(value * 100 * 1e9) / 1e9)});
+  }
+
+  // What a value that should be a number is: its type, and where it is a number
+  // written as text ("11500", "$11,500"), how to write it.
+  std::string not_a_number(const toml::node& node) const {
+    std::string text(type_name(node.type()));
+    const auto* string = node.as_string();
+    if (string == nullptr) return text;
+    const std::string_view value = string->get();
+    if (const std::optional<PlainNumber> plain = plain_number(value))
+      return text + ": write " + plain->number + ", " + plain->change("the quotes");
+    double number = 0;
+    std::string ignored;
+    if (!value.empty() && parse_decimal(value, number, ignored))
+      return text + ": write " + shown(value) + ", without the quotes";
+    return text;
+  }
+
+  void notice(TextPosition at, TractNoticeKind kind, std::string message) {
+    notices_.push_back({at, kind, std::move(message)});
+  }
+  std::vector<TractNotice> take_notices() { return std::move(notices_); }
 
   // Where a term or a table of terms stands: for the check's key, or failing that its
   // table's, or failing that the file's start.
@@ -261,32 +391,9 @@ class Reader {
 
   LineStarts lines_;
   std::vector<TractError>& errors_;
+  std::vector<TractNotice> notices_;
   std::vector<std::pair<std::string, TextPosition>> term_places_;
 };
-
-constexpr std::array<std::string_view, 8> top_keys{
-    "tract", "crops", "machinery", "hired_labor", "assumptions", "lease", "landowner", "risk"};
-constexpr std::array<std::string_view, 7> tract_keys{
-    "name", "operator", "landowner", "location", "acres", "fallow_acres", "interest_rate"};
-constexpr std::array<std::string_view, 10> crop_keys{
-    "name", "acres", "yield",         "price",           "cash_costs",
-    "kind", "unit",  "program_yield", "diversion_acres", "payments"};
-constexpr std::array<std::string_view, 1> machinery_keys{"added_cost"};
-constexpr std::array<std::string_view, 2> hired_labor_keys{"hours", "wage"};
-constexpr std::array<std::string_view, 5> assumption_keys{
-    "operator_labor_rate", "fallow_cost_per_acre", "machinery_fixed_cost_pct",
-    "labor_hours_per_acre", "deficiency_rate"};
-constexpr std::array<std::string_view, 9> labor_hour_keys{
-    "sunflowers", "flax", "soybeans", "wheat", "oats", "barley", "corn", "other", "fallow"};
-constexpr std::array<std::string_view, 4> deficiency_keys{"wheat", "oats", "barley", "corn"};
-
-constexpr std::array<std::string_view, 3> lease_keys{"asking_rent", "flexible", "crop_share"};
-constexpr std::array<std::string_view, 7> flexible_keys{
-    "base", "trigger", "bonus", "share", "min", "max", "include_payments"};
-constexpr std::array<std::string_view, 3> crop_share_keys{"owner_share", "owner_cost_share",
-                                                          "risk_discount"};
-constexpr std::array<std::string_view, 5> landowner_keys{
-    "land_value", "return_rate", "property_tax", "other_costs", "share_of_gross"};
 
 CropKind kind_of_key(std::string_view key) {
   for (const auto& [spelling, kind] : crop_kinds)
@@ -302,7 +409,7 @@ void read_tract_table(Reader& reader, const toml::table& file, Tract& tract) {
     return;
   }
   constexpr std::string_view context = "in [tract]";
-  reader.unknown_keys(*table, tract_keys, context);
+  reader.unknown_keys(*table, tract_keys, context, "tract");
   if (auto name = reader.name(*table, "name", context)) {
     tract.name = std::move(*name);
   } else if (table->get("name") == nullptr) {
@@ -322,7 +429,7 @@ void read_tract_table(Reader& reader, const toml::table& file, Tract& tract) {
 void read_crop(Reader& reader, const toml::table& table, std::size_t number, Tract& tract) {
   const std::string context = "in crop " + std::to_string(number);
   const std::string owner = "crop " + std::to_string(number);
-  reader.unknown_keys(table, crop_keys, context);
+  reader.unknown_keys(table, crop_keys, context, "crops");
   const std::optional<std::string> name = reader.name(table, "name", context);
   if (!name && table.get("name") == nullptr)
     reader.error(table.source(), owner + " lacks the required key `name`");
@@ -365,7 +472,7 @@ void read_crop(Reader& reader, const toml::table& table, std::size_t number, Tra
       }
     }
   }
-  std::string unit = "bu";
+  std::string unit(usual_unit(crop.kind));
   if (auto given = reader.name(table, "unit", context)) unit = std::move(*given);
   tract.units.push_back(std::move(unit));
   reader.number(table, "program_yield", context, per_unit, crop.ascs_yield);
@@ -400,14 +507,14 @@ void read_crops(Reader& reader, const toml::table& file, Tract& tract) {
 
 void read_machinery(Reader& reader, const toml::table& file, Tract& tract) {
   if (const toml::table* table = reader.table(file, "machinery", "`machinery`")) {
-    reader.unknown_keys(*table, machinery_keys, "in [machinery]");
+    reader.unknown_keys(*table, machinery_keys, "in [machinery]", "machinery");
     reader.number(*table, "added_cost", "in [machinery]", machinery, tract.plan.machinery_cost);
   }
 }
 
 void read_hired_labor(Reader& reader, const toml::table& file, Tract& tract) {
   if (const toml::table* table = reader.table(file, "hired_labor", "`hired_labor`")) {
-    reader.unknown_keys(*table, hired_labor_keys, "in [hired_labor]");
+    reader.unknown_keys(*table, hired_labor_keys, "in [hired_labor]", "hired_labor");
     reader.number(*table, "hours", "in [hired_labor]", hours, tract.plan.hired_labor_hours);
     reader.number(*table, "wage", "in [hired_labor]", hourly, tract.plan.hired_labor_wage);
   }
@@ -418,7 +525,7 @@ void read_assumptions(Reader& reader, const toml::table& file, Tract& tract) {
   if (table == nullptr) return;
   constexpr std::string_view context = "in [assumptions]";
   dialogue::FarmPlan& plan = tract.plan;
-  reader.unknown_keys(*table, assumption_keys, context);
+  reader.unknown_keys(*table, assumption_keys, context, "assumptions");
   reader.number(*table, "operator_labor_rate", context, hourly, plan.operator_labor_rate);
   reader.number(*table, "fallow_cost_per_acre", context, hourly, plan.fallow_cost_per_acre);
   reader.number(*table, "machinery_fixed_cost_pct", context, percent,
@@ -426,7 +533,7 @@ void read_assumptions(Reader& reader, const toml::table& file, Tract& tract) {
   if (const toml::table* hours_table =
           reader.table(*table, "labor_hours_per_acre", "`labor_hours_per_acre` in [assumptions]")) {
     constexpr std::string_view inner = "in [assumptions.labor_hours_per_acre]";
-    reader.unknown_keys(*hours_table, labor_hour_keys, inner);
+    reader.unknown_keys(*hours_table, labor_hour_keys, inner, "assumptions.labor_hours_per_acre");
     for (std::string_view key : labor_hour_keys)
       reader.number(*hours_table, key, inner, per_acre_rate,
                     plan.labor_hours_per_acre[kind_of_key(key)]);
@@ -434,7 +541,7 @@ void read_assumptions(Reader& reader, const toml::table& file, Tract& tract) {
   if (const toml::table* rates =
           reader.table(*table, "deficiency_rate", "`deficiency_rate` in [assumptions]")) {
     constexpr std::string_view inner = "in [assumptions.deficiency_rate]";
-    reader.unknown_keys(*rates, deficiency_keys, inner);
+    reader.unknown_keys(*rates, deficiency_keys, inner, "assumptions.deficiency_rate");
     for (std::string_view key : deficiency_keys)
       reader.number(*rates, key, inner, per_acre_rate, plan.deficiency_rate[kind_of_key(key)]);
   }
@@ -442,7 +549,7 @@ void read_assumptions(Reader& reader, const toml::table& file, Tract& tract) {
 
 void read_flexible(Reader& reader, const toml::table& table, LeaseTerms& terms) {
   constexpr std::string_view context = "in [lease.flexible]";
-  reader.unknown_keys(table, flexible_keys, context);
+  reader.unknown_keys(table, flexible_keys, context, "lease.flexible");
   reader.locate("lease.flexible", table.source());
   FlexibleLease lease;
   reader.term(table, "base", context, "lease.flexible.base", lease.base);
@@ -465,7 +572,7 @@ void read_flexible(Reader& reader, const toml::table& table, LeaseTerms& terms) 
 
 void read_crop_share(Reader& reader, const toml::table& table, LeaseTerms& terms) {
   constexpr std::string_view context = "in [lease.crop_share]";
-  reader.unknown_keys(table, crop_share_keys, context);
+  reader.unknown_keys(table, crop_share_keys, context, "lease.crop_share");
   reader.locate("lease.crop_share", table.source());
   std::optional<double> owner_share;
   std::optional<double> risk_discount;
@@ -484,7 +591,7 @@ void read_crop_share(Reader& reader, const toml::table& table, LeaseTerms& terms
 void read_lease(Reader& reader, const toml::table& file, Tract& tract) {
   const toml::table* table = reader.table(file, "lease", "`lease`");
   if (table == nullptr) return;
-  reader.unknown_keys(*table, lease_keys, "in [lease]");
+  reader.unknown_keys(*table, lease_keys, "in [lease]", "lease");
   reader.locate("lease", table->source());
   reader.term(*table, "asking_rent", "in [lease]", "lease.asking_rent", tract.terms.asking_rent);
   if (const toml::table* flexible = reader.table(*table, "flexible", "`flexible` in [lease]"))
@@ -497,7 +604,7 @@ void read_landowner(Reader& reader, const toml::table& file, Tract& tract) {
   const toml::table* table = reader.table(file, "landowner", "`landowner`");
   if (table == nullptr) return;
   constexpr std::string_view context = "in [landowner]";
-  reader.unknown_keys(*table, landowner_keys, context);
+  reader.unknown_keys(*table, landowner_keys, context, "landowner");
   reader.locate("landowner", table->source());
   LeaseTerms& terms = tract.terms;
   reader.term(*table, "land_value", context, "landowner.land_value", terms.land_value);
@@ -507,16 +614,13 @@ void read_landowner(Reader& reader, const toml::table& file, Tract& tract) {
   reader.term(*table, "share_of_gross", context, "landowner.share_of_gross", terms.share_of_gross);
 }
 
-constexpr std::array<std::string_view, 5> risk_keys{"price_sd", "yield_sd", "correlation", "draws",
-                                                    "seed"};
-
 // [risk]: the numbers as the file writes them, draws and seed as whole TOML integers;
 // their bounds are the terms' one check's, after every table.
 void read_risk(Reader& reader, const toml::table& file, Tract& tract) {
   const toml::table* table = reader.table(file, "risk", "`risk`");
   if (table == nullptr) return;
   constexpr std::string_view context = "in [risk]";
-  reader.unknown_keys(*table, risk_keys, context);
+  reader.unknown_keys(*table, risk_keys, context, "risk");
   reader.locate("risk", table->source());
   std::optional<double> price_sd;
   std::optional<double> yield_sd;
@@ -571,11 +675,82 @@ void check_terms(Reader& reader, const toml::table&, Tract& tract) {
     reader.term_error(problem);
 }
 
-// The top-level tables, in the order they are read; the terms' check after them all.
+// What the file says that it may not mean, once the crops and the assumptions are
+// read: a crop whose name names a kind taken as other crops for want of `kind`, and
+// labor hours other than the default of a kind that no crop has.
+void note_doubtful(Reader& reader, const toml::table& file, Tract& tract) {
+  const dialogue::FarmPlan& plan = tract.plan;
+  const auto count = static_cast<std::size_t>(plan.crop_count);
+  // The crops' tables in the plan's order, and the kinds their names name.
+  std::vector<const toml::table*> tables;
+  if (const toml::node* node = file.get("crops"); node != nullptr && node->as_array() != nullptr)
+    for (const toml::node& element : *node->as_array())
+      if (element.as_table() != nullptr && tables.size() < count)
+        tables.push_back(element.as_table());
+  if (tables.size() != count) return;  // said as errors
+  std::vector<std::optional<CropKind>> named(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const dialogue::Crop& crop = plan.crops[i];
+    const toml::table& table = *tables[i];
+    if (table.get("kind") != nullptr || crop.kind != CropKind::Other) continue;
+    named[i] = named_kind(trimmed_crop_name(crop));
+    if (!named[i]) continue;
+    const std::string kind(crop_kind_key(*named[i]));
+    reader.notice(position_of(table.get("name")->source().begin), TractNoticeKind::CropKind,
+                  "`name` in crop " + std::to_string(i + 1) + " is \"" +
+                      shown(trimmed_crop_name(crop)) +
+                      "\": without `kind` it is taken as other crops, not " + kind +
+                      " (a name's first two letters give its kind); write kind = \"" + kind +
+                      "\", or kind = \"other\" to keep it");
+  }
+
+  const toml::node* assumptions = file.get("assumptions");
+  const toml::node* hours = assumptions != nullptr && assumptions->as_table() != nullptr
+                                ? assumptions->as_table()->get("labor_hours_per_acre")
+                                : nullptr;
+  if (hours == nullptr || hours->as_table() == nullptr) return;
+  const auto crops = std::span(plan.crops).first(count);
+  const auto has_kind = [&](CropKind kind) {
+    return std::any_of(crops.begin(), crops.end(), [&](const dialogue::Crop& crop) {
+      // A kind whose hours are 0 takes those of other crops.
+      return crop.kind == kind ||
+             (kind == CropKind::Other && plan.labor_hours_per_acre[crop.kind] == 0);
+    });
+  };
+  dialogue::FarmPlan defaults;
+  defaults.set_defaults();
+  for (auto&& [key, node] : *hours->as_table()) {
+    if (std::find(labor_hour_keys.begin(), labor_hour_keys.end(), key.str()) ==
+        labor_hour_keys.end())
+      continue;  // said as an error
+    const CropKind kind = kind_of_key(key.str());
+    // A file that writes every default, as --to-tract does, means nothing by them.
+    if (plan.labor_hours_per_acre[kind] == defaults.labor_hours_per_acre[kind]) continue;
+    std::string message =
+        "`" + std::string(key.str()) + "` in [assumptions.labor_hours_per_acre] is not used: ";
+    if (kind == CropKind::Fallow) {
+      if (plan.fallow_acres > 0) continue;
+      message += "the tract has no fallow acres";
+    } else {
+      if (has_kind(kind)) continue;
+      message += "no crop is of kind " + std::string(crop_kind_key(kind));
+      for (std::size_t i = 0; i < count; ++i)
+        if (named[i] == kind)
+          message += "; " + shown(trimmed_crop_name(plan.crops[i])) +
+                     " is taken as other crops: write kind = \"" + std::string(key.str()) +
+                     "\" in crop " + std::to_string(i + 1);
+    }
+    reader.notice(position_of(key.source().begin), TractNoticeKind::UnusedHours,
+                  std::move(message));
+  }
+}
+
+// The top-level tables, in the order they are read; the terms' check and what the
+// file may not mean after them all.
 using TableReader = void (*)(Reader&, const toml::table&, Tract&);
-constexpr std::array<TableReader, 9> table_readers{
+constexpr std::array<TableReader, 10> table_readers{
     read_tract_table, read_crops,     read_machinery, read_hired_labor, read_assumptions,
-    read_lease,       read_landowner, read_risk,      check_terms};
+    read_lease,       read_landowner, read_risk,      check_terms,      note_doubtful};
 
 }  // namespace
 
@@ -593,8 +768,10 @@ TractReading read_tract(std::string_view file_name, std::string_view bytes) {
   toml::parse_result parsed = toml::parse(ascii ? bytes : std::string_view(moved), file_name);
   if (!parsed) {
     const toml::parse_error& failure = parsed.error();
+    const TextPosition at = position_of(failure.source().begin);
+    const std::string description = moved_back(failure.description());
     reading.errors.push_back(
-        {position_of(failure.source().begin), shown(moved_back(failure.description()), 1000)});
+        {at, plain_syntax_error(bytes, at, description).value_or(shown(description, 1000))});
     return reading;
   }
   Tract tract;
@@ -602,9 +779,22 @@ TractReading read_tract(std::string_view file_name, std::string_view bytes) {
   tract.plan.begin_crop_list();
   Reader reader(bytes, reading.errors);
   const toml::table& file = parsed.table();
-  reader.unknown_keys(file, top_keys, "at the top level");
+  reader.unknown_keys(file, top_keys, "at the top level", "");
   for (const TableReader read : table_readers)
     read(reader, file, tract);
+  // More acres in crops and fallow than in the tract; said only of a file otherwise
+  // read, whose acres are all known.
+  if (reading.errors.empty())
+    if (std::optional<std::string> fault = acres_fault(tract.plan))
+      reading.errors.push_back({tract.acres_at, *fault + ": raise `acres` in [tract] to at least " +
+                                                    shortest_decimal(tract.plan.fallow_acres +
+                                                                     tract.plan.planted_acres) +
+                                                    ", or lower the crops' or the fallow acres"});
+  tract.notices = reader.take_notices();
+  std::stable_sort(tract.notices.begin(), tract.notices.end(),
+                   [](const TractNotice& a, const TractNotice& b) {
+                     return std::pair(a.at.line, a.at.column) < std::pair(b.at.line, b.at.column);
+                   });
 
   std::stable_sort(reading.errors.begin(), reading.errors.end(),
                    [](const TractError& a, const TractError& b) {
@@ -619,16 +809,13 @@ std::string error_line(std::string_view file_name, const TractError& error) {
          std::to_string(error.at.column) + ": error: " + error.message;
 }
 
-std::optional<TractError> acres_finding(const Tract& tract) {
-  const dialogue::FarmPlan& plan = tract.plan;
+std::optional<std::string> acres_fault(const dialogue::FarmPlan& plan) {
   // The dialogue's own sum and test (float + float).
   const float sum = plan.fallow_acres + plan.planted_acres;
   if (!(plan.total_acres < sum)) return std::nullopt;
-  return TractError{tract.acres_at, "the crops' acres (" + shortest_decimal(plan.planted_acres) +
-                                        ") and the fallow acres (" +
-                                        shortest_decimal(plan.fallow_acres) + ") add up to " +
-                                        shortest_decimal(sum) + ", more than the tract's " +
-                                        shortest_decimal(plan.total_acres)};
+  return "the crops' acres (" + shortest_decimal(plan.planted_acres) + ") and the fallow acres (" +
+         shortest_decimal(plan.fallow_acres) + ") add up to " + shortest_decimal(sum) +
+         ", more than the tract's " + shortest_decimal(plan.total_acres);
 }
 
 std::optional<std::string> name_fault(std::string_view text) {

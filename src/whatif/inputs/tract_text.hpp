@@ -9,8 +9,10 @@
 
 namespace acrewise::whatif::inputs {
 
-// The text of `tract`; a crop without a unit gets "bu". Refused where a name (the
-// tract's, a crop's) or a unit cannot stand in a tract file.
+// The text of `tract`; a crop without a unit gets its kind's usual one. Refused where a
+// name (the tract's, a crop's) or a unit cannot stand in a tract file, and where the
+// plan is one that a tract file cannot hold: no acres, or more acres in crops and
+// fallow than in the tract.
 Conversion tract_text(const Tract& tract);
 
 }  // namespace acrewise::whatif::inputs
