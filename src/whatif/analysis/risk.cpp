@@ -105,6 +105,19 @@ double mean_of(std::span<const double> values) {
   return sum / static_cast<double>(values.size());
 }
 
+// Some of the leases, in the table's order: a list that allocates nothing.
+class LeaseList {
+ public:
+  void push_back(const Lease* lease) { leases_[size_++] = lease; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Lease* operator[](std::size_t k) const { return leases_[k]; }
+
+ private:
+  std::array<const Lease*, lease_kind_count> leases_{};
+  std::size_t size_ = 0;
+};
+
 // The sums of one lease over the draws, its rent at draw d rent_at(d), its margins
 // written to `margins` when given.
 template <class RentAt>
@@ -231,8 +244,8 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
   RentBidResult result;
   dialogue::compute_rent_bid(plan, result);
   const Rents base = rents_of(terms, result, plan.total_acres);
-  std::vector<const Lease*> given;
-  std::vector<const Lease*> drawn;
+  LeaseList given;
+  LeaseList drawn;
   for (const Lease& lease : lease_table) {
     if (!lease.rent(base)) continue;
     given.push_back(&lease);
