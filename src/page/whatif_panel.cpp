@@ -91,7 +91,8 @@ Json plan_view(const dialogue::FarmPlan& plan, const std::vector<std::string>& u
     crops.push_back({{"name", whatif::trimmed_crop_name(crop)},
                      {"acres", plan_value_text(crop.acres)},
                      {"yield", plan_value_text(crop.yield_per_acre)},
-                     {"unit", index < units.size() ? units[index] : "bu"},
+                     {"unit", index < units.size() ? units[index]
+                                                   : std::string(whatif::usual_unit(crop.kind))},
                      {"price", plan_value_text(crop.sale_price)},
                      {"cash_costs", plan_value_text(crop.cash_cost_per_acre)},
                      {"payments", plan_value_text(crop.payments)}});
