@@ -67,7 +67,7 @@ class RiskChart {
     if (!style_.titled) return;
     const std::string lead =
         "Tenant's margin per acre over " + std::to_string(risk_.terms.draws) + " draws: ";
-    top_ = chart_parts::add_title(layout_, lead, tract_.file, top_, pad_, title_style_, measure_) +
+    top_ = chart_parts::add_title(layout_, lead, tract_.name, top_, pad_, title_style_, measure_) +
            pad_;
   }
 

@@ -141,6 +141,46 @@ TEST(SheetLayout, RedOnlyForABidBelowTheAskingRent) {
   }
 }
 
+// The comparison's first page: a band below 0 (the floor above the bid) in red, and
+// the caption says so only where some band is. The worked bid is 86.24 an acre: a
+// floor of 3000 x 3% + 10 = 100 is above it by 13.76, one of 2000 x 2.5% = 50 below it
+// by 36.24.
+TEST(SummarySheet, RedForAFloorAboveTheBidAsTheCaptionSays) {
+  const auto red = [](const Colour& c) { return c.red > 0.6 && c.green < 0.2 && c.blue < 0.2; };
+  const auto with_floor = [](const std::string& file, double land_value, double rate,
+                             std::optional<double> tax) {
+    WhatIf what_if;
+    what_if.price_changes = {0};
+    what_if.yield_changes = {0};
+    what_if.leases.land_value = land_value;
+    what_if.leases.return_rate = rate;
+    what_if.leases.property_tax = tax;
+    const dialogue::FarmPlan plan = worked_plan();
+    return analyse_tract(file, plan, fixtures::computed(plan), what_if);
+  };
+  const TractAnalysis above = with_floor("above.txt", 3000, 3, 10);
+  const TractAnalysis below = with_floor("below.txt", 2000, 2.5, std::nullopt);
+  const std::string caption =
+      "Dollars per acre. In red: a band below 0, the floor above the bid, where no rent "
+      "satisfies both.";
+
+  const std::vector<TractAnalysis> mixed{above, below};
+  const SheetLayout layout = layout_summary_sheet(mixed, Paper::Letter, "2026-05-01", fonts());
+  std::vector<std::string> reds;
+  for (const Text& text : layout.texts)
+    if (red(text.colour)) reds.push_back(text.text);
+  EXPECT_EQ(reds, std::vector<std::string>{"-13.76"});
+  EXPECT_TRUE(has_text(layout, "36.24"));
+  EXPECT_TRUE(has_text(layout, caption));
+
+  const std::vector<TractAnalysis> none{below, below};
+  const SheetLayout plain = layout_summary_sheet(none, Paper::Letter, "2026-05-01", fonts());
+  for (const Text& text : plain.texts)
+    EXPECT_FALSE(red(text.colour)) << text.text;
+  EXPECT_FALSE(has_text(plain, caption));
+  EXPECT_TRUE(has_text(plain, "Dollars per acre."));
+}
+
 TEST(SheetLayout, OnePageHoweverFullThePlanAndTheGrid) {
   struct Case {
     const char* name;
