@@ -187,9 +187,8 @@ expected='Kansas wheat and fallow
   Total acres 640.00, gross returns 96800.00, total costs other than rent 77136.00
   Maximum cash rent bid 19664.00, 30.73 per acre'
 [ "$(head -n 5 out)" = "$expected" ] || fail "kansas text: $(head -n 5 out)"
-row=$("$program" --compare --format csv kansas_wheat_fallow.toml | sed -n 2p | tr -d '\r' |
-  awk -F, '{ printf "%s,%.2f,%.2f,%.2f,%.2f,%.2f,%s", $1, $2, $3, $4, $5, $6, $NF }')
-[ "$row" = 'kansas_wheat_fallow.toml,640.00,96800.00,77136.00,19664.00,30.73,Kansas wheat and fallow' ] ||
+row=$("$program" --compare --format csv kansas_wheat_fallow.toml | sed -n 2p | tr -d '\r')
+[ "$row" = 'kansas_wheat_fallow.toml,640.00,96800.00,77136.00,19664.00,30.73,,Kansas wheat and fallow,High Plains Grain,,"Wallace County, Kansas"' ] ||
   fail "kansas CSV row: $row"
 "$program" --format json --prices 0 --yields 0 kansas_wheat_fallow.toml north_dakota_three_crops.toml > out
 python3 - <<'PY' || fail "kansas and north dakota JSON: $(head -c 600 out)"
@@ -215,9 +214,13 @@ python3 - <<'PY' || fail "compare CSV with a leased tract: $(cat out)"
 import csv
 head, answers, leased = csv.reader(open("out"))
 assert head[6:9] == ["margin_per_acre", "break_even_price_change", "break_even_yield_change"]
-assert len(answers) == len(leased) == len(head) and head[-1] == "tract", (head, answers, leased)
-assert answers[6:9] == ["", "", ""] and answers[-1] == "worked.txt"
-assert leased[6] == "5.73" and leased[-1] == "Kansas wheat and fallow"
+assert len(answers) == len(leased) == len(head), (head, answers, leased)
+# The tract's name, then the terms (the asking rent first), then its other names.
+tract = head.index("tract")
+assert head[tract + 1] == "asking_rent" and head[-3:] == ["operator", "landowner", "location"]
+assert answers[6:9] == ["", "", ""] and answers[tract] == "worked.txt" and answers[tract + 1] == ""
+assert leased[6] == "5.73" and leased[tract] == "Kansas wheat and fallow"
+assert leased[tract + 1] == "25" and leased[-3:] == ["High Plains Grain", "", "Wallace County, Kansas"]
 PY
 "$program" --compare worked.txt leased.toml > out
 grep -q 'margin/acre' out && [[ $(sed -n 2p out) == *\ worked.txt ]] &&

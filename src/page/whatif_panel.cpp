@@ -88,14 +88,14 @@ Json plan_view(const dialogue::FarmPlan& plan, const std::vector<std::string>& u
   for (std::int16_t i = 0; i < plan.crop_count; ++i) {
     const auto index = static_cast<std::size_t>(i);
     const dialogue::Crop& crop = plan.crops[index];
-    crops.push_back({{"name", whatif::trimmed_crop_name(crop)},
-                     {"acres", plan_value_text(crop.acres)},
-                     {"yield", plan_value_text(crop.yield_per_acre)},
-                     {"unit", index < units.size() ? units[index]
-                                                   : std::string(whatif::usual_unit(crop.kind))},
-                     {"price", plan_value_text(crop.sale_price)},
-                     {"cash_costs", plan_value_text(crop.cash_cost_per_acre)},
-                     {"payments", plan_value_text(crop.payments)}});
+    crops.push_back(
+        {{"name", whatif::trimmed_crop_name(crop)},
+         {"acres", plan_value_text(crop.acres)},
+         {"yield", plan_value_text(crop.yield_per_acre)},
+         {"unit", index < units.size() ? units[index] : std::string(whatif::usual_unit(crop.kind))},
+         {"price", plan_value_text(crop.sale_price)},
+         {"cash_costs", plan_value_text(crop.cash_cost_per_acre)},
+         {"payments", plan_value_text(crop.payments)}});
   }
   return {{"acres", plan_value_text(plan.total_acres)},
           {"fallow_acres", plan_value_text(plan.fallow_acres)},

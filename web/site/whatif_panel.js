@@ -354,8 +354,7 @@
       const rows = against.crops.map((crop) => [crop.crop, crop.price ? crop.price.text : 'none in range',
                                                crop.yield ? crop.yield.text : 'none in range']);
       section.append(table(`whatif-break-even-${against.lease}`,
-                           `Break-even per crop against the ${against.label.toLowerCase()} of ${against.rent.text}` +
-                           ' (the other crops unchanged)',
+                           `${against.heading}, per crop (the other crops unchanged)`,
                            ['Crop', 'Price ($/unit)', 'Yield (units/acre)'], rows));
     }
     return section;

@@ -18,6 +18,11 @@ std::optional<std::string> fixed_terms(const LeaseTerms& terms) {
   return "fixed rent " + dollar_text(*terms.asking_rent);
 }
 
+// The revenue of R per acre, as the terms' words name it: "the crop sales".
+std::string revenue_words(const LeaseTerms& terms) {
+  return "the " + std::string(revenue_basis_words(revenue_basis(terms)));
+}
+
 std::optional<std::string> flexible_terms(const LeaseTerms& terms) {
   const std::optional<FlexibleLease>& flexible = terms.flexible;
   if (!flexible) return std::nullopt;
@@ -25,30 +30,40 @@ std::optional<std::string> flexible_terms(const LeaseTerms& terms) {
   switch (flexible_form(*flexible)) {
     case FlexibleForm::BasePlusBonus:
       item += "base " + dollar_text(*flexible->base) + " + " + exact_text(*flexible->bonus) +
-              "% of the revenue above " + dollar_text(*flexible->trigger);
+              "% of " + revenue_words(terms) + " above " + dollar_text(*flexible->trigger);
       break;
     case FlexibleForm::Share:
-      item += exact_text(*flexible->share) + "% of the revenue";
+      item += exact_text(*flexible->share) + "% of " + revenue_words(terms);
       break;
   }
   if (flexible->min) item += ", at least " + dollar_text(*flexible->min);
   if (flexible->max) item += ", at most " + dollar_text(*flexible->max);
-  if (flexible->include_payments) item += ", the payments counted";
   return item;
 }
 
+// Taken of the same R as the flexible lease, whose include_payments counts the payments
+// in it: the words say so.
 std::optional<std::string> share_of_gross_terms(const LeaseTerms& terms) {
   if (!terms.share_of_gross) return std::nullopt;
-  return "share of gross " + exact_text(*terms.share_of_gross) + "% of the revenue";
+  std::string item =
+      "share of gross " + exact_text(*terms.share_of_gross) + "% of " + revenue_words(terms);
+  if (revenue_basis(terms) == RevenueBasis::CropSalesWithPayments)
+    item += " (the flexible lease's include_payments)";
+  return item;
 }
 
 std::optional<std::string> crop_share_terms(const LeaseTerms& terms) {
   const std::optional<CropShareLease>& share = terms.crop_share;
   if (!share) return std::nullopt;
-  return "crop share: the owner takes " + exact_text(share->owner_share) +
-         "% of the returns, pays " +
+  return "crop share: the owner takes " + exact_text(share->owner_share) + "% of the " +
+         std::string(revenue_basis_words(RevenueBasis::CropSalesWithPayments)) + ", pays " +
          exact_text(share->owner_cost_share.value_or(share->owner_share)) +
          "% of the cash costs, less " + exact_text(share->risk_discount) + "% for the owner's risk";
+}
+
+// R's basis, for the rents taken of R.
+std::optional<RevenueBasis> basis_of_revenue(const LeaseTerms& terms) {
+  return revenue_basis(terms);
 }
 
 constexpr std::array<Lease, lease_kind_count> rows{{
@@ -58,7 +73,8 @@ constexpr std::array<Lease, lease_kind_count> rows{{
      true,
      [](const Rents& rents) { return rents.fixed; },
      nullptr,
-     fixed_terms},
+     fixed_terms,
+     [](const LeaseTerms&) { return std::optional<RevenueBasis>(); }},
     {LeaseKind::Flexible,
      {"flexible", "flexible", "Flexible lease", flexible_blue,
       [](const LeaseTerms&) { return std::string("Flexible rent"); }},
@@ -70,7 +86,10 @@ constexpr std::array<Lease, lease_kind_count> rows{{
        return rents.flexible ? std::optional(flexible_binds_name(rents.flexible->binds))
                              : std::nullopt;
      },
-     flexible_terms},
+     flexible_terms,
+     [](const LeaseTerms& terms) {
+       return terms.flexible ? basis_of_revenue(terms) : std::nullopt;
+     }},
     {LeaseKind::ShareOfGross,
      {"share_of_gross", "share of gross", "Share of gross", share_orange,
       [](const LeaseTerms& terms) {
@@ -79,7 +98,10 @@ constexpr std::array<Lease, lease_kind_count> rows{{
      false,
      [](const Rents& rents) { return rents.share_of_gross; },
      nullptr,
-     share_of_gross_terms},
+     share_of_gross_terms,
+     [](const LeaseTerms& terms) {
+       return terms.share_of_gross ? basis_of_revenue(terms) : std::nullopt;
+     }},
     {LeaseKind::CropShare,
      {"crop_share", "crop share", "Crop share, cash equivalent", crop_share_purple,
       [](const LeaseTerms& terms) {
@@ -88,7 +110,10 @@ constexpr std::array<Lease, lease_kind_count> rows{{
      false,
      [](const Rents& rents) { return rents.crop_share; },
      nullptr,
-     crop_share_terms},
+     crop_share_terms,
+     [](const LeaseTerms& terms) {
+       return terms.crop_share ? std::optional(RevenueBasis::CropSalesWithPayments) : std::nullopt;
+     }},
 }};
 
 // Each row where its kind says, so that lease(kind) finds it.

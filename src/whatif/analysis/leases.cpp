@@ -232,6 +232,54 @@ bool refused_terms(const LeaseTerms& terms, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+template <std::optional<double> FlexibleLease::*Field>
+std::optional<double> flexible_field(const LeaseTerms& terms) {
+  return terms.flexible ? (*terms.flexible).*Field : std::nullopt;
+}
+
+}  // namespace
+
+constinit const std::array<TermField, 16> term_fields{{
+    {"lease", "asking_rent", "asking_rent", false,
+     [](const LeaseTerms& t) { return t.asking_rent; }},
+    {"lease.flexible", "base", "flexible_base", false, flexible_field<&FlexibleLease::base>},
+    {"lease.flexible", "trigger", "flexible_trigger", false,
+     flexible_field<&FlexibleLease::trigger>},
+    {"lease.flexible", "bonus", "flexible_bonus", false, flexible_field<&FlexibleLease::bonus>},
+    {"lease.flexible", "share", "flexible_share", false, flexible_field<&FlexibleLease::share>},
+    {"lease.flexible", "min", "flexible_min", false, flexible_field<&FlexibleLease::min>},
+    {"lease.flexible", "max", "flexible_max", false, flexible_field<&FlexibleLease::max>},
+    {"lease.flexible", "include_payments", "flexible_include_payments", true,
+     [](const LeaseTerms& t) {
+       return t.flexible ? std::optional<double>(t.flexible->include_payments ? 1 : 0)
+                         : std::nullopt;
+     }},
+    {"lease.crop_share", "owner_share", "crop_share_owner_share", false,
+     [](const LeaseTerms& t) {
+       return t.crop_share ? std::optional(t.crop_share->owner_share) : std::nullopt;
+     }},
+    {"lease.crop_share", "owner_cost_share", "crop_share_owner_cost_share", false,
+     [](const LeaseTerms& t) {
+       return t.crop_share ? t.crop_share->owner_cost_share : std::nullopt;
+     }},
+    {"lease.crop_share", "risk_discount", "crop_share_risk_discount", false,
+     [](const LeaseTerms& t) {
+       return t.crop_share ? std::optional(t.crop_share->risk_discount) : std::nullopt;
+     }},
+    {"landowner", "land_value", "land_value", false,
+     [](const LeaseTerms& t) { return t.land_value; }},
+    {"landowner", "return_rate", "return_rate", false,
+     [](const LeaseTerms& t) { return t.return_rate; }},
+    {"landowner", "property_tax", "property_tax", false,
+     [](const LeaseTerms& t) { return t.property_tax; }},
+    {"landowner", "other_costs", "other_costs", false,
+     [](const LeaseTerms& t) { return t.other_costs; }},
+    {"landowner", "share_of_gross", "share_of_gross", false,
+     [](const LeaseTerms& t) { return t.share_of_gross; }},
+}};
+
 std::vector<TermProblem> term_problems(const LeaseTerms& terms) {
   std::vector<TermProblem> list;
   Problems problems(list);
@@ -310,13 +358,38 @@ std::optional<double> owner_floor(const LeaseTerms& terms) {
 Rents rents_of(const LeaseTerms& terms, const RentBidResult& result, float acres) {
   Rents rents;
   rents.revenue_per_acre =
-      revenue_per_acre(result, acres, terms.flexible && terms.flexible->include_payments);
+      revenue_per_acre(result, acres, revenue_basis(terms) == RevenueBasis::CropSalesWithPayments);
   rents.fixed = terms.asking_rent;
   if (terms.flexible) rents.flexible = flexible_rent(*terms.flexible, rents.revenue_per_acre);
   if (terms.share_of_gross)
     rents.share_of_gross = *terms.share_of_gross / 100 * rents.revenue_per_acre;
   if (terms.crop_share) rents.crop_share = crop_share_rent(*terms.crop_share, result, acres);
   return rents;
+}
+
+std::string_view revenue_basis_key(RevenueBasis basis) {
+  switch (basis) {
+    case RevenueBasis::CropSales:
+      return "crop_sales";
+    case RevenueBasis::CropSalesWithPayments:
+      return "crop_sales_with_payments";
+  }
+  return "";
+}
+
+std::string_view revenue_basis_words(RevenueBasis basis) {
+  switch (basis) {
+    case RevenueBasis::CropSales:
+      return "crop sales";
+    case RevenueBasis::CropSalesWithPayments:
+      return "crop sales with payments";
+  }
+  return "";
+}
+
+RevenueBasis revenue_basis(const LeaseTerms& terms) {
+  return terms.flexible && terms.flexible->include_payments ? RevenueBasis::CropSalesWithPayments
+                                                            : RevenueBasis::CropSales;
 }
 
 std::string_view flexible_binds_name(FlexibleBinds binds) {

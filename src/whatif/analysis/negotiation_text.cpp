@@ -35,9 +35,8 @@ std::vector<std::string> negotiation_lines(const Negotiation& n, const LeaseTerm
     lines.push_back("The bid's return on the land value of " + money_text(*terms.land_value) +
                     ": gross " + percent_figure(*n.gross_return_on_value_pct) + ", net " +
                     percent_figure(*n.net_return_on_value_pct) + " (after tax and other costs)");
-  const bool payments = terms.flexible && terms.flexible->include_payments;
-  lines.push_back("Revenue per acre (R) " + money_text(n.revenue_per_acre) +
-                  (payments ? ", the gross returns with the payments" : ", the crop sales"));
+  lines.push_back("Revenue per acre (R) " + money_text(n.revenue_per_acre) + ", the " +
+                  std::string(revenue_basis_words(revenue_basis(terms))));
   return lines;
 }
 
@@ -63,13 +62,42 @@ std::vector<std::vector<std::string>> rent_method_rows(const Negotiation& n) {
   return rows;
 }
 
-std::string break_even_heading(const BreakEvenRent& rent) {
-  return "Break-even per crop, the others unchanged, against the " +
-         std::string(rent.lease == LeaseKind::Fixed ? "fixed rent" : "flexible lease's base") +
-         " of " + money_text(rent.rent) + " per acre";
+namespace {
+
+// Whether the rent moves with prices and yields: a lease's other than the fixed rent.
+bool moving(const BreakEven& rent) {
+  return rent.lease && !lease(*rent.lease).constant;
 }
 
-std::vector<std::vector<std::string>> break_even_rows(const BreakEvenRent& rent,
+std::string change_or_none(const std::optional<double>& change) {
+  return change ? break_even_text(*change) : "none from -100% to +1000%";
+}
+
+}  // namespace
+
+std::string break_even_heading(const BreakEven& rent) {
+  const std::string label(rent.line().label);
+  const std::string the = rent.lease ? "the " + label + " rent" : "the " + label;
+  if (!moving(rent))
+    return "Break-even under " + the + " of " + money_text(rent.rent) + " per acre";
+  return "Break-even under " + the + ", " + money_text(rent.rent) +
+         " per acre as planned, moving with the change";
+}
+
+std::string break_even_changes(const BreakEven& rent, std::string_view of_crops) {
+  const bool moves = moving(rent);
+  const auto there = [&](const std::optional<double>& change, const std::optional<double>& at,
+                         bool first) {
+    std::string text = change_or_none(change);
+    if (moves && change && at) text += (first ? " (the rent there " : " (") + money_text(*at) + ")";
+    return text;
+  };
+  return "Change in price " + there(rent.price_change, rent.rent_at_price_change, true) +
+         ", in yield " + there(rent.yield_change, rent.rent_at_yield_change, false) +
+         std::string(of_crops);
+}
+
+std::vector<std::vector<std::string>> break_even_rows(const BreakEven& rent,
                                                       const dialogue::FarmPlan& plan) {
   std::vector<std::vector<std::string>> rows{{"crop", "price", "yield"}};
   for (const CropBreakEven& crop : rent.crops)

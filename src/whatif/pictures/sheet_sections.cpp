@@ -371,27 +371,33 @@ double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& 
   const std::vector<Align> method_aligns{Align::Left, Align::Right, Align::Right, Align::Right};
   const double methods_width =
       Page::table_width(page.column_widths(methods, frame.width), page.column_gap());
-  const double left_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
-  double right = left + methods_width + page.size() * 3;
-  double right_bottom = y;
-  for (const BreakEvenRent& rent : n.break_even) {
+  // The break-even tables after the rent methods, left to right, a new row under the
+  // tallest of the last where one does not fit beside it.
+  double row_top = y;
+  double row_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
+  double x = left + methods_width + page.size() * 3;
+  for (const BreakEven& rent : n.break_even) {
     const std::vector<Row> rows = text_rows(break_even_rows(rent, tract.plan));
+    const std::string label(rent.line().label);
+    const std::string heading = "Break-even, " + (rent.lease ? label + " rent" : label);
+    // As wide as its table, its heading, or a fifth of the page, whichever is widest.
     const double width =
-        Page::table_width(page.column_widths(rows, frame.width * 0.3), page.column_gap());
-    // Beside the rent methods while there is room, else under them.
-    const bool beside = right + width <= frame.right();
-    const double x = beside ? right : left;
-    double top = beside ? y : std::max(left_bottom, right_bottom) + page.size() * 0.4;
-    const std::string heading =
-        rent.lease == LeaseKind::Fixed ? "Break-even, fixed rent" : "Break-even, flexible base";
+        std::max({Page::table_width(page.column_widths(rows, frame.width * 0.3), page.column_gap()),
+                  page.measure().measure(heading, page.bold()).width, frame.width * 0.2});
+    if (x + width > frame.right()) {
+      row_top = row_bottom + page.size() * 0.6;
+      x = left;
+    }
+    double top = row_top;
     page.text(heading, page.bold(), x, top);
     top += page.line_height();
+    top += page.wrapped(break_even_changes(rent, ""), page.body(), x, top, width, muted);
     top += page.table(rows, {Align::Left, Align::Right, Align::Right}, x, top, true,
                       frame.width * 0.3);
-    right_bottom = std::max(right_bottom, top);
-    if (beside) right += width + page.size() * 2;
+    row_bottom = std::max(row_bottom, top);
+    x += width + page.size() * 2;
   }
-  return std::max(left_bottom, right_bottom) + page.size() * 0.7;
+  return row_bottom + page.size() * 0.7;
 }
 
 double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {

@@ -89,6 +89,59 @@ void risk_fields(const TractAnalysis& tract, CsvRows& rows) {
   }
 }
 
+// Where any file has terms, a column for each term and for the revenue basis of each
+// rent taken of a revenue, after the tract's name.
+bool terms_columns(const OutputShape& shape) {
+  return shape.asking_rent || shape.negotiation;
+}
+
+void terms_heads(CsvRows& rows) {
+  for (const TermField& term : term_fields)
+    rows.field(term.column);
+  for (const Lease& lease : lease_table)
+    if (!lease.constant) rows.field(std::string(lease.line.key) + "_revenue_basis");
+}
+
+// The terms as given, the numbers as written; empty where not given.
+void terms_fields(const LeaseTerms& terms, CsvRows& rows) {
+  for (const TermField& term : term_fields) {
+    const std::optional<double> value = term.value(terms);
+    if (term.flag && value) {
+      rows.field(*value != 0 ? "true" : "false");
+    } else {
+      rows.field(value);
+    }
+  }
+  for (const Lease& lease : lease_table) {
+    if (lease.constant) continue;
+    const std::optional<RevenueBasis> basis = lease.revenue_basis(terms);
+    rows.field(basis ? revenue_basis_key(*basis) : std::string_view());
+  }
+}
+
+// The names after everything else: the tract's operator, landowner and location.
+void names_heads(CsvRows& rows) {
+  for (const char* name : {"operator", "landowner", "location"})
+    rows.field(name);
+}
+
+void names_fields(const TractAnalysis& tract, CsvRows& rows) {
+  for (const std::optional<std::string>* name :
+       {&tract.operator_name, &tract.landowner, &tract.location})
+    rows.field(name->has_value() ? std::string_view(**name) : std::string_view());
+}
+
+// What follows the tract's name in every row: the terms where asked, then the names.
+void after_tract_heads(const OutputShape& shape, CsvRows& rows) {
+  if (terms_columns(shape)) terms_heads(rows);
+  names_heads(rows);
+}
+
+void after_tract_fields(const TractAnalysis& tract, const OutputShape& shape, CsvRows& rows) {
+  if (terms_columns(shape)) terms_fields(tract.terms, rows);
+  names_fields(tract, rows);
+}
+
 }  // namespace
 
 // The crops changed last, named as the headings name them: empty for every crop.
@@ -106,6 +159,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
     rows.field("changed_crops");
     if (shape.risk) risk_heads(rows);
     rows.field("tract");
+    after_tract_heads(shape, rows);
     rows.end_row();
     return;
   }
@@ -134,6 +188,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
   rows.field("changed_crops");
   if (shape.risk) risk_heads(rows);
   rows.field("tract");
+  after_tract_heads(shape, rows);
   rows.end_row();
 }
 
@@ -160,6 +215,7 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
       rows.field(crops);
       if (shape.risk) risk_fields(tract, rows);
       rows.field(tract.name);
+      after_tract_fields(tract, shape, rows);
       rows.end_row();
     }
     return;
@@ -206,6 +262,7 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
   rows.field(changed_crops_text(tract));
   if (shape.risk) risk_fields(tract, rows);
   rows.field(tract.name);
+  after_tract_fields(tract, shape, rows);
   rows.end_row();
 }
 

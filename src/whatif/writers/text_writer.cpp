@@ -101,6 +101,14 @@ void write_figure_grid(const Grid& grid, Figure figure, std::string& out) {
   table.write(out);
 }
 
+// What the grids' headings and the break-even changes add: the crops changed, when
+// not every one is (a lender reads a price change as every crop's unless told).
+std::string of_crops_text(const TractAnalysis& tract) {
+  if (tract.every_crop_changed) return "";
+  return tract.changed_crops.empty() ? ", no crop changed"
+                                     : " of " + changed_crops_text(tract) + " only";
+}
+
 void write_negotiation(const TractAnalysis& tract, std::string& out) {
   const Negotiation& n = *tract.negotiation;
   out += "\nBoth sides of the rent\n";
@@ -110,8 +118,9 @@ void write_negotiation(const TractAnalysis& tract, std::string& out) {
     out.append("  Terms: ").append(item).append("\n");
   out += "\nRent methods, per acre\n";
   write_rows(rent_method_rows(n), out);
-  for (const BreakEvenRent& rent : n.break_even) {
+  for (const BreakEven& rent : n.break_even) {
     out.append("\n").append(break_even_heading(rent)).append("\n");
+    out.append("  ").append(break_even_changes(rent, of_crops_text(tract))).append("\n");
     write_rows(break_even_rows(rent, tract.plan), out);
   }
 }
@@ -227,11 +236,7 @@ void write_text_tract(const TractAnalysis& tract, std::string& out) {
            money_text(c.max_rent_bid) + ", " + money_text(c.max_rent_bid_per_acre) + " per acre\n";
   }
   if (tract.negotiation) write_negotiation(tract, out);
-  // A lender reads a price change as every crop's unless told otherwise.
-  const std::string of_crops = tract.every_crop_changed ? ""
-                               : tract.changed_crops.empty()
-                                   ? ", no crop changed"
-                                   : " of " + changed_crops_text(tract) + " only";
+  const std::string of_crops = of_crops_text(tract);
   out += "\nMaximum cash rent bid per acre, by change in price (rows) and yield (columns)" +
          of_crops + "\n";
   write_grid(tract.grid, true, out);
