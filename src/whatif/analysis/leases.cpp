@@ -234,6 +234,11 @@ bool refused_terms(const LeaseTerms& terms, std::string& error) {
 
 namespace {
 
+template <std::optional<double> LeaseTerms::*Field>
+std::optional<double> term_field(const LeaseTerms& terms) {
+  return terms.*Field;
+}
+
 template <std::optional<double> FlexibleLease::*Field>
 std::optional<double> flexible_field(const LeaseTerms& terms) {
   return terms.flexible ? (*terms.flexible).*Field : std::nullopt;
@@ -242,8 +247,7 @@ std::optional<double> flexible_field(const LeaseTerms& terms) {
 }  // namespace
 
 constinit const std::array<TermField, 16> term_fields{{
-    {"lease", "asking_rent", "asking_rent", false,
-     [](const LeaseTerms& t) { return t.asking_rent; }},
+    {"lease", "asking_rent", "asking_rent", false, term_field<&LeaseTerms::asking_rent>},
     {"lease.flexible", "base", "flexible_base", false, flexible_field<&FlexibleLease::base>},
     {"lease.flexible", "trigger", "flexible_trigger", false,
      flexible_field<&FlexibleLease::trigger>},
@@ -268,16 +272,12 @@ constinit const std::array<TermField, 16> term_fields{{
      [](const LeaseTerms& t) {
        return t.crop_share ? std::optional(t.crop_share->risk_discount) : std::nullopt;
      }},
-    {"landowner", "land_value", "land_value", false,
-     [](const LeaseTerms& t) { return t.land_value; }},
-    {"landowner", "return_rate", "return_rate", false,
-     [](const LeaseTerms& t) { return t.return_rate; }},
-    {"landowner", "property_tax", "property_tax", false,
-     [](const LeaseTerms& t) { return t.property_tax; }},
-    {"landowner", "other_costs", "other_costs", false,
-     [](const LeaseTerms& t) { return t.other_costs; }},
+    {"landowner", "land_value", "land_value", false, term_field<&LeaseTerms::land_value>},
+    {"landowner", "return_rate", "return_rate", false, term_field<&LeaseTerms::return_rate>},
+    {"landowner", "property_tax", "property_tax", false, term_field<&LeaseTerms::property_tax>},
+    {"landowner", "other_costs", "other_costs", false, term_field<&LeaseTerms::other_costs>},
     {"landowner", "share_of_gross", "share_of_gross", false,
-     [](const LeaseTerms& t) { return t.share_of_gross; }},
+     term_field<&LeaseTerms::share_of_gross>},
 }};
 
 std::vector<TermProblem> term_problems(const LeaseTerms& terms) {
