@@ -97,9 +97,9 @@ PORT ?= 8000
 serve: web
 	node web/site_server.js $(WEB_DIR)/site $(PORT)
 
-# doc/page-WIDTH.png, the README's pictures of the page at 1440, 1280, 1024 and 390
-# pixels wide (a phone): the worked example typed in
-# headless Chromium. Not part of `make test`, which changes no file of the tree.
+# doc/page-WIDTH.png, the pictures of the page in the README and the guide, at 1440,
+# 1280, 1024 and 390 pixels wide (a phone): the worked example typed in headless
+# Chromium. Not part of `make test`, which changes no file of the tree.
 screenshot: web build
 	node web/screenshot.js $(WEB_DIR)/site examples/worked.txt doc examples/illinois_corn_soy.toml
 

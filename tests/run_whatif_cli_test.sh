@@ -21,7 +21,7 @@ mkdir folder
 : > empty.txt
 
 failed=0
-compare_head='file        total acres  gross returns  total costs  max rent bid  per acre  tract'
+compare_head='tract       total acres  gross returns  total costs  max rent bid  per acre  file'
 # arguments (| separated) ; status ; first stdout line ('' for none) ; stderr ('' for none)
 while IFS=';' read -r args status first_line err; do
   IFS='|' read -r -a argv <<< "$args"
@@ -203,17 +203,18 @@ for page in 1 2; do
   file=$(sed -n 's/^\([a-z_]*\.txt\)$/\1/p' out | sed -n "${page}p")
   sheet=$(pdftotext -layout -f $page -l $page sheet.pdf -)
   grep -q "Cash rent bid: $file" <<< "$sheet" || { echo "sheet page $page: not $file"; failed=1; }
-  # The figures of the file's block of the text output: its summary and grid.
+  # The figures of the file's block of the text output: its summary and grid, the sheet's
+  # under the dollar sign of its heading.
   block=$(awk -v f="$file" '$0 == f {on = 1; next} /^[a-z_]+\.txt$/ {on = 0} on' out |
     sed -n '/per acre, by change/,/^$/p' | tail -n +3)
   [ "$(wc -l <<< "$block")" = 7 ] || { echo "text output of $file: no grid of 7 rows"; failed=1; }
-  for figure in $(awk '{for (i = 2; i <= NF; ++i) print $i}' <<< "$block"); do
+  for figure in $(awk '{for (i = 2; i <= NF; ++i) print $i}' <<< "$block" | tr -d '$'); do
     grep -q -- "$figure" <<< "$sheet" || { echo "sheet page $page: no $figure"; failed=1; break; }
   done
 done
-# The worked example's figures, by hand: 160 acres, 25437.50 gross, 13798.00 in all.
+# The worked example's figures, by hand: 160 acres, 25,437.50 gross, 13,798.00 in all.
 sheet=$(pdftotext -f 1 -l 1 sheet.pdf -)
-for expected in 'Total cropland 160.00 acres' 25437.50 13798.00 86.24 'Margin -\$3.76'; do
+for expected in 'Total cropland 160.00 acres' 25,437.50 13,798.00 86.24 'Margin -\$3.76'; do
   grep -q -- "$expected" <<< "$sheet" || { echo "sheet page 1: no '$expected'"; failed=1; }
 done
 "$program" --sheet a4.pdf --paper a4 worked.txt > /dev/null
@@ -226,7 +227,7 @@ for paper in letter a4; do
   "$program" "${terms[@]}" --sheet "lease-$paper.pdf" --paper "$paper" worked.txt > /dev/null
   pdfinfo "lease-$paper.pdf" | grep -q '^Pages: *1$' || { echo "lease-$paper.pdf: not one page"; failed=1; }
   text=$(pdftotext "lease-$paper.pdf" -)
-  for line in 'Both sides of the rent' 'The floor is above the bid by 3.76 per acre: no rent satisfies both.'; do
+  for line in 'Both sides of the rent' 'The floor is above the bid by $3.76 per acre: no rent satisfies both.'; do
     grep -qxF "$line" <<< "$text" || { echo "lease-$paper.pdf: no line '$line'"; failed=1; }
   done
   # A break-even table per rent and the floor, each headed by its lease's label.

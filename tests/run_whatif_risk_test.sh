@@ -101,8 +101,9 @@ text=$("$program" --asking-rent 80 --risk price_sd=0,yield_sd=0,draws=10 --price
 plain=$("$program" --asking-rent 80 --prices 0 --yields 0 worked.txt)
 [ "${text:0:${#plain}}" = "$plain" ] || { echo "text: the risk changed what was before it"; failed=1; }
 for expected in 'Risk over 10 draws, seed 1: price sd 0%, yield sd 0%, correlation 0, applied to every crop' \
-  'Bid per acre: mean 86.24, 5th percentile 86.24, median 86.24, 95th percentile 86.24' \
-  'fixed     0.00%         6.24            6.24           6.24            0.00            80.00      0.00          80.00'; do
+  'Bid per acre: mean $86.24, 5th percentile $86.24, median $86.24, 95th percentile $86.24' \
+  'fixed     0.00%        $6.24           $6.24          $6.24' \
+  'fixed           $0.00           $80.00     $0.00         $80.00'; do
   grep -qF -- "$expected" <<< "$text" || { echo "text: no '$expected'"; echo "$text" | tail -5; failed=1; }
 done
 "$program" --format csv --compare --risk price_sd=10,yield_sd=10 worked.txt four.txt > rows.csv ||
@@ -120,9 +121,9 @@ head=$(head -n 1 rows.csv | tr -d '\r')
   { echo "CSV: draws and seed not 10000 and 1 on each row"; failed=1; }
 "$program" --compare --asking-rent 90 --risk price_sd=0,yield_sd=0,draws=10 worked.txt four.txt > compare.txt
 # The worked example bids 86.24 (always short of 90), the four crops 93.88 (never).
-grep -q '^file .*risk bid p5  P short fixed  tract$' compare.txt &&
-  grep -q '^worked.txt .* 86.24 *100.00%  worked.txt$' compare.txt &&
-  grep -q '^four.txt .* 93.88 *0.00%  four.txt$' compare.txt ||
+grep -q '^tract .*risk bid p5  P short fixed  file$' compare.txt &&
+  grep -q '^worked.txt .* \$86.24 *100.00%  worked.txt$' compare.txt &&
+  grep -q '^four.txt .* \$93.88 *0.00%  four.txt$' compare.txt ||
   { echo "--compare text:"; cat compare.txt; failed=1; }
 
 # The risk chart: one curve's picture of the size asked, its words real text in a PDF.

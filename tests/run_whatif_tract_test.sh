@@ -184,8 +184,8 @@ doubtful.toml:14:15: percent' ] || fail "--check doubtful.toml: $(cat out)"
 expected='Kansas wheat and fallow
   File kansas_wheat_fallow.toml, operator High Plains Grain, location Wallace County, Kansas
   Crop WHEAT: wheat, 320.00 acres, 0.90 labor hours per acre
-  Total acres 640.00, gross returns 96800.00, total costs other than rent 77136.00
-  Maximum cash rent bid 19664.00, 30.73 per acre'
+  Total acres 640.00, gross returns $96,800.00, total costs other than rent $77,136.00
+  Maximum cash rent bid $19,664.00, $30.73 per acre'
 [ "$(head -n 5 out)" = "$expected" ] || fail "kansas text: $(head -n 5 out)"
 row=$("$program" --compare --format csv kansas_wheat_fallow.toml | sed -n 2p | tr -d '\r')
 [ "$row" = 'kansas_wheat_fallow.toml,640.00,96800.00,77136.00,19664.00,30.73,,Kansas wheat and fallow,High Plains Grain,,"Wallace County, Kansas"' ] ||
@@ -197,8 +197,10 @@ k, n = json.load(open("out"))
 assert k["tract"] == "Kansas wheat and fallow" and k["operator"] == "High Plains Grain"
 assert k["location"] == "Wallace County, Kansas" and "landowner" not in k
 assert k["crops"] == [{"name": "WHEAT", "kind": "wheat", "acres": 320, "yield": 55, "price": 5.5,
-                       "cash_costs": 150, "labor_hours_per_acre": 0.8999999761581421,
+                       "cash_costs": 150, "labor_hours_per_acre": 0.9,
                        "payments": 0}], k["crops"]
+# The single 0.9 (0.8999999761581421) written as the tract file gave it.
+assert '"labor_hours_per_acre": 0.9,\n' in open("out").read()
 assert k["result"]["other_payments"] == 0
 # HRS WHEAT is wheat by its kind; the payments: 400 x 25 + 320 x 15 + 240 x 10.
 assert n["crops"][0]["name"] == "HRS WHEAT" and n["crops"][0]["kind"] == "wheat"
@@ -223,8 +225,8 @@ assert leased[6] == "5.73" and leased[tract] == "Kansas wheat and fallow"
 assert leased[tract + 1] == "25" and leased[-3:] == ["High Plains Grain", "", "Wallace County, Kansas"]
 PY
 "$program" --compare worked.txt leased.toml > out
-grep -q 'margin/acre' out && [[ $(sed -n 2p out) == *\ worked.txt ]] &&
-  [[ $(sed -n 3p out) == *\ 5.73\ *\ Kansas\ wheat\ and\ fallow ]] ||
+grep -q 'margin/acre' out && grep -qx 'worked\.txt  *worked\.txt' out &&
+  grep -qx 'Kansas wheat and fallow  *\$5\.73 .*  leased\.toml' out ||
   fail "compare text with a leased tract: $(cat out)"
 # The options' landowner terms over a tract without its land value: not analysed.
 "$program" --property-tax 12 worked.txt kansas_wheat_fallow.toml > out 2> err

@@ -31,7 +31,7 @@ failed=0
 "$program" --compare worked.txt > worked_only.out
 "$program" --compare worked.txt - < big.txt > both_stdin.out
 : > nothing.out
-if [ "$(grep -c '13798.00' both.out)" != 2 ]; then
+if [ "$(grep -cF '$13,798.00' both.out)" != 2 ]; then
   echo "big.txt does not replay as worked.txt:"
   cat both.out
   exit 1

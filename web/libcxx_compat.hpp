@@ -134,10 +134,12 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
   return {first + length, errc{}};
 }
 
-// A float's shortest form in fixed notation (the only float form the program asks for):
-// the fewest significant digits that read back as `value`, then zeros to the point.
+// A float's shortest form in scientific or fixed notation (the only float forms the
+// program asks for): the fewest significant digits that read back as `value`, and in
+// fixed notation then zeros to the point.
 inline to_chars_result to_chars(char* first, char* last, float value, chars_format format) {
-  if (format != chars_format::fixed || !(value - value == 0))
+  if ((format != chars_format::fixed && format != chars_format::scientific) ||
+      !(value - value == 0))
     return to_chars(first, last, static_cast<double>(value), format);
   char scientific[32];
   int digits = 1;
@@ -146,6 +148,12 @@ inline to_chars_result to_chars(char* first, char* last, float value, chars_form
     if (std::strtof(scientific, nullptr) == value) break;
   }
   std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+  if (format == chars_format::scientific) {
+    const std::size_t length = std::strlen(scientific);
+    if (static_cast<std::ptrdiff_t>(length) > last - first) return {last, errc::value_too_large};
+    std::memcpy(first, scientific, length);
+    return {first + length, errc{}};
+  }
   char fixed[400];
   const int length = acrewise_compat::fixed_from_scientific(scientific, fixed);
   if (length > last - first) return {last, errc::value_too_large};

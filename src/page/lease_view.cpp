@@ -16,7 +16,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json money(double value) {
-  return {{"value", value}, {"text", whatif::money_text(value)}};
+  return {{"value", value}, {"text", whatif::cents_text(value)}};
 }
 
 Json optional_money(const std::optional<double>& value) {

@@ -167,7 +167,7 @@ TEST(NegotiationView, TheAnalysisFiguresWithTheirTexts) {
   ASSERT_EQ(view["break_even_by_rent"].size(), 2u);
   EXPECT_EQ(view["break_even_by_rent"][0]["rent"]["text"], "90.00");
   EXPECT_EQ(view["break_even_by_rent"][0]["heading"],
-            "Break-even under the fixed rent of 90.00 per acre");
+            "Break-even under the fixed rent of $90.00 per acre");
   EXPECT_EQ(view["break_even_by_rent"][1]["lease"], "floor");
   EXPECT_EQ(view["break_even_by_rent"][1]["label"], "Owner's floor");
   ASSERT_EQ(view["break_even"].size(), 2u);
@@ -208,7 +208,7 @@ TEST(RiskView, TheAnalysisFiguresWithTheirTexts) {
   const double short_of_bid = tract.risk->leases[0].probability_short;
   EXPECT_EQ(lease["probability_short"]["value"], short_of_bid);
   EXPECT_EQ(lease["probability_short"]["text"], whatif::tick_text(short_of_bid * 100, 1) + "%");
-  EXPECT_EQ(lease["mean_margin"]["text"], whatif::money_text(tract.risk->leases[0].mean_margin));
+  EXPECT_EQ(lease["mean_margin"]["text"], whatif::cents_text(tract.risk->leases[0].mean_margin));
 }
 
 }  // namespace

@@ -23,12 +23,12 @@ namespace acrewise::page {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using whatif::cents_text;
 using whatif::change_text;
-using whatif::money_text;
 
 // The figure for the chart and its text for the reader.
 Json money(double value) {
-  return {{"value", value}, {"text", money_text(value)}};
+  return {{"value", value}, {"text", cents_text(value)}};
 }
 
 // A break-even change, a multiple of 0.1 percent: always to one decimal.

@@ -41,22 +41,22 @@ TEST(TractTerms, TheWholeTractInTheThreeFormats) {
       analysed(fixtures::every_term_tract, what_if, "home.toml")};
   std::string text;
   write_text(tracts, {}, text);
-  for (const char* line :
-       {"  Tenant's maximum bid 410.00 per acre\n",
-        "  Owner's floor 340.00 per acre: land value 12000.00 x 2.5% + property tax 30.00 + "
-        "other costs 10.00\n",
-        "  Band between the floor and the bid 70.00 per acre\n",
-        "  The bid's return on the land value of 12000.00: gross 3.42%, net 3.08% (after tax "
-        "and other costs)\n",
-        "  Revenue per acre (R) 900.00, the crop sales\n",
-        // Columns of 16, 6, 15 and 7 characters, two blanks apart.
-        "  lease               rent  tenant's margin  in band\n",
-        "  fixed             380.00            30.00      yes\n",
-        "  flexible (bonus)  280.00           130.00       no\n",
-        "  share of gross    315.00            95.00       no\n",
-        "  crop share        194.75           215.25       no\n",
-        // Columns of 4, 5 and 6.
-        "  CORN   4.35  193.34\n"}) {
+  for (const char* line : {"  Tenant's maximum bid $410.00 per acre\n",
+                           // Lines of more than 100 characters, broken in two as even as they go.
+                           "  Owner's floor $340.00 per acre: land value $12,000.00\n"
+                           "    x 2.5% + property tax $30.00 + other costs $10.00\n",
+                           "  Band between the floor and the bid $70.00 per acre\n",
+                           "  The bid's return on the land value of $12,000.00:\n"
+                           "    gross 3.42%, net 3.08% (after tax and other costs)\n",
+                           "  Revenue per acre (R) $900.00, the crop sales\n",
+                           // Columns of 16, 7, 15 and 7 characters, two blanks apart.
+                           "  lease                rent  tenant's margin  in band\n",
+                           "  fixed             $380.00           $30.00      yes\n",
+                           "  flexible (bonus)  $280.00          $130.00       no\n",
+                           "  share of gross    $315.00           $95.00       no\n",
+                           "  crop share        $194.75          $215.25       no\n",
+                           // Columns of 4, 5 and 6: the price in dollars, the yield in bushels.
+                           "  CORN  $4.35  193.34\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
   }
 

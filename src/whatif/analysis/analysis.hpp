@@ -71,6 +71,9 @@ struct TractAnalysis {
   std::optional<std::string> operator_name;
   std::optional<std::string> landowner;
   std::optional<std::string> location;
+  // Read from a tract file, whose tract takes part in the 1987 farm program only where
+  // it gives the program's figures (an answer file's report always shows them).
+  bool from_tract_file = false;
   dialogue::FarmPlan plan;
   dialogue::RentBidResult result;
   Grid grid;

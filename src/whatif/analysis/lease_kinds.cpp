@@ -15,7 +15,7 @@ constexpr Colour floor_red{0.62, 0.18, 0.10};
 
 std::optional<std::string> fixed_terms(const LeaseTerms& terms) {
   if (!terms.asking_rent) return std::nullopt;
-  return "fixed rent " + dollar_text(*terms.asking_rent);
+  return "fixed rent " + money_text(*terms.asking_rent);
 }
 
 // The revenue of R per acre, as the terms' words name it: "the crop sales".
@@ -29,15 +29,15 @@ std::optional<std::string> flexible_terms(const LeaseTerms& terms) {
   std::string item = "flexible lease: ";
   switch (flexible_form(*flexible)) {
     case FlexibleForm::BasePlusBonus:
-      item += "base " + dollar_text(*flexible->base) + " + " + exact_text(*flexible->bonus) +
-              "% of " + revenue_words(terms) + " above " + dollar_text(*flexible->trigger);
+      item += "base " + money_text(*flexible->base) + " + " + exact_text(*flexible->bonus) +
+              "% of " + revenue_words(terms) + " above " + money_text(*flexible->trigger);
       break;
     case FlexibleForm::Share:
       item += exact_text(*flexible->share) + "% of " + revenue_words(terms);
       break;
   }
-  if (flexible->min) item += ", at least " + dollar_text(*flexible->min);
-  if (flexible->max) item += ", at most " + dollar_text(*flexible->max);
+  if (flexible->min) item += ", at least " + money_text(*flexible->min);
+  if (flexible->max) item += ", at most " + money_text(*flexible->max);
   return item;
 }
 
@@ -69,7 +69,7 @@ std::optional<RevenueBasis> basis_of_revenue(const LeaseTerms& terms) {
 constexpr std::array<Lease, lease_kind_count> rows{{
     {LeaseKind::Fixed,
      {"fixed", "fixed", "Fixed cash rent", fixed_green,
-      [](const LeaseTerms& terms) { return "Fixed rent " + dollar_text(*terms.asking_rent); }},
+      [](const LeaseTerms& terms) { return "Fixed rent " + money_text(*terms.asking_rent); }},
      true,
      [](const Rents& rents) { return rents.fixed; },
      nullptr,
@@ -129,7 +129,7 @@ constinit const std::array<Lease, lease_kind_count> lease_table = rows;
 
 constinit const RentLine owner_floor_line{
     "floor", "owner's floor", "Owner's floor", floor_red,
-    [](const LeaseTerms& terms) { return "Owner's floor " + dollar_text(*owner_floor(terms)); }};
+    [](const LeaseTerms& terms) { return "Owner's floor " + money_text(*owner_floor(terms)); }};
 
 std::string capitalised(std::string_view label) {
   std::string text(label);

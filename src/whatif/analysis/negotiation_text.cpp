@@ -7,11 +7,13 @@ namespace acrewise::whatif {
 namespace {
 
 std::string percent_figure(double value) {
-  return money_text(value) + "%";
+  return cents_text(value) + "%";
 }
 
-std::string optional_money(const std::optional<double>& value) {
-  return value ? money_text(*value) : "none in range";
+// A break-even price in dollars, a yield in units, to two decimals.
+std::string optional_figure(const std::optional<double>& value, bool money) {
+  if (!value) return "none in range";
+  return money ? money_text(*value) : cents_text(*value);
 }
 
 }  // namespace
@@ -101,8 +103,8 @@ std::vector<std::vector<std::string>> break_even_rows(const BreakEven& rent,
                                                       const dialogue::FarmPlan& plan) {
   std::vector<std::vector<std::string>> rows{{"crop", "price", "yield"}};
   for (const CropBreakEven& crop : rent.crops)
-    rows.push_back({trimmed_crop_name(plan.crops[crop.crop]), optional_money(crop.price),
-                    optional_money(crop.yield)});
+    rows.push_back({trimmed_crop_name(plan.crops[crop.crop]), optional_figure(crop.price, true),
+                    optional_figure(crop.yield, false)});
   return rows;
 }
 

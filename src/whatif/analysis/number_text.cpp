@@ -1,7 +1,9 @@
 #include "whatif/analysis/number_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "console/editing.hpp"
 
@@ -32,15 +34,35 @@ std::string two_decimals(double value, bool single_item) {
   return result;
 }
 
+// The dollar sign after the sign of `plain` ("-1234.50"), where shown, and a comma
+// before each group of three digits of its whole part: "-$1,234.50".
+std::string dollars(std::string_view plain, DollarSign sign) {
+  std::string text;
+  if (plain.front() == '-') {
+    text += '-';
+    plain.remove_prefix(1);
+  }
+  if (sign == DollarSign::Shown) text += '$';
+  const std::size_t whole = std::min(plain.find('.'), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (i > 0 && i < whole && (whole - i) % 3 == 0) text += ',';
+    text += plain[i];
+  }
+  return text;
+}
+
 }  // namespace
 
-std::string money_text(double value) {
+std::string cents_text(double value) {
   return two_decimals(value, false);
 }
 
-std::string dollar_text(double value) {
-  const std::string text = money_text(value);
-  return text[0] == '-' ? "-$" + text.substr(1) : "$" + text;
+std::string money_text(double value, DollarSign sign) {
+  return dollars(two_decimals(value, false), sign);
+}
+
+std::string plan_money_text(float value, DollarSign sign) {
+  return dollars(two_decimals(value, true), sign);
 }
 
 std::string plan_value_text(float value) {
@@ -81,6 +103,44 @@ std::string percent_number_text(double value) {
   double back = 0;
   std::from_chars(tenths.data(), tenths.data() + tenths.size(), back);
   return back == (value == 0 ? 0.0 : value) ? tenths : exact;
+}
+
+std::string shortest_decimal(float value) {
+  if (value == 0) value = 0;
+  // The fewest significant digits, from the scientific form, then set out in full: the
+  // standard libraries differ in the fixed form of a large single, which may give
+  // its digits exactly ("340282346638528859811704183484516925440") or the fewest
+  // followed by zeros ("340282350000000000000000000000000000000"), both reading back.
+  char scientific[32];
+  const auto end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                 std::chars_format::scientific)
+                       .ptr;
+  std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
+  std::string result;
+  if (text.front() == '-') {
+    result += '-';
+    text.remove_prefix(1);
+  }
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (const char c : text.substr(0, e))
+    if (c != '.') digits += c;
+  std::string_view exponent_text = text.substr(e + 1);
+  if (exponent_text.front() == '+') exponent_text.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+  // Where the point falls among the digits: after the first, moved by the exponent.
+  const long point = 1L + exponent;
+  const auto count = static_cast<long>(digits.size());
+  if (point <= 0) {
+    result += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  } else if (point >= count) {
+    result += digits + std::string(static_cast<std::size_t>(point - count), '0');
+  } else {
+    result += digits.substr(0, static_cast<std::size_t>(point)) + "." +
+              digits.substr(static_cast<std::size_t>(point));
+  }
+  return result;
 }
 
 std::string exact_text(double value) {

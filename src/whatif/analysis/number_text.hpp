@@ -7,11 +7,23 @@
 
 namespace acrewise::whatif {
 
-// "13798.00", "-0.50": the two decimals that the analysis report shows for the figure.
-std::string money_text(double value);
+// Whether a money figure carries its dollar sign, or stands in a table of the sheet
+// whose heading gives the unit ("Price ($)", "Dollars per acre.").
+enum class DollarSign { Shown, InHeading };
 
-// "$13798.00", "-$0.50": money_text with its dollar sign, for the pictures.
-std::string dollar_text(double value);
+// "$13,798.00", "-$12.34", "$0.00": money as a person reads it, in the text output,
+// on the sheet and in the charts: to the cent as the analysis report rounds it, the
+// thousands set apart, the sign before the dollar sign ("13,798.00", "-12.34" where
+// the heading has it).
+std::string money_text(double value, DollarSign sign = DollarSign::Shown);
+
+// A figure of the plan in money (a price, a cost per acre) as money_text writes it,
+// from the single's seven significant digits as the program's listing shows them.
+std::string plan_money_text(float value, DollarSign sign = DollarSign::Shown);
+
+// "13798.00", "-0.50": to the cent as a plain number, for CSV and for percents to two
+// decimals.
+std::string cents_text(double value);
 
 // "+10", "-2.5", "0": a change in percent, signed unless 0.
 std::string change_text(double change);
@@ -30,9 +42,15 @@ std::string percent_number_text(double value);
 // The shortest text that reads back as exactly `value` ("95.925", "-30", "1e+21").
 std::string exact_text(double value);
 
-// A single-precision value of the plan (acres, yields, prices) to two decimals from
-// its seven significant digits, as the program's listing shows it: "3.50", "0.90".
+// A single-precision value of the plan (acres, yields) to two decimals from its seven
+// significant digits, as the program's listing shows it: "3.50", "0.90".
 std::string plan_value_text(float value);
+
+// The shortest decimal that reads back, as the nearest single, to the same value:
+// plain digits with a point where needed ("0.01", "4.4", "1000000"), never an
+// exponent; a negative zero is "0". How tract files, their messages and the JSON
+// output write the plan's figures.
+std::string shortest_decimal(float value);
 
 // A number to `decimals` places for the ticks of an axis, "+" before a positive one
 // where `signed_plus`, never "-0".

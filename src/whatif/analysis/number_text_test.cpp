@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <utility>
 
 namespace acrewise::whatif {
 namespace {
 
-TEST(MoneyText, TwoDecimalsHalfUpAsTheReportWithALeadingZero) {
+TEST(CentsText, TwoDecimalsHalfUpAsTheReportWithALeadingZero) {
   struct Case {
     double value;
     const char* text;
@@ -29,14 +30,37 @@ TEST(MoneyText, TwoDecimalsHalfUpAsTheReportWithALeadingZero) {
       {-1e45, "-999999999999999929757289024535551219930759168.00"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(money_text(c.value), c.text) << c.value;
+    EXPECT_EQ(cents_text(c.value), c.text) << c.value;
 }
 
-// The sign goes before the dollar sign; a zero reached from below has none.
-TEST(DollarText, MoneyWithItsSignBeforeTheDollar) {
-  EXPECT_EQ(dollar_text(13798), "$13798.00");
-  EXPECT_EQ(dollar_text(-6.37), "-$6.37");
-  EXPECT_EQ(dollar_text(-0.004), "$0.00");
+// The cents with the dollar sign after the sign and a comma before every three digits
+// of the whole dollars, counted from the point.
+TEST(MoneyText, DollarsWithTheirThousandsApartAndTheSignFirst) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "$0.00"},
+      {-0.004, "$0.00"},  // a zero reached from below has no sign
+      {-6.37, "-$6.37"},
+      {86.2375, "$86.24"},
+      {999.99, "$999.99"},
+      {999.995, "$1,000.00"},  // the rounding carries into a new group
+      {11549, "$11,549.00"},
+      {-1234.5, "-$1,234.50"},
+      {100000, "$100,000.00"},
+      {264080, "$264,080.00"},
+      {1234567.891, "$1,234,567.89"},
+      {-1e45, "-$999,999,999,999,999,929,757,289,024,535,551,219,930,759,168.00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(money_text(c.value), c.text) << c.value;
+    // In a table headed with the unit: the same figure without its dollar sign.
+    std::string unsigned_text = c.text;
+    unsigned_text.erase(unsigned_text.find('$'), 1);
+    EXPECT_EQ(money_text(c.value, DollarSign::InHeading), unsigned_text) << c.value;
+  }
 }
 
 TEST(PlanValueText, SevenSignificantDigitsOfTheSingle) {
@@ -46,7 +70,36 @@ TEST(PlanValueText, SevenSignificantDigitsOfTheSingle) {
   // 123456.789f is 123456.7890625: a single keeps seven digits, 123456.8, where the
   // double's sixteen give 123456.79.
   EXPECT_EQ(plan_value_text(123456.789f), "123456.80");
-  EXPECT_EQ(money_text(123456.789f), "123456.79");
+  EXPECT_EQ(cents_text(123456.789f), "123456.79");
+  // A price or a cost of the plan: the same digits as money.
+  EXPECT_EQ(plan_money_text(123456.789f), "$123,456.80");
+  EXPECT_EQ(plan_money_text(4.4f), "$4.40");
+  EXPECT_EQ(plan_money_text(123456.789f, DollarSign::InHeading), "123,456.80");
+}
+
+// The fewest digits that the nearest single reads back as: a figure of the plan as
+// written, not as its binary value's seventeen digits.
+TEST(ShortestDecimal, FewestDigitsThatReadBackAsTheSingle) {
+  const std::pair<float, const char*> cases[] = {
+      {4.4f, "4.4"},  // 4.400000095367432 as a double
+      {1.2f, "1.2"},
+      {0.01f, "0.01"},
+      {160.0f, "160"},
+      {1000000.0f, "1000000"},  // no exponent
+      {-0.0f, "0"},
+      // 123456.7890625: 123456.8 reads back as 123456.796875, the next single up.
+      {123456.789f, "123456.79"},
+      // A large single as its fewest digits and zeros, not its exact value, on every
+      // platform: 123456789 is held as 123456792, the largest single, (2 - 2^-23) x
+      // 2^127, is 340282346638528859811704183484516925440.
+      {123456789.0f, "123456790"},
+      {3.40282347e38f, "340282350000000000000000000000000000000"},
+      {1e-7f, "0.0000001"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(shortest_decimal(value), text) << value;
+    EXPECT_EQ(std::strtof(text, nullptr), value) << text;  // and it reads back
+  }
 }
 
 TEST(PercentText, SignedPercentsAsShortAsTheyReadBack) {

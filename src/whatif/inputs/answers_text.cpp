@@ -15,7 +15,7 @@
 #include "answers/reply_line.hpp"
 #include "dialogue/answer_limits.hpp"
 #include "whatif/analysis/crop_text.hpp"
-#include "whatif/inputs/shortest_decimal.hpp"
+#include "whatif/analysis/number_text.hpp"
 
 namespace acrewise::whatif::inputs {
 namespace {

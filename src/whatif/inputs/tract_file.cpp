@@ -35,7 +35,6 @@
 #include "whatif/analysis/leases.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/utf8.hpp"
-#include "whatif/inputs/shortest_decimal.hpp"
 #include "whatif/inputs/tract_bytes.hpp"
 
 namespace acrewise::whatif::inputs {
@@ -844,6 +843,7 @@ void name_analysis(const Tract& tract, TractAnalysis& analysis) {
   analysis.operator_name = tract.operator_name;
   analysis.landowner = tract.landowner;
   analysis.location = tract.location;
+  analysis.from_tract_file = true;
 }
 
 }  // namespace acrewise::whatif::inputs

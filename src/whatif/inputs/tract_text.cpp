@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "whatif/analysis/crop_text.hpp"
-#include "whatif/inputs/shortest_decimal.hpp"
+#include "whatif/analysis/number_text.hpp"
 
 namespace acrewise::whatif::inputs {
 namespace {

@@ -68,9 +68,13 @@ TEST(PaintSheetPicture, OnePagePerFileWithItsTextReal) {
               .output;
       EXPECT_NE(text.find("Cash rent bid: " + tracts[page].file), std::string::npos) << text;
       EXPECT_NE(text.find("2024-05-01"), std::string::npos);
-      EXPECT_NE(text.find(money_text(tracts[page].result.max_rent_bid)), std::string::npos) << text;
+      // The figures and the grid under their headings' dollar signs.
+      EXPECT_NE(text.find(money_text(tracts[page].result.max_rent_bid, DollarSign::InHeading)),
+                std::string::npos)
+          << text;
       for (const GridCell& cell : tracts[page].grid.cells) {
-        EXPECT_NE(text.find(money_text(cell.max_rent_bid_per_acre)), std::string::npos)
+        EXPECT_NE(text.find(money_text(cell.max_rent_bid_per_acre, DollarSign::InHeading)),
+                  std::string::npos)
             << cell.max_rent_bid_per_acre << " on page " << number;
       }
     }

@@ -287,7 +287,7 @@ class TractChart {
       }
       return boxes;
     };
-    const std::string rent_text = "Asking rent " + dollar_text(asking_->rent_per_acre);
+    const std::string rent_text = "Asking rent " + money_text(asking_->rent_per_acre);
     Text rent = make_text(rent_text + rent_note_, label_style_, measure_, asking_rent_colour());
     std::optional<Box> both = placer_->try_place(candidates(rent.box.width, rent.box.height));
     Text note;
@@ -313,7 +313,7 @@ class TractChart {
 
   // The base case and the break-even change, each near its point.
   void point_labels() {
-    Text base_label = make_text("Base case " + dollar_text(base_), label_style_, measure_);
+    Text base_label = make_text("Base case " + money_text(base_), label_style_, measure_);
     const double base_gap = big_ + margin_ * 2;
     base_label.box = placer_->place_clear(
         base_at_, around(base_at_, {base_label.box.width, base_label.box.height}, base_gap));

@@ -86,11 +86,10 @@ class CompareChart {
     }
     if (asked > 0) {
       const bool every = asked == tracts_.size();
-      rent_label_ = make_text(
-          every && same
-              ? "Asking rent " + dollar_text(first) + ", every tract's"
-              : std::string("Each tract's own asking rent") + (every ? "" : ", where asked"),
-          label_style_, measure_);
+      rent_label_ = make_text(every && same ? "Asking rent " + money_text(first) + ", every tract's"
+                                            : std::string("Each tract's own asking rent") +
+                                                  (every ? "" : ", where asked"),
+                              label_style_, measure_);
       top_ += rent_label_.box.height + 0.3 * pad_;
     }
   }
@@ -144,7 +143,7 @@ class CompareChart {
                                         Cut::Start, label_style_, measure_),
                                  label_style_, measure_));
       widest_name_ = std::max(widest_name_, names_.back().box.width);
-      figure_texts_.push_back(make_text(dollar_text(values_[i]), label_style_, measure_));
+      figure_texts_.push_back(make_text(money_text(values_[i]), label_style_, measure_));
       (values_[i] < 0 ? widest_negative_ : widest_positive_) = std::max(
           values_[i] < 0 ? widest_negative_ : widest_positive_, figure_texts_.back().box.width);
     }

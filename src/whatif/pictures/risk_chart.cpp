@@ -80,8 +80,8 @@ class RiskChart {
   std::string entry_text(const LeaseRisk& lease) const {
     const Lease& kind = whatif::lease(lease.lease);
     std::string name(kind.line.label);
-    if (kind.constant) name.append(" ").append(dollar_text(lease.owner_mean_rent));
-    return name.append(": short ").append(money_text(lease.probability_short * 100)).append("%");
+    if (kind.constant) name.append(" ").append(money_text(lease.owner_mean_rent));
+    return name.append(": short ").append(cents_text(lease.probability_short * 100)).append("%");
   }
 
   void legend_size() {

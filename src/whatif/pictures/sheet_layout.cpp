@@ -144,7 +144,7 @@ SheetLayout layout_sheet(const TractAnalysis& tract, Paper paper, std::string_vi
   const Page page(layout, measure, smallest);
   std::string widest;
   for (const GridCell& cell : grid.cells) {
-    std::string text = money_text(cell.max_rent_bid_per_acre);
+    std::string text = money_text(cell.max_rent_bid_per_acre, DollarSign::InHeading);
     if (text.size() > widest.size()) widest = std::move(text);
   }
   const double frame_width = size.width - 2 * margin;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -64,30 +65,32 @@ TEST(SheetLayout, ThePlanTheFourteenFiguresAndTheGrid) {
                              "50.00", "2.00", "35.00", "45.00", "10.00"})
     EXPECT_TRUE(has_text(layout, figure)) << figure;
   EXPECT_TRUE(has_text(layout,
-                       "Additional machinery $5000.00; hired labor 20.00 hours at $5.00 an "
+                       "Additional machinery $5,000.00; hired labor 20.00 hours at $5.00 an "
                        "hour;"));
   EXPECT_TRUE(has_text(layout, "Every assumption at its default."));
-  // The worked example's fourteen figures, as the long report shows them.
+  // The worked example's fourteen figures, as the long report shows them, the thousands
+  // set apart under the heading's dollar sign.
   for (const char* figure :
-       {"15500.00", "9217.50", "720.00", "25437.50", "5750.00", "100.00", "357.00", "6307.00",
-        "900.00", "4432.50", "11639.50", "13798.00", "86.24"})
+       {"15,500.00", "9,217.50", "720.00", "25,437.50", "5,750.00", "100.00", "357.00", "6,307.00",
+        "900.00", "4,432.50", "11,639.50", "13,798.00", "86.24"})
     EXPECT_TRUE(has_text(layout, figure)) << figure;
   for (const char* label :
-       {"Return from government payments:", "Gross returns", "Less:", "Total cash costs",
-        "Total costs other than rent", "Maximum cash rent bid per acre"})
+       {"The figures ($)", "Return from government payments:", "Deficiency payment",
+        "Diversion payment", "Gross returns", "Less:", "Total cash costs",
+        "Total costs other than rent", "Maximum cash rent bid per acre", "Bid per acre ($)"})
     EXPECT_TRUE(has_text(layout, label)) << label;
   // Every cell of the grid, and its heads.
   EXPECT_EQ(layout.prices_shown.size(), 7u);
   EXPECT_EQ(layout.yields_shown.size(), 7u);
   for (const GridCell& cell : tract.grid.cells)
-    EXPECT_TRUE(has_text(layout, money_text(cell.max_rent_bid_per_acre)))
+    EXPECT_TRUE(has_text(layout, money_text(cell.max_rent_bid_per_acre, DollarSign::InHeading)))
         << cell.max_rent_bid_per_acre;
   for (const char* head : {"-30%", "0%", "+30%"})
     EXPECT_TRUE(has_text(layout, head)) << head;
   for (const char* line :
        {"Asking rent $100.00 an acre", "Margin -$13.76 an acre", "Break-even price change +14.3%",
         "Break-even yield change +14.3%",
-        "With a cushion of 10% of the gross returns:", "    bid $11254.25, $70.34 an acre"})
+        "With a cushion of 10% of the gross returns:", "    bid $11,254.25, $70.34 an acre"})
     EXPECT_TRUE(has_text(layout, line)) << line;
   ASSERT_TRUE(layout.chart);
   EXPECT_EQ(layout.chart->series.size(), 7u);
@@ -271,6 +274,7 @@ TractAnalysis named_tract(bool widest) {
   tract.operator_name = "A. Operator";
   tract.landowner = "B. Owner";
   tract.location = "Cass County";
+  tract.from_tract_file = true;
   return tract;
 }
 
@@ -280,14 +284,29 @@ TEST(SheetLayout, ATractsNamesKindsLaborHoursAndPayments) {
   EXPECT_TRUE(has_text(layout, "Operator A. Operator; Landowner B. Owner; Location Cass County"));
   // WHEAT is wheat (1.83 hours); BARLEY made other (2.00 hours); 25 a planted acre of
   // wheat's 100 acres are the other payments.
-  for (const char* text : {"Kind", "Labor h/acre", "Payments ($/acre)", "wheat", "other crops",
-                           "1.83", "25.00", "Other payments", "2500.00"})
+  for (const char* text :
+       {"Kind", "Labor h/acre", "Payments ($/acre)", "wheat", "other crops", "1.83", "25.00",
+        "Return from government payments:", "Other payments", "2,500.00"})
     EXPECT_TRUE(has_text(layout, text)) << text;
+  // Without the 1987 program's answers a tract file has no rows for its payments.
+  for (const char* text : {"Deficiency payment", "Diversion payment"})
+    EXPECT_FALSE(has_text(layout, text)) << text;
   expect_readable(layout, "named tract");
+
+  // Nor, without other payments, the heading they stood under.
+  TractAnalysis unpaid = named_tract(false);
+  for (dialogue::Crop& crop : unpaid.plan.crops)
+    crop.payments = 0;
+  unpaid.result = fixtures::computed(unpaid.plan);
+  const SheetLayout plain = layout_sheet(unpaid, Paper::Letter, "2024-05-01", fonts());
+  for (const char* text : {"Return from government payments:", "Deficiency payment",
+                           "Diversion payment", "Other payments"})
+    EXPECT_FALSE(has_text(plain, text)) << text;
+  EXPECT_TRUE(has_text(plain, "Return from sale of crop"));
 
   // Twenty crops with every column: the headings give their units to a note.
   const SheetLayout widest = layout_sheet(named_tract(true), Paper::Letter, "2024-05-01", fonts());
-  for (const char* text : {"Labor", "Payments", "ASCS yield",
+  for (const char* text : {"Labor", "Payments", "ASCS yield", "Deficiency payment",
                            "Yield in units an acre, price in dollars a unit, costs and payments "
                            "in dollars an acre, labor in hours an acre."})
     EXPECT_TRUE(has_text(widest, text)) << text;
@@ -311,9 +330,10 @@ TEST(SheetLayout, FiguresTooWideForTheReportAreWrittenInFull) {
   plan.add_crop(10000, 10000, 999, 0, fixtures::crop_name("CORN"));
   const TractAnalysis tract = analysed("big.txt", plan);
   const SheetLayout layout = layout_sheet(tract, Paper::Letter, "2024-05-01", fonts());
-  // About 99.9 billion dollars: 14 digits before the point, where F10.2 holds 7.
-  const std::string sales = money_text(tract.result.crop_sales_return);
-  EXPECT_EQ(sales.size(), std::string("99900000000.00").size()) << sales;
+  // 10000 acres of 10000 units at $999: about 99.9 billion dollars (in single precision),
+  // 11 digits before the point where F10.2 holds 7, their thousands set apart.
+  const std::string sales = money_text(tract.result.crop_sales_return, DollarSign::InHeading);
+  EXPECT_TRUE(std::regex_match(sales, std::regex(R"(99,[89]\d\d,\d{3},\d{3}\.\d{2})"))) << sales;
   EXPECT_TRUE(has_text(layout, sales)) << sales;
   expect_readable(layout, "big figures");  // no asterisks anywhere
 }

@@ -26,26 +26,28 @@ std::vector<std::string> changed_assumptions(const FarmPlan& plan) {
   FarmPlan defaults = plan;
   defaults.set_defaults();
   std::vector<std::string> items;
-  const auto changed = [&items](float value, float normal, const std::string& what,
-                                const std::string& before, const std::string& after) {
+  const auto changed = [&items](float value, float normal, const std::string& what, bool money,
+                                const std::string& after) {
     if (value == normal) return;
-    items.push_back(what + " " + before + plan_value_text(value) + after + " (default " + before +
-                    plan_value_text(normal) + after + ")");
+    const auto text = [money](float figure) {
+      return money ? plan_money_text(figure) : plan_value_text(figure);
+    };
+    items.push_back(what + " " + text(value) + after + " (default " + text(normal) + after + ")");
   };
   changed(plan.operator_labor_rate, defaults.operator_labor_rate, "operator labor and management",
-          "$", " an hour");
+          true, " an hour");
   changed(plan.fallow_cost_per_acre, defaults.fallow_cost_per_acre,
-          "cost of summerfallow and setaside", "$", " an acre");
+          "cost of summerfallow and setaside", true, " an acre");
   changed(plan.machinery_fixed_cost_pct, defaults.machinery_fixed_cost_pct, "machinery fixed cost",
-          "", "% of the price a year");
+          false, "% of the price a year");
   for (std::size_t code = 1; code <= dialogue::crop_kind_count; ++code) {
     const auto kind = static_cast<CropKind>(code);
     changed(plan.labor_hours_per_acre[kind], defaults.labor_hours_per_acre[kind],
-            "labor hours per acre of " + std::string(crop_kind_text(kind)), "", "");
+            "labor hours per acre of " + std::string(crop_kind_text(kind)), false, "");
   }
   for (CropKind kind : {CropKind::Wheat, CropKind::Barley, CropKind::Oats, CropKind::Corn}) {
     changed(plan.deficiency_rate[kind], defaults.deficiency_rate[kind],
-            "deficiency rate of " + std::string(crop_kind_text(kind)), "$", " a bushel");
+            "deficiency rate of " + std::string(crop_kind_text(kind)), true, " a bushel");
   }
   return items;
 }
@@ -65,8 +67,8 @@ std::vector<Row> crop_rows(const FarmPlan& plan) {
     Row row{{crop_name(crop)},
             {plan_value_text(crop.acres)},
             {plan_value_text(crop.yield_per_acre)},
-            {plan_value_text(crop.sale_price)},
-            {plan_value_text(crop.cash_cost_per_acre)},
+            {plan_money_text(crop.sale_price, DollarSign::InHeading)},
+            {plan_money_text(crop.cash_cost_per_acre, DollarSign::InHeading)},
             {},
             {},
             {std::string(crop_kind_text(crop.kind))},
@@ -88,8 +90,8 @@ std::vector<Row> crop_rows(const FarmPlan& plan) {
   if (std::any_of(plan.crops.begin(), plan.crops.begin() + plan.crop_count, paid)) {
     rows.front().push_back({"Payments ($/acre)", true});
     for (std::int16_t i = 0; i < plan.crop_count; ++i)
-      rows[static_cast<std::size_t>(i) + 1].push_back(
-          {plan_value_text(plan.crops[static_cast<std::size_t>(i)].payments)});
+      rows[static_cast<std::size_t>(i) + 1].push_back({plan_money_text(
+          plan.crops[static_cast<std::size_t>(i)].payments, DollarSign::InHeading)});
   }
   // The farm program's columns only where some crop has its answers, so that a tract
   // of today has room for its kinds and payments.
@@ -115,18 +117,24 @@ void without_units(Row& head) {
   }
 }
 
-std::vector<Row> figure_rows(const dialogue::RentBidResult& r) {
+std::vector<Row> figure_rows(const TractAnalysis& tract) {
+  const dialogue::RentBidResult& r = tract.result;
   const auto figure = [](std::string label, double value, int indent = 0, bool bold = false) {
-    return Row{{std::move(label), bold, ink, false, indent}, {money_text(value), bold}};
+    return Row{{std::move(label), bold, ink, false, indent},
+               {money_text(value, DollarSign::InHeading), bold}};
   };
-  std::vector<Row> rows{
-      figure("Return from sale of crop", r.crop_sales_return),
-      Row{{"Return from government payments:"}, {}},
-      figure("Deficiency payment", r.deficiency_payment, 1),
-      figure("Diversion payment", r.diversion_payment, 1),
-  };
-  // A tract file's other payments; answer files have none, and no line for them.
-  if (r.other_payments != 0) rows.push_back(figure("Other payments", r.other_payments, 1));
+  std::vector<Row> rows{figure("Return from sale of crop", r.crop_sales_return)};
+  // The 1987 program's payments as the report shows them, but of a tract file only those
+  // it has; its other payments, which answer files have none of, where there are any.
+  std::vector<Row> payments;
+  for (const auto& [label, value] : {std::pair{"Deficiency payment", r.deficiency_payment},
+                                     {"Diversion payment", r.diversion_payment}})
+    if (!tract.from_tract_file || value != 0) payments.push_back(figure(label, value, 1));
+  if (r.other_payments != 0) payments.push_back(figure("Other payments", r.other_payments, 1));
+  if (!payments.empty()) {
+    rows.push_back(Row{{"Return from government payments:"}, {}});
+    rows.insert(rows.end(), payments.begin(), payments.end());
+  }
   rows.insert(rows.end(),
               {
                   figure("Gross returns", r.gross_returns, 0, true),
@@ -159,8 +167,8 @@ std::vector<Row> grid_rows(const TractAnalysis& tract, const std::vector<std::si
       const bool base = cell.price_change == 0 && cell.yield_change == 0;
       const bool short_of_rent =
           tract.asking_rent && cell.max_rent_bid_per_acre < tract.asking_rent->rent_per_acre;
-      row.push_back(
-          {money_text(cell.max_rent_bid_per_acre), base, short_of_rent ? below_rent : ink, base});
+      row.push_back({money_text(cell.max_rent_bid_per_acre, DollarSign::InHeading), base,
+                     short_of_rent ? below_rent : ink, base});
     }
     rows.push_back(std::move(row));
   }
@@ -173,8 +181,8 @@ std::vector<std::string> rent_lines(const TractAnalysis& tract) {
     const auto change = [](const std::optional<double>& at) {
       return at ? break_even_text(*at) : std::string("none from -100% to +1000%");
     };
-    lines.push_back("Asking rent " + dollar_text(asking->rent_per_acre) + " an acre");
-    lines.push_back("Margin " + dollar_text(asking->margin_per_acre) + " an acre");
+    lines.push_back("Asking rent " + money_text(asking->rent_per_acre) + " an acre");
+    lines.push_back("Margin " + money_text(asking->margin_per_acre) + " an acre");
     lines.push_back("Break-even price change " + change(asking->price_change));
     lines.push_back("Break-even yield change " + change(asking->yield_change));
   }
@@ -185,8 +193,8 @@ std::vector<std::string> rent_lines(const TractAnalysis& tract) {
                          .ptr;
     lines.push_back("With a cushion of " + std::string(percent.data(), end) +
                     "% of the gross returns:");
-    lines.push_back("    bid " + dollar_text(cushion->max_rent_bid) + ", " +
-                    dollar_text(cushion->max_rent_bid_per_acre) + " an acre");
+    lines.push_back("    bid " + money_text(cushion->max_rent_bid) + ", " +
+                    money_text(cushion->max_rent_bid_per_acre) + " an acre");
   }
   return lines;
 }
@@ -306,11 +314,11 @@ double plan_section(Page& page, const FarmPlan& plan, const Frame& frame, double
   }
   y += page.paragraph(
       "",
-      {plan.machinery_cost != 0 ? "additional machinery " + dollar_text(plan.machinery_cost)
+      {plan.machinery_cost != 0 ? "additional machinery " + money_text(plan.machinery_cost)
                                 : "no additional machinery",
        plan.hired_labor_hours != 0 || plan.hired_labor_wage != 0
            ? "hired labor " + plan_value_text(plan.hired_labor_hours) + " hours at " +
-                 dollar_text(plan.hired_labor_wage) + " an hour"
+                 money_text(plan.hired_labor_wage) + " an hour"
            : "no hired labor",
        "interest rate on operating capital " + plan_value_text(plan.interest_rate) + "%"},
       left, y, frame.width, true);
@@ -328,7 +336,7 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
                                       const SheetLayout& layout, const Frame& frame, double y) {
   const double left = frame.left;
   const double width = frame.width;
-  const std::vector<Row> figures = figure_rows(tract.result);
+  const std::vector<Row> figures = figure_rows(tract);
   const double figures_width =
       Page::table_width(page.column_widths(figures, width), page.column_gap());
   const double band_top = y;
@@ -339,7 +347,7 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
   const std::vector<Row> grid = grid_rows(tract, layout.prices_shown, layout.yields_shown);
   const double grid_width =
       Page::table_width(page.column_widths(grid, width, true), page.column_gap());
-  const double right_left = left + figures_width + page.size() * 3;
+  const double right_left = left + figures_width + page.size() * 2;
   const double right_width = frame.right() - right_left;
   const bool grid_beside = grid_width <= right_width;
   if (!grid_beside && grid_width > width) return std::nullopt;
@@ -412,9 +420,9 @@ double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, 
                       {"price sd " + exact_text(t.price_sd) + "%, yield sd " +
                            exact_text(t.yield_sd) + "%, correlation " + exact_text(t.correlation) +
                            ", seed " + std::to_string(t.seed) + ", drawn for " + crops,
-                       "bid mean " + dollar_text(risk.bid.mean) + ", 5th percentile " +
-                           dollar_text(risk.bid.p5) + ", median " + dollar_text(risk.bid.p50) +
-                           ", 95th percentile " + dollar_text(risk.bid.p95)},
+                       "bid mean " + money_text(risk.bid.mean) + ", 5th percentile " +
+                           money_text(risk.bid.p5) + ", median " + money_text(risk.bid.p50) +
+                           ", 95th percentile " + money_text(risk.bid.p95)},
                       frame.left, y, frame.width, true);
   if (risk.leases.empty()) return y + page.size() * 0.7;
   y += page.size() * 0.3;
@@ -426,14 +434,15 @@ double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, 
                          {"Owner mean rent", true},
                          {"Owner sd", true}}};
   for (const LeaseRisk& lease : risk.leases)
-    rows.push_back(
-        {{std::string(whatif::lease(lease.lease).line.label)},
-         {money_text(lease.probability_short * 100) + "%"},
-         {money_text(lease.mean_margin), false, lease.mean_margin < 0 ? below_rent : ink},
-         {money_text(lease.p5_margin), false, lease.p5_margin < 0 ? below_rent : ink},
-         {money_text(lease.expected_shortfall)},
-         {money_text(lease.owner_mean_rent)},
-         {money_text(lease.owner_sd_rent)}});
+    rows.push_back({{std::string(whatif::lease(lease.lease).line.label)},
+                    {cents_text(lease.probability_short * 100) + "%"},
+                    {money_text(lease.mean_margin, DollarSign::InHeading), false,
+                     lease.mean_margin < 0 ? below_rent : ink},
+                    {money_text(lease.p5_margin, DollarSign::InHeading), false,
+                     lease.p5_margin < 0 ? below_rent : ink},
+                    {money_text(lease.expected_shortfall, DollarSign::InHeading)},
+                    {money_text(lease.owner_mean_rent, DollarSign::InHeading)},
+                    {money_text(lease.owner_sd_rent, DollarSign::InHeading)}});
   std::vector<Align> aligns(rows.front().size(), Align::Right);
   aligns[0] = Align::Left;
   y += page.table(rows, aligns, frame.left, y, true, frame.width * 0.3);

@@ -53,7 +53,7 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
     head.push_back({capitalised(lease->line.label), true});
   std::vector<Row> rows{std::move(head)};
   const auto optional_money = [](const std::optional<double>& value) {
-    return value ? money_text(*value) : std::string("-");
+    return value ? money_text(*value, DollarSign::InHeading) : std::string("-");
   };
   const double footer_top = footer(page, frame, size.height);
   const auto fitting = static_cast<std::size_t>(
@@ -62,7 +62,8 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
   for (const TractAnalysis& tract : tracts) {
     if (rows.size() > fitting) break;
     const std::optional<Negotiation>& n = tract.negotiation;
-    Row row{{displayable(tract.name)}, {money_text(tract.result.max_rent_bid_per_acre)}};
+    Row row{{displayable(tract.name)},
+            {money_text(tract.result.max_rent_bid_per_acre, DollarSign::InHeading)}};
     if (floors) {
       row.push_back({n ? optional_money(n->floor_per_acre) : "-"});
       // A floor above the bid leaves a band below 0, in red, as the caption says.

@@ -1,63 +1,22 @@
 #include "whatif/pictures/text_fit.hpp"
 
-#include <algorithm>
-
-#include "whatif/analysis/utf8.hpp"
-
 namespace acrewise::whatif {
 namespace {
 
-constexpr std::string_view ellipsis = "\xE2\x80\xA6";
+WidthOf measured(const TextStyle& style, const TextMeasure& measure) {
+  return [&](std::string_view text) { return measure.measure(text, style).width; };
+}
 
 }  // namespace
 
 std::string elided(std::string_view text, double width, Cut cut, const TextStyle& style,
                    const TextMeasure& measure) {
-  if (measure.measure(text, style).width <= width) return std::string(text);
-  // Where each character after the first begins: the places a cut may fall.
-  std::vector<std::size_t> starts;
-  for (std::size_t at = 0; at < text.size();) {
-    at = utf8_next(text, at);
-    if (at < text.size()) starts.push_back(at);
-  }
-  if (cut == Cut::Start) {
-    // The least cut from the start that fits.
-    for (const std::size_t at : starts) {
-      std::string shorter = std::string(ellipsis) + std::string(text.substr(at));
-      if (measure.measure(shorter, style).width <= width) return shorter;
-    }
-  } else {
-    // The most kept from the start that fits, down to nothing.
-    starts.insert(starts.begin(), 0);
-    for (auto at = starts.rbegin(); at != starts.rend(); ++at) {
-      std::string shorter = std::string(text.substr(0, *at)) + std::string(ellipsis);
-      if (measure.measure(shorter, style).width <= width) return shorter;
-    }
-  }
-  return std::string(ellipsis);
+  return elided(text, width, cut, measured(style, measure));
 }
 
 std::vector<std::string> wrapped_words(std::string_view words, double width, const TextStyle& style,
                                        const TextMeasure& measure) {
-  if (words.empty()) return {};
-  if (measure.measure(words, style).width <= width) return {std::string(words)};
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t at = 0;
-  while (at < words.size()) {
-    const std::size_t end = std::min(words.find(' ', at), words.size());
-    const std::string_view word = words.substr(at, end - at);
-    at = end + 1;
-    std::string longer = line.empty() ? std::string(word) : line + " " + std::string(word);
-    if (!line.empty() && measure.measure(longer, style).width > width) {
-      lines.push_back(std::move(line));
-      line = std::string(word);
-    } else {
-      line = std::move(longer);
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
+  return wrapped_words(words, width, measured(style, measure));
 }
 
 }  // namespace acrewise::whatif

@@ -38,7 +38,7 @@ void CsvRows::field(const std::optional<double>& value) {
 
 void CsvRows::money(double value) {
   separate();
-  out_ += money_text(value);
+  out_ += cents_text(value);
 }
 
 void CsvRows::money(const std::optional<double>& value) {

@@ -1,5 +1,6 @@
 // The JSON writer, through nlohmann/json: numbers are written as the shortest text
-// that reads back as the very double computed; a file name that is no UTF-8 has its
+// that reads back as the very double computed, the plan's singles as the shortest that
+// reads back as the single; a file name that is no UTF-8 has its
 // bad bytes escaped (json_name), so every string is valid as it is.
 #include <array>
 #include <charconv>
@@ -10,6 +11,7 @@
 #include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
+#include "whatif/analysis/number_text.hpp"
 #include "whatif/writers/format_parts.hpp"
 #include "whatif/writers/json_values.hpp"
 
@@ -183,18 +185,27 @@ void append_nested(const Json& value, int depth, std::string& out) {
 }
 
 // Each crop as a tract file gives it, with the labor hours its kind takes.
+// A figure of the plan, a single, as the double of its shortest decimal: written as a
+// tract file writes it ("4.4", not 4.400000095367432), it reads back as the same single.
+double plan_figure(float value) {
+  const std::string text = shortest_decimal(value);
+  double figure = 0;
+  std::from_chars(text.data(), text.data() + text.size(), figure);
+  return figure;
+}
+
 Json crops_array(const dialogue::FarmPlan& plan) {
   Json crops = Json::array();
   for (std::int16_t i = 0; i < plan.crop_count; ++i) {
     const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
     crops.push_back({{"name", trimmed_crop_name(crop)},
                      {"kind", crop_kind_key(crop.kind)},
-                     {"acres", crop.acres},
-                     {"yield", crop.yield_per_acre},
-                     {"price", crop.sale_price},
-                     {"cash_costs", crop.cash_cost_per_acre},
-                     {"labor_hours_per_acre", plan.labor_hours_per_acre[crop.kind]},
-                     {"payments", crop.payments}});
+                     {"acres", plan_figure(crop.acres)},
+                     {"yield", plan_figure(crop.yield_per_acre)},
+                     {"price", plan_figure(crop.sale_price)},
+                     {"cash_costs", plan_figure(crop.cash_cost_per_acre)},
+                     {"labor_hours_per_acre", plan_figure(plan.labor_hours_per_acre[crop.kind])},
+                     {"payments", plan_figure(crop.payments)}});
   }
   return crops;
 }
@@ -294,7 +305,7 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
   ObjectText::indent(out, 1);
   ObjectText object(out, 1);
   object.text("file", json_name(tract.file));
-  object.number("total_acres", static_cast<double>(tract.plan.total_acres));
+  object.number("total_acres", plan_figure(tract.plan.total_acres));
   write_result(object.object("result"), tract.result);
   object.array("grid");
   write_grid(tract, out);

@@ -91,31 +91,33 @@ TEST(NegotiationOutput, TextStatesBothSidesAndTheRentMethods) {
   write_text(worked_with(every_term()), {}, out);
   const std::vector<std::string> lines = lines_of(out);
   expect_block(lines,
-               {"Both sides of the rent", "  Tenant's maximum bid 86.24 per acre",
-                "  Owner's floor 90.00 per acre: land value 3000.00 x 2.5% + property tax 10.00 + "
-                "other costs 5.00",
-                "  The floor is above the bid by 3.76 per acre: no rent satisfies both",
-                "  The bid's return on the land value of 3000.00: gross 2.87%, net 2.37% (after "
-                "tax and other costs)",
-                "  Revenue per acre (R) 96.88, the crop sales", "  Terms: fixed rent $90.00",
+               {"Both sides of the rent", "  Tenant's maximum bid $86.24 per acre",
+                // 102 and 101 characters: each broken in two lines as even as they go.
+                "  Owner's floor $90.00 per acre: land value $3,000.00",
+                "    x 2.5% + property tax $10.00 + other costs $5.00",
+                "  The floor is above the bid by $3.76 per acre: no rent satisfies both",
+                "  The bid's return on the land value of $3,000.00:",
+                "    gross 2.87%, net 2.37% (after tax and other costs)",
+                "  Revenue per acre (R) $96.88, the crop sales", "  Terms: fixed rent $90.00",
                 "  Terms: flexible lease: base $80.00 + 40% of the crop sales above $90.00, at "
                 "most $120.00",
                 "  Terms: share of gross 25% of the crop sales",
-                "  Terms: crop share: the owner takes 50% of the crop sales with payments, pays "
-                "40% of the cash costs, less 10% for the owner's risk",
-                "", "Rent methods, per acre", "  lease              rent  tenant's margin  in band",
-                "  fixed             90.00            -3.76       no",
-                "  flexible (bonus)  82.75             3.49       no",
-                "  share of gross    24.22            62.02       no",
-                "  crop share        58.61            27.63       no"});
-  expect_block(lines, {"Break-even under the fixed rent of 90.00 per acre",
+                // 129 characters: broken after "with", 64 and 70, the evenest of the breaks.
+                "  Terms: crop share: the owner takes 50% of the crop sales with",
+                "    payments, pays 40% of the cash costs, less 10% for the owner's risk", "",
+                "Rent methods, per acre", "  lease               rent  tenant's margin  in band",
+                "  fixed             $90.00           -$3.76       no",
+                "  flexible (bonus)  $82.75            $3.49       no",
+                "  share of gross    $24.22           $62.02       no",
+                "  crop share        $58.61           $27.63       no"});
+  expect_block(lines, {"Break-even under the fixed rent of $90.00 per acre",
                        "  Change in price +3.9%, in yield +3.9%", "  crop    price  yield",
-                       "  WHEAT    3.71  31.73", "  BARLEY   2.25  56.03"});
+                       "  WHEAT   $3.71  31.73", "  BARLEY  $2.25  56.03"});
   expect_block(lines,
-               {"Break-even under the flexible rent, 82.75 per acre as planned, moving with the "
+               {"Break-even under the flexible rent, $82.75 per acre as planned, moving with the "
                 "change",
-                "  Change in price -5.9% (the rent there 80.46), in yield -5.9% (80.46)",
-                "  crop    price  yield", "  WHEAT    3.20  27.35", "  BARLEY   1.63  40.71"});
+                "  Change in price -5.9% (the rent there $80.46), in yield -5.9% ($80.46)",
+                "  crop    price  yield", "  WHEAT   $3.20  27.35", "  BARLEY  $1.63  40.71"});
   // Then the share of gross, the crop share and the owner's floor, in that order.
   std::vector<std::string> headings;
   for (const std::string& line : lines)
@@ -126,8 +128,8 @@ TEST(NegotiationOutput, TextStatesBothSidesAndTheRentMethods) {
   // The flexible rent at -10% (R 87.1875, under the trigger: the base), 0 and +10%
   // (R 106.5625: 80 + 0.4 x 16.5625 = 86.625, shown 86.63).
   expect_block(lines, {"Flexible rent per acre, by change in price (rows) and yield (columns)",
-                       "price \\ yield     0%", "         -10%  80.00", "           0%  82.75",
-                       "         +10%  86.63"});
+                       "price \\ yield      0%", "         -10%  $80.00", "           0%  $82.75",
+                       "         +10%  $86.63"});
   for (const char* title : {"Share of gross rent per acre", "Crop share rent per acre",
                             "Tenant's margin under the fixed rent per acre",
                             "Tenant's margin under the crop share rent per acre"}) {
@@ -150,21 +152,28 @@ std::vector<std::string> cells_of(const std::string& line) {
   return cells;
 }
 
+// The row of a tract in two blocks within 100 columns, each led by the tract: the first
+// as far as the price's break-even (10 + 13 + 15 + 13 + 14 + 10 + 13 + 11 = 99
+// characters), the second from the yield's on, the file last.
 TEST(NegotiationOutput, TextCompareRowsEndWithBothSides) {
   std::string out;
   write_text(worked_with(every_term()), {Layout::Compare, true, false}, out);
   const std::vector<std::string> lines = lines_of(out);
-  ASSERT_GE(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 5u) << out;
   EXPECT_EQ(cells_of(lines[0]),
-            (std::vector<std::string>{"file", "total acres", "gross returns", "total costs",
-                                      "max rent bid", "per acre", "margin/acre", "b-e price",
-                                      "b-e yield", "floor", "band", "fixed", "flexible",
-                                      "share of gross", "crop share", "tract"}));
+            (std::vector<std::string>{"tract", "total acres", "gross returns", "total costs",
+                                      "max rent bid", "per acre", "margin/acre", "b-e price"}));
   // The break-even changes of all the crops at once: 3.7625 / 96.875 = +3.88%, so +3.9%.
   EXPECT_EQ(cells_of(lines[1]),
-            (std::vector<std::string>{"worked.txt", "160.00", "25437.50", "11639.50", "13798.00",
-                                      "86.24", "-3.76", "+3.9%", "+3.9%", "90.00", "-3.76", "90.00",
-                                      "82.75", "24.22", "58.61", "worked.txt"}));
+            (std::vector<std::string>{"worked.txt", "160.00", "$25,437.50", "$11,639.50",
+                                      "$13,798.00", "$86.24", "-$3.76", "+3.9%"}));
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(cells_of(lines[3]),
+            (std::vector<std::string>{"tract", "b-e yield", "floor", "band", "fixed", "flexible",
+                                      "share of gross", "crop share", "file"}));
+  EXPECT_EQ(cells_of(lines[4]),
+            (std::vector<std::string>{"worked.txt", "+3.9%", "$90.00", "-$3.76", "$90.00", "$82.75",
+                                      "$24.22", "$58.61", "worked.txt"}));
 }
 
 TEST(NegotiationOutput, JsonHasTheMembersGivenAndNoOthers) {

@@ -79,7 +79,8 @@ double number(const std::string& text) {
   return value;
 }
 
-TEST(NumberText, MoneyRoundsAsTheReportDoes) {
+// The CSV's money: the plain cents, rounded as the report rounds.
+TEST(NumberText, CentsRoundAsTheReportDoes) {
   struct Case {
     double value;
     const char* text;
@@ -99,7 +100,7 @@ TEST(NumberText, MoneyRoundsAsTheReportDoes) {
       {123456789012.345, "123456789012.35"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(money_text(c.value), c.text) << c.value;
+    EXPECT_EQ(cents_text(c.value), c.text) << c.value;
   EXPECT_EQ(change_text(10), "+10");
   EXPECT_EQ(change_text(-2.5), "-2.5");
   EXPECT_EQ(change_text(0), "0");
@@ -359,12 +360,13 @@ TEST(TextOutput, ShowsTheFiguresToTheCent) {
   // (95.925 per acre, shown 95.92 since the exact per-acre figure is 95.92499661...).
   for (const char* line : {
            "worked.txt\n",
-           "  Total acres 160.00, gross returns 25437.50, total costs other than rent 11639.50\n",
-           "  Maximum cash rent bid 13798.00, 86.24 per acre\n",
-           "  Asking rent 95.00 per acre: margin -8.76 per acre\n",
-           "  With a cushion of 10% of gross returns: bid 11254.25, 70.34 per acre\n",
-           "price \\ yield     0%\n           0%  86.24\n         +10%  95.92\n",
-           "price \\ yield        0%\n           0%  13798.00\n         +10%  15348.00\n",
+           "  Total acres 160.00, gross returns $25,437.50, total costs other than rent "
+           "$11,639.50\n",
+           "  Maximum cash rent bid $13,798.00, $86.24 per acre\n",
+           "  Asking rent $95.00 per acre: margin -$8.76 per acre\n",
+           "  With a cushion of 10% of gross returns: bid $11,254.25, $70.34 per acre\n",
+           "price \\ yield      0%\n           0%  $86.24\n         +10%  $95.92\n",
+           "price \\ yield          0%\n           0%  $13,798.00\n         +10%  $15,348.00\n",
            // 1550 a 10 percent price rise is 0.96875 an acre a percent: the 8.7625 short
            // of 95 takes 9.045 percent, the next tenth up is 9.1.
            "  Break-even change in price +9.1%, in yield ",
@@ -386,13 +388,16 @@ TEST(TextOutput, ShowsTheFiguresToTheCent) {
 
   out.clear();
   write_text(tracts, {Layout::Compare, true, true}, out);
-  EXPECT_EQ(out.substr(0, out.find('\n')),
-            "file        total acres  gross returns  total costs  max rent bid  per acre  "
-            "cushion bid  per acre  margin/acre  b-e price  b-e yield  tract");
-  EXPECT_NE(out.find("worked.txt       160.00       25437.50     11639.50      13798.00     "
-                     "86.24     11254.25     70.34        -8.76"),
-            std::string::npos)
-      << out;
+  // 110 characters in one line: two blocks of six and five columns (88 and 67
+  // characters), each led by the tract, the file last.
+  EXPECT_EQ(out,
+            "tract       total acres  gross returns  total costs  max rent bid  per acre  "
+            "cushion bid\n"
+            "worked.txt       160.00     $25,437.50   $11,639.50    $13,798.00    $86.24   "
+            "$11,254.25\n"
+            "\n"
+            "tract       per acre  margin/acre  b-e price  b-e yield  file\n"
+            "worked.txt    $70.34       -$8.76      +9.1%      +9.1%  worked.txt\n");
 }
 
 }  // namespace
@@ -489,13 +494,14 @@ TEST(NamedTract, EveryWriterShowsItsNamesAndItsCropsKinds) {
             "  Crop WHEAT: wheat, 100.00 acres, 1.83 labor hours per acre\n"
             "  Crop BARLEY: other, 50.00 acres, 2.00 labor hours per acre\n");
   // 12.5 a planted acre of wheat's 100 acres, said beside the gross returns.
-  EXPECT_NE(out.find("\n  Other payments in the gross returns 1250.00\n"), std::string::npos)
+  EXPECT_NE(out.find("\n  Other payments in the gross returns $1,250.00\n"), std::string::npos)
       << out;
 
   out.clear();
   write_text(tracts, {Layout::Compare}, out);
-  EXPECT_EQ(out.substr(out.find('\n') + 1, 9), "home.toml") << out;
-  EXPECT_TRUE(out.ends_with("  Home quarter\n")) << out;
+  // The tract's name first, its file last.
+  EXPECT_EQ(out.substr(out.find('\n') + 1, 12), "Home quarter") << out;
+  EXPECT_TRUE(out.ends_with("  home.toml\n")) << out;
 
   for (const Layout layout : {Layout::Grids, Layout::Compare}) {
     out.clear();
@@ -520,9 +526,14 @@ TEST(NamedTract, EveryWriterShowsItsNamesAndItsCropsKinds) {
   EXPECT_FALSE(json.contains("landowner"));
   const nlohmann::json crops = json["crops"];
   ASSERT_EQ(crops.size(), 2u);
+  // The plan's singles as the fewest digits that read back as them: wheat's 1.83 hours,
+  // 1.8300000429153442 as a double, is written 1.83.
   EXPECT_EQ(crops[0], nlohmann::json::parse(R"({"name": "WHEAT", "kind": "wheat", "acres": 100,
-      "yield": 30, "price": 3.5, "cash_costs": 40, "labor_hours_per_acre": 1.8300000429153442,
+      "yield": 30, "price": 3.5, "cash_costs": 40, "labor_hours_per_acre": 1.83,
       "payments": 12.5})"));
+  EXPECT_NE(out.find("\"labor_hours_per_acre\": 1.83,\n"), std::string::npos) << out;
+  EXPECT_EQ(static_cast<float>(crops[0]["labor_hours_per_acre"].get<double>()), 1.83f);
+  EXPECT_NE(out.find("\"total_acres\": 160.0,\n"), std::string::npos) << out;
   EXPECT_EQ(crops[1]["kind"], "other");
   EXPECT_EQ(crops[1]["labor_hours_per_acre"], 2);
 }
