@@ -12,7 +12,7 @@ CPACK ?= cpack
 PREFIX ?= /usr/local
 
 .PHONY: all deps deps-build deps-test deps-windows deps-web build build-quiet run test test-plain test-asan web \
-	web-for-tests serve screenshot windows windows-zip install uninstall bench fuzz fuzz-build \
+	web-for-tests serve screenshot windows windows-zip install uninstall bench bench-page fuzz fuzz-build \
 	fuzz-coverage format clean
 
 all: build
@@ -137,6 +137,11 @@ windows: deps-windows
 
 windows-zip: windows
 	$(CPACK) --config $(WINDOWS_DIR)/CPackConfig.cmake
+
+# Not part of `make test`: how soon a key typed in the page's what-if panel is painted,
+# with the CPU as it is and slowed four times (headless Chromium).
+bench-page: web
+	node bench/page_keys.js $(WEB_DIR)/site examples/illinois_corn_soy.toml
 
 # Not part of `make test`: the benchmarks in Release, then the whole-process figures.
 bench:

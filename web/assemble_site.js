@@ -1,9 +1,10 @@
-// Puts the page together in the site directory beside the program's module:
+// Puts the page together in the site directory beside the program's two modules:
 //   node assemble_site.js PAGE_SOURCES XTERM_PACKAGE SERVICE_WORKER SITE
-// the page's own files (index.html told the module's size, for the loading indicator
-// to count its progress against), xterm.js and its style sheet (without the reference
-// to a source map the site does not carry) with xterm's licence, the .wasm once more as
-// a script, for a page opened from a file:// address, where a browser fetches nothing;
+// the page's own files (index.html told the modules' sizes, for the loading indicators
+// to count their progress against), xterm.js and its style sheet (without the
+// reference to a source map the site does not carry) with xterm's licence, each .wasm
+// once more as a script, for a page opened from a file:// address, where a browser
+// fetches nothing;
 // the service worker, with the list of the files it keeps and their version; and a
 // gzip (.gz) and a brotli (.br) copy of each file that a server sends, for a server to
 // send in its place to a browser that takes it (site_server.js does).
@@ -15,14 +16,22 @@ const zlib = require('zlib');
 
 const [sources, xterm, serviceWorker, site] = process.argv.slice(2);
 fs.mkdirSync(site, {recursive: true});
-const moduleName = 'acrewise-page.wasm';
-const wasm = fs.readFileSync(path.join(site, moduleName));
+// The modules, each by the placeholder of its size in index.html and the global that
+// holds its bytes as a script.
+const modules = [
+  {name: 'acrewise-page.wasm', size: '@MODULE_SIZE@', global: 'acrewisePageWasm'},
+  {name: 'acrewise-panel.wasm', size: '@PANEL_SIZE@', global: 'acrewisePanelWasm'},
+];
+for (const module of modules) module.bytes = fs.readFileSync(path.join(site, module.name));
 for (const name of fs.readdirSync(sources)) {
   const from = path.join(sources, name);
   if (name === 'index.html') {
-    const page = fs.readFileSync(from, 'utf8');
-    if (!page.includes('@MODULE_SIZE@')) throw new Error(`${from} has no @MODULE_SIZE@ for the module's size`);
-    fs.writeFileSync(path.join(site, name), page.replaceAll('@MODULE_SIZE@', String(wasm.length)));
+    let page = fs.readFileSync(from, 'utf8');
+    for (const module of modules) {
+      if (!page.includes(module.size)) throw new Error(`${from} has no ${module.size} for ${module.name}'s size`);
+      page = page.replaceAll(module.size, String(module.bytes.length));
+    }
+    fs.writeFileSync(path.join(site, name), page);
   } else {
     fs.copyFileSync(from, path.join(site, name));
   }
@@ -32,14 +41,17 @@ fs.writeFileSync(path.join(site, 'xterm.js'),
                  withoutSourceMap(fs.readFileSync(path.join(xterm, 'lib/xterm.js'), 'utf8')));
 fs.copyFileSync(path.join(xterm, 'css/xterm.css'), path.join(site, 'xterm.css'));
 fs.copyFileSync(path.join(xterm, 'LICENSE'), path.join(site, 'xterm-LICENSE.txt'));
-const fileScript = `${moduleName}.js`;
-fs.writeFileSync(path.join(site, fileScript), `globalThis.acrewisePageWasm = '${wasm.toString('base64')}';\n`);
+const fileScripts = modules.map((module) => `${module.name}.js`);
+for (const module of modules) {
+  fs.writeFileSync(path.join(site, `${module.name}.js`),
+                   `globalThis.${module.global} = '${module.bytes.toString('base64')}';\n`);
+}
 
 // What a server sends: every file but the compressed copies, the worker itself and the
-// module as a script (read only from a file:// address, where there is no server).
+// modules as scripts (read only from a file:// address, where there is no server).
 const workerName = 'service-worker.js';
 const isCopy = (name) => /\.(gz|br)$/.test(name);
-const served = fs.readdirSync(site).filter((name) => !isCopy(name) && name !== workerName && name !== fileScript)
+const served = fs.readdirSync(site).filter((name) => !isCopy(name) && name !== workerName && !fileScripts.includes(name))
                    .sort();
 const version = crypto.createHash('sha256');
 for (const name of served) version.update(name).update('\0').update(fs.readFileSync(path.join(site, name)));

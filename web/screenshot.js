@@ -30,6 +30,7 @@ async function shoot(browser, server, lines, width, out) {
     await driver.waitForRead(page, lines.length);
     await page.fill('#whatif-asking-rent', '80');
     await page.fill('#whatif-cushion', '10');
+    await page.waitForFunction(() => document.getElementById('whatif').dataset.state === 'shown');
     if (conversation) {
       await page.focus('#conversation-input');
     } else {
@@ -71,10 +72,14 @@ async function shootTract(browser, server, tract, width, out, sheet) {
     await page.waitForTimeout(200);
     await page.screenshot({path: out});
     if (sheet) {
+      // Print sheet lays the sheet's pages out; the browser's print is left to pdf().
+      await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
+      await page.click('#print-sheet');
+      await page.waitForFunction(() => document.body.dataset.printed === 'yes');
       await page.emulateMedia({media: 'print'});
       const pdf = `${sheet}.pdf`;
       await page.pdf({path: pdf, format: 'Letter', printBackground: true});
-      execFileSync('pdftoppm', ['-png', '-r', '110', '-singlefile', pdf, sheet]);
+      execFileSync('pdftoppm', ['-png', '-r', '110', '-singlefile', '-f', '1', pdf, sheet]);
       fs.rmSync(pdf);
     }
   } finally {

@@ -23,9 +23,9 @@ Json optional_money(const std::optional<double>& value) {
   return value ? money(*value) : Json(nullptr);
 }
 
-// A percent to one decimal, as the screens show one: "2.4%"; `value` as computed.
+// A percent to two decimals, its sign kept: "2.35%", "-0.04%"; `value` as computed.
 Json percent(double value, double percent) {
-  return {{"value", value}, {"text", whatif::tick_text(percent, 1) + "%"}};
+  return {{"value", value}, {"text", whatif::tick_text(percent, 2) + "%"}};
 }
 Json percent(double value) {
   return percent(value, value);

@@ -50,8 +50,8 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::Le
 nlohmann::ordered_json terms_view(const whatif::LeaseTerms& terms, const LeaseFields& fields);
 
 // Both sides of the rent as the analysis made them: the JSON output's "negotiation"
-// (writers/json_values.hpp), each number as {"value", "text"} (two decimals, or for
-// the returns on the land's value a percent to one decimal), with "floor_above_bid",
+// (writers/json_values.hpp), each number as {"value", "text"} (two decimals, and for
+// the returns on the land's value a percent, each with its sign), with "floor_above_bid",
 // "methods" (one per rent: "lease", "label", "rent", "margin", "inside_band", and for
 // the flexible lease "binds") and "break_even_by_rent" (per rent given and the owner's
 // floor: "lease", "label", "heading" as the text output heads it, "rent", "crops"),

@@ -154,9 +154,9 @@ TEST(NegotiationView, TheAnalysisFiguresWithTheirTexts) {
   EXPECT_EQ(view["floor_per_acre"]["text"], "205.00");
   EXPECT_EQ(view["band_per_acre"]["text"], "-118.76");
   EXPECT_EQ(view["floor_above_bid"], true);
-  // 86.2375 / 9000 = 0.958%; less the tax, 61.2375 / 9000 = 0.680%.
-  EXPECT_EQ(view["gross_return_on_value_pct"]["text"], "1.0%");
-  EXPECT_EQ(view["net_return_on_value_pct"]["text"], "0.7%");
+  // 86.2375 / 9000 = 0.9582%; less the tax, 61.2375 / 9000 = 0.6804%.
+  EXPECT_EQ(view["gross_return_on_value_pct"]["text"], "0.96%");
+  EXPECT_EQ(view["net_return_on_value_pct"]["text"], "0.68%");
   ASSERT_EQ(view["methods"].size(), 1u);
   EXPECT_EQ(view["methods"][0]["lease"], "fixed");
   EXPECT_EQ(view["methods"][0]["label"], "Fixed cash rent");
@@ -177,6 +177,26 @@ TEST(NegotiationView, TheAnalysisFiguresWithTheirTexts) {
   EXPECT_EQ(view["break_even"][0]["crops"][0]["crop"], "WHEAT");
   EXPECT_EQ(view["break_even"][0]["crops"][0]["price"]["value"],
             tract.negotiation->break_even.front().crops[0].price.value());
+}
+
+// A return on the land's value to two decimals with its sign: the tax above the bid
+// leaves (86.2375 - t) / 9000 of the land's value, below 0 for a tax of 90.
+TEST(NegotiationView, ReturnsOnTheLandsValueToTwoDecimalsWithTheirSign) {
+  const struct {
+    double tax;
+    const char* net;
+  } cases[] = {
+      {90, "-0.04%"}, {86.2, "0.00%"}, {86.3, "0.00%"}, {0, "0.96%"}, {186.2375, "-1.11%"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tax);
+    whatif::LeaseTerms terms;
+    terms.land_value = 9000;
+    terms.return_rate = 2;
+    terms.property_tax = c.tax;
+    const Json view = negotiation_view(worked_with(terms));
+    EXPECT_EQ(view["gross_return_on_value_pct"]["text"], "0.96%");
+    EXPECT_EQ(view["net_return_on_value_pct"]["text"], c.net);
+  }
 }
 
 // Without a lease or landowner term the analysis weighs no rent: the bid and R alone,
@@ -207,7 +227,7 @@ TEST(RiskView, TheAnalysisFiguresWithTheirTexts) {
   EXPECT_EQ(lease["label"], "Share of gross");
   const double short_of_bid = tract.risk->leases[0].probability_short;
   EXPECT_EQ(lease["probability_short"]["value"], short_of_bid);
-  EXPECT_EQ(lease["probability_short"]["text"], whatif::tick_text(short_of_bid * 100, 1) + "%");
+  EXPECT_EQ(lease["probability_short"]["text"], whatif::tick_text(short_of_bid * 100, 2) + "%");
   EXPECT_EQ(lease["mean_margin"]["text"], whatif::cents_text(tract.risk->leases[0].mean_margin));
 }
 

@@ -1,7 +1,8 @@
 // The page's program: the dialogue of ACREWISE on the page's terminal, its answers
-// recorded as `acrewise --record` records them, and the what-if panel's figures for the
-// answers given so far. The page starts a fresh instance of the
-// module for every run and learns how the run ended from Module.acrewiseEnded.
+// recorded as `acrewise --record` records them, and the bytes it has read, which the
+// what-if panel (panel_main.cpp, in a module of its own) replays for its figures. The
+// page starts a fresh instance of the module for every run and learns how the run
+// ended from Module.acrewiseEnded.
 #include <emscripten.h>
 
 #include <string>
@@ -10,7 +11,6 @@
 #include "console/console.hpp"
 #include "console/line_recording.hpp"
 #include "dialogue/run_dialogue.hpp"
-#include "page/whatif_panel.hpp"
 #include "program/exit_status.hpp"
 
 namespace {
@@ -22,27 +22,7 @@ using acrewise::console::DeviceReadStatus;
 EM_JS(void, page_ended, (int status), {
   Module["acrewiseEnded"](status);
 });
-// The width and height of a line of text in the page's fonts, as the chart's SVG sets it.
-EM_JS(void, page_measure_text, (const char* text, double size, int bold, double* width,
-                                double* height), {
-  const measured = Module["acrewiseMeasureText"](UTF8ToString(text), size, bold !== 0);
-  HEAPF64[width >> 3] = measured.width;
-  HEAPF64[height >> 3] = measured.height;
-});
 // clang-format on
-
-// The chart's text measured by the browser, so that the layout reserves what the page draws.
-class PageMeasure final : public acrewise::whatif::TextMeasure {
- public:
-  acrewise::whatif::TextSize measure(std::string_view text,
-                                     const acrewise::whatif::TextStyle& style) const override {
-    const std::string terminated(text);
-    acrewise::whatif::TextSize size;
-    page_measure_text(terminated.c_str(), style.size, style.bold ? 1 : 0, &size.width,
-                      &size.height);
-    return size;
-  }
-};
 
 // The page's device, keeping every byte that the run has read: replayed, they bring the
 // dialogue to where the run is, which is what the what-if panel asks its questions of.
@@ -91,26 +71,13 @@ KeptInputDevice& device() {
 
 }  // namespace
 
-// For the page's script, between reads: the panel's output (0: the view, 1: CSV, 2:
-// JSON, 3: the tract file of the answers) for the fields as typed (a JSON object of
-// strings by the fields' names, "more_draws" true or false), of the answers so far or,
-// with `is_tract`, of the tract file of `tract_size` bytes at `tract`, named `file`.
-// Null where the output cannot be made (a field does not read, nothing has been
-// computed yet). The text stays valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* page_whatif(const char* fields_json, const char* file,
-                                                        const char* tract, std::size_t tract_size,
-                                                        int is_tract, int output) {
-  static std::string out;
-  static const PageMeasure measure;
-  static acrewise::page::TypedFields typed;
-  if (!typed.read(fields_json)) return nullptr;
-  const acrewise::page::PanelSource source{
-      is_tract != 0 ? std::string_view(tract, tract_size) : std::string_view(device().input()),
-      file, is_tract != 0};
-  if (!acrewise::page::panel_output(source, typed.fields(),
-                                    static_cast<acrewise::page::PanelOutput>(output), measure, out))
-    return nullptr;
-  return out.c_str();
+// For the page's script, between reads: the bytes the run has read so far
+// (page_input_size of them), the answers the what-if panel replays.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_input() {
+  return device().input().data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE std::size_t page_input_size() {
+  return device().input().size();
 }
 
 // For the page's script: the answers recorded so far (page_recording_size bytes).

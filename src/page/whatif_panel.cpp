@@ -1,5 +1,7 @@
 #include "page/whatif_panel.hpp"
 
+#include "page/panel_pictures.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -10,13 +12,14 @@
 #include "dialogue/replay.hpp"
 #include "whatif/analysis/changes.hpp"
 #include "whatif/analysis/crop_text.hpp"
+#include "whatif/analysis/lease_kinds.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/what_if.hpp"
 #include "whatif/check/check.hpp"
 #include "whatif/inputs/tract_file.hpp"
 #include "whatif/inputs/tract_text.hpp"
-#include "whatif/pictures/chart_layout.hpp"
+#include "whatif/pictures/sheet_layout.hpp"
 #include "whatif/writers/output.hpp"
 
 namespace acrewise::page {
@@ -25,6 +28,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using whatif::cents_text;
 using whatif::change_text;
+using whatif::LeaseKind;
 
 // The figure for the chart and its text for the reader.
 Json money(double value) {
@@ -120,27 +124,121 @@ std::string tract_name_of(std::string_view file) {
   return std::string(file);
 }
 
-whatif::inputs::Conversion tract_of(const dialogue::FarmPlan& plan, std::string_view file) {
+// The tract file of the figures: a loaded tract's names, units and plan, or the plan of
+// the answers named as --to-tract names it; with the terms in use, the file's with the
+// fields' in their place.
+whatif::inputs::Conversion tract_of(const std::optional<whatif::inputs::Tract>& loaded,
+                                    const dialogue::FarmPlan& plan, std::string_view file,
+                                    const whatif::LeaseTerms& terms) {
   whatif::inputs::Tract tract;
-  tract.name = tract_name_of(file);
-  tract.plan = plan;
+  if (loaded) {
+    tract = *loaded;
+  } else {
+    tract.name = tract_name_of(file);
+    tract.plan = plan;
+  }
+  tract.terms = terms;
   return whatif::inputs::tract_text(tract);
 }
 
-Json view(const whatif::TractAnalysis& tract) {
-  Json grid = Json::array();
+// A grid of the figures, per cell, and when a cell is short (red): the bid below the
+// asking rent, the rent above the cell's bid, the margin below 0.
+struct GridOf {
+  enum class Figure { Bid, Rent, Margin };
+  std::string key;
+  std::string label;
+  std::string short_means;
+  Figure figure = Figure::Bid;
+  LeaseKind lease = LeaseKind::Fixed;
+};
+
+std::optional<double> figure_at(const whatif::TractAnalysis& tract, const GridOf& grid,
+                                std::size_t cell) {
+  switch (grid.figure) {
+    case GridOf::Figure::Bid:
+      return tract.grid.cells[cell].max_rent_bid_per_acre;
+    case GridOf::Figure::Rent:
+      return whatif::rent_of(tract.rent_cells[cell].rents, grid.lease);
+    case GridOf::Figure::Margin:
+      break;
+  }
+  return tract.rent_cells[cell].margins[static_cast<std::size_t>(grid.lease)];
+}
+
+bool short_at(const whatif::TractAnalysis& tract, const GridOf& grid, std::size_t cell,
+              double figure) {
+  switch (grid.figure) {
+    case GridOf::Figure::Bid:
+      return tract.asking_rent.has_value() && figure < tract.asking_rent->rent_per_acre;
+    case GridOf::Figure::Rent:
+      return tract.rent_cells[cell].margins[static_cast<std::size_t>(grid.lease)].value_or(0) < 0;
+    case GridOf::Figure::Margin:
+      break;
+  }
+  return figure < 0;
+}
+
+// The grids the figures have, as the command's text lists them: the bid per acre, the
+// rent of each lease whose rent moves with the prices and yields, the tenant's margin
+// under each lease given.
+std::vector<GridOf> grids_of(const whatif::TractAnalysis& tract) {
+  std::vector<GridOf> grids{{"bid", "Bid per acre", "below the asking rent"}};
+  if (!tract.negotiation) return grids;
+  const whatif::Rents& base = tract.negotiation->rents;
+  for (const whatif::Lease& lease : whatif::lease_table) {
+    if (!lease.constant && lease.rent(base))
+      grids.push_back({"rent:" + std::string(lease.line.key),
+                       std::string(lease.line.title) + " rent per acre", "above the bid",
+                       GridOf::Figure::Rent, lease.kind});
+  }
+  for (const whatif::Lease& lease : whatif::lease_table) {
+    if (lease.rent(base))
+      grids.push_back({"margin:" + std::string(lease.line.key),
+                       "Tenant's margin per acre, " + std::string(lease.line.title),
+                       "below 0: the rent above the bid", GridOf::Figure::Margin, lease.kind});
+  }
+  return grids;
+}
+
+// The grid `key` asks for (the bid's where the figures have none such): the grids'
+// list, and its cells.
+void grid_view(const whatif::TractAnalysis& tract, std::string_view key, Json& object) {
+  const std::vector<GridOf> grids = grids_of(tract);
+  Json list = Json::array();
+  const GridOf* shown = &grids.front();
+  for (const GridOf& grid : grids) {
+    list.push_back({{"key", grid.key}, {"label", grid.label}, {"short", grid.short_means}});
+    if (grid.key == key) shown = &grid;
+  }
+  Json rows = Json::array();
+  const std::size_t columns = tract.grid.yield_changes.size();
   for (std::size_t p = 0; p < tract.grid.price_changes.size(); ++p) {
     Json row = Json::array();
-    for (std::size_t y = 0; y < tract.grid.yield_changes.size(); ++y)
-      row.push_back(money(tract.grid.at(p, y).max_rent_bid_per_acre));
-    grid.push_back(std::move(row));
+    for (std::size_t y = 0; y < columns; ++y) {
+      const std::size_t cell = p * columns + y;
+      const std::optional<double> figure = figure_at(tract, *shown, cell);
+      if (!figure) {
+        row.push_back(nullptr);
+        continue;
+      }
+      Json value = money(*figure);
+      if (short_at(tract, *shown, cell, *figure)) value["short"] = true;
+      row.push_back(std::move(value));
+    }
+    rows.push_back(std::move(row));
   }
+  object["grids"] = std::move(list);
+  object["grid_key"] = shown->key;
+  object["grid"] = std::move(rows);
+}
+
+Json view(const whatif::TractAnalysis& tract, std::string_view grid) {
   Json object = {{"errors", Json::object()},
                  {"computed", true},
                  {"prices", changes(tract.grid.price_changes)},
-                 {"yields", changes(tract.grid.yield_changes)},
-                 {"grid", std::move(grid)},
-                 {"bid_per_acre", money(tract.result.max_rent_bid_per_acre)}};
+                 {"yields", changes(tract.grid.yield_changes)}};
+  grid_view(tract, grid, object);
+  object["bid_per_acre"] = money(tract.result.max_rent_bid_per_acre);
   if (tract.asking_rent) {
     const whatif::AskingRent& a = *tract.asking_rent;
     object["asking_rent"] = {{"rent_per_acre", money(a.rent_per_acre)},
@@ -155,95 +253,6 @@ Json view(const whatif::TractAnalysis& tract) {
                          {"max_rent_bid_per_acre", money(c.max_rent_bid_per_acre)}};
   }
   return object;
-}
-
-// The chart's size on the page, in CSS pixels, about the width of the panel, and its
-// type as large as the page's own small print: a picture's sizes scaled down to the
-// panel would be too small to read.
-constexpr double chart_width = 640;
-constexpr double chart_height = 400;
-constexpr whatif::ChartStyle chart_style{
-    .title = 14, .axis_title = 12.5, .tick = 11.5, .label = 11.5};
-
-std::string css_colour(const whatif::Colour& colour) {
-  const auto channel = [](double part) { return std::to_string(std::lround(part * 255)); };
-  return "rgb(" + channel(colour.red) + "," + channel(colour.green) + "," + channel(colour.blue) +
-         ")";
-}
-
-Json box(const whatif::Box& b) {
-  return {{"x", b.x}, {"y", b.y}, {"width", b.width}, {"height", b.height}};
-}
-
-Json rule(const whatif::Rule& r, std::string_view role) {
-  return {{"shape", "line"},
-          {"role", role},
-          {"x1", r.from.x},
-          {"y1", r.from.y},
-          {"x2", r.to.x},
-          {"y2", r.to.y},
-          {"stroke", css_colour(r.colour)},
-          {"width", r.width},
-          {"dashed", r.dashed}};
-}
-
-Json text(const whatif::Text& t) {
-  return {{"shape", "text"},      {"text", t.text},       {"box", box(t.box)},
-          {"size", t.style.size}, {"bold", t.style.bold}, {"fill", css_colour(t.colour)},
-          {"upright", t.upright}};
-}
-
-std::string_view marker_shape(whatif::Marker::Shape shape) {
-  switch (shape) {
-    case whatif::Marker::Shape::Dot:
-      return "dot";
-    case whatif::Marker::Shape::Circle:
-      return "base";
-    case whatif::Marker::Shape::Diamond:
-      return "break-even";
-  }
-  return "dot";
-}
-
-// The shapes of the chart in the order that acrewise-whatif paints them, each placed
-// and coloured by the layout: the script only draws them.
-Json chart_shapes(const whatif::ChartLayout& layout) {
-  Json shapes = Json::array();
-  shapes.push_back({{"shape", "rect"}, {"box", box(layout.area)}, {"fill", "rgb(255,255,255)"}});
-  for (const whatif::Rule& r : layout.grid_lines)
-    shapes.push_back(rule(r, "grid-line"));
-  for (const whatif::Bar& bar : layout.bars)
-    shapes.push_back({{"shape", "rect"}, {"box", box(bar.box)}, {"fill", css_colour(bar.colour)}});
-  for (const whatif::Rule& r : layout.rules)
-    shapes.push_back(rule(r, "rule"));
-  for (const whatif::Series& series : layout.series) {
-    Json points = Json::array();
-    for (const whatif::Point& p : series.points)
-      points.push_back({p.x, p.y});
-    shapes.push_back({{"shape", "polyline"},
-                      {"points", std::move(points)},
-                      {"stroke", css_colour(series.colour)},
-                      {"width", series.width},
-                      {"yield_change", change_text(series.yield_change)}});
-  }
-  for (const whatif::Marker& m : layout.markers)
-    shapes.push_back({{"shape", "marker"},
-                      {"kind", marker_shape(m.shape)},
-                      {"x", m.at.x},
-                      {"y", m.at.y},
-                      {"radius", m.radius},
-                      {"fill", css_colour(m.colour)}});
-  for (const whatif::LegendEntry& entry : layout.legend)
-    shapes.push_back(rule(entry.sample, "legend"));
-  for (const whatif::Text& label : layout.labels) {
-    const double m = label.style.size * whatif::backing_margin;
-    shapes.push_back({{"shape", "backing"},
-                      {"box", box({label.box.x - m, label.box.y - m, label.box.width + 2 * m,
-                                   label.box.height + 2 * m})}});
-  }
-  for (const whatif::Text* t : whatif::chart_texts(layout))
-    shapes.push_back(text(*t));
-  return {{"width", layout.area.width}, {"height", layout.area.height}, {"shapes", shapes}};
 }
 
 // The findings of acrewise-whatif --check for the answers so far.
@@ -269,12 +278,22 @@ bool TypedFields::read(std::string_view json) {
   }
   const auto more = typed.find("more_draws");
   fields_.leases.more_draws = more != typed.end() && more->is_boolean() && more->get<bool>();
+  if (const auto width = typed.find("chart_width"); width != typed.end() && width->is_number())
+    fields_.chart_width = width->get<double>();
+  if (const auto grid = typed.find("grid"); grid != typed.end() && grid->is_string()) {
+    grid_ = grid->get<std::string>();
+    fields_.grid = grid_;
+  }
+  if (const auto date = typed.find("date"); date != typed.end() && date->is_string()) {
+    date_ = date->get<std::string>();
+    fields_.date = date_;
+  }
   return true;
 }
 
 whatif::ChartLayout panel_chart(const whatif::TractAnalysis& tract,
-                                const whatif::TextMeasure& measure) {
-  return whatif::layout_tract_chart(tract, {0, 0, chart_width, chart_height}, chart_style, measure);
+                                const whatif::TextMeasure& measure, double width) {
+  return whatif::layout_tract_chart(tract, chart_area(width), chart_style_at(width), measure);
 }
 
 namespace {
@@ -320,17 +339,18 @@ SourceRead read_source(const PanelSource& source, Json& shown) {
 }
 
 // The panel's whole view of an analysed source, into `shown`.
-void full_view(const PanelSource& source, const PanelFields& fields, const SourceRead& read,
-               const whatif::LeaseTerms& terms, const whatif::TractAnalysis& analysed,
-               const whatif::TextMeasure& measure, Json& shown) {
-  shown.update(view(analysed));
+void full_view(const PanelFields& fields, const SourceRead& read, const whatif::LeaseTerms& terms,
+               const whatif::TractAnalysis& analysed, const whatif::TextMeasure& measure,
+               Json& shown) {
+  shown.update(view(analysed, fields.grid));
   if (read.tract) shown["tract"] = tract_names(*read.tract);
   shown["plan"] = plan_view(read.plan, read.tract ? read.tract->units : std::vector<std::string>{});
   shown["negotiation"] = negotiation_view(analysed);
   shown["negotiation"]["terms"] = terms_view(terms, fields.leases);
   if (analysed.risk) shown["risk"] = risk_view(*analysed.risk);
-  if (!source.tract) shown["to_tract"] = tract_of(read.plan, source.file).reasons;
-  shown["chart"] = chart_shapes(panel_chart(analysed, measure));
+  shown["to_tract"] = tract_of(read.tract, read.plan, analysed.file, terms).reasons;
+  shown["chart_width"] = chart_area(fields.chart_width).width;
+  shown["charts"] = tract_charts(analysed, fields.chart_width, measure);
 }
 
 }  // namespace
@@ -347,6 +367,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
   what_if.leases = read_lease_fields(fields.leases,
                                      read.tract ? read.tract->terms : whatif::LeaseTerms{}, errors);
   const whatif::LeaseTerms& terms = what_if.leases;
+  what_if.risk_curve_points = whatif::risk_chart_points;  // the risk chart's curves
   const bool usable = errors.empty() && read.computed;
   if (output != PanelOutput::View && !usable) return false;
   if (!usable) {
@@ -365,7 +386,7 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
                                   what_if.cushion_percent.has_value()};
   switch (output) {
     case PanelOutput::View:
-      full_view(source, fields, read, terms, tracts[0], measure, shown);
+      full_view(fields, read, terms, tracts[0], measure, shown);
       out = shown.dump();
       break;
     case PanelOutput::Csv:
@@ -374,9 +395,12 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
     case PanelOutput::Json:
       whatif::write_json(tracts, out);
       break;
+    case PanelOutput::Sheet:
+      out = sheet_json(whatif::layout_sheet(tracts[0], whatif::Paper::Letter, fields.date, measure))
+                .dump();
+      break;
     case PanelOutput::Tract: {
-      if (source.tract) return false;
-      whatif::inputs::Conversion conversion = tract_of(read.plan, source.file);
+      whatif::inputs::Conversion conversion = tract_of(read.tract, read.plan, source.file, terms);
       if (!conversion.reasons.empty()) return false;
       out = std::move(conversion.text);
       break;

@@ -139,6 +139,15 @@ function recordedBy(t, input) {
   return fs.readFileSync(recording);
 }
 
+// Once the what-if panel has made every update asked for (shown, or failed).
+const settled = (page) => page.waitForFunction(() => document.getElementById('whatif').dataset.state !== 'pending');
+
+// Types `value` into a what-if field, as page.fill does, and waits for the panel to follow.
+async function fillField(page, selector, value) {
+  await page.fill(selector, value);
+  await settled(page);
+}
+
 async function downloaded(page, button) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
   return {name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path())};
@@ -177,19 +186,20 @@ test('an answer file loaded or dropped on the page is replayed as if typed', asy
   const page = await openPage(t);
   await driver.waitForRead(page, 0);
   const loaded = path.join(transcripts, 'example_four_crops.in');
-  await page.setInputFiles('#load-answers', loaded);
-  await waitForEnd(page);
+  await replayed(page, loaded);
   assert.deepEqual(await terminalLines(page), await terminalScreen(t, page, answerLines(loaded)));
   assert.equal(await exitStatus(page), transcriptStatus('example_four_crops'));
 
   // Dropped: a run that ends at a pause, with its exit status.
   const dropped = path.join(transcripts, 'listing_eof_pause.in');
+  const runs = Number(await page.getAttribute('#terminal', 'data-run'));
   await page.evaluate(({name, content}) => {
     const transfer = new DataTransfer();
     transfer.items.add(new File([Uint8Array.from(atob(content), (c) => c.charCodeAt(0))], name));
     document.body.dispatchEvent(new DragEvent('dragover', {bubbles: true, cancelable: true, dataTransfer: transfer}));
     document.body.dispatchEvent(new DragEvent('drop', {bubbles: true, cancelable: true, dataTransfer: transfer}));
   }, {name: 'listing_eof_pause.in', content: fs.readFileSync(dropped).toString('base64')});
+  await page.waitForFunction((runs) => Number(document.getElementById('terminal').dataset.run) > runs, runs);
   await waitForEnd(page);
   assert.deepEqual(await terminalLines(page), await terminalScreen(t, page, answerLines(dropped)));
   assert.equal(await exitStatus(page), transcriptStatus('listing_eof_pause'));
@@ -223,8 +233,7 @@ test('the answers of a loaded file download as acrewise --record keeps them', as
   const lines = answerLines(path.join(transcripts, 'example_worked.in'));
   lines.splice(1, 0, 'x'.repeat(300), '7\r');
   const input = Buffer.from(lines.join('\r\n'), 'latin1');
-  await page.setInputFiles('#load-answers', {name: 'edges.txt', mimeType: 'text/plain', buffer: input});
-  await waitForEnd(page);
+  await replayed(page, {name: 'edges.txt', mimeType: 'text/plain', buffer: input});
   const recorded = (await downloaded(page, '#download-answers')).bytes;
   const expected = recordedBy(t, input);
   assert.deepEqual(recorded, expected);
@@ -237,8 +246,7 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
   await driver.waitForRead(page, 0);
   assert.equal(await page.isHidden('#whatif-figures'), true, 'no figures before a computation');
   const name = 'example_worked.in';
-  await page.setInputFiles('#load-answers', path.join(transcripts, name));
-  await waitForEnd(page);
+  await replayed(page, path.join(transcripts, name));
 
   // The defaults: -30 to +30 percent in steps of 10, for prices and for yields. Each
   // cell is the command's exact figure to two decimals.
@@ -258,10 +266,10 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
   // Other changes, an asking rent above the bid and a cushion: the findings, the chart's
   // lines, and the downloads byte for byte as the command writes them.
   const options = ['--prices=-20,0,2.5', '--yields=-10:10:10', '--asking-rent=95', '--cushion=10'];
-  await page.fill('#whatif-prices', '-20,0,2.5');
-  await page.fill('#whatif-yields', '-10:10:10');
-  await page.fill('#whatif-asking-rent', '95');
-  await page.fill('#whatif-cushion', '10');
+  await fillField(page, '#whatif-prices', '-20,0,2.5');
+  await fillField(page, '#whatif-yields', '-10:10:10');
+  await fillField(page, '#whatif-asking-rent', '95');
+  await fillField(page, '#whatif-cushion', '10');
   const asked = JSON.parse(whatifOutput(name, [...options, '--format', 'json']))[0];
   assert.deepEqual((await shownGrid(page)).yields, ['-10', '0', '+10']);
   const findings = await page.textContent('#whatif-findings');
@@ -283,10 +291,10 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
   assert.deepEqual(saved.bytes, whatifOutput(name, [...options, '--format', 'json']));
 
   // A field that does not read: its message, no downloads, until it is put right.
-  await page.fill('#whatif-prices', '-20,abc');
+  await fillField(page, '#whatif-prices', '-20,abc');
   assert.notEqual(await page.textContent('#whatif-prices-error'), '');
   assert.equal(await page.isDisabled('#download-csv'), true);
-  await page.fill('#whatif-prices', '-20,0');
+  await fillField(page, '#whatif-prices', '-20,0');
   assert.equal(await page.textContent('#whatif-prices-error'), '');
   assert.equal(await page.isDisabled('#download-csv'), false);
   assert.equal((await shownGrid(page)).rows.length, 2);
@@ -338,8 +346,7 @@ test('the panel shows the findings of acrewise-whatif --check as lines are answe
 
   // A whole file: the same findings as the command's, in its order.
   const name = 'change_every_back.in';
-  await page.setInputFiles('#load-answers', path.join(transcripts, name));
-  await waitForEnd(page);
+  await replayed(page, path.join(transcripts, name));
   const expected = checkFindings(name);
   assert.ok(expected.length > 0);
   assert.deepEqual(await shownChecks(page), expected);
@@ -490,26 +497,24 @@ test('at each width the page fits, its grid scrolls in its box, and no text cove
       const page = await openPage(t, {width, height: 900});
       await driver.waitForRead(page, 0);
       assert.deepEqual(await layoutFaults(page), [], 'before any answer');
-      await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
-      await waitForEnd(page);
-      await page.fill('#whatif-asking-rent', '80');
-      await page.fill('#whatif-cushion', '10');
+      await replayed(page, path.join(transcripts, 'example_worked.in'));
+      await fillField(page, '#whatif-asking-rent', '80');
+      await fillField(page, '#whatif-cushion', '10');
       assert.deepEqual(await layoutFaults(page), [], 'the grid of 7 by 7');
       // 21 by 21, wider than the panel at every width.
-      await page.fill('#whatif-prices', '-50:50:5');
-      await page.fill('#whatif-yields', '-50:50:5');
+      await fillField(page, '#whatif-prices', '-50:50:5');
+      await fillField(page, '#whatif-yields', '-50:50:5');
       assert.equal(await page.locator('#whatif-grid td').count(), 21 * 21);
       const box = await page.$eval('#whatif .grid-box', (box) => [box.scrollWidth, box.clientWidth]);
       assert.ok(box[0] > box[1], `the grid scrolls in its box: ${box}`);
       assert.deepEqual(await layoutFaults(page), [], 'the grid of 21 by 21');
       // A field's message, and the figures left stale beside it.
-      await page.fill('#whatif-yields', '-50:50:abc');
+      await fillField(page, '#whatif-yields', '-50:50:abc');
       assert.notEqual(await page.textContent('#whatif-yields-error'), '');
       assert.deepEqual(await layoutFaults(page), [], 'a field that does not read');
       // The answer check's findings, long lines quoted in them.
-      await page.fill('#whatif-yields', '-30:30:10');
-      await page.setInputFiles('#load-answers', path.join(transcripts, 'refused_lines.in'));
-      await waitForEnd(page);
+      await fillField(page, '#whatif-yields', '-30:30:10');
+      await replayed(page, path.join(transcripts, 'refused_lines.in'));
       assert.ok(await page.locator('#answer-check li').count() > 10);
       assert.deepEqual(await layoutFaults(page), [], 'the answer check');
       // A tract file with every lease, the owner's floor and the risk.
@@ -524,10 +529,9 @@ test('at each width the page fits, its grid scrolls in its box, and no text cove
 test('a grid of 1,000 rows on a phone has the rows in sight in the page, each in reach', async (t) => {
   const page = await openPage(t, {width: 390, height: 800});
   await driver.waitForRead(page, 0);
-  await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
-  await waitForEnd(page);
-  await page.fill('#whatif-prices', '-99:900:1');
-  await page.fill('#whatif-yields', '-50:50:5');
+  await replayed(page, path.join(transcripts, 'example_worked.in'));
+  await fillField(page, '#whatif-prices', '-99:900:1');
+  await fillField(page, '#whatif-yields', '-50:50:5');
   assert.ok(await page.locator('#whatif-grid tbody tr').count() < 200);
   assert.deepEqual(await layoutFaults(page), []);
   // Scrolled to its end: the last rows in the page, and in reach.
@@ -542,22 +546,23 @@ test('a grid of 1,000 rows on a phone has the rows in sight in the page, each in
 test('a page made narrow after it was laid out fits still', async (t) => {
   const page = await openPage(t, {width: 1440, height: 900});
   await driver.waitForRead(page, 0);
-  await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
-  await waitForEnd(page);
-  await page.fill('#whatif-prices', '-50:50:5');
-  await page.fill('#whatif-yields', '-50:50:5');
+  await replayed(page, path.join(transcripts, 'example_worked.in'));
+  await fillField(page, '#whatif-prices', '-50:50:5');
+  await fillField(page, '#whatif-yields', '-50:50:5');
   for (const width of [1280, 390, 1024]) {
     await page.setViewportSize({width, height: 900});
     assert.deepEqual(await layoutFaults(page), [], `${width} pixels wide`);
   }
 });
 
-// Counts the panel's calls into the module, and those made while the program's read was
-// being answered; `broken`, each call fails as a wasm trap or a lack of memory would.
+// Counts the panel's requests to its engine, and those made while the program's read
+// was being answered; `broken`, each fails as a trap or a lack of memory in the
+// panel's module would.
 const watchPanel = (page) => page.evaluate(() => {
   const module = acrewisePage.panel.module;
   const read = module.acrewiseRead;
-  const work = module._page_whatif;
+  const engine = acrewisePage.panel.engine;
+  const ask = engine.ask;
   const watch = {calls: 0, insideRead: 0, reading: false, broken: false};
   globalThis.panelWatch = watch;
   module.acrewiseRead = (size) => {
@@ -568,11 +573,11 @@ const watchPanel = (page) => page.evaluate(() => {
       watch.reading = false;
     }
   };
-  module._page_whatif = (...texts) => {
+  engine.ask = (request) => {
     ++watch.calls;
     if (watch.reading) ++watch.insideRead;
-    if (watch.broken) throw new Error('the figures ran out of memory');
-    return work(...texts);
+    if (watch.broken) return Promise.reject(new Error('the figures ran out of memory'));
+    return ask(request);
   };
 });
 const panelWatch = (page) => page.evaluate(() => ({...globalThis.panelWatch}));
@@ -608,7 +613,7 @@ test('the panel follows the run once each read has returned, and its failures ne
 
   // Put right, the next update shows the figures and the failure goes.
   await page.evaluate(() => { globalThis.panelWatch.broken = false; });
-  await page.fill('#whatif-cushion', '10');
+  await fillField(page, '#whatif-cushion', '10');
   assert.equal(await page.getAttribute('#whatif', 'data-state'), 'shown');
   assert.equal(await page.isHidden('#whatif-failure'), true);
   assert.equal((await shownGrid(page)).rows[3][4], '86.24');
@@ -620,10 +625,9 @@ test('the largest grid allowed, 1,000 price changes by 200 yield changes, shows 
   const name = 'example_worked.in';
   const prices = '-99:900:1';
   const yields = '-99:900:5';
-  await page.fill('#whatif-prices', prices);
-  await page.fill('#whatif-yields', yields);
-  await page.setInputFiles('#load-answers', path.join(transcripts, name));
-  await waitForEnd(page, 60000);
+  await fillField(page, '#whatif-prices', prices);
+  await fillField(page, '#whatif-yields', yields);
+  await replayed(page, path.join(transcripts, name), 60000);
   assert.equal(await exitStatus(page), transcriptStatus('example_worked'));
   assert.equal(await page.getAttribute('#whatif', 'data-state'), 'shown',
                await page.textContent('#whatif-failure'));
@@ -673,13 +677,12 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
   const page = await openPage(t);
   await driver.waitForRead(page, 0);
   const name = 'example_worked.in';
-  await page.setInputFiles('#load-answers', path.join(transcripts, name));
-  await waitForEnd(page);
+  await replayed(page, path.join(transcripts, name));
   // Price falls deep enough for bids below zero.
   const prices = '-90,-60,0';
   const yields = '-50,0,20';
-  await page.fill('#whatif-prices', prices);
-  await page.fill('#whatif-yields', yields);
+  await fillField(page, '#whatif-prices', prices);
+  await fillField(page, '#whatif-yields', yields);
   const red = 'rgb(179, 38, 30)';
   // Each cell: its text, whether it shows in red, and the legend.
   const cells = () => page.evaluate(() => Array.from(document.querySelectorAll('#whatif-grid td'),
@@ -706,7 +709,7 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
   // there (at the base bid's own figure to the cent, its exact value decides); the legend
   // in the same red.
   for (const [rent, words] of [['60', '60.00'], ['86.24', '86.24']]) {
-    await page.fill('#whatif-asking-rent', rent);
+    await fillField(page, '#whatif-asking-rent', rent);
     json = command([`--asking-rent=${rent}`]);
     shown = await cells();
     assert.deepEqual(shown.map((cell) => cell.colour === red),
@@ -717,7 +720,7 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
                                        colour: red}]);
   }
   // A margin below zero is a bid below the asking rent too.
-  await page.fill('#whatif-asking-rent', '95');
+  await fillField(page, '#whatif-asking-rent', '95');
   const margin = await page.$eval('#whatif-findings dd:nth-of-type(2)',
                                   (item) => ({text: item.textContent, colour: getComputedStyle(item).color}));
   assert.deepEqual(margin, {text: '-8.76', colour: red});
@@ -725,7 +728,7 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
   assert.notEqual(bid, red);
 
   // Nothing else on the page is in that red: not the message of a field.
-  await page.fill('#whatif-yields', 'abc');
+  await fillField(page, '#whatif-yields', 'abc');
   const others = await page.evaluate((red) => Array.from(document.querySelectorAll('body *'))
       .filter((element) => !element.closest('#whatif-figures') && element.checkVisibility() &&
                            [getComputedStyle(element).color, getComputedStyle(element).borderTopColor]
@@ -743,8 +746,7 @@ test('opened from its files, with no server, the page runs the same', async (t) 
   await page.goto(new URL(`file://${path.resolve(site, 'index.html')}`).href);
   await driver.waitForRead(page, 0);
   const answers = path.join(transcripts, 'example_worked.in');
-  await page.setInputFiles('#load-answers', answers);
-  await waitForEnd(page);
+  await replayed(page, answers);
   assert.deepEqual(await terminalLines(page), await terminalScreen(t, page, answerLines(answers)));
   assert.equal((await shownGrid(page)).rows[3][4], '86.24');
   assert.deepEqual(problems, []);
@@ -767,7 +769,7 @@ async function fillTerms(page, terms) {
 }
 
 // The panel's view for the fields as they are, as the page's module makes it.
-const pageView = (page) => page.evaluate(() => JSON.parse(acrewisePage.panel.ask(0)));
+const pageView = (page) => page.evaluate(async () => JSON.parse(await acrewisePage.panel.ask(0)));
 
 // The same view made natively from the same sources, for FILE in `directory`.
 function nativeView(directory, file, terms) {
@@ -777,6 +779,7 @@ function nativeView(directory, file, terms) {
 
 async function loadTract(page, file, how) {
   const name = path.basename(file);
+  const shown = Number(await page.getAttribute('#whatif', 'data-views'));
   if (how === 'button') {
     await page.setInputFiles('#load-answers', file);
   } else {
@@ -787,8 +790,11 @@ async function loadTract(page, file, how) {
       document.body.dispatchEvent(new DragEvent('drop', {bubbles: true, cancelable: true, dataTransfer: transfer}));
     }, {name, content: fs.readFileSync(file).toString('base64')});
   }
-  await page.waitForFunction((name) => document.getElementById('whatif-source').textContent.includes(name) &&
-                                       document.getElementById('whatif').dataset.state === 'shown', name);
+  await page.waitForFunction(({name, shown}) => {
+    const panel = document.getElementById('whatif');
+    return document.getElementById('whatif-source').textContent.includes(name) && panel.dataset.state === 'shown' &&
+           Number(panel.dataset.views) > shown;
+  }, {name, shown});
 }
 
 const tableTexts = (page, id) => page.evaluate((id) => Array.from(document.getElementById(id).rows,
@@ -860,8 +866,7 @@ test('the same seed gives the same risk figures in the page as natively and as a
 
   // And as acrewise-whatif --risk gives them for the same answers and terms.
   const name = 'example_worked.in';
-  await page.setInputFiles('#load-answers', path.join(transcripts, name));
-  await waitForEnd(page);
+  await replayed(page, path.join(transcripts, name));
   const terms = {asking_rent: '80', flexible: 'share=30,min=60', crop_share: '40', share_of_gross: '28',
                  risk: 'price_sd=20,yield_sd=12,correlation=-0.3,draws=50000,seed=7'};
   await fillTerms(page, terms);
@@ -1002,60 +1007,127 @@ test('terms edited in the panel move the rents the right way, and bad terms are 
   assert.match(await errorOf('risk'), /price_sd/);
 });
 
-test("the typed run's tract file downloads as --to-tract writes it and reads back to the same plan", async (t) => {
+test("the tract file downloads with the panel's every term, of typed answers and of a loaded tract, and reads back to the same figures", async (t) => {
   const page = await openPage(t);
   await driver.waitForRead(page, 0);
   assert.equal(await page.isDisabled('#download-tract'), true);  // nothing computed yet
-  const answers = path.join(transcripts, 'example_four_crops.in');
-  const lines = answerLines(answers);
-  await page.setInputFiles('#load-answers', answers);
-  await waitForEnd(page);
-  const {name, bytes} = await downloaded(page, '#download-tract');
-  assert.equal(name, 'example_four_crops.toml');
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-to-tract-'));
   t.after(() => fs.rmSync(work, {recursive: true, force: true}));
-  fs.writeFileSync(path.join(work, name), bytes);
-  const fromAnswers = nativeView(transcripts, 'example_four_crops.in', {});
-  const fromTract = nativeView(work, name, {});
-  assert.deepEqual(fromTract.tract_errors, []);
-  assert.equal(fromTract.tract.name, 'example_four_crops');
-  assert.deepEqual(fromTract.plan, fromAnswers.plan);
-  assert.deepEqual(fromTract.bid_per_acre, fromAnswers.bid_per_acre);
-  assert.deepEqual(fromTract.grid, fromAnswers.grid);
-  assert.ok(lines.length > 0);
+  // Without terms, what --to-tract writes for the answers.
+  const answers = path.join(transcripts, 'example_four_crops.in');
+  await replayed(page, answers);
+  let {name, bytes} = await downloaded(page, '#download-tract');
+  assert.equal(name, 'example_four_crops.toml');
+  const toTract = path.join(work, 'to-tract.toml');
+  execFileSync(whatif, ['--to-tract', answers, '-o', toTract]);
+  assert.deepEqual(bytes, fs.readFileSync(toTract));
+  // With every term of the panel: read back as it is, the same figures as the page's.
+  const terms = {...allTerms, owner_costs: '4.5', risk: 'price_sd=20,yield_sd=12,correlation=-0.3,draws=5000,seed=7'};
+  const figuresOf = (view) => ({negotiation: view.negotiation, risk: view.risk, grid: view.grid, plan: view.plan,
+                                bid: view.bid_per_acre, asking: view.asking_rent});
+  for (const [what, load] of [['typed answers', () => replayed(page, answers)],
+                              ['a loaded tract', () => loadTract(page, path.join(examples, 'illinois_corn_soy.toml'),
+                                                                 'button')]]) {
+    await t.test(what, async () => {
+      await load();
+      await fillTerms(page, terms);
+      ({name, bytes} = await downloaded(page, '#download-tract'));
+      fs.writeFileSync(path.join(work, name), bytes);
+      const shown = await pageView(page);
+      const read = nativeView(work, name, {});
+      assert.deepEqual(read.tract_errors, []);
+      const {terms: readTerms, ...readNegotiation} = read.negotiation;
+      const {terms: shownTerms, ...shownNegotiation} = shown.negotiation;
+      assert.deepEqual(figuresOf({...read, negotiation: readNegotiation}),
+                       figuresOf({...shown, negotiation: shownNegotiation}));
+      // Every term, now the file's own.
+      assert.deepEqual(readTerms.map(({term, text}) => [term, text]), shownTerms.map(({term, text}) => [term, text]));
+      assert.ok(readTerms.every((term) => term.from === 'file'));
+      for (const table of ['[lease]', '[lease.flexible]', '[lease.crop_share]', '[landowner]', '[risk]']) {
+        assert.ok(bytes.includes(`\n${table}\n`), `${table} in ${name}`);
+      }
+    });
+  }
+  assert.deepEqual(name, 'illinois_corn_soy.toml');
+  assert.match(bytes.toString(), /^landowner = "M\. Whitfield Trust"$/m, "the tract's own names kept");
+  // A term that a tract file cannot hold: no download, and the reason said.
+  await fillTerms(page, {asking_rent: '-5'});
+  assert.equal(await page.isDisabled('#download-tract'), true);
+  assert.match(await page.textContent('#download-tract-reasons'), /asking_rent is -5: it must not be negative/);
 });
 
-test('Print sheet prints one Letter page with the plan, the bid, the negotiation and the risk', async (t) => {
-  const page = await openPage(t);
-  await driver.waitForRead(page, 0);
-  await fillTerms(page, allTerms);
-  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
-  assert.equal(await page.isDisabled('#print-sheet'), false);
-  // The button prints through the browser's print.
-  await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
-  await page.click('#print-sheet');
-  assert.equal(await page.$eval('body', (body) => body.dataset.printed), 'yes');
-  await page.emulateMedia({media: 'print'});
-  const pdf = await page.pdf({format: 'Letter', printBackground: true});
+// The pages of a printed sheet as tests/sheet_pages_check.py reads them: every word
+// inside the margins and clear of every other, the grid's pages saying which they are,
+// each of `cells` printed; the number of pages.
+function checkedSheet(t, pdf, cells) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'acrewise-print-'));
   t.after(() => fs.rmSync(work, {recursive: true, force: true}));
-  const file = path.join(work, 'sheet.pdf');
-  fs.writeFileSync(file, pdf);
-  const info = execFileSync('pdfinfo', [file], {encoding: 'utf8'});
-  assert.match(info, /^Pages:\s+1$/m);
-  assert.match(info, /^Page size:\s+612 x 792 pts \(letter\)$/m);
-  const words = execFileSync('pdftotext', ['-layout', file, '-'], {encoding: 'utf8'});
-  for (const figure of ['Illinois corn and soybeans', 'CORN', 'SOYBEANS', '215.98', '825.25', '301.40', '-85.42',
-                        '237.58', '157.63', '-34.02', 'no rent satisfies both', 'Risk', 'Rent above',
-                        'Maximum cash rent bid per acre']) {
-    assert.ok(words.includes(figure), `${figure} is not on the printed page`);
+  fs.writeFileSync(path.join(work, 'sheet.pdf'), pdf);
+  fs.writeFileSync(path.join(work, 'cells'), cells.join('\n') + '\n');
+  const checked = spawnSync('python3', [path.join(source, 'tests', 'sheet_pages_check.py'),
+                                        path.join(work, 'sheet.pdf'), path.join(work, 'cells')],
+                            {encoding: 'utf8', maxBuffer: 1 << 26});
+  assert.equal(checked.status, 0, checked.stderr);
+  return {pages: Number(checked.stdout.trim()), file: path.join(work, 'sheet.pdf')};
+}
+
+// The words of a PDF, sorted, without the date.
+const wordsOf = (file) => execFileSync('pdftotext', [file, '-'], {encoding: 'utf8', maxBuffer: 1 << 26})
+    .split(/\s+/).filter((word) => word !== '' && !/^\d{4}-\d\d-\d\d$/.test(word)).sort();
+
+test("Print sheet prints acrewise-whatif's sheet: the whole grid, nothing cut or over another", async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  const terms = {...allTerms, risk: 'price_sd=20,yield_sd=12,correlation=-0.3,draws=2000,seed=7'};
+  await fillTerms(page, terms);
+  assert.equal(await page.isDisabled('#print-sheet'), false);
+  // The button prints through the browser's print, once the sheet is laid out.
+  await page.evaluate(() => { window.print = () => { document.body.dataset.printed = String(++globalThis.prints); }; });
+  await page.evaluate(() => { globalThis.prints = 0; });
+  const cases = [
+    // name, prices, yields, on one page
+    ['7 by 7', '-30:30:10', '-30:30:10', true],
+    ['13 by 13', '-30:30:5', '-30:30:5', null],
+    ['61 by 61', '-30:30:1', '-30:30:1', false],
+    ['1000 by 200', '-99:900:1', '-99:896:5', false],
+  ];
+  for (const [name, prices, yields, onePage] of cases) {
+    await t.test(name, async (t) => {
+      await fillTerms(page, {prices, yields});
+      const printed = Number(await page.evaluate(() => globalThis.prints));
+      await page.click('#print-sheet');
+      await page.waitForFunction((printed) => Number(document.body.dataset.printed) > printed, printed,
+                                 {timeout: 120000});
+      await page.emulateMedia({media: 'print'});
+      const pdf = await page.pdf({format: 'Letter', printBackground: true, timeout: 240000});
+      await page.emulateMedia({media: 'screen'});
+      const cells = (await pageView(page)).grid.flat().map((cell) => cell.text);
+      const {pages, file} = checkedSheet(t, pdf, cells);
+      const sheetPages = Number(await page.getAttribute('#sheet-pages', 'data-pages'));
+      assert.equal(pages, sheetPages);
+      if (onePage !== null) assert.equal(pages === 1, onePage, `${pages} pages`);
+      const info = execFileSync('pdfinfo', [file], {encoding: 'utf8'});
+      assert.match(info, /^Page size:\s+612 x 792 pts \(letter\)$/m);
+      if (name !== '7 by 7') return;
+      // The command's own sheet for the same figures: the same words.
+      const sheet = path.join(path.dirname(file), 'command.pdf');
+      execFileSync(whatif, [`--prices=${prices}`, `--yields=${yields}`, '--asking-rent=250',
+                            `--flexible=${terms.flexible}`, `--crop-share=${terms.crop_share}`,
+                            `--share-of-gross=${terms.share_of_gross}`, `--land-value=${terms.land_value}`,
+                            `--return-rate=${terms.return_rate}`, `--property-tax=${terms.property_tax}`,
+                            `--risk=${terms.risk}`, '--sheet', sheet, 'illinois_corn_soy.toml'], {cwd: examples});
+      assert.deepEqual(wordsOf(file), wordsOf(sheet));
+      const words = wordsOf(file);
+      const text = ` ${words.join(' ').replace(/[$,]/g, '')} `;  // as figures: "-$1,234.50" is -1234.50
+      for (const figure of ['CORN', 'SOYBEANS', '215.98', '825.25', '301.40', '237.58', '157.63', '-34.02']) {
+        assert.match(text, new RegExp(`[ $]${figure.replace('.', '\\.')}[ ,.]`), `${figure} is not on the printed page`);
+      }
+      // Nothing of the dialogue or the fields.
+      assert.ok(!words.includes('CSV'));
+      assert.ok(!words.includes('Conversation'));
+    });
   }
-  const view = await pageView(page);
-  for (const lease of view.risk.leases) assert.ok(words.includes(lease.probability_short.text));
-  assert.ok(words.includes(view.grid[0][0].text));  // the grid's corner cell
-  // Nothing of the terminal or the fields.
-  assert.ok(!words.includes('Download CSV'));
-  assert.ok(!words.includes('Price changes (%)'));
 });
 
 // The conversation view, the slow line and what the page keeps.
@@ -1079,11 +1151,11 @@ const conversationAnswers = (page) => page.$$eval('#conversation-log .answer', (
     items.map((item) => (item.classList.contains('end-of-input') ? null : item.textContent)));
 
 // Replays answer file `file` in a new run, to its end.
-async function replayed(page, file) {
+async function replayed(page, file, timeout = 20000) {
   const before = Number(await page.getAttribute('#terminal', 'data-run'));
   await page.setInputFiles('#load-answers', file);
   await page.waitForFunction((before) => Number(document.getElementById('terminal').dataset.run) > before, before);
-  await waitForEnd(page);
+  await waitForEnd(page, timeout);
 }
 
 // Types `lines` into the conversation's input line, each when the program asks for it,
@@ -1096,14 +1168,24 @@ async function converse(page, lines, from = 0) {
   }
 }
 
-test('on a phone the worked example typed in the conversation view reads as the program wrote it', async (t) => {
-  const page = await openPage(t, phone);
+test('the worked example typed in the conversation view reads as the program wrote it, on a phone and wider', async (t) => {
+  for (const screen of [phone, {width: 1024, height: 768}, {width: 1440, height: 900}]) {
+    await t.test(`${screen.width} pixels wide`, (t) => conversationOn(t, screen));
+  }
+});
+
+async function conversationOn(t, screen) {
+  const page = await openPage(t, screen);
   await driver.waitForRead(page, 0);
-  assert.equal(await page.getAttribute('body', 'data-view'), 'conversation', 'the view of a narrow screen');
+  if (screen.touch) {
+    assert.equal(await page.getAttribute('body', 'data-view'), 'conversation', 'the view of a narrow screen');
+    await page.tap('#conversation-input');
+  } else {
+    await page.click('#show-conversation');
+  }
   assert.equal(await page.isHidden('#terminal-pane'), true);
   // The input line is labelled with the question it answers.
   assert.equal(await page.textContent('#conversation-question'), 'Do you want a description of the ACREWISE program?');
-  await page.tap('#conversation-input');
   const answers = answerLines(path.join(transcripts, 'example_worked.in'));
   await converse(page, answers);
   await waitForEnd(page);
@@ -1135,15 +1217,43 @@ test('on a phone the worked example typed in the conversation view reads as the 
             sideways: document.documentElement.scrollWidth > document.documentElement.clientWidth};
   });
   assert.match(bid.text, /^Maximum cash rent bid\/acre +\$ +86\.24$/);
-  assert.ok(bid.lines >= 2, 'wrapped to the phone\'s width');
+  if (screen.touch) assert.ok(bid.lines >= 2, 'wrapped to the phone\'s width');
   assert.equal(bid.inside, true);
   assert.equal(bid.sideways, false);
   assert.deepEqual(await layoutFaults(page), []);
 
-  // The terminal, shown for the first time now, holds the same run.
-  await page.tap('#show-terminal');
+  // The terminal, shown now, holds the same run.
+  await page.click('#show-terminal');
   await page.waitForFunction(() => acrewisePage.terminal !== null);
   assert.deepEqual(await terminalLines(page), await terminalScreen(t, page, answers));
+}
+
+test('on a phone every chart is there, laid out at the width shown, its text 11 pixels or more', async (t) => {
+  const page = await openPage(t, phone);
+  await driver.waitForRead(page, 0);
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  await fillTerms(page, allTerms);
+  assert.deepEqual(await page.$$eval('#whatif .chart-tabs [role=tab]', (tabs) => tabs.map((tab) => tab.textContent)),
+                   ['Bids', 'Rents', 'Risk']);
+  for (const kind of ['bids', 'rents', 'risk']) {
+    await page.tap(`#whatif-chart-tab-${kind}`);
+    assert.equal(await page.getAttribute(`#whatif-chart-tab-${kind}`, 'aria-selected'), 'true');
+    const chart = await page.$eval('#whatif-chart-panel svg', (svg) => {
+      svg.scrollIntoView();
+      const box = svg.getBoundingClientRect();
+      // A text's size as shown: its size in the picture times the picture's scale.
+      const scale = box.width / svg.viewBox.baseVal.width;
+      const sizes = Array.from(svg.querySelectorAll('text'), (text) => Number(text.getAttribute('font-size')) * scale);
+      return {kind: svg.dataset.kind, scale, smallest: Math.min(...sizes), texts: sizes.length, right: box.right,
+              window: document.documentElement.clientWidth};
+    });
+    assert.equal(chart.kind, kind);
+    assert.ok(chart.texts > 5, `${kind}: ${chart.texts} texts`);
+    assert.ok(Math.abs(chart.scale - 1) < 0.01, `${kind} drawn at its own size, not scaled (${chart.scale})`);
+    assert.ok(chart.smallest >= 11, `${kind}: text of ${chart.smallest} px`);
+    assert.ok(chart.right <= chart.window, `${kind} within the window`);
+    assert.deepEqual(await layoutFaults(page), [], kind);
+  }
 });
 
 test('every transcript replayed in the conversation view gives the program\'s output', async (t) => {
@@ -1253,8 +1363,7 @@ test('the summary holds the bid and the verdict above the fold, said once per ch
   const page = await openPage(t, {width: 1024, height: 768});
   await driver.waitForRead(page, 0);
   assert.equal(await page.isHidden('#summary'), true, 'no summary before a computation');
-  await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
-  await waitForEnd(page);
+  await replayed(page, path.join(transcripts, 'example_worked.in'));
   await fillTerms(page, {asking_rent: '95', land_value: '3000', return_rate: '2'});
   // Worked by hand: the floor 3000 x 2%, below the bid of 86.24; the margin 86.24 - 95.
   assert.equal(await page.textContent('#summary-text'),
@@ -1372,9 +1481,8 @@ test('keyboard only: Tab reaches every control, each with a focus ring of 3:1 or
       const page = await openPage(t);
       await driver.waitForRead(page, 0);
       await page.click(`#show-${view}`);
-      await page.setInputFiles('#load-answers', path.join(transcripts, 'example_worked.in'));
-      await waitForEnd(page);
-      await page.fill('#whatif-asking-rent', '95');
+      await replayed(page, path.join(transcripts, 'example_worked.in'));
+      await fillField(page, '#whatif-asking-rent', '95');
       await page.evaluate(() => document.activeElement.blur());
       await page.evaluate(() => window.scrollTo(0, 0));
       const reached = [];
@@ -1410,6 +1518,37 @@ test('keyboard only: Tab reaches every control, each with a focus ring of 3:1 or
   }
 });
 
+test('a view made for fields since changed is never shown over a newer one', async (t) => {
+  const page = await openPage(t);
+  await driver.waitForRead(page, 0);
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  await fillTerms(page, {land_value: '9000', return_rate: '2'});
+  // The engine's next answer held back until the test lets it go.
+  await page.evaluate(() => {
+    const engine = acrewisePage.panel.engine;
+    const ask = engine.ask;
+    globalThis.held = [];
+    globalThis.asked = [];
+    engine.ask = (request) => {
+      globalThis.asked.push(JSON.parse(request.fields).land_value);
+      const answer = ask(request);
+      if (globalThis.held.length > 0 || globalThis.asked.length > 1) return answer;
+      return new Promise((resolve) => globalThis.held.push(() => resolve(answer)));
+    };
+  });
+  const views = Number(await page.getAttribute('#whatif', 'data-views'));
+  await page.fill('#whatif-land-value', '10000');  // asked, and held
+  await page.waitForFunction(() => globalThis.held.length === 1);
+  await page.fill('#whatif-land-value', '12000');  // asked for while the first is out
+  await page.evaluate(() => globalThis.held[0]());
+  await settled(page);
+  // The first answer came and went unshown; the view is the last fields': 12000 x 2%.
+  assert.deepEqual(await page.evaluate(() => globalThis.asked), ['10000', '12000']);
+  assert.equal(Number(await page.getAttribute('#whatif', 'data-views')), views + 1);
+  assert.match(await page.textContent('#summary-text'), /owner's floor 240\.00/);
+  assert.equal(await page.textContent('#whatif-land-value-error'), '');
+});
+
 // A slow line, as a farm's often is: 1.6 Mbit/s down, 150 ms each way (Chromium's own
 // network throttling, through CDP).
 async function slowLine(page) {
@@ -1427,6 +1566,19 @@ test('on a slow line the page shows its loading progress, its controls waiting u
   await page.addInitScript(() => {
     globalThis.loadingSeen = [];
     document.addEventListener('DOMContentLoaded', () => {
+      // When the first prompt shows, and the what-if figures after it (from the start).
+      const terminal = document.getElementById('terminal');
+      new MutationObserver(() => {
+        if (terminal.dataset.state === 'reading' && globalThis.promptAt === undefined) {
+          globalThis.promptAt = performance.now();
+        }
+      }).observe(terminal, {attributes: true});
+      const panel = document.getElementById('whatif');
+      new MutationObserver(() => {
+        if (globalThis.promptAt !== undefined && panel.dataset.state === 'shown' && globalThis.figuresAt === undefined) {
+          globalThis.figuresAt = performance.now();
+        }
+      }).observe(panel, {attributes: true});
       const progress = document.getElementById('loading-progress');
       const controls = ['download-answers', 'load-answers', 'new-run', 'whatif-prices', 'conversation-input']
                            .map((id) => document.getElementById(id));
@@ -1439,11 +1591,12 @@ test('on a slow line the page shows its loading progress, its controls waiting u
     });
   });
   await slowLine(page);
-  const started = Date.now();
   await page.goto(`${server.origin}/index.html`);
   await driver.waitForRead(page, 0, 60000);
-  const seconds = (Date.now() - started) / 1000;
-  console.log(`# the first prompt at 1.6 Mbit/s: ${seconds.toFixed(1)} s`);
+  const [prompt, figures] = await page.evaluate(() => [globalThis.promptAt, globalThis.figuresAt]);
+  console.log(`# at 1.6 Mbit/s, 300 ms a round trip: the first prompt after ${(prompt / 1000).toFixed(1)} s, ` +
+              `the what-if panel ready after ${(figures / 1000).toFixed(1)} s`);
+  assert.ok(prompt < figures, 'the prompt before the panel\'s module');
   const seen = await page.evaluate(() => globalThis.loadingSeen);
   const between = seen.filter((shown) => shown.value > 0 && shown.value < 100);
   assert.ok(between.length > 0, `some progress short of the whole: ${JSON.stringify(seen.slice(0, 5))}`);
@@ -1476,8 +1629,8 @@ test('the page sends at most 600 KiB compressed, and works without a connection 
   await page.goto(`${own.origin}/index.html`);
   await driver.waitForRead(page, 0);
   // Everything of the site, the terminal included, once the worker has kept it.
-  const files = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name) && name !== 'acrewise-page.wasm.js');
-  assert.equal(await keptOffline(page), files.length, 'the files kept: all but the module as a script, and ./');
+  const files = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name) && !name.endsWith('.wasm.js'));
+  assert.equal(await keptOffline(page), files.length, 'the files kept: all but the modules as scripts, and ./');
   const total = sent.reduce((sum, record) => sum + record.bytes, 0);
   const whole = files.reduce((sum, name) => sum + fs.statSync(path.join(site, name)).size, 0);
   console.log(`# sent ${total.toLocaleString('en-US')} bytes for ${whole.toLocaleString('en-US')} bytes of files`);

@@ -7,9 +7,10 @@
 // For tests and for pages that embed this one, #terminal carries the run's state in
 // data attributes: data-state (loading, running, reading: waiting for a line, ended,
 // failed), data-run (the runs started so far, this one included), data-lines-read (the
-// lines the program has read in this run) and, once the run has ended, data-exit-status; #whatif carries data-state (pending: an update waits
-// for the read to return, shown, failed: the message is in the panel); body carries
-// data-view (conversation or terminal).
+// lines the program has read in this run) and, once the run has ended,
+// data-exit-status; #whatif carries data-state (pending: an update is to be made,
+// shown, failed: the message is in the panel) and data-views (the views shown so far);
+// body carries data-view (conversation or terminal).
 'use strict';
 (function () {
   const terminalElement = document.getElementById('terminal');
@@ -37,11 +38,40 @@
   }
 
   const {LineDiscipline, AnswerFile} = globalThis.acrewiseInput;
+  const {loadScript} = globalThis.acrewisePanelEngine;
   const {FieldStore, browserStorage} = globalThis.acrewiseFields;
   const storage = browserStorage();
   const summary = makeSummary();
-  const panel = new globalThis.acrewiseWhatIf.WhatIfPanel(document.getElementById('whatif'), download,
-                                                          (view) => summary.show(view));
+  // The what-if panel's module, in a worker: started once the dialogue's module has
+  // come, so that on a slow line the first prompt does not wait on it.
+  const panelLoading = document.getElementById('whatif-loading');
+  const panelProgress = document.getElementById('whatif-loading-progress');
+  const panelWords = document.getElementById('whatif-loading-words');
+  let engineStart = null;
+  const engineStarted = new Promise((resolve) => {
+    engineStart = () => resolve(panelEngine());
+  });
+  function panelEngine() {
+    const size = Number(document.body.dataset.panelSize) || 0;
+    const made = new globalThis.acrewisePanelEngine.PanelEngine(size, (received, size) => {
+      const percent = size > 0 ? Math.min(100, Math.floor((100 * received) / size)) : 0;
+      panelLoading.hidden = false;
+      panelProgress.value = percent;
+      panelWords.textContent = `The what-if figures are loading: ${percent}% of ` +
+                               `${Math.round(size / 1024).toLocaleString('en-US')} KB`;
+    });
+    made.ready.then(() => {
+      panelLoading.hidden = true;
+    }, (error) => {
+      panelLoading.hidden = false;
+      panelWords.textContent = `The what-if figures cannot be made in this browser: ${error.message}`;
+      panelProgress.hidden = true;
+    });
+    return made;
+  }
+  const panel = new globalThis.acrewiseWhatIf.WhatIfPanel(
+      document.getElementById('whatif'), {ask: (request) => engineStarted.then((made) => made.ask(request))},
+      download, (view) => summary.show(view));
   const fieldStore = new FieldStore({...panel.fields, more_draws: panel.moreDraws}, storage);
   for (const field of [...Object.values(panel.fields), panel.moreDraws]) {
     field.addEventListener(field.type === 'checkbox' ? 'change' : 'input', () => fieldStore.save());
@@ -54,7 +84,7 @@
       document.getElementById('conversation'), {send: sendLine, end: endInput});
   let terminal = null;  // made when first shown
   // For pages that embed this one, and for the tests.
-  globalThis.acrewisePage = {terminal: null, panel, conversation, showView};
+  globalThis.acrewisePage = {terminal: null, panel, conversation, showView, engine: () => engineStarted};
 
   // The module's code, compiled once for all runs. A page opened from a file:// address
   // cannot fetch it, so there it comes from a script holding the same bytes.
@@ -62,30 +92,16 @@
                        .then((bytes) => {
                          loadingWords.textContent = 'Starting ACREWISE\u2026';
                          loadingProgress.removeAttribute('value');
+                         engineStart();
                          return WebAssembly.compile(bytes);
                        });
 
   // The module's bytes, its progress shown as they come (counted against its size as
   // built: a server may send it compressed).
   function wasmFromServer() {
-    return fetch('acrewise-page.wasm').then(async (response) => {
-      if (!response.ok) throw new Error(`acrewise-page.wasm: ${response.status} ${response.statusText}`);
-      const size = Number(document.body.dataset.moduleSize) || 0;
-      if (!response.body || size === 0) return response.arrayBuffer();
-      const bytes = new Uint8Array(size);
-      const pieces = [];
-      let received = 0;
-      const reader = response.body.getReader();
-      for (;;) {
-        const {done, value} = await reader.read();
-        if (done) break;
-        if (received + value.length <= size) bytes.set(value, received);
-        else pieces.push(value);
-        received += value.length;
-        progress(Math.min(received, size), size);
-      }
-      if (received === size && pieces.length === 0) return bytes;
-      return new Blob([bytes.subarray(0, Math.min(received, size)), ...pieces]).arrayBuffer();
+    const size = Number(document.body.dataset.moduleSize) || 0;
+    return globalThis.acrewisePanelModule.fetchBytes('acrewise-page.wasm', (received) => {
+      if (size > 0) progress(Math.min(received, size), size);
     });
   }
 
@@ -105,16 +121,6 @@
     });
   }
 
-  function loadScript(name) {
-    return new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = name;
-      script.onload = resolve;
-      script.onerror = () => reject(new Error(`${name} could not be loaded`));
-      document.head.appendChild(script);
-    });
-  }
-
   let started = false;  // the first prompt has been shown: the controls work from then on
 
   function firstPrompt() {
@@ -125,6 +131,7 @@
                            conversation.input, document.getElementById('conversation-send')]) {
       control.disabled = false;
     }
+    loadInput.closest('.file-button').classList.remove('disabled');
     panel.enable(true);
     keepOffline();
   }

@@ -15,30 +15,39 @@
     return node;
   }
 
-  // The chart's fonts, for measuring its text as for drawing it.
-  const fontFamily = '"DejaVu Sans", sans-serif';
-  const fontOf = (size, bold) => `${bold ? 'bold ' : ''}${size}px ${fontFamily}`;
-  let measuringContext = null;
-  function measured(text, size, bold) {
-    if (measuringContext === null) measuringContext = document.createElement('canvas').getContext('2d');
-    measuringContext.font = fontOf(size, bold);
-    const metrics = measuringContext.measureText(text);
-    const ascent = metrics.fontBoundingBoxAscent ?? size * 0.93;
-    const descent = metrics.fontBoundingBoxDescent ?? size * 0.24;
-    return {width: metrics.width, height: ascent + descent, ascent};
-  }
+  // The chart's text measured in the fonts it is drawn in, as the panel's module
+  // measured it to lay it out.
+  const {fontFamily, measurer} = globalThis.acrewisePanelModule;
+  const measured = measurer();
 
   // The chart as the page's module laid it out (acrewise-whatif's own chart layout):
   // every shape placed and coloured there, drawn here in the order given.
-  function chart(layout) {
+  const chartWords = {
+    bids: 'Bid per acre against the price change, one line per yield change',
+    rents: "Rents per acre against the price change at the base yield: the tenant's bid and each lease's rent",
+    risk: "How often the tenant's margin under each lease is at most each amount, over the risk's draws",
+  };
+
+  function chart(layout, kind) {
     const {width, height} = layout;
     const svg = element('svg', {viewBox: `0 0 ${width} ${height}`, width, height, role: 'img',
-                                'aria-label': 'Bid per acre against the price change, one line per yield change'});
+                                'data-kind': kind, 'aria-label': chartWords[kind]});
+    drawShapes(svg, layout.shapes);
+    return svg;
+  }
+
+  // The shapes of a layout into `svg`, in their order (the lines of the series together).
+  function drawShapes(svg, shapes, inherited = false) {
     const series = element('g', {class: 'series'});
-    for (const shape of layout.shapes) {
+    const dots = new Map();
+    for (const shape of shapes) {
       switch (shape.shape) {
         case 'rect':
           svg.append(element('rect', {...shape.box, fill: shape.fill}));
+          break;
+        case 'polygon':
+          svg.append(element('polygon', {points: shape.points.map((p) => p.join(',')).join(' '),
+                                         fill: shape.fill}));
           break;
         case 'backing':
           svg.append(element('rect', {...shape.box, fill: 'rgb(255,255,255)', 'fill-opacity': 0.88}));
@@ -49,21 +58,52 @@
                                       'stroke-width': shape.width, class: shape.role, ...dashes}));
           break;
         }
-        case 'polyline':
+        case 'polyline': {
+          const dashes = shape.dashed ? {'stroke-dasharray': `${shape.width * 3} ${shape.width * 2}`} : {};
           series.append(element('polyline', {points: shape.points.map((p) => p.join(',')).join(' '), fill: 'none',
                                              stroke: shape.stroke, 'stroke-width': shape.width,
                                              'stroke-linejoin': 'round', 'stroke-linecap': 'round',
-                                             'data-yield-change': shape.yield_change}));
+                                             'data-series': shape.name, ...dashes}));
           if (series.parentNode === null) svg.append(series);
           break;
-        case 'marker':
-          svg.append(marker(shape));
+        }
+        case 'marker': {
+          if (shape.kind !== 'dot') {
+            svg.append(marker(shape));
+            break;
+          }
+          // The dots of one colour and size as one path: a grid of 3,721 cells has as
+          // many, which the browser draws far sooner so.
+          const key = `${shape.fill} ${shape.radius}`;
+          let path = dots.get(key);
+          if (path === undefined) {
+            path = {element: element('path', {fill: shape.fill, class: 'dots'}), d: []};
+            dots.set(key, path);
+            svg.append(path.element);
+          }
+          const r = shape.radius;
+          path.d.push(`M${shape.x - r} ${shape.y}a${r} ${r} 0 1 0 ${2 * r} 0a${r} ${r} 0 1 0 ${-2 * r} 0`);
           break;
+        }
         case 'text':
-          svg.append(text(shape));
+          svg.append(text(shape, inherited));
           break;
       }
     }
+    for (const path of dots.values()) path.element.setAttribute('d', path.d.join(''));
+  }
+
+  // A page of the sheet, as acrewise-whatif --sheet lays it out: its light grounds, its
+  // rules, its texts and its chart, in points.
+  function sheetPage(sheet, page, number) {
+    const {width, height} = sheet;
+    const svg = element('svg', {viewBox: `0 0 ${width} ${height}`, width: `${width}pt`, height: `${height}pt`,
+                                class: 'sheet-page', role: 'img', 'aria-label': `Sheet, page ${number}`,
+                                'font-family': fontFamily, 'font-weight': 'normal'});
+    for (const box of page.shades) svg.append(element('rect', {...box, fill: sheet.shade}));
+    drawShapes(svg, page.rules);
+    drawShapes(svg, page.texts, true);
+    if (page.chart) drawShapes(svg, page.chart.shapes);
     return svg;
   }
 
@@ -84,22 +124,33 @@
   }
 
   // A line of text at the top left of its box; an upright one reads up the page.
-  function text({text: content, box, size, bold, fill, upright}) {
-    const {ascent} = measured(content, size, bold);
+  // The font's ascent is that of its size and weight, whatever the text: measured once.
+  const ascents = new Map();
+  function ascentOf(size, bold) {
+    const key = `${size} ${bold}`;
+    if (!ascents.has(key)) ascents.set(key, measured('0', size, bold).ascent);
+    return ascents.get(key);
+  }
+
+  // `inherited`: the font's family is the picture's own (a sheet's page sets it once).
+  function text({text: content, box, size, bold = false, fill, upright = false}, inherited = false) {
+    const ascent = ascentOf(size, bold);
     const at = upright ? {transform: `translate(${box.x} ${box.y + box.height}) rotate(-90)`, x: 0, y: ascent}
                        : {x: box.x, y: box.y + ascent};
-    return element('text', {...at, fill, 'font-family': fontFamily, 'font-size': size,
-                            'font-weight': bold ? 'bold' : 'normal'}, content);
+    const font = inherited ? {} : {'font-family': fontFamily};
+    const weight = bold ? {'font-weight': 'bold'} : (inherited ? {} : {'font-weight': 'normal'});
+    return element('text', {...at, fill, ...font, 'font-size': size, ...weight}, content);
   }
 
   // Grids of more cells than this have in the page only the rows in sight in their box
-  // (and some either side): the browser lays out 200,000 cells in seconds, on every
-  // update, where the rows in sight take a few milliseconds.
-  const wholeGridCells = 20000;
+  // (and some either side), filled in the frame after the update: the browser lays out
+  // 200,000 cells in seconds, and 3,721 in a tenth of a second, on every update, where
+  // the rows in sight take a few milliseconds.
+  const wholeGridCells = 2500;
   const rowsBeyondSight = 20;
 
-  // One price change's row of the grid: its label and its bids, red below the asking
-  // rent.
+  // One price change's row of the grid: its label and its figures, red (and hatched)
+  // where the tenant is short; a dash where a lease gives no rent.
   function gridRow(view, rent, row) {
     const change = view.prices[row];
     const line = document.createElement('tr');
@@ -110,8 +161,8 @@
     line.append(label);
     view.grid[row].forEach((figure, column) => {
       const cell = line.insertCell();
-      cell.textContent = figure.text;
-      if (rent !== null && figure.value < rent.value) cell.className = 'below-asking-rent';
+      cell.textContent = figure === null ? '\u2014' : figure.text;
+      if (figure !== null && figure.short) cell.className = 'below-asking-rent';
       if (change.value === 0 && view.yields[column].value === 0) cell.classList.add('base');
     });
     return line;
@@ -180,10 +231,11 @@
   // what to do once they are on the page.
   function grid(view) {
     const rent = view.asking_rent ? view.asking_rent.rent_per_acre : null;
+    const shown = view.grids.find((one) => one.key === view.grid_key);
     const caption = document.createElement('p');
     caption.id = 'whatif-grid-caption';
     caption.className = 'grid-caption';
-    caption.textContent = 'Bid per acre ($): price change down the side, yield change across (%)';
+    caption.textContent = `${shown.label} ($): price change down the side, yield change across (%)`;
     const box = document.createElement('div');
     box.className = 'grid-box';
     box.tabIndex = 0;  // so that the keyboard can scroll it too
@@ -205,27 +257,75 @@
       head.append(cell);
     }
     const body = table.createTBody();
-    let shown = () => {};
+    let drawn = () => {};
     if (view.prices.length * view.yields.length <= wholeGridCells) {
       for (let row = 0; row < view.prices.length; ++row) body.append(gridRow(view, rent, row));
     } else {
       const rows = new RowWindow(box, body, view, rent);
-      shown = () => rows.show();
+      drawn = () => new Promise((resolve) => requestAnimationFrame(() => {
+        rows.show();
+        resolve();
+      }));
     }
     box.append(table);
     const parts = [caption, box];
-    if (rent !== null) parts.push(belowRentLegend(rent));
-    return {parts, box, shown};
+    // The bid's grid is red below an asking rent, and only with one; the others where
+    // the tenant is short.
+    if (view.grid_key !== 'bid') parts.push(shortLegend(`In red: ${shown.short}.`));
+    else if (rent !== null) parts.push(shortLegend(`In red: below the asking rent of ${rent.text} per acre.`));
+    return {parts, box, shown: drawn};
   }
 
-  function belowRentLegend(rent) {
+  function shortLegend(words) {
     const legend = document.createElement('p');
     legend.className = 'colour-legend';
     const sample = document.createElement('span');
     sample.className = 'below-asking-rent sample';
     sample.setAttribute('aria-hidden', 'true');
-    legend.append(sample, `In red: below the asking rent of ${rent.text} per acre.`);
+    legend.append(sample, words);
     return legend;
+  }
+
+  // The grids the figures have, to choose which the table shows.
+  function gridChoice(view, choose) {
+    const label = htmlElement('label', {for: 'whatif-grid-choice', class: 'grid-choice'}, 'Grid ');
+    const select = htmlElement('select', {id: 'whatif-grid-choice'});
+    for (const one of view.grids) {
+      const option = htmlElement('option', {value: one.key}, one.label);
+      option.selected = one.key === view.grid_key;
+      select.append(option);
+    }
+    select.addEventListener('change', () => choose(select.value));
+    label.append(select);
+    return label;
+  }
+
+  // The charts as tabs, one shown at a time (the keyboard's arrows go from tab to tab).
+  function chartTabs(charts, chosen, choose) {
+    const shown = charts.find((one) => one.kind === chosen) || charts[0];
+    const list = htmlElement('div', {role: 'tablist', 'aria-label': 'Charts', class: 'chart-tabs'});
+    const tabs = charts.map((one) => {
+      const tab = htmlElement('button', {type: 'button', role: 'tab', id: `whatif-chart-tab-${one.kind}`,
+                                         'aria-controls': 'whatif-chart-panel',
+                                         'aria-selected': String(one === shown), tabindex: one === shown ? 0 : -1},
+                              one.title);
+      tab.addEventListener('click', () => choose(one.kind));
+      return tab;
+    });
+    list.addEventListener('keydown', (event) => {
+      const at = tabs.indexOf(document.activeElement);
+      const step = {ArrowRight: 1, ArrowLeft: -1, Home: -at, End: tabs.length - 1 - at}[event.key];
+      if (at < 0 || step === undefined) return;
+      event.preventDefault();
+      const next = tabs[(at + step + tabs.length) % tabs.length];
+      next.focus();
+      next.click();
+    });
+    list.append(...tabs);
+    const panel = htmlElement('div', {role: 'tabpanel', id: 'whatif-chart-panel',
+                                      'aria-labelledby': `whatif-chart-tab-${shown.kind}`});
+    panel.append(chart(shown.chart, shown.kind));
+    return [list, panel];
   }
 
   // The margin, the break-even changes and the cushion, where asked.
@@ -407,15 +507,22 @@
   const {typedValue, errorWords} = globalThis.acrewiseFieldWords;
 
   class WhatIfPanel {
-    // `root` is #whatif; `download(name, type, text)` saves a file; `shown(view)` is
-    // told of each view shown (null: none).
-    constructor(root, download, shown = () => {}) {
+    // `root` is #whatif; `engine` makes the figures (panel_engine.js); `download(name,
+    // type, text)` saves a file; `shown(view)` is told of each view shown (null: none).
+    constructor(root, engine, download, shown = () => {}) {
       this.root = root;
+      this.engine = engine;
       this.download = download;
       this.shown = shown;
-      this.module = null;  // the module of the run in the terminal
+      this.module = null;  // the dialogue's module of the run shown, whose answers these are
       this.fileName = 'acrewise-answers.txt';
       this.queued = false;
+      // Updates asked for and made: each update is of the fields as they are when it is
+      // made; one made while a later one was asked for is not shown.
+      this.asked = 0;
+      this.made = 0;
+      this.making = false;
+      this.settledWaiting = [];
       this.headings = new ResizeObserver((changes) => {
         for (const change of changes) clearOfHeadings(change.target.closest('.grid-box'));
       });
@@ -427,6 +534,7 @@
       this.tractErrorsBox = root.querySelector('#tract-errors-box');
       this.tractErrors = root.querySelector('#tract-errors');
       this.tractButton = root.querySelector('#download-tract');
+      this.tractReasons = root.querySelector('#download-tract-reasons');
       this.printButton = root.querySelector('#print-sheet');
       this.placeholder = root.querySelector('.placeholder');
       this.failure = root.querySelector('#whatif-failure');
@@ -437,8 +545,22 @@
       this.jsonButton = root.querySelector('#download-json');
       for (const field of Object.values(this.fields)) field.addEventListener('input', () => this.refresh());
       this.moreDraws.addEventListener('change', () => this.refresh());
-      this.tractButton.addEventListener('click', () => this.save(3, `${stem(this.fileName)}.toml`, 'application/toml'));
-      this.printButton.addEventListener('click', () => window.print());
+      this.gridKey = 'bid';
+      this.chartKind = 'bids';
+      this.drawn = {};  // each section of the figures: the parts it was drawn from
+      // The width the charts are laid out at: the panel's, less its padding, as the
+      // panel's heading spans it (told after each layout, never asked for one); laid out
+      // again at a width they no longer suit.
+      const heading = root.querySelector('h2');
+      this.width = Math.max(200, Math.floor(heading.getBoundingClientRect().width));
+      new ResizeObserver(([entry]) => {
+        this.width = Math.max(200, Math.floor(entry.contentRect.width));
+        if (this.askedWidth !== undefined && Math.abs(this.width - this.askedWidth) >= 16) this.refresh();
+      }).observe(heading);
+      this.tractButton.addEventListener('click', () => this.save(3, `${stem(this.tract ? this.tract.name : this.fileName)}.toml`,
+                                                                   'application/toml'));
+      this.printButton.addEventListener('click', () => this.printSheet());
+      this.sheetPages = document.getElementById('sheet-pages');
       root.querySelector('form').addEventListener('submit', (event) => event.preventDefault());
       this.csvButton.addEventListener('click', () => this.save(1, 'acrewise-whatif.csv', 'text/csv'));
       this.jsonButton.addEventListener('click', () => this.save(2, 'acrewise-whatif.json', 'application/json'));
@@ -450,22 +572,26 @@
       for (const control of this.root.querySelector('form').elements) control.disabled = !on;
     }
 
-    // A new run: its module, and the name its answers go by in the analysis.
+    // A new run: the dialogue's module, and the name its answers go by in the analysis.
     attach(module, fileName) {
       this.module = module;
       this.fileName = fileName;
       this.tract = null;
-      // The module lays the chart out with the text measured in the page's fonts.
-      module.acrewiseMeasureText = (content, size, bold) => measured(content, size, bold);
     }
 
-    // A tract file (its name and bytes) for the panel's figures, apart from the run in
-    // the terminal, until the next run starts.
-    // Resolves with the tract file's error lines (none: it was read).
+    // A tract file (its name and bytes) for the panel's figures, apart from the
+    // dialogue's run, until the next run starts. Resolves, once its figures are shown,
+    // with its error lines (none: it was read).
     loadTract(name, bytes) {
       this.tract = {name, bytes};
       this.refresh();
-      return Promise.resolve(this.lastView ? this.lastView.tract_errors || [] : []);
+      return this.settled().then(() => (this.lastView ? this.lastView.tract_errors || [] : []));
+    }
+
+    // Resolves once every update asked for has been made.
+    settled() {
+      if (!this.making && this.made === this.asked) return Promise.resolve();
+      return new Promise((resolve) => this.settledWaiting.push(resolve));
     }
 
     // An update once the terminal's read has been answered and the page's code has
@@ -482,20 +608,47 @@
       }, 0);
     }
 
-    // Updates now; a failure shows in the panel, with no figures that it may have left
-    // half drawn, and goes no further.
+    // An update of the fields as they are, made by the engine; while one is being made
+    // the next waits, and only the last asked for is shown: a stale view never takes
+    // the place of a newer one. A failure shows in the panel, with no figures that it
+    // may have left half drawn, and goes no further.
     refresh() {
-      try {
-        this.update();
-        this.failure.hidden = true;
-        this.root.dataset.state = 'shown';
-      } catch (error) {
-        this.showFailure('The what-if figures could not be made', error);
+      ++this.asked;
+      this.root.dataset.state = 'pending';
+      if (!this.making) this.makeUpdates();
+    }
+
+    async makeUpdates() {
+      this.making = true;
+      while (this.made < this.asked) {
+        const update = this.asked;
+        let parts;
+        try {
+          parts = await this.ask(0, true);
+        } catch (error) {
+          this.made = update;
+          if (update === this.asked) this.showFailure('The what-if figures could not be made', error);
+          continue;
+        }
+        this.made = update;
+        if (update !== this.asked) continue;  // the fields have changed since: made again
+        try {
+          if (parts !== null && !(await this.updateParts(parts))) continue;  // drawn anew
+          await this.drawing;  // a long grid's rows in sight, in the next frame
+          this.failure.hidden = true;
+          if (this.made === this.asked) this.root.dataset.state = 'shown';
+        } catch (error) {
+          this.showFailure('The what-if figures could not be shown', error);
+        }
       }
+      this.making = false;
+      for (const resolve of this.settledWaiting.splice(0)) resolve();
     }
 
     showFailure(what, error) {
       this.lastView = null;
+      this.lastParts = null;
+      this.drawn = {};
       this.shown(null);
       this.figures.hidden = true;
       this.csvButton.disabled = true;
@@ -506,44 +659,58 @@
       this.root.dataset.state = 'failed';
     }
 
-    // page_whatif's text for the fields as they are; null where it makes none.
-    ask(output) {
+    // The engine's text for the fields as they are (null where it makes none), of the
+    // tract file loaded or of the answers the dialogue has read so far; with `parts`, the
+    // view in parts.
+    ask(output, parts = false) {
       const module = this.module;
-      if (module === null || !module.asm) return null;  // not instantiated yet
-      const typed = {more_draws: this.moreDraws.checked};
+      if (this.tract === null && (module === null || !module.asm)) return Promise.resolve(null);  // not started
+      this.askedWidth = this.width;
+      const today = new Date();
+      const date = [today.getFullYear(), today.getMonth() + 1, today.getDate()]
+                       .map((part) => String(part).padStart(2, '0')).join('-');
+      const typed = {more_draws: this.moreDraws.checked, grid: this.gridKey, chart_width: this.askedWidth, date};
       for (const [name, field] of Object.entries(this.fields)) typed[name] = typedValue(name, field.value);
-      const encoder = new TextEncoder();
-      const texts = [JSON.stringify(typed), this.tract ? this.tract.name : this.fileName];
-      const bytes = this.tract ? this.tract.bytes : new Uint8Array(0);
-      const pointers = [];
-      try {
-        for (const text of texts) {
-          const encoded = encoder.encode(text);
-          const pointer = module._malloc(encoded.length + 1);
-          pointers.push(pointer);
-          module.HEAPU8.set(encoded, pointer);
-          module.HEAPU8[pointer + encoded.length] = 0;
-        }
-        const tract = module._malloc(bytes.length + 1);
-        pointers.push(tract);
-        module.HEAPU8.set(bytes, tract);
-        const result = module._page_whatif(pointers[0], pointers[1], tract, bytes.length, this.tract ? 1 : 0, output);
-        return result === 0 ? null : module.UTF8ToString(result);
-      } finally {
-        for (const pointer of pointers) module._free(pointer);
+      let bytes;
+      if (this.tract !== null) {
+        bytes = this.tract.bytes;
+      } else {
+        const start = module._page_input();
+        bytes = module.HEAPU8.slice(start, start + module._page_input_size());
       }
+      return this.engine.ask({fields: JSON.stringify(typed), file: this.tract ? this.tract.name : this.fileName,
+                              bytes, tract: this.tract !== null, output, parts});
     }
 
-    update() {
-      const text = this.ask(0);
-      if (text === null) return;
-      const view = JSON.parse(text);
+    // A view in parts: each part the same as the last one's keeps what was read of it;
+    // only the others are read again.
+    updateParts(parts) {
+      const last = this.lastParts;
+      const read = new Map();
+      const view = globalThis.acrewisePanelModule.viewOf(parts, (key, text) => {
+        const value = last && last[key] === text ? this.lastRead.get(key) : JSON.parse(text);
+        read.set(key, value);
+        return value;
+      });
+      this.lastParts = parts;
+      this.lastRead = read;
+      return this.update(view, parts);
+    }
+
+    // `parts`: those the view was read from (none: draw it all).
+    update(view, parts = null) {
+      this.root.dataset.views = String(Number(this.root.dataset.views || 0) + 1);
       this.lastView = view;
-      this.show(view);
       this.shown(view);
+      return this.show(view, parts);
     }
 
-    show(view) {
+    // Shows `view`: at once what tells of the fields and the source, then the figures
+    // section by section, each drawn again only where the parts it is drawn from
+    // changed (`parts`; none: all of them), the browser given its turn between sections.
+    // Resolves false where a newer update is asked for meanwhile: the sections not yet
+    // drawn wait for it.
+    async show(view, parts = null) {
       this.showSource(view);
       this.showChecks(view.answer_check || []);
       const tractErrors = view.tract_errors || [];
@@ -561,33 +728,84 @@
       this.jsonButton.disabled = !usable;
       this.printButton.disabled = !usable;
       const toTract = view.to_tract || [];
-      this.tractButton.disabled = !usable || view.source.tract || toTract.length > 0;
+      this.tractButton.disabled = !usable || toTract.length > 0;
       this.tractButton.title = toTract.length > 0
           ? `Not a tract file: ${toTract.join('; ')}`
-          : 'The plan of the answers as a tract file, as acrewise-whatif --to-tract writes it';
+          : 'The plan with the terms of the panel as a tract file';
+      this.tractReasons.textContent = usable && toTract.length > 0
+          ? `No tract file: ${toTract.join('; ')}.` : '';
       this.root.dataset.computed = String(view.computed);
       if (!usable) {
         // Figures of fields that no longer read would mislead: they go until put right.
-        if (!view.computed || tractErrors.length > 0) this.figures.hidden = true;
+        if (!view.computed || tractErrors.length > 0) {
+          this.figures.hidden = true;
+          this.drawn = {};
+        }
         this.figures.classList.toggle('stale', view.computed);
-        return;
+        return true;
       }
       this.figures.classList.remove('stale');
       this.figures.hidden = false;
+      const update = this.asked;
+      const kind = (view.charts.find((one) => one.kind === this.chartKind) || view.charts[0]).kind;
+      const sections = [
+        ['figures', ['tract', 'plan', 'bid_per_acre', 'asking_rent', 'cushion', 'prices', 'yields', 'grids',
+                     'grid_key', 'grid'], () => this.drawFigures(view)],
+        ['leases', ['negotiation', 'risk'], () => this.drawLeases(view)],
+        ['chart', ['charts', `chart:${kind}`], () => this.drawCharts(view, this.chartKind)],
+      ];
+      let first = true;
+      for (const [section, keys, draw] of sections) {
+        const drawnFrom = parts === null ? null : keys.map((key) => parts[key]).join('\u0000');
+        if (drawnFrom !== null && this.drawn[section] === drawnFrom) continue;
+        if (!first) {
+          await new Promise((resolve) => setTimeout(resolve, 0));
+          if (update !== this.asked) return false;
+        }
+        first = false;
+        draw();
+        this.drawn[section] = drawnFrom;
+      }
+      return true;
+    }
+
+    drawFigures(view) {
       const figures = this.figures.querySelector('.figures');
       figures.replaceChildren(...plan(view), findings(view));
       const {parts, box, shown} = grid(view);
+      if (view.grids.length > 1) figures.append(gridChoice(view, (key) => this.choose({grid: key})));
       figures.append(...parts);
-      shown();
-      clearOfHeadings(box);
+      this.drawing = shown();
+      // Kept clear of the headings once the grid is laid out (never laid out here).
       this.headings.disconnect();
       this.headings.observe(box.querySelector('thead'));
       this.headings.observe(box.querySelector('thead th'));
+    }
+
+    drawLeases(view) {
       this.showFileTerms(view.negotiation.terms);
       const leases = [negotiation(view)];
       if (view.risk) leases.push(risk(view));
       this.figures.querySelector('.leases').replaceChildren(...leases);
-      this.figures.querySelector('.chart').replaceChildren(chart(view.chart));
+    }
+
+    drawCharts(view, kind) {
+      this.figures.querySelector('.chart').replaceChildren(
+          ...chartTabs(view.charts, kind, (next) => this.choose({chart: next})));
+    }
+
+    // Another grid or chart shown: the grid is made anew, a chart drawn from the view.
+    choose({grid, chart: kind}) {
+      if (grid !== undefined) {
+        this.gridKey = grid;
+        this.refresh();
+      }
+      if (kind !== undefined && this.lastView) {
+        this.chartKind = kind;
+        this.drawCharts(this.lastView, kind);
+        delete this.drawn.chart;  // drawn from the view's part of another chart
+        this.figures.querySelector(`#whatif-chart-tab-${kind}`).focus();
+      }
     }
 
     // A tract file's terms as the placeholders of the fields that would take their place.
@@ -624,9 +842,24 @@
       this.checkBox.hidden = checks.length === 0;
     }
 
-    save(output, name, type) {
+    // The sheet of acrewise-whatif --sheet for the figures, printed by the browser.
+    async printSheet() {
       try {
-        const text = this.ask(output);
+        const text = await this.ask(4);
+        if (text === null) return;
+        const sheet = JSON.parse(text);
+        this.sheetPages.replaceChildren(...sheet.pages.map((page, k) => sheetPage(sheet, page, k + 1)));
+        this.sheetPages.dataset.pages = String(sheet.pages.length);
+        document.body.classList.add('sheet-ready');
+        window.print();
+      } catch (error) {
+        this.showFailure('The sheet could not be made', error);
+      }
+    }
+
+    async save(output, name, type) {
+      try {
+        const text = await this.ask(output);
         if (text !== null) this.download(name, type, text);
       } catch (error) {
         this.showFailure(`${name} could not be made`, error);

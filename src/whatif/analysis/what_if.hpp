@@ -33,6 +33,10 @@ struct WhatIf {
   std::size_t risk_curve_points = 0;
 };
 
+// The points the risk chart draws of each lease's margin distribution: one every half
+// percent.
+inline constexpr std::size_t risk_chart_points = 201;
+
 // Everything asked of one file, from the plan and the figures of its last computation.
 // `file_terms` are the file's own lease and landowner terms (none for an answer file),
 // overridden by those of `what_if`; the risk is measured when the terms give risk

@@ -2,6 +2,7 @@
 // back, for every transcript and example, and the reasons a tract cannot be said.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -255,6 +256,119 @@ TEST(TractText, UnitsByKindAndPlansATractFileCannotHold) {
                 "the crops' acres (190) and the fallow acres (10) add up to 200, more than the "
                 "tract's 180, which a tract file cannot hold: answer question 1 with more acres, "
                 "or question 2 or 3 with fewer"});
+}
+
+// Every lease, landowner and risk term written reads back to the very same double; the
+// tables without terms are left out.
+TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
+  const auto same = [](const LeaseTerms& a, const LeaseTerms& b) {
+    EXPECT_EQ(a.asking_rent, b.asking_rent);
+    ASSERT_EQ(a.flexible.has_value(), b.flexible.has_value());
+    if (a.flexible) {
+      EXPECT_EQ(a.flexible->base, b.flexible->base);
+      EXPECT_EQ(a.flexible->trigger, b.flexible->trigger);
+      EXPECT_EQ(a.flexible->bonus, b.flexible->bonus);
+      EXPECT_EQ(a.flexible->share, b.flexible->share);
+      EXPECT_EQ(a.flexible->min, b.flexible->min);
+      EXPECT_EQ(a.flexible->max, b.flexible->max);
+      EXPECT_EQ(a.flexible->include_payments, b.flexible->include_payments);
+    }
+    ASSERT_EQ(a.crop_share.has_value(), b.crop_share.has_value());
+    if (a.crop_share) {
+      EXPECT_EQ(a.crop_share->owner_share, b.crop_share->owner_share);
+      EXPECT_EQ(a.crop_share->owner_cost_share, b.crop_share->owner_cost_share);
+      EXPECT_EQ(a.crop_share->risk_discount, b.crop_share->risk_discount);
+    }
+    EXPECT_EQ(a.land_value, b.land_value);
+    EXPECT_EQ(a.return_rate, b.return_rate);
+    EXPECT_EQ(a.property_tax, b.property_tax);
+    EXPECT_EQ(a.other_costs, b.other_costs);
+    EXPECT_EQ(a.share_of_gross, b.share_of_gross);
+    ASSERT_EQ(a.risk.has_value(), b.risk.has_value());
+    if (a.risk) {
+      EXPECT_EQ(a.risk->price_sd, b.risk->price_sd);
+      EXPECT_EQ(a.risk->yield_sd, b.risk->yield_sd);
+      EXPECT_EQ(a.risk->correlation, b.risk->correlation);
+      EXPECT_EQ(a.risk->draws, b.risk->draws);
+      EXPECT_EQ(a.risk->seed, b.risk->seed);
+    }
+  };
+  LeaseTerms all;
+  all.asking_rent = 250.1;  // not a single's: the double's own digits
+  all.flexible.emplace();
+  all.flexible->base = 200;
+  all.flexible->trigger = 700.5;
+  all.flexible->bonus = 30;
+  all.flexible->max = 300;
+  all.flexible->include_payments = true;
+  all.crop_share = CropShareLease{.owner_share = 50, .owner_cost_share = 45.5, .risk_discount = 5};
+  all.land_value = 11549;
+  all.return_rate = 2.35;
+  all.property_tax = 30;
+  all.other_costs = 1.0 / 3;
+  all.share_of_gross = 30;
+  all.risk = RiskTerms{.price_sd = 20,
+                       .yield_sd = 12,
+                       .correlation = -0.3,
+                       .draws = 100000,
+                       .seed = 9223372036854775807u};  // the most a tract file holds
+  LeaseTerms share_form;
+  share_form.flexible.emplace();
+  share_form.flexible->share = 32;
+  share_form.flexible->min = 250;
+  LeaseTerms floor_alone;
+  floor_alone.land_value = 9000;
+  floor_alone.return_rate = 2;
+  const struct {
+    const char* name;
+    LeaseTerms terms;
+    std::vector<std::string> tables;
+  } cases[] = {
+      {"every term",
+       all,
+       {"[lease]", "[lease.flexible]", "[lease.crop_share]", "[landowner]", "[risk]"}},
+      {"a flexible share alone", share_form, {"[lease]", "[lease.flexible]"}},
+      {"the owner's floor alone", floor_alone, {"[landowner]"}},
+      {"none", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tract tract;
+    tract.name = "North";
+    tract.plan = test_support::worked_plan();
+    tract.terms = c.terms;
+    const Conversion written = tract_text(tract);
+    ASSERT_EQ(written.reasons, std::vector<std::string>{});
+    for (const char* table :
+         {"[lease]", "[lease.flexible]", "[lease.crop_share]", "[landowner]", "[risk]"}) {
+      const bool wanted =
+          std::find(c.tables.begin(), c.tables.end(), std::string(table)) != c.tables.end();
+      EXPECT_EQ(written.text.find(std::string("\n") + table + "\n") != std::string::npos, wanted)
+          << table;
+    }
+    const TractReading read = read_tract("t.toml", written.text);
+    ASSERT_TRUE(read.tract) << error_line("t.toml", read.errors.front()) << "\n" << written.text;
+    same(read.tract->terms, c.terms);
+    EXPECT_EQ(plan_difference(read.tract->plan, tract.plan), "");
+  }
+}
+
+// A term that the reader would refuse (an asking rent below 0, as an option may give
+// it) is a reason, not a file that cannot be read back.
+TEST(TractText, RefusesATermThatATractFileCannotHold) {
+  Tract tract;
+  tract.name = "North";
+  tract.plan = test_support::worked_plan();
+  tract.terms.asking_rent = -5;
+  EXPECT_EQ(tract_text(tract).reasons,
+            std::vector<std::string>{"`lease.asking_rent`: asking_rent is -5: it must not be "
+                                     "negative: a tract file cannot hold it"});
+  tract.terms.asking_rent = 5;
+  tract.terms.risk = RiskTerms{
+      .price_sd = 10, .yield_sd = 10, .correlation = 0, .draws = 100, .seed = 9223372036854775808u};
+  EXPECT_EQ(tract_text(tract).reasons,
+            std::vector<std::string>{"`risk.seed`: seed 9223372036854775808 is above "
+                                     "9223372036854775807: a tract file cannot hold it"});
 }
 
 TEST(TractText, RefusesANameThatATractFileCannotHold) {

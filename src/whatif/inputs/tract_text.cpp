@@ -1,10 +1,12 @@
 #include "whatif/inputs/tract_text.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "whatif/analysis/crop_text.hpp"
+#include "whatif/analysis/leases.hpp"
 #include "whatif/analysis/number_text.hpp"
 
 namespace acrewise::whatif::inputs {
@@ -59,6 +61,17 @@ class Writer {
   void text(std::string_view key, std::string_view value) {
     out_ += std::string(key) + " = \"" + std::string(value) + "\"\n";
   }
+  // A term as the terms hold it: the shortest decimal that reads back to the same double.
+  void term(std::string_view key, const std::optional<double>& value) {
+    if (value) out_ += std::string(key) + " = " + exact_text(*value) + "\n";
+  }
+  void whole(std::string_view key, std::uint64_t value) {
+    out_ += std::string(key) + " = " + std::to_string(value) + "\n";
+  }
+  void flag(std::string_view key, bool value) {
+    out_ += std::string(key) + " = " + (value ? "true" : "false") + "\n";
+  }
+  void refuse(std::string reason) { reasons_.push_back(std::move(reason)); }
 
   void refuse(std::string reason) { reasons_.push_back(std::move(reason)); }
 
@@ -74,6 +87,63 @@ constexpr CropKind labor_hours_order[] = {CropKind::Sunflowers, CropKind::Flax, 
                                           CropKind::Corn,       CropKind::Other, CropKind::Fallow};
 constexpr CropKind deficiency_order[] = {CropKind::Wheat, CropKind::Oats, CropKind::Barley,
                                          CropKind::Corn};
+
+// The lease, the landowner's side and the risk, the tables that their terms give; a
+// term the reader would refuse is a reason instead.
+void write_terms(const LeaseTerms& terms, Writer& w) {
+  for (const TermProblem& problem : term_problems(terms))
+    w.refuse("`" + problem.key + "`: " + problem.message + ": a tract file cannot hold it");
+  // TOML's whole numbers are signed, of 64 bits.
+  if (terms.risk && terms.risk->seed > static_cast<std::uint64_t>(INT64_MAX))
+    w.refuse("`risk.seed`: seed " + std::to_string(terms.risk->seed) +
+             " is above 9223372036854775807: a tract file cannot hold it");
+  if (terms.asking_rent || terms.flexible || terms.crop_share) {
+    w.section("[lease]");
+    w.comment("The fixed cash rent asked, in dollars per acre.");
+    w.term("asking_rent", terms.asking_rent);
+  }
+  if (const auto& f = terms.flexible) {
+    w.section("[lease.flexible]");
+    w.comment("A flexible lease: base, trigger and bonus, or share; in dollars per acre and");
+    w.comment("percent of the revenue, with its least and most rent.");
+    w.term("base", f->base);
+    w.term("trigger", f->trigger);
+    w.term("bonus", f->bonus);
+    w.term("share", f->share);
+    w.term("min", f->min);
+    w.term("max", f->max);
+    w.flag("include_payments", f->include_payments);
+  }
+  if (const auto& c = terms.crop_share) {
+    w.section("[lease.crop_share]");
+    w.comment("A crop share: the owner's percent of the crop and of the costs, and the");
+    w.comment("percent taken off its cash equivalent for the owner's risk.");
+    w.term("owner_share", c->owner_share);
+    w.term("owner_cost_share", c->owner_cost_share);
+    w.term("risk_discount", c->risk_discount);
+  }
+  if (terms.land_value || terms.return_rate || terms.property_tax || terms.other_costs ||
+      terms.share_of_gross) {
+    w.section("[landowner]");
+    w.comment("The land's value and the owner's costs in dollars per acre, the return the");
+    w.comment("owner asks and a rent as a share of the gross returns in percent.");
+    w.term("land_value", terms.land_value);
+    w.term("return_rate", terms.return_rate);
+    w.term("property_tax", terms.property_tax);
+    w.term("other_costs", terms.other_costs);
+    w.term("share_of_gross", terms.share_of_gross);
+  }
+  if (const auto& r = terms.risk) {
+    w.section("[risk]");
+    w.comment("The draws of the risk: the prices' and yields' standard deviations in percent,");
+    w.comment("their correlation, how many draws and the seed that makes them.");
+    w.term("price_sd", r->price_sd);
+    w.term("yield_sd", r->yield_sd);
+    w.term("correlation", r->correlation);
+    w.whole("draws", r->draws);
+    w.whole("seed", r->seed);
+  }
+}
 
 }  // namespace
 
@@ -144,6 +214,7 @@ Conversion tract_text(const Tract& tract) {
   w.comment("Dollars per bushel of the farm program's yield.");
   for (const CropKind kind : deficiency_order)
     w.number(crop_kind_key(kind), plan.deficiency_rate[kind]);
+  write_terms(tract.terms, w);
   return w.done();
 }
 

@@ -63,7 +63,8 @@ std::optional<std::string> paint_sheet_picture(PictureSink& out,
   };
   if (compare) paint_page(layout_summary_sheet(tracts, paper, date, fonts));
   for (const TractAnalysis& tract : tracts)
-    paint_page(layout_sheet(tract, paper, date, fonts));
+    for (const SheetLayout& page : layout_sheet(tract, paper, date, fonts))
+      paint_page(page);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);

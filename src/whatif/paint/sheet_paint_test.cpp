@@ -87,19 +87,25 @@ struct Word {
   Box box;
 };
 
-std::vector<Word> words_of(const std::string& path) {
+// The words of each page.
+std::vector<std::vector<Word>> words_of(const std::string& path) {
   const std::string xhtml = command_output("pdftotext -bbox '" + path + "' -").output;
   static const std::regex word(
       R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-  std::vector<Word> words;
-  for (auto it = std::sregex_iterator(xhtml.begin(), xhtml.end(), word);
-       it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    const double x0 = std::stod(m[1]);
-    const double y0 = std::stod(m[2]);
-    words.push_back({m[5], {x0, y0, std::stod(m[3]) - x0, std::stod(m[4]) - y0}});
+  std::vector<std::vector<Word>> pages;
+  for (std::size_t at = xhtml.find("<page "); at != std::string::npos;
+       at = xhtml.find("<page ", at + 1)) {
+    const std::string page = xhtml.substr(at, xhtml.find("</page>", at) - at);
+    std::vector<Word>& words = pages.emplace_back();
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), word);
+         it != std::sregex_iterator(); ++it) {
+      const std::smatch& m = *it;
+      const double x0 = std::stod(m[1]);
+      const double y0 = std::stod(m[2]);
+      words.push_back({m[5], {x0, y0, std::stod(m[3]) - x0, std::stod(m[4]) - y0}});
+    }
   }
-  return words;
+  return pages;
 }
 
 // Every word of the printed page inside its margins (40 points at the sides, 30 at the
@@ -148,20 +154,22 @@ TEST(PaintSheetPicture, EveryWordInsideTheMarginsAndClearOfEveryOther) {
                   std::nullopt);
         const PaperSize size = paper_size(paper);
         const Box inside{40 - 0.5, 30 - 0.5, size.width - 80 + 1, size.height - 60 + 1};
-        const std::vector<Word> words = words_of(path);
-        ASSERT_GT(words.size(), 50u);
-        for (const Word& word : words)
-          EXPECT_TRUE(inside.contains(word.box))
-              << "\"" << word.text << "\" at " << word.box.x << ", " << word.box.y << " to "
-              << word.box.right() << ", " << word.box.bottom();
-        // The fonts' boxes reach a little into the next line's: a half point apart is
-        // over one another.
-        for (std::size_t i = 0; i < words.size(); ++i) {
-          const Box a{words[i].box.x + 0.5, words[i].box.y + 0.5, words[i].box.width - 1,
-                      words[i].box.height - 1};
-          for (std::size_t j = i + 1; j < words.size(); ++j) {
-            EXPECT_FALSE(a.overlaps(words[j].box))
-                << "\"" << words[i].text << "\" over \"" << words[j].text << "\"";
+        const std::vector<std::vector<Word>> pages = words_of(path);
+        ASSERT_GT(pages.front().size(), 50u);
+        for (const std::vector<Word>& words : pages) {
+          for (const Word& word : words)
+            EXPECT_TRUE(inside.contains(word.box))
+                << "\"" << word.text << "\" at " << word.box.x << ", " << word.box.y << " to "
+                << word.box.right() << ", " << word.box.bottom();
+          // The fonts' boxes reach a little into the next line's: a half point apart is
+          // over one another.
+          for (std::size_t i = 0; i < words.size(); ++i) {
+            const Box a{words[i].box.x + 0.5, words[i].box.y + 0.5, words[i].box.width - 1,
+                        words[i].box.height - 1};
+            for (std::size_t j = i + 1; j < words.size(); ++j) {
+              EXPECT_FALSE(a.overlaps(words[j].box))
+                  << "\"" << words[i].text << "\" over \"" << words[j].text << "\"";
+            }
           }
         }
         // What the figures assume is on the page.

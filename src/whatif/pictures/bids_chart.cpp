@@ -82,10 +82,15 @@ class TractChart {
   }
 
   ChartLayout lay_out() {
+    if (style_.legend_below) legend_below_size();
     bottom_ = area().bottom();
     title();
+    if (style_.legend_below) {
+      legend_top_ = bottom_ - legend_height_;
+      bottom_ = legend_top_ - pad_;
+    }
     extents();
-    fit_legend();
+    if (!style_.legend_below) fit_legend();
     vertical_axis();
     horizontal_axis();
     series();
@@ -128,15 +133,48 @@ class TractChart {
       ys_.add(cell.max_rent_bid_per_acre);
     if (asking_) ys_.add(asking_->rent_per_acre);
 
-    // The legend, from the highest yield down, as the lines lie.
+    order_legend();
+    layout_.x_axis.title = make_text("Price change (%)", axis_style_, measure_);
+    plot_rows_ = chart_parts::plot_rows(top_, bottom_, pad_, layout_.x_axis.title, style_,
+                                        tick_style_, measure_);
+  }
+
+  // The legend, from the highest yield down, as the lines lie.
+  void order_legend() {
     order_.resize(grid_.yield_changes.size());
     std::iota(order_.begin(), order_.end(), std::size_t{0});
     std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
       return grid_.yield_changes[a] > grid_.yield_changes[b];
     });
-    layout_.x_axis.title = make_text("Price change (%)", axis_style_, measure_);
-    plot_rows_ = chart_parts::plot_rows(top_, bottom_, pad_, layout_.x_axis.title, style_,
-                                        tick_style_, measure_);
+  }
+
+  std::string entry_text(double change) const {
+    return percent_text(change) + (change == 0 ? " (base)" : "");
+  }
+
+  // An entry's row, its sample and its width, in the entries' type as it is.
+  void entry_sizes() {
+    double widest = 0;
+    for (double change : grid_.yield_changes)
+      widest = std::max(widest, measure_.measure(entry_text(change), entry_style_).width);
+    row_height_ = measure_.measure("0", entry_style_).height * 1.35;
+    sample_length_ = entry_style_.size * 2.2;
+    entry_width_ = sample_length_ + entry_style_.size * 0.5 + widest;
+  }
+
+  // Under the plot: the entries in rows, as many to a row as the width holds, the
+  // picture taller by them.
+  void legend_below_size() {
+    order_legend();
+    layout_.legend_title = make_text("Yield change", legend_title_style_, measure_);
+    entry_sizes();
+    const double width = area().width - 2 * pad_;
+    columns_ = std::max<std::size_t>(
+        1, static_cast<std::size_t>((width + column_gap_) / (entry_width_ + column_gap_)));
+    rows_ = std::max<std::size_t>(1, (order_.size() + columns_ - 1) / columns_);
+    legend_height_ = layout_.legend_title.box.height + 0.3 * row_height_ +
+                     static_cast<double>(rows_) * row_height_;
+    layout_.area.height += legend_height_ + pad_;
   }
 
   // The legend's entries in columns beside the plot, in smaller type while it would take
@@ -144,15 +182,7 @@ class TractChart {
   void fit_legend() {
     layout_.legend_title = make_text("Yield change", legend_title_style_, measure_);
     for (;;) {
-      double widest = 0;
-      for (double change : grid_.yield_changes)
-        widest = std::max(
-            widest,
-            measure_.measure(percent_text(change) + (change == 0 ? " (base)" : ""), entry_style_)
-                .width);
-      row_height_ = measure_.measure("0", entry_style_).height * 1.35;
-      sample_length_ = entry_style_.size * 2.2;
-      entry_width_ = sample_length_ + entry_style_.size * 0.5 + widest;
+      entry_sizes();
       const double room =
           plot_rows_.bottom - plot_rows_.top - layout_.legend_title.box.height - 0.3 * row_height_;
       const std::size_t fit =
@@ -330,22 +360,23 @@ class TractChart {
   }
 
   // The legend beside the plot, in the columns that fit_legend chose.
+  // Beside the plot, down each column in turn; under it, along each row.
   void legend() {
-    const double legend_x = plot_right_ + 1.5 * pad_;
-    place(layout_.legend_title, legend_x, plot_rows_.top, 0, 0);
+    const bool below = style_.legend_below;
+    const double legend_x = below ? area().x + pad_ : plot_right_ + 1.5 * pad_;
+    place(layout_.legend_title, legend_x, below ? legend_top_ : plot_rows_.top, 0, 0);
     const double entries_top = layout_.legend_title.box.bottom() + 0.3 * row_height_;
     for (std::size_t k = 0; k < order_.size(); ++k) {
       const std::size_t j = order_[k];
-      const double column_x =
-          legend_x + static_cast<double>(k / rows_) * (entry_width_ + column_gap_);
-      const double middle = entries_top + (static_cast<double>(k % rows_) + 0.5) * row_height_;
+      const std::size_t column = below ? k % columns_ : k / rows_;
+      const std::size_t row = below ? k / columns_ : k % rows_;
+      const double column_x = legend_x + static_cast<double>(column) * (entry_width_ + column_gap_);
+      const double middle = entries_top + (static_cast<double>(row) + 0.5) * row_height_;
       const Series& series = layout_.series[j];
       LegendEntry entry;
       entry.sample = {
           {column_x, middle}, {column_x + sample_length_, middle}, series.colour, series.width};
-      const double change = series.yield_change;
-      entry.label =
-          make_text(percent_text(change) + (change == 0 ? " (base)" : ""), entry_style_, measure_);
+      entry.label = make_text(entry_text(series.yield_change), entry_style_, measure_);
       place(entry.label, column_x + sample_length_ + entry_style_.size * 0.5, middle, 0, 0.5);
       layout_.legend.push_back(std::move(entry));
     }
@@ -374,8 +405,11 @@ class TractChart {
 
   TextStyle entry_style_;
   const double column_gap_;
-  double legend_width_ = 0;
+  double legend_width_ = 0;  // beside the plot
   std::size_t rows_ = 1;
+  std::size_t columns_ = 1;   // under the plot
+  double legend_height_ = 0;  // under the plot
+  double legend_top_ = 0;
   double row_height_ = 0;
   double sample_length_ = 0;
   double entry_width_ = 0;

@@ -127,14 +127,17 @@ struct ChartLayout {
 // series per lease, in the order of tract.risk->leases; the zero line a dashed rule).
 enum class ChartKind { Bids, Rents, Risk };
 
-// Font sizes in drawing units, and whether the chart carries its own title (the sheet
-// has the file's name in its heading).
+// Font sizes in drawing units, whether the chart carries its own title (the sheet has
+// the file's name in its heading), and whether its legend stands under the plot, in
+// as many columns as the width holds and its type never smaller, the picture made
+// taller by it (for a narrow screen), instead of beside it.
 struct ChartStyle {
   double title = 24;
   double axis_title = 18;
   double tick = 16;
   double label = 16;
   bool titled = true;
+  bool legend_below = false;
 };
 
 // The sizes that read well on a picture of `width` by `height` units: those of a

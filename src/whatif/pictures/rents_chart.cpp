@@ -93,12 +93,17 @@ class RentsChart {
 
   ChartLayout lay_out() {
     figures();
+    legend_size();
+    if (style_.legend_below) layout_.area.height += legend_below_height() + pad_;
     title();
     // The answer file's lines not taken as written, at the foot, as on the bids chart.
     bottom_ = style_.titled
                   ? chart_parts::add_footnotes(layout_, tract_.notes, pad_, label_style_, measure_)
                   : area().bottom();
-    legend_size();
+    if (style_.legend_below) {
+      legend_top_ = bottom_ - legend_below_height();
+      bottom_ = legend_top_ - pad_;
+    }
     axes();
     lines();
     band();
@@ -175,7 +180,79 @@ class RentsChart {
           widest,
           measure_.measure("  " + crossing_note({meeting.with}, {meeting.change}), label_style_)
               .width);
-    legend_width_ = std::min(widest, area().width * 0.4);
+    legend_width_ = style_.legend_below ? 0 : std::min(widest, area().width * 0.4);
+    sample_width_ = widest;
+  }
+
+  // Where the bid meets the rents within the chart: as many marks as crossings() makes
+  // at most (marks that would cover each other are merged).
+  std::size_t crossing_count() const {
+    std::size_t count = 0;
+    for (const Meeting& meeting : meetings())
+      count += meeting.change >= prices_.front() && meeting.change <= prices_.back() ? 1 : 0;
+    return count;
+  }
+
+  // Under the plot: the entries in rows of columns as wide as the widest, then the
+  // notes, each broken to the width.
+  std::size_t entries_per_row() const {
+    const double width = area().width - 2 * pad_;
+    const double gap = label_style_.size;
+    return std::max<std::size_t>(1,
+                                 static_cast<std::size_t>((width + gap) / (sample_width_ + gap)));
+  }
+  double legend_below_height() const {
+    const std::size_t entries = lines_.size() + (floor_ ? 1 : 0);
+    const std::size_t rows = (entries + entries_per_row() - 1) / entries_per_row();
+    std::size_t note_lines = 0;
+    const double width = area().width - 2 * pad_;
+    for (const std::string& text : note_texts(crossing_count())) {
+      const std::size_t indent = text.find_first_not_of(' ');
+      const double room = width - measure_.measure(text.substr(0, indent) + "  ", label_style_).width;
+      note_lines +=
+          indent == std::string::npos
+              ? 1
+              : std::max<std::size_t>(
+                    1, wrapped_words(text.substr(indent), room, label_style_, measure_).size());
+    }
+    return layout_.legend_title.box.height + 0.8 * row_height_ +
+           static_cast<double>(rows) * row_height_ + 0.3 * row_height_ +
+           static_cast<double>(note_lines) * row_height_;
+  }
+
+  // The legend's notes: where the bid meets the others (`crossings` marks of them, or
+  // none), one line a mark, and the crops whose prices change when not all of them do.
+  std::vector<std::string> note_texts(std::size_t crossings) const {
+    std::vector<std::string> notes;
+    if (lines_.size() > 1)
+      notes.emplace_back(crossings == 0 ? "The bid meets none here" : "The bid meets");
+    // A mark that stands for several names each of them.
+    for (const std::vector<std::size_t>& group : groups_) {
+      std::vector<std::string> names;
+      std::vector<double> changes;
+      for (const std::size_t i : group) {
+        names.push_back(layout_.crossings[i].with);
+        changes.push_back(layout_.crossings[i].price_change);
+      }
+      notes.push_back(crossing_note(names, changes));
+    }
+    // Before the crossings are marked, a line for each that may be, as wide as its own.
+    if (groups_.empty()) {
+      std::size_t k = 0;
+      for (const Meeting& meeting : meetings())
+        if (k < crossings && meeting.change >= prices_.front() && meeting.change <= prices_.back()) {
+          notes.push_back(crossing_note({meeting.with}, {meeting.change}));
+          ++k;
+        }
+    }
+    if (!tract_.every_crop_changed) {
+      notes.emplace_back("Prices changed for");
+      notes.push_back(tract_.changed_crops.empty()
+                          ? std::string("  no crop")
+                          : "  " + displayable(changed_crops_text(tract_)) + " only");
+    }
+    return notes;
+  }
   }
 
   void axes() {
@@ -354,25 +431,35 @@ class RentsChart {
     return found;
   }
 
+  // Beside the plot, an entry a row; under it, as many to a row as the width holds.
   void legend() {
-    const double x = plot_right_ + 1.5 * pad_;
-    place(layout_.legend_title, x, plot_top_, 0, 0);
+    const bool below = style_.legend_below;
+    const double x = below ? area().x + pad_ : plot_right_ + 1.5 * pad_;
+    place(layout_.legend_title, x, below ? legend_top_ : plot_top_, 0, 0);
     double middle = layout_.legend_title.box.bottom() + 0.8 * row_height_;
+    const std::size_t per_row = below ? entries_per_row() : 1;
+    std::size_t in_row = 0;
     // A sample's round ends stand half its width past its two points.
     const auto entry = [&](Rule sample, std::string text, Colour colour) {
-      sample.from = {x + sample.width / 2, middle};
-      sample.to = {x + sample_length_ - sample.width / 2, middle};
+      const double left = x + static_cast<double>(in_row) * (sample_width_ + label_style_.size);
+      sample.from = {left + sample.width / 2, middle};
+      sample.to = {left + sample_length_ - sample.width / 2, middle};
       Text label = make_text(std::move(text), label_style_, measure_, colour);
-      place(label, x + sample_length_ + label_style_.size * 0.5, middle, 0, 0.5);
+      place(label, left + sample_length_ + label_style_.size * 0.5, middle, 0, 0.5);
       layout_.legend.push_back({sample, std::move(label)});
-      middle += row_height_;
+      if (++in_row == per_row) {
+        in_row = 0;
+        middle += row_height_;
+      }
     };
     for (auto series = layout_.series.rbegin(); series != layout_.series.rend(); ++series)
       entry({{}, {}, series->colour, series->width, series->dashed}, series->name, ink);
     if (floor_) entry({{}, {}, band_green, row_height_ * 0.6, false}, std::string(band_text), ink);
+    if (in_row > 0) middle += row_height_;
 
     // Then where the bid meets the others, and the crops whose prices change.
     middle += row_height_ * 0.3;
+    const double notes_bottom = below ? area().bottom() : plot_bottom_;
     // A note too wide for the column goes on to the next lines, each indented further
     // than it began: wrapped within the room its indent leaves, so that no line is cut.
     const auto note = [&](std::string text) {
@@ -390,27 +477,12 @@ class RentsChart {
             label_style_, measure_);
         first = false;
         place(label, x, middle, 0, 0.5);
-        if (label.box.bottom() <= plot_bottom_) layout_.labels.push_back(std::move(label));
+        if (label.box.bottom() <= notes_bottom) layout_.labels.push_back(std::move(label));
         middle += row_height_;
       }
     };
-    if (lines_.size() > 1)
-      note(layout_.crossings.empty() ? "The bid meets none here" : "The bid meets");
-    // One line for each mark: a mark that stands for several names each of them.
-    for (const std::vector<std::size_t>& group : groups_) {
-      std::vector<std::string> names;
-      std::vector<double> changes;
-      for (const std::size_t i : group) {
-        names.push_back(layout_.crossings[i].with);
-        changes.push_back(layout_.crossings[i].price_change);
-      }
-      note(crossing_note(names, changes));
-    }
-    if (!tract_.every_crop_changed) {
-      note("Prices changed for");
-      note(tract_.changed_crops.empty() ? std::string("  no crop")
-                                        : "  " + displayable(changed_crops_text(tract_)) + " only");
-    }
+    for (std::string& text : note_texts(layout_.crossings.size()))
+      note(std::move(text));
   }
 
   static constexpr std::string_view band_text = "Band: floor to bid";
@@ -450,7 +522,9 @@ class RentsChart {
   double bottom_ = 0;  // above the footnote
   double row_height_ = 0;
   double sample_length_ = 0;
-  double legend_width_ = 0;
+  double legend_width_ = 0;  // beside the plot
+  double sample_width_ = 0;  // an entry's sample and its text, the widest
+  double legend_top_ = 0;    // under the plot
   double plot_top_ = 0;
   double plot_bottom_ = 0;
   double plot_left_ = 0;

@@ -48,9 +48,14 @@ class RiskChart {
   }
 
   ChartLayout lay_out() {
+    legend_size();
+    if (style_.legend_below) layout_.area.height += legend_below_height() + pad_;
     title();
     footnote();
-    legend_size();
+    if (style_.legend_below) {
+      legend_top_ = bottom_ - legend_below_height();
+      bottom_ = legend_top_ - pad_;
+    }
     vertical_axis();
     horizontal_axis();
     curves();
@@ -62,11 +67,14 @@ class RiskChart {
  private:
   const Box& area() const { return layout_.area; }
 
+  // A picture too narrow for the whole lead has its short form.
   void title() {
     top_ = area().y + pad_;
     if (!style_.titled) return;
-    const std::string lead =
-        "Tenant's margin per acre over " + std::to_string(risk_.terms.draws) + " draws: ";
+    const std::string draws = std::to_string(risk_.terms.draws) + " draws: ";
+    std::string lead = "Tenant's margin per acre over " + draws;
+    if (measure_.measure(lead + "\xE2\x80\xA6", title_style_).width > area().width - 2 * pad_)
+      lead = "Margin over " + draws;
     top_ = chart_parts::add_title(layout_, lead, tract_.name, top_, pad_, title_style_, measure_) +
            pad_;
   }
@@ -102,21 +110,41 @@ class RiskChart {
       layout_.notes.push_back(make_text(std::move(line), label_style_, measure_, axis_grey));
       widest = std::max(widest, layout_.notes.back().box.width);
     }
-    legend_width_ = std::min(widest, area().width * 0.35);
+    legend_width_ = style_.legend_below ? 0 : std::min(widest, area().width * 0.35);
+    entry_width_ = widest;
     row_height_ = measure_.measure("0", label_style_).height * 1.35;
+  }
+
+  // Under the plot: the entries in rows of columns as wide as the widest, then what
+  // the draws assumed.
+  std::size_t entries_per_row() const {
+    const double width = area().width - 2 * pad_;
+    const double gap = label_style_.size;
+    return std::max<std::size_t>(1, static_cast<std::size_t>((width + gap) / (entry_width_ + gap)));
+  }
+  double legend_below_height() const {
+    const std::size_t rows = (risk_.leases.size() + entries_per_row() - 1) / entries_per_row();
+    return layout_.legend_title.box.height + 0.3 * row_height_ +
+           static_cast<double>(rows + 1 + layout_.notes.size()) * row_height_;
   }
 
   // 0 to 100 percent in steps of 10 or 20, as the room allows.
   void vertical_axis() {
     layout_.x_axis.title =
         make_text("Tenant's margin per acre ($): the bid less the rent", axis_style_, measure_);
+    if (layout_.x_axis.title.box.width > area().width - 6 * pad_)
+      layout_.x_axis.title = make_text("Margin per acre ($): bid less rent", axis_style_, measure_);
     plot_rows_ = chart_parts::plot_rows(top_, bottom_, pad_, layout_.x_axis.title, style_,
                                         tick_style_, measure_);
     const double room = plot_rows_.bottom - plot_rows_.top;
     const TickRange range{0, 100, room >= plot_rows_.tick_height * 2 * 10 ? 10.0 : 20.0};
     y_ = {0, 100, plot_rows_.bottom, plot_rows_.top};
-    layout_.y_axis.title =
-        make_upright("Draws with the margin at most this (%)", axis_style_, measure_);
+    // As much of the title as the plot's height holds.
+    for (const char* words :
+         {"Draws with the margin at most this (%)", "Draws at most this (%)", "Draws (%)"}) {
+      layout_.y_axis.title = make_upright(words, axis_style_, measure_);
+      if (layout_.y_axis.title.box.height <= room) break;
+    }
     plot_right_ = area().right() - pad_ - legend_width_ - 1.5 * pad_;
     plot_left_ = add_vertical_axis(layout_, range, y_, plot_rows_, plot_right_, pad_, style_,
                                    tick_style_, measure_);
@@ -173,25 +201,31 @@ class RiskChart {
     layout_.labels.push_back(std::move(label));
   }
 
+  // Beside the plot, an entry a row; under it, as many to a row as the width holds.
   void legend() {
-    const double legend_x = plot_right_ + 1.5 * pad_;
-    place(layout_.legend_title, legend_x, plot_rows_.top, 0, 0);
+    const bool under = style_.legend_below;
+    const double legend_x = under ? area().x + pad_ : plot_right_ + 1.5 * pad_;
+    const double column_width = under ? area().width - 2 * pad_ : legend_width_;
+    const std::size_t per_row = under ? entries_per_row() : 1;
+    place(layout_.legend_title, legend_x, under ? legend_top_ : plot_rows_.top, 0, 0);
     const double entries_top = layout_.legend_title.box.bottom() + 0.3 * row_height_;
     for (std::size_t k = 0; k < risk_.leases.size() && k < layout_.series.size(); ++k) {
-      const double middle = entries_top + (static_cast<double>(k) + 0.5) * row_height_;
+      const double middle = entries_top + (static_cast<double>(k / per_row) + 0.5) * row_height_;
+      const double left =
+          legend_x + static_cast<double>(k % per_row) * (entry_width_ + label_style_.size);
       const Series& series = layout_.series[k];
       LegendEntry entry;
-      entry.sample = {
-          {legend_x, middle}, {legend_x + sample_length_, middle}, series.colour, series.width};
+      entry.sample = {{left, middle}, {left + sample_length_, middle}, series.colour, series.width};
       entry.label = make_text(entry_text(risk_.leases[k]), label_style_, measure_);
-      place(entry.label, legend_x + sample_length_ + label_style_.size * 0.5, middle, 0, 0.5);
+      place(entry.label, left + sample_length_ + label_style_.size * 0.5, middle, 0, 0.5);
       layout_.legend.push_back(std::move(entry));
     }
-    double below = entries_top + (static_cast<double>(layout_.legend.size()) + 0.8) * row_height_;
+    const std::size_t rows = (layout_.legend.size() + per_row - 1) / per_row;
+    double below = entries_top + (static_cast<double>(rows) + 0.8) * row_height_;
     for (Text& note : layout_.notes) {
       // A list of crops too long for the column keeps its start.
-      if (note.box.width > legend_width_) {
-        note.text = elided(note.text, legend_width_, Cut::End, label_style_, measure_);
+      if (note.box.width > column_width) {
+        note.text = elided(note.text, column_width, Cut::End, label_style_, measure_);
         note.box.width = measure_.measure(note.text, label_style_).width;
       }
       place(note, legend_x, below, 0, 0);
@@ -214,8 +248,10 @@ class RiskChart {
   ChartLayout layout_;
 
   double top_ = 0;
-  double bottom_ = 0;  // above the footnotes
-  double legend_width_ = 0;
+  double bottom_ = 0;        // above the footnotes
+  double legend_width_ = 0;  // beside the plot
+  double entry_width_ = 0;   // a sample and its text, the widest
+  double legend_top_ = 0;    // under the plot
   double sample_length_ = 0;
   double row_height_ = 0;
   chart_parts::PlotRows plot_rows_;

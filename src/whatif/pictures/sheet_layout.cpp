@@ -12,6 +12,7 @@ namespace {
 using sheet_parts::figures_section;
 using sheet_parts::footer;
 using sheet_parts::Frame;
+using sheet_parts::grid_pages;
 using sheet_parts::heading;
 using sheet_parts::margin;
 using sheet_parts::negotiation_section;
@@ -95,20 +96,22 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   style.label = size * 0.95;
   style.titled = false;
   const Box area{frame.left, y, frame.width, chart_height};
-  if (layout.yields_shown.size() == tract.grid.yield_changes.size()) {
+  const std::vector<std::size_t>& lines =
+      layout.grid_pages > 0 ? layout.chart_yields : layout.yields_shown;
+  if (lines.size() == tract.grid.yield_changes.size()) {
     layout.chart = layout_tract_chart(tract, area, style, measure);
     return {};
   }
-  // A line for each column of the table, not for each yield change of a grid too large
-  // to show them all.
+  // A line for each of the yield changes chosen, not for each of a grid too large for
+  // the chart to tell them apart.
   TractAnalysis shown = tract;
   Grid& grid = shown.grid;
   grid.yield_changes.clear();
   grid.cells.clear();
-  for (const std::size_t y : layout.yields_shown)
+  for (const std::size_t y : lines)
     grid.yield_changes.push_back(tract.grid.yield_changes[y]);
   for (std::size_t p = 0; p < tract.grid.price_changes.size(); ++p) {
-    for (const std::size_t y : layout.yields_shown)
+    for (const std::size_t y : lines)
       grid.cells.push_back(tract.grid.at(p, y));
   }
   layout.chart = layout_tract_chart(shown, area, style, measure);
@@ -127,63 +130,58 @@ PaperSize paper_size(Paper paper) {
   return {612, 792};
 }
 
-SheetLayout layout_sheet(const TractAnalysis& tract, Paper paper, std::string_view date,
-                         const TextMeasure& measure) {
+std::vector<SheetLayout> layout_sheet(const TractAnalysis& tract, Paper paper,
+                                      std::string_view date, const TextMeasure& measure) {
   const PaperSize size = paper_size(paper);
   const Grid& grid = tract.grid;
   SheetLayout layout;
   const auto all = [](std::size_t n) { return spread(n, n, std::nullopt); };
   layout.prices_shown = all(grid.price_changes.size());
   layout.yields_shown = all(grid.yield_changes.size());
-  // The largest type that fits, then, at the smallest, fewer rows and columns of the grid.
+  // The largest type that fits with the whole grid on the page, down to the grid's
+  // least; or else, the grid on pages of its own, down to the page's least.
   constexpr double largest = 9;
+  constexpr double grid_smallest = 7;
   constexpr double smallest = 6;
   // At most as many columns as the widest figure allows across the page, and as many
   // rows as leave the chart its least height: decided once, so that a large grid is
   // not measured over and over. A grid within both is tried whole at every size.
-  const Page page(layout, measure, smallest);
-  std::string widest;
-  for (const GridCell& cell : grid.cells) {
-    std::string text = money_text(cell.max_rent_bid_per_acre, DollarSign::InHeading);
-    if (text.size() > widest.size()) widest = std::move(text);
-  }
-  const double frame_width = size.width - 2 * margin;
-  const double column = page.width_of(widest, page.bold()) + page.column_gap();
-  const auto at_least_3 = [](double count) {
-    return count > 3 ? static_cast<std::size_t>(count) : std::size_t{3};
-  };
-  const std::size_t column_cap = at_least_3((frame_width + page.column_gap()) / column - 1);
-  const std::size_t row_cap = at_least_3((size.height - 2 * margin - 120) / page.row_height() - 1);
-  const bool within =
-      layout.prices_shown.size() <= row_cap && layout.yields_shown.size() <= column_cap;
-  for (double body = largest; within && body >= smallest; body -= 0.5) {
-    if (try_layout(tract, size, date, measure, body, layout).chart_fits) return layout;
-  }
-  if (!within) {
-    layout.prices_shown =
-        spread(grid.price_changes.size(), std::min(layout.prices_shown.size(), row_cap),
-               index_of_zero(grid.price_changes));
-    layout.yields_shown =
-        spread(grid.yield_changes.size(), std::min(layout.yields_shown.size(), column_cap),
-               index_of_zero(grid.yield_changes));
-  }
-  std::size_t rows = layout.prices_shown.size();
-  std::size_t columns = layout.yields_shown.size();
-  for (;;) {
-    const Fit fit = try_layout(tract, size, date, measure, smallest, layout);
-    if (fit.chart_fits || (rows <= 3 && columns <= 3)) return layout;
-    if (!fit.grid_fits && columns > 3) {
-      --columns;
-    } else if (rows > 3) {
-      --rows;
-    } else {
-      --columns;
+  const auto caps = [&](double body) {
+    const Page page(layout, measure, body);
+    std::string widest;
+    for (const GridCell& cell : grid.cells) {
+      std::string text = money_text(cell.max_rent_bid_per_acre, DollarSign::InHeading);
+      if (text.size() > widest.size()) widest = std::move(text);
     }
-    layout.prices_shown =
-        spread(grid.price_changes.size(), rows, index_of_zero(grid.price_changes));
-    layout.yields_shown =
-        spread(grid.yield_changes.size(), columns, index_of_zero(grid.yield_changes));
+    const double frame_width = size.width - 2 * margin;
+    const double column = page.width_of(widest, page.bold()) + page.column_gap();
+    const auto at_least_3 = [](double count) {
+      return count > 3 ? static_cast<std::size_t>(count) : std::size_t{3};
+    };
+    return std::pair{at_least_3((size.height - 2 * margin - 120) / page.row_height() - 1),
+                     at_least_3((frame_width + page.column_gap()) / column - 1)};
+  };
+  const auto [row_cap, column_cap] = caps(grid_smallest);
+  if (grid.price_changes.size() <= row_cap && grid.yield_changes.size() <= column_cap) {
+    for (double body = largest; body >= grid_smallest; body -= 0.5) {
+      if (try_layout(tract, size, date, measure, body, layout).chart_fits) return {layout};
+    }
   }
+  // The grid on pages of its own; the chart a line for as many of its yield changes as
+  // the page has columns at its least type.
+  std::vector<SheetLayout> pages{layout};
+  for (SheetLayout& page : grid_pages(tract, size, date, measure, grid_smallest))
+    pages.push_back(std::move(page));
+  SheetLayout& first = pages.front();
+  first.prices_shown.clear();
+  first.yields_shown.clear();
+  first.grid_pages = pages.size() - 1;
+  first.chart_yields =
+      spread(grid.yield_changes.size(), caps(smallest).second, index_of_zero(grid.yield_changes));
+  for (double body = largest; body >= smallest; body -= 0.5) {
+    if (try_layout(tract, size, date, measure, body, first).chart_fits) break;
+  }
+  return pages;
 }
 
 }  // namespace acrewise::whatif

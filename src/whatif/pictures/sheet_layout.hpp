@@ -1,8 +1,9 @@
 #pragma once
-// The sheet's layout: one printed page per tract for the landowner and the lender, with
+// The sheet's layout: a printed page per tract for the landowner and the lender, with
 // the plan in short, the fourteen figures grouped as the long report groups them, the
-// grid of the bid per acre, the asking rent and the cushion where asked, and the chart,
-// every piece placed as plain data (for the tests, and for the paint step to draw).
+// grid of the bid per acre (on pages of its own after the first where it is too large),
+// the asking rent and the cushion where asked, and the chart, every piece placed as
+// plain data (for the tests, and for the paint step to draw).
 
 #include <cstddef>
 #include <optional>
@@ -36,16 +37,26 @@ struct SheetLayout {
   std::vector<Text> texts;
   std::optional<ChartLayout> chart;
   double body_size = 0;  // the font size the page came out at
-  // The grid's rows (price changes) and columns (yield changes) on the page: all of
-  // them unless the grid is too big for one page, then an even choice that keeps the
-  // first, the last and no change.
+  // The grid's rows (price changes) and columns (yield changes) on the page: on a
+  // tract's first page all of them, or none where the grid does not fit there with its
+  // text at 7 points or more; on a page of the grid, the part it holds.
   std::vector<std::size_t> prices_shown;
   std::vector<std::size_t> yields_shown;
+  // On a first page without the grid: the pages of the grid that follow it, and the
+  // yield changes its chart draws a line for (an even choice that keeps the first, the
+  // last and no change, where there are more than the chart can tell apart).
+  std::size_t grid_pages = 0;
+  std::vector<std::size_t> chart_yields;
 };
 
-// `date` is written in the heading as it is.
-SheetLayout layout_sheet(const TractAnalysis& tract, Paper paper, std::string_view date,
-                         const TextMeasure& measure);
+// A tract's sheet: its first page, with the plan, the figures, the grid where it fits
+// with its text at 7 points or more, both sides of the rent, the risk and the chart;
+// where the grid does not fit there, the pages of the grid after it, each with the
+// heading, the changes' labels across its top and down its side, and the footer, the
+// whole grid in them, down the rows then across. `date` is written in the heading as
+// it is.
+std::vector<SheetLayout> layout_sheet(const TractAnalysis& tract, Paper paper,
+                                      std::string_view date, const TextMeasure& measure);
 
 // The page before a comparison's pages: one row per tract with its bid per acre and,
 // where any tract has them, the owner's floor, the band and each lease's rent; rows

@@ -22,6 +22,13 @@ using fixtures::twenty_crops;
 using fixtures::worked_plan;
 using testing::fonts;
 
+// The first page of a tract's sheet that has one page only.
+SheetLayout one_page(const TractAnalysis& tract, Paper paper = Paper::Letter) {
+  std::vector<SheetLayout> pages = layout_sheet(tract, paper, "2024-05-01", fonts());
+  EXPECT_EQ(pages.size(), 1u);
+  return std::move(pages.front());
+}
+
 bool has_text(const SheetLayout& layout, const std::string& text) {
   return std::any_of(layout.texts.begin(), layout.texts.end(),
                      [&](const Text& t) { return t.text == text; });
@@ -54,7 +61,7 @@ void expect_readable(const SheetLayout& layout, const std::string& name) {
 TEST(SheetLayout, ThePlanTheFourteenFiguresAndTheGrid) {
   const TractAnalysis tract = analysed("examples/worked.txt", worked_plan(), steps(-30, 30, 10),
                                        steps(-30, 30, 10), 100.0, 10.0);
-  const SheetLayout layout = layout_sheet(tract, Paper::Letter, "2024-05-01", fonts());
+  const SheetLayout layout = one_page(tract);
   EXPECT_TRUE(has_text(layout, "Cash rent bid: examples/worked.txt"));
   EXPECT_TRUE(has_text(layout, "2024-05-01"));
   EXPECT_TRUE(has_text(layout, "acrewise-whatif " ACREWISE_VERSION));
@@ -114,22 +121,28 @@ TEST(SheetLayout, RedOnlyForABidBelowTheAskingRent) {
     SCOPED_TRACE(rent ? "asking rent 100" : "no asking rent");
     const TractAnalysis tract =
         analysed("worked.txt", worked_plan(), steps(-30, 30, 10), steps(-40, 40, 5), rent);
-    const SheetLayout layout = layout_sheet(tract, Paper::Letter, "2026-05-01", fonts());
+    // Seventeen yield changes: the grid on pages of its own, each with the legend.
+    const std::vector<SheetLayout> pages =
+        layout_sheet(tract, Paper::Letter, "2026-05-01", fonts());
+    ASSERT_GT(pages.size(), 1u);
+    const SheetLayout& layout = pages.front();
     std::size_t red_cells = 0;
-    bool legend = false;
-    for (const Text& text : layout.texts) {
-      if (!red(text.colour)) continue;
-      if (text.text == "In red: below the asking rent.") {
-        legend = true;
-        continue;
+    std::size_t legend = 0;
+    for (const SheetLayout& page : pages) {
+      for (const Text& text : page.texts) {
+        if (!red(text.colour)) continue;
+        if (text.text == "In red: below the asking rent.") {
+          ++legend;
+          continue;
+        }
+        // A figure of the grid: the worked example's bids below $100 an acre.
+        ++red_cells;
+        EXPECT_LT(std::stod(text.text), 100) << text.text;
       }
-      // A figure of the grid: the worked example's bids below $100 an acre.
-      ++red_cells;
-      EXPECT_LT(std::stod(text.text), 100) << text.text;
     }
     // The base bid is 86.24 and +30% on prices gives 115.30 (0.97 an acre a percent):
     // some cells are below 100 and some not.
-    EXPECT_EQ(legend, rent.has_value());
+    EXPECT_EQ(legend, rent ? pages.size() - 1 : 0);
     if (rent) {
       EXPECT_GT(red_cells, 20u);
       EXPECT_LT(red_cells, tract.grid.cells.size());
@@ -184,48 +197,102 @@ TEST(SummarySheet, RedForAFloorAboveTheBidAsTheCaptionSays) {
   EXPECT_TRUE(has_text(plain, "Dollars per acre."));
 }
 
-TEST(SheetLayout, OnePageHoweverFullThePlanAndTheGrid) {
+// The whole grid on the first page where it fits there with its text at 7 points or
+// more; else on pages of its own after it, which the first says, each with the heading
+// and the changes' labels, every cell on one of them only, and nothing off a page or
+// over another; the chart a line for each yield change or for an even choice of them.
+TEST(SheetLayout, TheWholeGridOnTheFirstPageOrOnPagesOfItsOwn) {
   struct Case {
     const char* name;
     TractAnalysis tract;
     Paper paper;
     double smallest_type;
+    bool one_page;
   };
   const Case cases[] = {
-      {"twenty crops", analysed("twenty.txt", twenty_crops()), Paper::Letter, 7},
+      {"twenty crops", analysed("twenty.txt", twenty_crops()), Paper::Letter, 7, true},
       {"twenty crops on A4",
        analysed("twenty.txt", twenty_crops(), steps(-30, 30, 10), steps(-30, 30, 10), 150.0, 15.0),
-       Paper::A4, 7},
+       Paper::A4, 7, true},
       {"a 13 by 13 grid",
        analysed("twenty.txt", twenty_crops(), steps(-30, 30, 5), steps(-30, 30, 5), 250.0),
-       Paper::Letter, 6},
+       Paper::Letter, 6, false},
+      {"a 13 by 13 grid of two crops",
+       analysed("worked.txt", worked_plan(), steps(-30, 30, 5), steps(-30, 30, 5), 80.0),
+       Paper::Letter, 7, true},
       {"a 51 by 31 grid",
        analysed("twenty.txt", twenty_crops(), steps(-50, 50, 2), steps(-30, 30, 2)), Paper::Letter,
-       6},
-      {"a long name", analysed(std::string(400, 'n'), worked_plan()), Paper::Letter, 9},
-      {"a 1000 by 1000 grid",
-       analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-50, 949, 1), 80.0),
-       Paper::Letter, 6},
+       6, false},
+      {"a long name", analysed(std::string(400, 'n'), worked_plan()), Paper::Letter, 9, true},
+      {"a 1000 by 200 grid",
+       analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-99, 896, 5), 80.0),
+       Paper::Letter, 6, false},
       {"a 1000 by 3 grid on A4",
-       analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-10, 10, 10)), Paper::A4, 6},
+       analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-10, 10, 10)), Paper::A4, 6,
+       false},
   };
   for (const Case& c : cases) {
-    const SheetLayout layout = layout_sheet(c.tract, c.paper, "2024-05-01", fonts());
-    EXPECT_GE(layout.body_size, c.smallest_type) << c.name;
-    ASSERT_TRUE(layout.chart) << c.name;
-    expect_readable(layout, c.name);
-    // A grid too big for the page keeps its ends and no change.
+    SCOPED_TRACE(c.name);
+    const std::vector<SheetLayout> pages = layout_sheet(c.tract, c.paper, "2024-05-01", fonts());
+    const SheetLayout& first = pages.front();
     const Grid& grid = c.tract.grid;
-    const auto keeps = [](const std::vector<std::size_t>& shown,
-                          const std::vector<double>& changes) {
-      return shown.front() == 0 && shown.back() == changes.size() - 1 &&
-             std::any_of(shown.begin(), shown.end(),
-                         [&](std::size_t i) { return changes[i] == 0; });
-    };
-    EXPECT_TRUE(keeps(layout.prices_shown, grid.price_changes)) << c.name;
-    EXPECT_TRUE(keeps(layout.yields_shown, grid.yield_changes)) << c.name;
-    // The chart draws a line for each column of the table.
-    EXPECT_EQ(layout.chart->series.size(), layout.yields_shown.size()) << c.name;
+    EXPECT_GE(first.body_size, c.smallest_type);
+    ASSERT_TRUE(first.chart);
+    EXPECT_EQ(pages.size() == 1, c.one_page);
+    for (const SheetLayout& page : pages)
+      expect_readable(page, c.name);
+    if (pages.size() == 1) {
+      EXPECT_GE(first.body_size, 7);
+      EXPECT_EQ(first.prices_shown.size(), grid.price_changes.size());
+      EXPECT_EQ(first.yields_shown.size(), grid.yield_changes.size());
+      EXPECT_EQ(first.chart->series.size(), grid.yield_changes.size());
+      continue;
+    }
+    // The first page says where the grid is, and holds none of it.
+    EXPECT_EQ(first.grid_pages, pages.size() - 1);
+    EXPECT_TRUE(first.prices_shown.empty());
+    const std::string pages_after =
+        (pages.size() == 2 ? std::string("the page")
+                           : "the " + std::to_string(pages.size() - 1) + " pages") +
+        " after this one";
+    std::string words;  // the first page's texts, as lines of one paragraph
+    for (const Text& text : first.texts)
+      words += text.text + " ";
+    EXPECT_NE(words.find(pages_after), std::string::npos) << pages_after;
+    // The chart's lines: each yield change, or an even choice keeping the ends and 0.
+    const std::vector<std::size_t>& lines = first.chart_yields;
+    EXPECT_EQ(first.chart->series.size(), lines.size());
+    EXPECT_EQ(lines.front(), 0u);
+    EXPECT_EQ(lines.back(), grid.yield_changes.size() - 1);
+    const auto zero = [&](std::size_t i) { return grid.yield_changes[i] == 0; };
+    const std::vector<std::size_t> every = [&] {
+      std::vector<std::size_t> all(grid.yield_changes.size());
+      for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+      return all;
+    }();
+    EXPECT_EQ(std::any_of(lines.begin(), lines.end(), zero),
+              std::any_of(every.begin(), every.end(), zero));
+    // Every cell on one grid page, with its row's and its column's labels there.
+    std::vector<int> held(grid.cells.size(), 0);
+    for (std::size_t k = 1; k < pages.size(); ++k) {
+      const SheetLayout& page = pages[k];
+      EXPECT_GE(page.body_size, 7);
+      EXPECT_TRUE(has_text(page, "Cash rent bid: " + c.tract.file)) << k;
+      EXPECT_TRUE(has_text(page, "acrewise-whatif " ACREWISE_VERSION)) << k;
+      EXPECT_TRUE(std::any_of(page.texts.begin(), page.texts.end(), [&](const Text& text) {
+        return text.text == "Bid per acre ($), page " + std::to_string(k) + " of " +
+                                std::to_string(pages.size() - 1) + " of the grid";
+      })) << k;
+      for (const std::size_t p : page.prices_shown) {
+        EXPECT_TRUE(has_text(page, percent_text(grid.price_changes[p]))) << k << " " << p;
+        for (const std::size_t y : page.yields_shown)
+          ++held[p * grid.yield_changes.size() + y];
+      }
+      for (const std::size_t y : page.yields_shown)
+        EXPECT_TRUE(has_text(page, percent_text(grid.yield_changes[y]))) << k << " " << y;
+    }
+    EXPECT_EQ(std::count(held.begin(), held.end(), 1), static_cast<std::ptrdiff_t>(held.size()));
   }
 }
 
@@ -242,8 +309,7 @@ TractAnalysis with_risk(const dialogue::FarmPlan& plan, RiskTerms terms, double 
 // Without spread every draw is the base case: the worked plan's bid, 86.2375 an acre,
 // is always short of a rent of 90, by 3.76.
 TEST(SheetLayout, TheRiskTableOnTheSamePage) {
-  const SheetLayout layout = layout_sheet(with_risk(worked_plan(), {0, 0, 0, 50, 1}, 90),
-                                          Paper::Letter, "2024-05-01", fonts());
+  const SheetLayout layout = one_page(with_risk(worked_plan(), {0, 0, 0, 50, 1}, 90));
   ASSERT_TRUE(layout.chart);
   expect_readable(layout, "worked");
   for (const char* text : {"Risk over 50 draws of price and yield ($ an acre)", "Chance short",
@@ -252,7 +318,8 @@ TEST(SheetLayout, TheRiskTableOnTheSamePage) {
   for (const Paper paper : {Paper::Letter, Paper::A4}) {
     const SheetLayout full =
         layout_sheet(with_risk(twenty_crops(), {20, 10, 0, 200, 1}, 150, steps(-30, 30, 5)), paper,
-                     "2024-05-01", fonts());
+                     "2024-05-01", fonts())
+            .front();
     ASSERT_TRUE(full.chart);
     expect_readable(full, "twenty crops with risk");
     EXPECT_TRUE(has_text(full, "Chance short"));
@@ -279,7 +346,7 @@ TractAnalysis named_tract(bool widest) {
 }
 
 TEST(SheetLayout, ATractsNamesKindsLaborHoursAndPayments) {
-  const SheetLayout layout = layout_sheet(named_tract(false), Paper::Letter, "2024-05-01", fonts());
+  const SheetLayout layout = one_page(named_tract(false));
   EXPECT_TRUE(has_text(layout, "Cash rent bid: Home quarter"));
   EXPECT_TRUE(has_text(layout, "Operator A. Operator; Landowner B. Owner; Location Cass County"));
   // WHEAT is wheat (1.83 hours); BARLEY made other (2.00 hours); 25 a planted acre of
@@ -298,14 +365,14 @@ TEST(SheetLayout, ATractsNamesKindsLaborHoursAndPayments) {
   for (dialogue::Crop& crop : unpaid.plan.crops)
     crop.payments = 0;
   unpaid.result = fixtures::computed(unpaid.plan);
-  const SheetLayout plain = layout_sheet(unpaid, Paper::Letter, "2024-05-01", fonts());
+  const SheetLayout plain = one_page(unpaid);
   for (const char* text : {"Return from government payments:", "Deficiency payment",
                            "Diversion payment", "Other payments"})
     EXPECT_FALSE(has_text(plain, text)) << text;
   EXPECT_TRUE(has_text(plain, "Return from sale of crop"));
 
   // Twenty crops with every column: the headings give their units to a note.
-  const SheetLayout widest = layout_sheet(named_tract(true), Paper::Letter, "2024-05-01", fonts());
+  const SheetLayout widest = one_page(named_tract(true));
   for (const char* text : {"Labor", "Payments", "ASCS yield", "Deficiency payment",
                            "Yield in units an acre, price in dollars a unit, costs and payments "
                            "in dollars an acre, labor in hours an acre."})
@@ -315,8 +382,7 @@ TEST(SheetLayout, ATractsNamesKindsLaborHoursAndPayments) {
 
 // An answer file's sheet has neither the payments nor their figure.
 TEST(SheetLayout, NoPaymentsNoColumnOrFigureForThem) {
-  const SheetLayout layout =
-      layout_sheet(analysed("worked.txt", worked_plan()), Paper::Letter, "2024-05-01", fonts());
+  const SheetLayout layout = one_page(analysed("worked.txt", worked_plan()));
   EXPECT_FALSE(has_text(layout, "Payments ($/acre)"));
   EXPECT_FALSE(has_text(layout, "Other payments"));
   EXPECT_FALSE(has_text(layout, "Operator"));
@@ -329,7 +395,7 @@ TEST(SheetLayout, FiguresTooWideForTheReportAreWrittenInFull) {
   plan.begin_crop_list();
   plan.add_crop(10000, 10000, 999, 0, fixtures::crop_name("CORN"));
   const TractAnalysis tract = analysed("big.txt", plan);
-  const SheetLayout layout = layout_sheet(tract, Paper::Letter, "2024-05-01", fonts());
+  const SheetLayout layout = one_page(tract);
   // 10000 acres of 10000 units at $999: about 99.9 billion dollars (in single precision),
   // 11 digits before the point where F10.2 holds 7, their thousands set apart.
   const std::string sales = money_text(tract.result.crop_sales_return, DollarSign::InHeading);

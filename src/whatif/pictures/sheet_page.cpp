@@ -11,6 +11,11 @@ namespace acrewise::whatif::sheet_parts {
 Text& Page::text(std::string text, const TextStyle& style, double x, double y, double along,
                  Colour colour) {
   const TextSize size = measure_.measure(text, style);
+  return placed(std::move(text), style, size, x, y, along, colour);
+}
+
+Text& Page::placed(std::string text, const TextStyle& style, TextSize size, double x, double y,
+                   double along, Colour colour) {
   layout_.texts.push_back(
       {std::move(text), style, {x - along * size.width, y, size.width, size.height}, colour});
   return layout_.texts.back();
@@ -22,13 +27,20 @@ void Page::rule(double x0, double x1, double y, double width) {
 
 std::vector<double> Page::column_widths(const std::vector<Row>& rows, double first_most,
                                         bool uniform) const {
+  return column_widths(rows, first_most, uniform, nullptr);
+}
+
+std::vector<double> Page::column_widths(const std::vector<Row>& rows, double first_most,
+                                        bool uniform, std::vector<TextSize>* sizes) const {
   std::vector<double> widths;
   for (const Row& row : rows) {
     if (widths.size() < row.size()) widths.resize(row.size(), 0);
     for (std::size_t c = 0; c < row.size(); ++c) {
       const Cell& cell = row[c];
       const double indent = cell.indent * size_ * 1.2;
-      widths[c] = std::max(widths[c], indent + width_of(cell.text, cell.bold ? bold() : body()));
+      const TextSize size = measure_.measure(cell.text, cell.bold ? bold() : body());
+      if (sizes != nullptr) sizes->push_back(size);
+      widths[c] = std::max(widths[c], indent + size.width);
     }
   }
   if (!widths.empty()) widths[0] = std::min(widths[0], first_most);
@@ -48,10 +60,13 @@ double Page::table_width(const std::vector<double>& widths, double gap) {
 
 double Page::table(const std::vector<Row>& rows, const std::vector<Align>& aligns, double x,
                    double y, bool head, double first_most, bool uniform) {
-  const std::vector<double> widths = column_widths(rows, first_most, uniform);
+  // Each cell measured once, for the columns' widths and for its place.
+  std::vector<TextSize> sizes;
+  const std::vector<double> widths = column_widths(rows, first_most, uniform, &sizes);
   const double gap = column_gap();
   const double full = table_width(widths, gap);
   double top = y;
+  std::size_t measured = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const Row& row = rows[r];
     const double text_top = top + (row_height() - line_height() * 0.8) / 2;
@@ -66,10 +81,13 @@ double Page::table(const std::vector<Row>& rows, const std::vector<Align>& align
       const double indent = cell.indent * size_ * 1.2;
       std::string shown =
           c == 0 ? elided(cell.text, widths[c] - indent, Cut::End, style, measure_) : cell.text;
+      const TextSize size =
+          shown == cell.text ? sizes[measured] : measure_.measure(shown, style);  // cut short
+      ++measured;
       if (aligns[c] == Align::Right) {
-        text(std::move(shown), style, left + widths[c], text_top, 1, cell.colour);
+        placed(std::move(shown), style, size, left + widths[c], text_top, 1, cell.colour);
       } else {
-        text(std::move(shown), style, left + indent, text_top, 0, cell.colour);
+        placed(std::move(shown), style, size, left + indent, text_top, 0, cell.colour);
       }
       left += widths[c] + gap;
     }

@@ -50,9 +50,12 @@ class Page {
     return measure_.measure(text, style).width;
   }
 
-  // A line of text whose box's top is at y, and whose point (x) is at `along` of its width.
+  // A line of text whose box's top is at y, and whose point (x) is at `along` of its width;
+  // placed, of the size it was measured at.
   Text& text(std::string text, const TextStyle& style, double x, double y, double along = 0,
              Colour colour = ink);
+  Text& placed(std::string text, const TextStyle& style, TextSize size, double x, double y,
+               double along, Colour colour);
 
   void rule(double x0, double x1, double y, double width = 0.6);
 
@@ -60,6 +63,9 @@ class Page {
   // where `uniform`, the others all as wide as the widest.
   std::vector<double> column_widths(const std::vector<Row>& rows, double first_most,
                                     bool uniform = false) const;
+  // The same, each cell's size put in `sizes` (where given) in the rows' order.
+  std::vector<double> column_widths(const std::vector<Row>& rows, double first_most, bool uniform,
+                                    std::vector<TextSize>* sizes) const;
 
   static double table_width(const std::vector<double>& widths, double gap);
 
@@ -102,6 +108,12 @@ struct Frame {
   double right() const { return left + width; }
 };
 
+// The grid's table of the price changes `prices` (rows) and yield changes `yields`
+// (columns): the changes' labels heading each, the base case bold on a light ground,
+// a bid below the asking rent in red.
+std::vector<Row> grid_rows(const TractAnalysis& tract, const std::vector<std::size_t>& prices,
+                           const std::vector<std::size_t>& yields);
+
 // The sections of a tract's page, from the top. Each takes the top `y` where it
 // begins and returns where the next one begins.
 
@@ -113,9 +125,9 @@ double heading(Page& page, const TractAnalysis& tract, std::string_view date, co
 // changed from their defaults.
 double plan_section(Page& page, const dialogue::FarmPlan& plan, const Frame& frame, double y);
 
-// The figures on the left; the grid, the asking rent and the cushion on the right, or
-// the grid under both where it is too wide to stand beside the figures. None where the
-// grid is wider than the page.
+// The figures on the left; the grid (or where it is, on pages of its own), the asking
+// rent and the cushion on the right, or the grid under both where it is too wide to
+// stand beside the figures. None where the grid is wider than the page.
 std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
                                       const SheetLayout& layout, const Frame& frame, double y);
 
@@ -132,5 +144,10 @@ double footer(Page& page, const Frame& frame, double paper_height);
 // What the page's figures rest on that the answer file may not have meant, over the
 // footer whose top is `bottom`; returns the footnote's top.
 double notes_footnote(Page& page, const AnswerNotes& notes, const Frame& frame, double bottom);
+
+// The pages of a grid too large for a tract's first page, at `size` points: as many
+// rows and columns to a page as fit, the pages down the rows, then across.
+std::vector<SheetLayout> grid_pages(const TractAnalysis& tract, PaperSize paper,
+                                    std::string_view date, const TextMeasure& measure, double size);
 
 }  // namespace acrewise::whatif::sheet_parts

@@ -153,28 +153,6 @@ std::vector<Row> figure_rows(const TractAnalysis& tract) {
   return rows;
 }
 
-std::vector<Row> grid_rows(const TractAnalysis& tract, const std::vector<std::size_t>& prices,
-                           const std::vector<std::size_t>& yields) {
-  const Grid& grid = tract.grid;
-  Row head{{"Price", true}};
-  for (std::size_t y : yields)
-    head.push_back({percent_text(grid.yield_changes[y]), true});
-  std::vector<Row> rows{std::move(head)};
-  for (std::size_t p : prices) {
-    Row row{{percent_text(grid.price_changes[p]), true}};
-    for (std::size_t y : yields) {
-      const GridCell& cell = grid.at(p, y);
-      const bool base = cell.price_change == 0 && cell.yield_change == 0;
-      const bool short_of_rent =
-          tract.asking_rent && cell.max_rent_bid_per_acre < tract.asking_rent->rent_per_acre;
-      row.push_back({money_text(cell.max_rent_bid_per_acre, DollarSign::InHeading), base,
-                     short_of_rent ? below_rent : ink, base});
-    }
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
 std::vector<std::string> rent_lines(const TractAnalysis& tract) {
   std::vector<std::string> lines;
   if (const auto& asking = tract.asking_rent) {
@@ -199,32 +177,36 @@ std::vector<std::string> rent_lines(const TractAnalysis& tract) {
   return lines;
 }
 
-// The grid's table under its caption at (x, top), with the notes on the red figures and
-// on the rows and columns left out, all within `room` of x; returns its bottom.
+// The grid's table under its caption at (x, top), with the note on the red figures,
+// all within `room` of x; or, where the grid is on pages of its own, what says so and
+// what the chart draws of it. Returns its bottom.
 double grid_table(Page& page, const TractAnalysis& tract, const std::vector<Row>& grid,
                   const SheetLayout& layout, double x, double top, double width, double room) {
-  top += page.caption(
-      "Bid per acre ($)",
-      "Price change down, yield change across. " + displayable(changed_crops_sentence(tract)), x,
-      top, room);
+  const std::string changed = displayable(changed_crops_sentence(tract));
+  if (layout.grid_pages > 0) {
+    const std::size_t prices = tract.grid.price_changes.size();
+    const std::size_t yields = tract.grid.yield_changes.size();
+    const std::size_t drawn = layout.chart_yields.size();
+    top += page.caption("Bid per acre ($)", changed, x, top, room);
+    return top +
+           page.wrapped(
+               "The grid, " + std::to_string(prices) + " price changes by " +
+                   std::to_string(yields) + " yield changes, is on the " +
+                   (layout.grid_pages == 1 ? std::string("page")
+                                           : std::to_string(layout.grid_pages) + " pages") +
+                   " after this one, with the changes on each." +
+                   (drawn < yields ? " The chart draws " + std::to_string(drawn) + " of the " +
+                                         std::to_string(yields) + " yield changes."
+                                   : std::string()),
+               page.body(), x, top, room, muted);
+  }
+  top += page.caption("Bid per acre ($)", "Price change down, yield change across. " + changed, x,
+                      top, room);
   top += page.table(grid, std::vector<Align>(grid.front().size(), Align::Right), x, top, true,
                     width, true);
   if (tract.asking_rent)
     top += page.size() * 0.2 + page.wrapped("In red: below the asking rent.", page.body(), x,
                                             top + page.size() * 0.2, room, below_rent);
-  const std::size_t all = tract.grid.price_changes.size() * tract.grid.yield_changes.size();
-  if (layout.prices_shown.size() * layout.yields_shown.size() < all) {
-    top += page.size() * 0.2 +
-           page.wrapped(std::to_string(layout.prices_shown.size()) + " of " +
-                            std::to_string(tract.grid.price_changes.size()) +
-                            " price changes and " + std::to_string(layout.yields_shown.size()) +
-                            " of " + std::to_string(tract.grid.yield_changes.size()) +
-                            (layout.yields_shown.size() < tract.grid.yield_changes.size()
-                                 ? " yield changes shown; the chart has every price change for "
-                                   "these."
-                                 : " yield changes shown; the chart has them all."),
-                        page.body(), x, top + page.size() * 0.2, room, muted);
-  }
   return top;
 }
 
@@ -241,6 +223,28 @@ std::vector<Row> text_rows(const std::vector<std::vector<std::string>>& texts) {
 }
 
 }  // namespace
+
+std::vector<Row> grid_rows(const TractAnalysis& tract, const std::vector<std::size_t>& prices,
+                           const std::vector<std::size_t>& yields) {
+  const Grid& grid = tract.grid;
+  Row head{{"Price", true}};
+  for (std::size_t y : yields)
+    head.push_back({percent_text(grid.yield_changes[y]), true});
+  std::vector<Row> rows{std::move(head)};
+  for (std::size_t p : prices) {
+    Row row{{percent_text(grid.price_changes[p]), true}};
+    for (std::size_t y : yields) {
+      const GridCell& cell = grid.at(p, y);
+      const bool base = cell.price_change == 0 && cell.yield_change == 0;
+      const bool short_of_rent =
+          tract.asking_rent && cell.max_rent_bid_per_acre < tract.asking_rent->rent_per_acre;
+      row.push_back({money_text(cell.max_rent_bid_per_acre, DollarSign::InHeading), base,
+                     short_of_rent ? below_rent : ink, base});
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
 
 double heading(Page& page, const TractAnalysis& tract, std::string_view date, const Frame& frame,
                const TextMeasure& measure) {
@@ -346,7 +350,9 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
 
   const std::vector<Row> grid = grid_rows(tract, layout.prices_shown, layout.yields_shown);
   const double grid_width =
-      Page::table_width(page.column_widths(grid, width, true), page.column_gap());
+      layout.grid_pages > 0
+          ? 0  // what stands in the grid's place is broken to the room it has
+          : Page::table_width(page.column_widths(grid, width, true), page.column_gap());
   const double right_left = left + figures_width + page.size() * 2;
   const double right_width = frame.right() - right_left;
   const bool grid_beside = grid_width <= right_width;

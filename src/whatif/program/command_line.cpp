@@ -137,9 +137,6 @@ bool read_chart_path(const std::string& text, ChartFormat& format, std::string& 
   return false;
 }
 
-// The points of each lease's curve on the risk chart: one every half percent.
-constexpr std::size_t risk_curve_points = 201;
-
 bool valid_sheet_path(const std::string& text, std::string& error) {
   if (chart_format_for(text) == ChartFormat::Pdf) return true;
   error = "'" + text + "' does not end in .pdf";
@@ -417,7 +414,7 @@ CommandLine refuse(const std::string& message, std::string& text) {
 // What follows from the options read: the shape of the output and the risk chart's
 // curves.
 void take_values(const Texts& texts, Options& options) {
-  if (options.chart_kind == ChartKind::Risk) options.what_if.risk_curve_points = risk_curve_points;
+  if (options.chart_kind == ChartKind::Risk) options.what_if.risk_curve_points = risk_chart_points;
   const LeaseTerms& terms = options.what_if.leases;
   options.shape = {texts.compare ? Layout::Compare : Layout::Grids, terms.asking_rent.has_value(),
                    options.what_if.cushion_percent.has_value()};
