@@ -230,17 +230,25 @@ for paper in letter a4; do
   for line in 'Both sides of the rent' 'The floor is above the bid by $3.76 per acre: no rent satisfies both.'; do
     grep -qxF "$line" <<< "$text" || { echo "lease-$paper.pdf: no line '$line'"; failed=1; }
   done
-  # A break-even table per rent and the floor, each headed by its lease's label.
-  for heading in 'Break-even, fixed rent' 'Break-even, flexible rent' 'Break-even, share of gross rent' \
-    'Break-even, crop share rent' "Break-even, owner's floor"; do
-    grep -qF "$heading" <<< "$text" || { echo "lease-$paper.pdf: no '$heading'"; failed=1; }
+  # The break-even of each rent and the floor, a row headed by its lease's label with
+  # its price change first: the fixed rent's and the floor's (3000 x 2.5% + 10 + 5 = 90)
+  # the +3.9% of the text; the flexible's -5.9%.
+  laid_out=$(pdftotext -layout "lease-$paper.pdf" -)
+  for row in 'fixed rent +\+3\.9%' 'flexible rent +-5\.9%' 'share of gross rent +-' \
+    'crop share rent +-' "owner's floor +\+3\.9%"; do
+    grep -qE "^ *$row" <<< "$laid_out" || { echo "lease-$paper.pdf: no row '$row'"; failed=1; }
   done
   # The crop share's rent (10418.75 x 0.9 / 160) and its margin (86.24 - 58.61).
   grep -qF '58.61' <<< "$text" && grep -qF '27.63' <<< "$text" ||
     { echo "lease-$paper.pdf: the crop share's figures are missing"; failed=1; }
 done
+# The summary page, then each tract's sheet as it stands alone (four crops and every
+# rent's break-even leave the four-crop tract's grid no room on its first page).
 "$program" "${terms[@]}" --compare --sheet summary.pdf worked.txt four.txt > /dev/null
-pdfinfo summary.pdf | grep -q '^Pages: *3$' || { echo "summary.pdf: not three pages"; failed=1; }
+"$program" "${terms[@]}" --sheet four.pdf four.txt > /dev/null
+pages() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
+[ "$(pages summary.pdf)" = $((1 + $(pages lease-letter.pdf) + $(pages four.pdf))) ] ||
+  { echo "summary.pdf: $(pages summary.pdf) pages, not the summary and each tract's"; failed=1; }
 pdftotext -f 1 -l 1 summary.pdf - | grep -qx 'Cash rent bids of 2 tracts' ||
   { echo "summary.pdf: the first page is not the summary"; failed=1; }
 "$program" "${terms[@]}" --chart rents.png --chart-kind rents worked.txt > /dev/null &&

@@ -108,4 +108,48 @@ std::vector<std::vector<std::string>> break_even_rows(const BreakEven& rent,
   return rows;
 }
 
+std::vector<std::vector<std::string>> break_even_summary_rows(const Negotiation& n,
+                                                              const dialogue::FarmPlan& plan) {
+  std::vector<std::vector<std::string>> rows{{"Break-even", "price", "yield", "rent there"}};
+  if (n.break_even.empty()) return rows;
+  for (const CropBreakEven& crop : n.break_even.front().crops) {
+    const std::string name = trimmed_crop_name(plan.crops[crop.crop]);
+    rows.front().push_back(name + " price");
+    rows.front().push_back(name + " yield");
+  }
+  const auto figure = [](const std::optional<double>& value, bool money) {
+    return value ? optional_figure(value, money) : std::string("none");
+  };
+  bool both = false;
+  for (const BreakEven& rent : n.break_even) {
+    const std::string label(rent.line().label);
+    std::vector<std::string> row{rent.lease ? label + " rent" : label,
+                                 rent.price_change ? break_even_text(*rent.price_change) : "none",
+                                 rent.yield_change ? break_even_text(*rent.yield_change) : "none"};
+    // A moving rent where it is met; the rents at the two changes where they differ.
+    std::string there = money_text(rent.rent);
+    if (moving(rent)) {
+      const std::string at_price = rent.price_change && rent.rent_at_price_change
+                                       ? money_text(*rent.rent_at_price_change)
+                                       : "none";
+      const std::string at_yield = rent.yield_change && rent.rent_at_yield_change
+                                       ? money_text(*rent.rent_at_yield_change)
+                                       : "none";
+      there = at_price;
+      if (at_yield != at_price) {
+        there.append(", ").append(at_yield);
+        both = true;
+      }
+    }
+    row.push_back(std::move(there));
+    for (const CropBreakEven& crop : rent.crops) {
+      row.push_back(figure(crop.price, true));
+      row.push_back(figure(crop.yield, false));
+    }
+    rows.push_back(std::move(row));
+  }
+  if (both) rows.front()[3] = "rent there (price, yield)";
+  return rows;
+}
+
 }  // namespace acrewise::whatif

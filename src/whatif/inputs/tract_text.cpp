@@ -73,8 +73,6 @@ class Writer {
   }
   void refuse(std::string reason) { reasons_.push_back(std::move(reason)); }
 
-  void refuse(std::string reason) { reasons_.push_back(std::move(reason)); }
-
   Conversion done() { return {std::move(out_), std::move(reasons_)}; }
 
  private:

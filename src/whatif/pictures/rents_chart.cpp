@@ -208,7 +208,8 @@ class RentsChart {
     const double width = area().width - 2 * pad_;
     for (const std::string& text : note_texts(crossing_count())) {
       const std::size_t indent = text.find_first_not_of(' ');
-      const double room = width - measure_.measure(text.substr(0, indent) + "  ", label_style_).width;
+      const double room =
+          width - measure_.measure(text.substr(0, indent) + "  ", label_style_).width;
       note_lines +=
           indent == std::string::npos
               ? 1
@@ -240,7 +241,8 @@ class RentsChart {
     if (groups_.empty()) {
       std::size_t k = 0;
       for (const Meeting& meeting : meetings())
-        if (k < crossings && meeting.change >= prices_.front() && meeting.change <= prices_.back()) {
+        if (k < crossings && meeting.change >= prices_.front() &&
+            meeting.change <= prices_.back()) {
           notes.push_back(crossing_note({meeting.with}, {meeting.change}));
           ++k;
         }
@@ -252,7 +254,6 @@ class RentsChart {
                           : "  " + displayable(changed_crops_text(tract_)) + " only");
     }
     return notes;
-  }
   }
 
   void axes() {

@@ -370,27 +370,17 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
   return y;
 }
 
-double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
-  const Negotiation& n = *tract.negotiation;
-  const double left = frame.left;
-  page.text("Both sides of the rent", page.bold(1.15), left, y);
-  y += page.line_height() * 1.2;
-  for (const std::string& line : negotiation_lines(n, tract.terms))
-    y += page.paragraph("", {line}, left, y, frame.width, false);
-  const std::vector<std::string> terms = term_items(tract.terms);
-  if (!terms.empty()) y += page.paragraph("Terms:", terms, left, y, frame.width, false);
-  y += page.size() * 0.4;
+namespace {
 
-  const std::vector<Row> methods = text_rows(rent_method_rows(n));
-  const std::vector<Align> method_aligns{Align::Left, Align::Right, Align::Right, Align::Right};
-  const double methods_width =
-      Page::table_width(page.column_widths(methods, frame.width), page.column_gap());
-  // The break-even tables after the rent methods, left to right, a new row under the
-  // tallest of the last where one does not fit beside it.
+// A break-even table per rent after the rent methods, left to right, a new row under
+// the tallest of the last where one does not fit beside it.
+double break_even_tables(Page& page, const TractAnalysis& tract, const Frame& frame, double y,
+                         double methods_width, double methods_bottom) {
+  const double left = frame.left;
   double row_top = y;
-  double row_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
+  double row_bottom = methods_bottom;
   double x = left + methods_width + page.size() * 3;
-  for (const BreakEven& rent : n.break_even) {
+  for (const BreakEven& rent : tract.negotiation->break_even) {
     const std::vector<Row> rows = text_rows(break_even_rows(rent, tract.plan));
     const std::string label(rent.line().label);
     const std::string heading = "Break-even, " + (rent.lease ? label + " rent" : label);
@@ -412,6 +402,84 @@ double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& 
     x += width + page.size() * 2;
   }
   return row_bottom + page.size() * 0.7;
+}
+
+}  // namespace
+
+double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
+  const Negotiation& n = *tract.negotiation;
+  const double left = frame.left;
+  page.text("Both sides of the rent", page.bold(1.15), left, y);
+  y += page.line_height() * 1.2;
+  for (const std::string& line : negotiation_lines(n, tract.terms))
+    y += page.paragraph("", {line}, left, y, frame.width, false);
+  const std::vector<std::string> terms = term_items(tract.terms);
+  if (!terms.empty()) y += page.paragraph("Terms:", terms, left, y, frame.width, false);
+  y += page.size() * 0.4;
+
+  const std::vector<Row> methods = text_rows(rent_method_rows(n));
+  const std::vector<Align> method_aligns{Align::Left, Align::Right, Align::Right, Align::Right};
+  const double methods_width =
+      Page::table_width(page.column_widths(methods, frame.width), page.column_gap());
+  const double row_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
+  // Every rent's break-even in one table after the rent methods, beside them where it
+  // fits. A table too wide for the page (many crops) goes in parts, each headed by the
+  // rents, left to right and a new row where one does not fit beside the last: the
+  // first with the changes and as many crops as fit, or, where that takes no more
+  // parts, the changes alone beside the rent methods and the crops after.
+  const std::vector<Row> summary = text_rows(break_even_summary_rows(n, tract.plan));
+  constexpr std::size_t change_columns = 4;  // the rent's label, the changes, the rent there
+  const auto columns = [&](std::size_t from, std::size_t to) {
+    std::vector<Row> part;
+    for (const Row& row : summary) {
+      Row cut{row.front()};
+      cut.insert(cut.end(), row.begin() + static_cast<std::ptrdiff_t>(from),
+                 row.begin() + static_cast<std::ptrdiff_t>(to));
+      part.push_back(std::move(cut));
+    }
+    return part;
+  };
+  const auto width_of = [&](const std::vector<Row>& rows) {
+    return Page::table_width(page.column_widths(rows, frame.width), page.column_gap());
+  };
+  // The parts, each as wide as the page allows; none where a crop alone is too wide.
+  const auto parts_of = [&](bool changes_alone) {
+    std::vector<std::vector<Row>> parts;
+    std::size_t from = 1;
+    const std::size_t end = summary.front().size();
+    while (from < end) {
+      std::size_t to = from == 1 ? change_columns : from;
+      if (from > 1 || !changes_alone)
+        while (to < end && width_of(columns(from, to + 2)) <= frame.width)
+          to += 2;
+      if (to == from || width_of(columns(from, to)) > frame.width) return parts = {};
+      parts.push_back(columns(from, to));
+      from = to;
+    }
+    return parts;
+  };
+  std::vector<std::vector<Row>> parts = parts_of(false);
+  if (parts.size() > 1) {
+    std::vector<std::vector<Row>> apart = parts_of(true);
+    if (!apart.empty() && apart.size() <= parts.size()) parts = std::move(apart);
+  }
+  if (parts.empty()) return break_even_tables(page, tract, frame, y, methods_width, row_bottom);
+  const double gap = page.size() * 3;
+  double x = left + methods_width + gap;
+  double row_top = y;
+  double bottom = row_bottom;
+  for (const std::vector<Row>& part : parts) {
+    const double width = width_of(part);
+    if (x + width > frame.right()) {
+      row_top = bottom + page.size() * 0.6;
+      x = left;
+    }
+    std::vector<Align> aligns(part.front().size(), Align::Right);
+    aligns.front() = Align::Left;
+    bottom = std::max(bottom, row_top + page.table(part, aligns, x, row_top, true, frame.width));
+    x += width + gap;
+  }
+  return bottom + page.size() * 0.7;
 }
 
 double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
