@@ -9,6 +9,7 @@
 namespace acrewise::whatif {
 namespace {
 
+using sheet_parts::break_even_page;
 using sheet_parts::figures_section;
 using sheet_parts::footer;
 using sheet_parts::Frame;
@@ -80,7 +81,7 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   const std::optional<double> below_figures = figures_section(page, tract, layout, frame, y);
   if (!below_figures) return {false, false};
   y = *below_figures;
-  if (tract.negotiation) y = negotiation_section(page, tract, frame, y);
+  if (tract.negotiation) y = negotiation_section(page, tract, frame, y, layout.break_even_apart);
   if (tract.risk) y = risk_section(page, tract, frame, y);
   double footer_top = footer(page, frame, paper.height);
   footer_top = notes_footnote(page, tract.notes, frame, footer_top);
@@ -178,8 +179,15 @@ std::vector<SheetLayout> layout_sheet(const TractAnalysis& tract, Paper paper,
   first.grid_pages = pages.size() - 1;
   first.chart_yields =
       spread(grid.yield_changes.size(), caps(smallest).second, index_of_zero(grid.yield_changes));
-  for (double body = largest; body >= smallest; body -= 0.5) {
-    if (try_layout(tract, size, date, measure, body, first).chart_fits) break;
+  const auto fitted = [&] {
+    for (double body = largest; body >= smallest; body -= 0.5)
+      if (try_layout(tract, size, date, measure, body, first).chart_fits) return true;
+    return false;
+  };
+  if (!fitted() && tract.negotiation && !tract.negotiation->break_even.empty()) {
+    first.break_even_apart = true;
+    fitted();
+    pages.push_back(break_even_page(tract, size, date, measure));
   }
   return pages;
 }

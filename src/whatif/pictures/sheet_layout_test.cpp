@@ -10,6 +10,7 @@
 
 #include "tests/support/chart_test_tools.hpp"
 #include "tests/support/tract_fixtures.hpp"
+#include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/paint/chart_paint.hpp"
 
@@ -195,6 +196,110 @@ TEST(SummarySheet, RedForAFloorAboveTheBidAsTheCaptionSays) {
     EXPECT_FALSE(red(text.colour)) << text.text;
   EXPECT_FALSE(has_text(plain, caption));
   EXPECT_TRUE(has_text(plain, "Dollars per acre."));
+}
+
+// Each rent's break-even a row of one table headed by its lease's label. The worked
+// plan's figures by hand (as in the text's test): the fixed 90 and the floor of 3000 x
+// 2.5% + 10 + 5 = 90 met at +3.9% (3.7625 / 0.96875 = +3.88%), wheat at $3.71 or 31.73
+// bu, barley at $2.25 or 56.03 bu; the flexible rent (82.75 as planned) met at -5.9%
+// where it is 80 + 0.4 x (91.159 - 90) = 80.46, wheat at $3.20 or 27.35, barley at
+// $1.63 or 40.71. With twenty crops the table is wider than the page: in parts, each
+// headed by the rents, every crop's figures in one of them.
+TEST(SheetLayout, EveryRentsBreakEvenARowHeadedByItsLease) {
+  const auto with_terms = [](const std::string& file, const dialogue::FarmPlan& plan) {
+    WhatIf what_if;
+    what_if.price_changes = {-10, 0, 10};
+    what_if.yield_changes = {0};
+    LeaseTerms& terms = what_if.leases;
+    terms.asking_rent = 90;
+    terms.flexible = FlexibleLease{80, 90, 40, std::nullopt, std::nullopt, 120, false};
+    terms.land_value = 3000;
+    terms.return_rate = 2.5;
+    terms.property_tax = 10;
+    terms.other_costs = 5;
+    return analyse_tract(file, plan, fixtures::computed(plan), what_if);
+  };
+  // The texts at the height of `first`, from it rightwards, left to right.
+  const auto row = [](const SheetLayout& layout, const Text& first) {
+    std::vector<const Text*> cells;
+    for (const Text& text : layout.texts)
+      if (std::abs(text.box.y - first.box.y) < 0.5 && text.box.x >= first.box.x)
+        cells.push_back(&text);
+    std::sort(cells.begin(), cells.end(),
+              [](const Text* a, const Text* b) { return a->box.x < b->box.x; });
+    std::vector<std::string> texts;
+    for (const Text* cell : cells)
+      texts.push_back(cell->text);
+    return texts;
+  };
+  const auto first_of = [](const SheetLayout& layout, const std::string& text) {
+    const auto found = std::find_if(layout.texts.begin(), layout.texts.end(),
+                                    [&](const Text& t) { return t.text == text; });
+    return found == layout.texts.end() ? nullptr : &*found;
+  };
+
+  const SheetLayout worked = one_page(with_terms("worked.txt", worked_plan()));
+  expect_readable(worked, "worked");
+  const struct {
+    const char* label;
+    std::vector<std::string> cells;
+  } rows[] = {
+      {"Break-even",
+       {"price", "yield", "rent there", "WHEAT price", "WHEAT yield", "BARLEY price",
+        "BARLEY yield"}},
+      {"fixed rent", {"+3.9%", "+3.9%", "$90.00", "$3.71", "31.73", "$2.25", "56.03"}},
+      {"flexible rent", {"-5.9%", "-5.9%", "$80.46", "$3.20", "27.35", "$1.63", "40.71"}},
+      {"owner's floor", {"+3.9%", "+3.9%", "$90.00", "$3.71", "31.73", "$2.25", "56.03"}},
+  };
+  for (const auto& expected : rows) {
+    SCOPED_TRACE(expected.label);
+    const Text* label = first_of(worked, expected.label);
+    ASSERT_NE(label, nullptr);
+    std::vector<std::string> cells{expected.label};
+    cells.insert(cells.end(), expected.cells.begin(), expected.cells.end());
+    EXPECT_EQ(row(worked, *label), cells);
+  }
+
+  // Twenty crops leave the first page no room for theirs, even with the grid on pages
+  // of its own: the rents' changes there, the crops' on the last page.
+  const dialogue::FarmPlan plan = twenty_crops();
+  const std::vector<SheetLayout> pages =
+      layout_sheet(with_terms("twenty.txt", plan), Paper::Letter, "2024-05-01", fonts());
+  ASSERT_GE(pages.size(), 3u);
+  for (const SheetLayout& page : pages)
+    expect_readable(page, "twenty crops");
+  const SheetLayout& first = pages.front();
+  EXPECT_TRUE(first.break_even_apart);
+  EXPECT_TRUE(
+      has_text(first, "Each crop's break-even price and yield is on a page after this one."));
+  const Text* fixed_there = first_of(first, "fixed rent");
+  ASSERT_NE(fixed_there, nullptr);
+  EXPECT_EQ(row(first, *fixed_there).size(), 4u);  // the label, the changes, the rent there
+  const SheetLayout& twenty = pages.back();
+  EXPECT_TRUE(has_text(twenty, "Break-even per crop"));
+  std::size_t parts = 0;
+  std::size_t fixed_rows = 0;
+  for (const Text& text : twenty.texts) {
+    parts += text.text == "Break-even" ? 1 : 0;
+    fixed_rows += text.text == "fixed rent" ? 1 : 0;
+  }
+  EXPECT_GT(parts, 1u);
+  EXPECT_EQ(fixed_rows, parts);
+  // Each crop's two heads once, its name whole or cut at its end ("CORN FOR GRAIN…").
+  const auto heads_of = [&](const std::string& name, const std::string& figure) {
+    return std::count_if(twenty.texts.begin(), twenty.texts.end(), [&](const Text& t) {
+      if (!t.text.ends_with(figure)) return false;
+      const std::string shown = t.text.substr(0, t.text.size() - figure.size());
+      const std::string ellipsis = "\xE2\x80\xA6";
+      return shown == name || (shown.ends_with(ellipsis) && shown.size() > ellipsis.size() + 4 &&
+                               name.starts_with(shown.substr(0, shown.size() - ellipsis.size())));
+    });
+  };
+  for (std::size_t c = 0; c < static_cast<std::size_t>(plan.crop_count); ++c) {
+    const std::string name = displayable(trimmed_crop_name(plan.crops[c]));
+    for (const char* figure : {" price", " yield"})
+      EXPECT_EQ(heads_of(name, figure), 1) << name << figure;
+  }
 }
 
 // The whole grid on the first page where it fits there with its text at 7 points or

@@ -372,41 +372,82 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
 
 namespace {
 
-// A break-even table per rent after the rent methods, left to right, a new row under
-// the tallest of the last where one does not fit beside it.
-double break_even_tables(Page& page, const TractAnalysis& tract, const Frame& frame, double y,
-                         double methods_width, double methods_bottom) {
-  const double left = frame.left;
-  double row_top = y;
-  double row_bottom = methods_bottom;
-  double x = left + methods_width + page.size() * 3;
-  for (const BreakEven& rent : tract.negotiation->break_even) {
-    const std::vector<Row> rows = text_rows(break_even_rows(rent, tract.plan));
-    const std::string label(rent.line().label);
-    const std::string heading = "Break-even, " + (rent.lease ? label + " rent" : label);
-    // As wide as its table, its heading, or a fifth of the page, whichever is widest.
-    const double width =
-        std::max({Page::table_width(page.column_widths(rows, frame.width * 0.3), page.column_gap()),
-                  page.measure().measure(heading, page.bold()).width, frame.width * 0.2});
-    if (x + width > frame.right()) {
-      row_top = row_bottom + page.size() * 0.6;
-      x = left;
-    }
-    double top = row_top;
-    page.text(heading, page.bold(), x, top);
-    top += page.line_height();
-    top += page.wrapped(break_even_changes(rent, ""), page.body(), x, top, width, muted);
-    top += page.table(rows, {Align::Left, Align::Right, Align::Right}, x, top, true,
-                      frame.width * 0.3);
-    row_bottom = std::max(row_bottom, top);
-    x += width + page.size() * 2;
+// Every rent's break-even in one table (all of it, its changes alone or its crops
+// alone), in parts where it is too wide for the page, each headed by the rents, left
+// to right from `x` at `y` (beside what ends at `bottom`) and a new row at the frame's
+// left where one does not fit beside the last. Where the changes and the crops both go
+// and the table takes more than one part, the changes alone come first where that
+// takes no more parts. Returns the bottom of it all.
+enum class BreakEvenColumns { All, Changes, Crops };
+double break_even_parts(Page& page, const TractAnalysis& tract, const Frame& frame,
+                        BreakEvenColumns which, double x, double y, double bottom) {
+  std::vector<Row> summary = text_rows(break_even_summary_rows(*tract.negotiation, tract.plan));
+  constexpr std::size_t change_columns = 4;  // the rent's label, the changes, the rent there
+  // A crop's name in its heads cut as the plan's table cuts it, so that a crop's two
+  // columns fit beside the rents' labels.
+  const double label_width = page.column_widths(summary, frame.width).front();
+  const double name_room = (frame.width - label_width) / 2 - 3 * page.column_gap() -
+                           page.width_of(" price", page.bold());
+  for (std::size_t c = change_columns; c < summary.front().size(); ++c) {
+    std::string& head = summary.front()[c].text;
+    const std::size_t space = head.rfind(' ');
+    head = elided(head.substr(0, space), name_room, Cut::End, page.bold(), page.measure()) +
+           head.substr(space);
   }
-  return row_bottom + page.size() * 0.7;
+  const auto columns = [&](std::size_t from, std::size_t to) {
+    std::vector<Row> part;
+    for (const Row& row : summary) {
+      Row cut{row.front()};
+      cut.insert(cut.end(), row.begin() + static_cast<std::ptrdiff_t>(from),
+                 row.begin() + static_cast<std::ptrdiff_t>(to));
+      part.push_back(std::move(cut));
+    }
+    return part;
+  };
+  const auto width_of = [&](const std::vector<Row>& rows) {
+    return Page::table_width(page.column_widths(rows, frame.width), page.column_gap());
+  };
+  // The parts from column `from`, each as wide as the page allows, a crop at least.
+  const std::size_t end =
+      which == BreakEvenColumns::Changes ? change_columns : summary.front().size();
+  const auto parts_of = [&](std::size_t from, bool changes_alone) {
+    std::vector<std::vector<Row>> parts;
+    while (from < end) {
+      std::size_t to = from == 1 ? change_columns : std::min(from + 2, end);
+      if (from > 1 || !changes_alone)
+        while (to < end && width_of(columns(from, to + 2)) <= frame.width)
+          to += 2;
+      parts.push_back(columns(from, to));
+      from = to;
+    }
+    return parts;
+  };
+  std::vector<std::vector<Row>> parts =
+      parts_of(which == BreakEvenColumns::Crops ? change_columns : 1, false);
+  if (which == BreakEvenColumns::All && parts.size() > 1) {
+    std::vector<std::vector<Row>> apart = parts_of(1, true);
+    if (apart.size() <= parts.size()) parts = std::move(apart);
+  }
+  const double gap = page.size() * 3;
+  double row_top = y;
+  for (const std::vector<Row>& part : parts) {
+    const double width = width_of(part);
+    if (x + width > frame.right()) {
+      row_top = bottom + page.size() * 0.6;
+      x = frame.left;
+    }
+    std::vector<Align> aligns(part.front().size(), Align::Right);
+    aligns.front() = Align::Left;
+    bottom = std::max(bottom, row_top + page.table(part, aligns, x, row_top, true, frame.width));
+    x += width + gap;
+  }
+  return bottom;
 }
 
 }  // namespace
 
-double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
+double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y,
+                           bool crops_apart) {
   const Negotiation& n = *tract.negotiation;
   const double left = frame.left;
   page.text("Both sides of the rent", page.bold(1.15), left, y);
@@ -422,64 +463,37 @@ double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& 
   const double methods_width =
       Page::table_width(page.column_widths(methods, frame.width), page.column_gap());
   const double row_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
-  // Every rent's break-even in one table after the rent methods, beside them where it
-  // fits. A table too wide for the page (many crops) goes in parts, each headed by the
-  // rents, left to right and a new row where one does not fit beside the last: the
-  // first with the changes and as many crops as fit, or, where that takes no more
-  // parts, the changes alone beside the rent methods and the crops after.
-  const std::vector<Row> summary = text_rows(break_even_summary_rows(n, tract.plan));
-  constexpr std::size_t change_columns = 4;  // the rent's label, the changes, the rent there
-  const auto columns = [&](std::size_t from, std::size_t to) {
-    std::vector<Row> part;
-    for (const Row& row : summary) {
-      Row cut{row.front()};
-      cut.insert(cut.end(), row.begin() + static_cast<std::ptrdiff_t>(from),
-                 row.begin() + static_cast<std::ptrdiff_t>(to));
-      part.push_back(std::move(cut));
-    }
-    return part;
-  };
-  const auto width_of = [&](const std::vector<Row>& rows) {
-    return Page::table_width(page.column_widths(rows, frame.width), page.column_gap());
-  };
-  // The parts, each as wide as the page allows; none where a crop alone is too wide.
-  const auto parts_of = [&](bool changes_alone) {
-    std::vector<std::vector<Row>> parts;
-    std::size_t from = 1;
-    const std::size_t end = summary.front().size();
-    while (from < end) {
-      std::size_t to = from == 1 ? change_columns : from;
-      if (from > 1 || !changes_alone)
-        while (to < end && width_of(columns(from, to + 2)) <= frame.width)
-          to += 2;
-      if (to == from || width_of(columns(from, to)) > frame.width) return parts = {};
-      parts.push_back(columns(from, to));
-      from = to;
-    }
-    return parts;
-  };
-  std::vector<std::vector<Row>> parts = parts_of(false);
-  if (parts.size() > 1) {
-    std::vector<std::vector<Row>> apart = parts_of(true);
-    if (!apart.empty() && apart.size() <= parts.size()) parts = std::move(apart);
+  // Every rent's break-even after the rent methods, beside them where it fits; each
+  // crop's on a page of its own where this one cannot hold them.
+  const double bottom = break_even_parts(
+      page, tract, frame, crops_apart ? BreakEvenColumns::Changes : BreakEvenColumns::All,
+      left + methods_width + page.size() * 3, y, row_bottom);
+  if (!crops_apart || n.break_even.empty()) return bottom + page.size() * 0.7;
+  return bottom + page.size() * 0.3 +
+         page.wrapped("Each crop's break-even price and yield is on a page after this one.",
+                      page.body(), left, bottom + page.size() * 0.3, frame.width, muted) +
+         page.size() * 0.7;
+}
+
+SheetLayout break_even_page(const TractAnalysis& tract, PaperSize paper, std::string_view date,
+                            const TextMeasure& measure) {
+  const Frame frame{margin, paper.width - 2 * margin};
+  SheetLayout layout;
+  for (double size = 9; size >= 6; size -= 0.5) {
+    layout = SheetLayout{};
+    layout.page = {0, 0, paper.width, paper.height};
+    layout.body_size = size;
+    Page page(layout, measure, size);
+    double y = heading(page, tract, date, frame, measure);
+    y += page.caption("Break-even per crop",
+                      "The least price, or yield, of one crop at which the bid covers each "
+                      "rent, the other crops unchanged.",
+                      frame.left, y, frame.width);
+    const double bottom =
+        break_even_parts(page, tract, frame, BreakEvenColumns::Crops, frame.left, y, y);
+    if (bottom <= footer(page, frame, paper.height) - page.size()) break;
   }
-  if (parts.empty()) return break_even_tables(page, tract, frame, y, methods_width, row_bottom);
-  const double gap = page.size() * 3;
-  double x = left + methods_width + gap;
-  double row_top = y;
-  double bottom = row_bottom;
-  for (const std::vector<Row>& part : parts) {
-    const double width = width_of(part);
-    if (x + width > frame.right()) {
-      row_top = bottom + page.size() * 0.6;
-      x = left;
-    }
-    std::vector<Align> aligns(part.front().size(), Align::Right);
-    aligns.front() = Align::Left;
-    bottom = std::max(bottom, row_top + page.table(part, aligns, x, row_top, true, frame.width));
-    x += width + gap;
-  }
-  return bottom + page.size() * 0.7;
+  return layout;
 }
 
 double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
