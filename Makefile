@@ -156,11 +156,12 @@ bench:
 	bench/tract_files.sh $(BENCH_DIR)
 	bench/risk.sh $(BENCH_DIR)
 
-# `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the three libFuzzer targets (clang++), each
+# `make fuzz FUZZ_SECONDS=60 [FUZZ_JOBS=4]`: the four libFuzzer targets (clang++), each
 # for FUZZ_SECONDS, with the program's assertions on and an output buffer of
 # FUZZ_OUTPUT_BUFFER bytes (so that runs fill it): run_fuzz on whole runs of the
 # program, run_whatif_fuzz on the what-if layer's replay, analysis and outputs,
-# run_tract_fuzz on the tract file reader and the conversions. Seeded
+# run_tract_fuzz on the tract file reader and the conversions, run_scan_fuzz on the
+# tract scanner held to toml++. Seeded
 # with the transcripts' inputs, the examples and the kept regression inputs; each
 # stops on the first crash, broken property, sanitizer report, leak, timeout (10 s
 # for one input) or memory limit.
@@ -174,7 +175,8 @@ FUZZ_CMAKE = CXX=clang++ $(CMAKE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACREWISE_F
 fuzz-build:
 	@scripts/install-deps test
 	$(FUZZ_CMAKE) -S . -B $(FUZZ_DIR)
-	$(CMAKE) --build $(FUZZ_DIR) -j $(JOBS) --target run_fuzz run_whatif_fuzz run_tract_fuzz
+	$(CMAKE) --build $(FUZZ_DIR) -j $(JOBS) --target run_fuzz run_whatif_fuzz run_tract_fuzz \
+	  run_scan_fuzz
 
 FUZZ_RUN = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fuzz: fuzz-build
@@ -187,10 +189,14 @@ fuzz: fuzz-build
 	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -dict=fuzz/acrewise.dict -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_DIR)/artifacts/whatif- $(FUZZ_DIR)/whatif-corpus $(FUZZ_DIR)/seeds
 	mkdir -p $(FUZZ_DIR)/tract-corpus $(FUZZ_DIR)/tract-seeds
-	cp examples/*.toml $(FUZZ_DIR)/tract-seeds/
+	cp examples/*.toml fuzz/regressions/*.toml $(FUZZ_DIR)/tract-seeds/
 	$(FUZZ_RUN) ./$(FUZZ_DIR)/fuzz/run_tract_fuzz $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
 	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -dict=fuzz/tract.dict -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_DIR)/artifacts/tract- $(FUZZ_DIR)/tract-corpus $(FUZZ_DIR)/tract-seeds
+	mkdir -p $(FUZZ_DIR)/scan-corpus
+	$(FUZZ_RUN) ./$(FUZZ_DIR)/fuzz/run_scan_fuzz $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS)) \
+	  -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -dict=fuzz/tract.dict -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_DIR)/artifacts/scan- $(FUZZ_DIR)/scan-corpus $(FUZZ_DIR)/tract-seeds
 
 # `make fuzz-coverage` after `make fuzz`: the fuzz target, built for llvm-cov, runs
 # every input of the corpus and the seeds once; prints the line coverage of src/.

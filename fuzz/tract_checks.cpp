@@ -1,6 +1,7 @@
 #include "fuzz/tract_checks.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -9,7 +10,9 @@
 #include "dialogue/replay.hpp"
 #include "whatif/inputs/answers_text.hpp"
 #include "whatif/inputs/tract_file.hpp"
+#include "whatif/inputs/tract_scan.hpp"
 #include "whatif/inputs/tract_text.hpp"
+#include "whatif/inputs/tract_toml.hpp"
 
 namespace acrewise::fuzz {
 namespace {
@@ -164,6 +167,90 @@ std::string check_tract(std::string_view input) {
   if (second.tract->notices != first.tract->notices) return "the notices differ when read again";
   if (std::string failure = check_notices(input, *first.tract); !failure.empty()) return failure;
   return check_conversions(*first.tract);
+}
+
+namespace {
+
+using whatif::inputs::Node;
+using whatif::inputs::NodeType;
+
+std::string place_text(const whatif::inputs::TextPosition& at) {
+  return std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+std::string difference_at(const Node& a, const Node& b, const std::string& path) {
+  const std::string named = path.empty() ? "the document" : path;
+  if (a.type != b.type) return named + ": the type";
+  if (a.at != b.at) return named + ": the place, " + place_text(a.at) + " and " + place_text(b.at);
+  switch (a.type) {
+    case NodeType::Table: {
+      if (a.entries.size() != b.entries.size()) return named + ": the number of keys";
+      for (const whatif::inputs::Entry& entry : a.entries) {
+        const std::string key = path.empty() ? entry.key : path + "." + entry.key;
+        const auto other = std::find_if(b.entries.begin(), b.entries.end(),
+                                        [&](const auto& e) { return e.key == entry.key; });
+        if (other == b.entries.end()) return key + ": in one only";
+        if (other->key_at != entry.key_at) return key + ": the key's place";
+        if (std::string d = difference_at(entry.value, other->value, key); !d.empty()) return d;
+      }
+      return {};
+    }
+    case NodeType::Array:
+      if (a.items.size() != b.items.size()) return named + ": the number of values";
+      for (std::size_t i = 0; i < a.items.size(); ++i)
+        if (std::string d =
+                difference_at(a.items[i], b.items[i], path + "[" + std::to_string(i) + "]");
+            !d.empty())
+          return d;
+      return {};
+    case NodeType::String:
+      return a.text == b.text ? std::string() : named + ": the string";
+    case NodeType::Integer:
+      return a.integer == b.integer && a.written == b.written ? std::string()
+                                                              : named + ": the integer";
+    case NodeType::Float: {
+      const bool same_value = std::isnan(a.number)
+                                  ? std::isnan(b.number)
+                                  : std::memcmp(&a.number, &b.number, sizeof a.number) == 0;
+      return same_value && a.written == b.written ? std::string() : named + ": the float";
+    }
+    case NodeType::Boolean:
+      return a.boolean == b.boolean ? std::string() : named + ": the boolean";
+    case NodeType::Date:
+    case NodeType::Time:
+    case NodeType::DateTime:
+      return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string document_difference(const Node& a, const Node& b) {
+  return difference_at(a, b, "");
+}
+
+std::string check_scan(std::string_view input) {
+  using namespace whatif::inputs;
+  const Scan scan = scan_tract(input, tract_format());
+  // Bounds broken: toml++ is never to read such a file (a deep key would end the run).
+  if (!scan.refusals.empty()) {
+    if (scan.document) return "a refused file with a document";
+    return {};
+  }
+  const ParsedTract read = parse_toml(file_name, parser_bytes(input, scan), scan.numbers);
+  if (scan.document) {
+    if (scan.fault) return "a document and a fault";
+    if (read.error)
+      return "the scanner's document, toml++'s fault at " + place_text(read.error->at) + ": " +
+             read.error->message;
+    if (std::string d = document_difference(*scan.document, *read.document); !d.empty())
+      return "the scanner's document and toml++'s differ at " + d;
+    return {};
+  }
+  if (!scan.fault) return {};  // left to toml++
+  if (!read.error) return "a fault at " + place_text(scan.fault->at) + " that toml++ reads past";
+  return {};
 }
 
 }  // namespace acrewise::fuzz

@@ -11,6 +11,7 @@
 
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
+#include "whatif/inputs/tract_document.hpp"
 
 namespace acrewise::fuzz {
 
@@ -24,5 +25,16 @@ bool same_figures(const dialogue::RentBidResult& a, const dialogue::RentBidResul
 // Reads `input` as a tract file; returns what went wrong, or an empty string when every
 // property holds.
 std::string check_tract(std::string_view input);
+
+// Where the two documents first differ ("crops[1].acres: the value"), or an empty
+// string: the same types at the same places, the same values and numbers' texts, each
+// table's keys at their places (in any order), each array's values in order.
+std::string document_difference(const whatif::inputs::Node& a, const whatif::inputs::Node& b);
+
+// The tract scanner held to toml++ for `input`: where it makes a document, toml++ reads
+// the same bytes (with the values no key takes emptied) to the same document; where it
+// finds a fault, toml++ fails on the bytes it is given too. What went wrong, or an
+// empty string.
+std::string check_scan(std::string_view input);
 
 }  // namespace acrewise::fuzz

@@ -13,6 +13,8 @@ cd "$work" || exit 1
 cp "$examples/worked.txt" worked.txt
 cp "$examples/four_crops.txt" four.txt
 printf 'N\n160\n10\nSTOP\n' > stopped.txt
+printf 'N\n160\n10\nSTOP\nN\n8\n' > no_crops.txt
+printf '[tract]\nname = "valued"\nacres = 160\n[landowner]\nland_value = 9000\n' > valued.toml
 # The wheat price typed as 3,50: price 3, costs 50, the name "40 WHEAT" (other crops),
 # and barley's question then refuses the line 32 that was meant for wheat.
 sed '4s/.*/100 30 3,50 40 WHEAT/' worked.txt > price.txt
@@ -52,6 +54,10 @@ worked.txt;0;worked.txt;
 --format=csv|--compare|--asking-rent|-12.5|--cushion=5|worked.txt;0;file,total_acres,gross_returns,total_costs,max_rent_bid,max_rent_bid_per_acre,cushion_max_rent_bid,cushion_max_rent_bid_per_acre,margin_per_acre,break_even_price_change,break_even_yield_change,changed_crops,tract,asking_rent,flexible_base,flexible_trigger,flexible_bonus,flexible_share,flexible_min,flexible_max,flexible_include_payments,crop_share_owner_share,crop_share_owner_cost_share,crop_share_risk_discount,land_value,return_rate,property_tax,other_costs,share_of_gross,flexible_revenue_basis,share_of_gross_revenue_basis,crop_share_revenue_basis,operator,landowner,location;
 --crop|corn|worked.txt;0;worked.txt;acrewise-whatif: worked.txt: no crop name begins with a --crop word: the changes alter nothing
 --crop|wheat|--crop=barley|worked.txt;0;worked.txt;
+no_crops.txt;0;no_crops.txt;
+--crop|corn|no_crops.txt;0;no_crops.txt;acrewise-whatif: no_crops.txt: no crop name begins with a --crop word: the changes alter nothing
+--compare|--return-rate|5|worked.txt|valued.toml;1;tract   total acres  gross returns  total costs  max rent bid;acrewise-whatif: worked.txt: return_rate is given without land_value (an answer file gives no land_value: use --land-value)
+--compare|--return-rate|5|valued.toml;0;tract   total acres  gross returns  total costs  max rent bid;
 ;2;;acrewise-whatif: FILE is required (try acrewise-whatif --help)
 --compare;2;;acrewise-whatif: FILE is required (try acrewise-whatif --help)
 --bogus|worked.txt;2;;acrewise-whatif: unknown option '--bogus' (a file whose name begins with - goes after --: acrewise-whatif -- --bogus)
@@ -102,7 +108,7 @@ worked.txt|-dash.txt;2;;acrewise-whatif: unknown option '-dash.txt' (a file whos
 --sheet|sheet.svg|worked.txt;2;;acrewise-whatif: --sheet: 'sheet.svg' does not end in .pdf (try acrewise-whatif --help)
 --paper|a4|worked.txt;2;;acrewise-whatif: --paper needs --sheet (try acrewise-whatif --help)
 --sheet|sheet.pdf|--paper|legal|worked.txt;2;;acrewise-whatif: --paper: 'legal' is not letter or a4 (try acrewise-whatif --help)
---chart|both.pdf|--sheet|both.pdf|worked.txt;2;;acrewise-whatif: --chart and --sheet both name 'both.pdf' (try acrewise-whatif --help)
+--chart|both.pdf|--sheet|both.pdf|worked.txt;2;;acrewise-whatif: --chart 'both.pdf' and --sheet 'both.pdf' are the same file: nothing was written (try acrewise-whatif --help)
 --chart|bid.png|missing.txt;1;;acrewise-whatif: missing.txt: cannot read: No such file or directory
 --chart|no/such/bid.png|worked.txt;3;worked.txt;acrewise-whatif: cannot write no/such/bid.png: No such file or directory
 --sheet|folder;2;;acrewise-whatif: --sheet: 'folder' does not end in .pdf (try acrewise-whatif --help)

@@ -228,9 +228,11 @@ PY
 grep -q 'margin/acre' out && grep -qx 'worked\.txt  *worked\.txt' out &&
   grep -qx 'Kansas wheat and fallow  *\$5\.73 .*  leased\.toml' out ||
   fail "compare text with a leased tract: $(cat out)"
-# The options' landowner terms over a tract without its land value: not analysed.
+# The options' landowner terms over a tract without its land value, and over an answer
+# file, which has none: neither is analysed.
 "$program" --property-tax 12 worked.txt kansas_wheat_fallow.toml > out 2> err
-[ $? = 1 ] && [ "$(cat err)" = 'acrewise-whatif: kansas_wheat_fallow.toml: property_tax is given without land_value (the options'"'"' terms over the file'"'"'s)' ] ||
+[ $? = 1 ] && [ "$(cat err)" = "acrewise-whatif: worked.txt: property_tax is given without land_value (an answer file gives no land_value: use --land-value)
+acrewise-whatif: kansas_wheat_fallow.toml: property_tax is given without land_value (the options' terms over the file's)" ] ||
   fail "--property-tax over a tract without land_value: $(cat err)"
 # An answer file cannot hold the lease.
 "$program" --to-answers leased.toml > out 2> err
@@ -299,7 +301,7 @@ done <<TABLE
 --to-tract|worked.txt|--check;--to-tract writes a file, no analysis: --check has no place beside it
 --to-tract|kansas_wheat_fallow.toml;--to-tract takes an answer file: 'kansas_wheat_fallow.toml' is a tract file
 --to-tract=;--to-tract: 1 required ANSWERS missing
---to-answers|kansas_wheat_fallow.toml|-o|kansas_wheat_fallow.toml;--to-answers and -o both name 'kansas_wheat_fallow.toml'
+--to-answers|kansas_wheat_fallow.toml|-o|kansas_wheat_fallow.toml;-o 'kansas_wheat_fallow.toml' is the tract file 'kansas_wheat_fallow.toml': nothing was written
 TABLE
 "$program" --to-tract '' > out 2> err
 [ $? = 2 ] && [ "$(cat err)" = "acrewise-whatif: --to-tract: the file name is empty $try" ] ||

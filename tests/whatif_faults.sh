@@ -119,6 +119,12 @@ check "write: EAGAIN, poll EINTR" both.out 0 "" "inject=write:error=EAGAIN:when=
 check "write: EAGAIN, poll ENOMEM" nothing.out 3 \
   "acrewise-whatif: cannot write the output: $nomem" \
   "inject=write:error=EAGAIN:when=$at" "inject=poll:error=ENOMEM:when=1" -- "${args[@]}"
+# An output of several writes (each file's grids are more than 64 KiB): after the first
+# fails, nothing more is written.
+args=(--prices=-50:50:1 --yields=-50:50:1 worked.txt worked.txt worked.txt)
+at=$(ordinal write "$output_write" 1 "${args[@]}")
+check "write of a long output: EIO" nothing.out 3 "$write_error" "inject=write:error=EIO:when=$at" -- \
+  "${args[@]}"
 for option in --help --version; do
   "$program" $option > usage.out
   at=$(ordinal write "$output_write" 1 $option)

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <system_error>
 #include <type_traits>
 #include <version>
@@ -185,7 +186,11 @@ inline std::from_chars_result from_chars_real(const char* first, const char* las
     read = std::strtod(text, &end);
   }
   if (end == text) return {first, std::errc::invalid_argument};
-  if (errno == ERANGE) return {first + (end - text), std::errc::result_out_of_range};
+  // Out of range as libstdc++'s from_chars says it: beyond the largest finite value or
+  // below the least subnormal one, not merely subnormal (musl sets ERANGE for those too).
+  if (errno == ERANGE && (read == 0 || read > std::numeric_limits<Real>::max() ||
+                          read < -std::numeric_limits<Real>::max()))
+    return {first + (end - text), std::errc::result_out_of_range};
   value = read;
   return {first + (end - text), std::errc{}};
 }

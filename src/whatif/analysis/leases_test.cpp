@@ -230,6 +230,47 @@ TEST(TermProblems, EachFaultNamedWithItsKey) {
   }
 }
 
+// Each bound is a value the terms may have: the largest and the least of each taken.
+TEST(TermProblems, EachBoundItselfIsTaken) {
+  const std::vector<std::pair<const char*, std::function<void(LeaseTerms&)>>> bounds{
+      {"the most draws", [](LeaseTerms& t) { t.risk->draws = max_draws; }},
+      {"one draw", [](LeaseTerms& t) { t.risk->draws = 1; }},
+      {"the widest spreads and correlations",
+       [](LeaseTerms& t) {
+         t.risk = RiskTerms{200, 200, 1, 10, 0};
+       }},
+      {"a correlation of -1", [](LeaseTerms& t) { t.risk->correlation = -1; }},
+      {"no spread",
+       [](LeaseTerms& t) {
+         t.risk = RiskTerms{0, 0, 0, 10, 1};
+       }},
+      {"the highest asking rent", [](LeaseTerms& t) { t.asking_rent = 1e6; }},
+      {"a bonus of 100 percent", [](LeaseTerms& t) { t.flexible->bonus = 100; }},
+      {"min equal to max",
+       [](LeaseTerms& t) {
+         t.flexible->min = 250;
+         t.flexible->max = 250;
+       }},
+      {"the owner's whole share and costs",
+       [](LeaseTerms& t) {
+         t.crop_share = CropShareLease{100, 100, 100};
+       }},
+      {"a share of gross of 100 percent", [](LeaseTerms& t) { t.share_of_gross = 100; }},
+  };
+  for (const auto& [what, change] : bounds) {
+    LeaseTerms terms;
+    terms.asking_rent = 250;
+    terms.flexible = base_plus_bonus(200, 720, 30);
+    terms.crop_share = CropShareLease{50, std::nullopt, 0};
+    terms.land_value = 11549;
+    terms.return_rate = 2.35;
+    terms.share_of_gross = 35;
+    terms.risk = RiskTerms{20, 12, -0.3, 10000, 1};
+    change(terms);
+    EXPECT_EQ(term_problems(terms), std::vector<TermProblem>{}) << what;
+  }
+}
+
 struct FlexibleText {
   const char* text;
   std::optional<FlexibleLease> lease;

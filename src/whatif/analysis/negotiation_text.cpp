@@ -1,6 +1,7 @@
 #include "whatif/analysis/negotiation_text.hpp"
 
 #include "whatif/analysis/crop_text.hpp"
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 
 namespace acrewise::whatif {
@@ -103,8 +104,8 @@ std::vector<std::vector<std::string>> break_even_rows(const BreakEven& rent,
                                                       const dialogue::FarmPlan& plan) {
   std::vector<std::vector<std::string>> rows{{"crop", "price", "yield"}};
   for (const CropBreakEven& crop : rent.crops)
-    rows.push_back({trimmed_crop_name(plan.crops[crop.crop]), optional_figure(crop.price, true),
-                    optional_figure(crop.yield, false)});
+    rows.push_back({shown_name(trimmed_crop_name(plan.crops[crop.crop])),
+                    optional_figure(crop.price, true), optional_figure(crop.yield, false)});
   return rows;
 }
 

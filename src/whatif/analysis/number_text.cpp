@@ -150,4 +150,11 @@ std::string exact_text(double value) {
   return {buffer, end};
 }
 
+std::string count_text(std::uint64_t count, std::string_view one) {
+  std::string text = std::to_string(count);
+  text.append(" ").append(one);
+  if (count != 1) text += 's';
+  return text;
+}
+
 }  // namespace acrewise::whatif

@@ -3,7 +3,9 @@
 // two decimals rounded half up exactly as the program's report rounds it, percent
 // changes as written, and any double in the fewest digits that read back as it.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace acrewise::whatif {
 
@@ -45,6 +47,9 @@ std::string exact_text(double value);
 // A single-precision value of the plan (acres, yields) to two decimals from its seven
 // significant digits, as the program's listing shows it: "3.50", "0.90".
 std::string plan_value_text(float value);
+
+// "1 draw", "1000 draws": a count and its noun, `one` the singular; the plural adds "s".
+std::string count_text(std::uint64_t count, std::string_view one);
 
 // The shortest decimal that reads back, as the nearest single, to the same value:
 // plain digits with a point where needed ("0.01", "4.4", "1000000"), never an

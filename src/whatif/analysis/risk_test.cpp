@@ -166,6 +166,21 @@ TEST(Risk, WithoutSpreadEveryDrawIsTheBaseCase) {
   }
 }
 
+// Short is a rent above the bid: a rent that equals it, to the last bit, is covered.
+TEST(Risk, ARentEqualToTheBidIsNotShort) {
+  const double bid = computed(worked).max_rent_bid_per_acre;
+  for (const auto& [rent, short_fraction] :
+       {std::pair{bid, 0.0}, {std::nextafter(bid, 1e9), 1.0}, {std::nextafter(bid, 0.0), 0.0}}) {
+    LeaseTerms terms;
+    terms.asking_rent = rent;
+    terms.risk = RiskTerms{0, 0, 0, 50, 1};
+    const RiskFigures risk = measure_risk(worked, {}, terms);
+    ASSERT_EQ(risk.leases.size(), 1u);
+    EXPECT_EQ(risk.leases[0].probability_short, short_fraction) << rent - bid;
+    EXPECT_EQ(risk.leases[0].expected_shortfall == 0, short_fraction == 0) << rent - bid;
+  }
+}
+
 // The figures worked out draw by draw with the model's own pieces: each draw's factors
 // applied to the chosen crop, the rents of every lease, the values sorted and the
 // ranks picked.

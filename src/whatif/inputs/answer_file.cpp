@@ -13,12 +13,13 @@ namespace {
 
 // Read through one buffer and appended: growing the string by a whole chunk for each
 // read would clear 64 KiB for every file of a few hundred bytes.
-bool read_all(int fd, std::string& bytes, std::string& error) {
+bool read_all(int fd, std::string& bytes, std::string& error, std::string_view kind) {
   static char chunk[64 << 10];
   bytes.clear();
   for (;;) {
     if (bytes.size() > max_answer_file) {
-      error = "longer than 64 MiB, not an answer file";
+      error = "longer than 64 MiB, not ";
+      error += kind;
       return false;
     }
     int cause = 0;
@@ -34,8 +35,9 @@ bool read_all(int fd, std::string& bytes, std::string& error) {
 
 }  // namespace
 
-bool read_answer_file(const std::string& path, std::string& bytes, std::string& error) {
-  if (path == "-") return read_all(STDIN_FILENO, bytes, error);
+bool read_answer_file(const std::string& path, std::string& bytes, std::string& error,
+                      std::string_view kind) {
+  if (path == "-") return read_all(STDIN_FILENO, bytes, error, kind);
   int fd = -1;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -44,7 +46,7 @@ bool read_answer_file(const std::string& path, std::string& bytes, std::string& 
     error = std::strerror(errno);
     return false;
   }
-  const bool read = read_all(fd, bytes, error);
+  const bool read = read_all(fd, bytes, error, kind);
   ::close(fd);
   return read;
 }

@@ -143,6 +143,11 @@ TEST(AnswersText, TheDialogueRunsTheWrittenFileToThePlan) {
       "[tract]\nname = \"N\"\nacres = 210\nfallow_acres = 10\n" +
           crop("WHEAT", "program_yield = 32\n") +
           crop("barley", "program_yield = 45\ndiversion_acres = 10\n"),
+      // Crops and fallow exactly the tract's acres: the acreage question is not asked,
+      // in the first pass nor where a stand-in crop is changed into its own.
+      "[tract]\nname = \"N\"\nacres = 160\nfallow_acres = 60\n" + crop("SOYBEANS"),
+      "[tract]\nname = \"N\"\nacres = 160\nfallow_acres = 60\n" +
+          crop("SUNFLOWERS", "program_yield = 32\n"),
       // Program answers at positions whose crops the dialogue asks none.
       std::string(tract_head) + crop("SUNFLOWERS", "program_yield = 32\n") +
           crop("WHEAT", "program_yield = 45\ndiversion_acres = 10\n") + crop("CORN"),

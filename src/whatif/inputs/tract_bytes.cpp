@@ -5,7 +5,9 @@
 #include <charconv>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/utf8.hpp"
 
 namespace acrewise::whatif::inputs {
@@ -29,50 +31,52 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<std::string_view> nearest(std::string_view word,
-                                        std::span<const std::string_view> known) {
+namespace {
+
+template <class Known>
+std::optional<std::string_view> nearest_of(std::string_view word, std::span<const Known> known) {
   std::optional<std::string_view> best;
   std::size_t best_distance = 3;
-  for (std::string_view candidate : known) {
-    const std::size_t distance = edit_distance(word, candidate);
+  for (const Known& candidate : known) {
+    const std::string_view name = candidate;
+    const std::size_t distance = edit_distance(word, name);
     if (distance < best_distance) {
-      best = candidate;
+      best = name;
       best_distance = distance;
     }
   }
   return best;
 }
 
+}  // namespace
+
+std::optional<std::string_view> nearest(std::string_view word,
+                                        std::span<const std::string_view> known) {
+  return nearest_of(word, known);
+}
+
+std::optional<std::string_view> nearest(std::string_view word, std::span<const Key> known) {
+  return nearest_of(word, known);
+}
+
 std::string shown(std::string_view text, std::size_t longest) {
   std::string out;
-  // Whole characters only: a cut inside one would leave bytes that are no text.
-  for (std::size_t i = 0; i < text.size(); i = utf8_next(text, i)) {
+  // Whole characters only, a cut inside one would leave bytes that are no text; each
+  // control and each byte that is no UTF-8 escaped as in a name (shown_name), but a
+  // backslash kept single, as the parser's own messages write their escapes ("\n").
+  for (std::size_t i = 0; i < text.size();) {
     if (out.size() >= longest) {
       out += "...";
       break;
     }
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7f) {
-      constexpr char hex[] = "0123456789abcdef";
-      out += "\\x";
-      out += hex[byte >> 4];
-      out += hex[byte & 0xf];
-    } else {
-      out.append(text, i, utf8_next(text, i) - i);
-    }
+    const std::size_t next = utf8_next(text, i);
+    if (text[i] == '\\')
+      out += '\\';
+    else
+      out += shown_name(text.substr(i, next - i));
+    i = next;
   }
   return out;
-}
-
-std::string_view LineStarts::from(TextPosition at) const {
-  if (at.line == 0 || at.line > starts_.size()) return {};
-  std::size_t i = starts_[at.line - 1];
-  for (std::uint32_t column = 1; column < at.column; ++column) {
-    if (i >= bytes_.size() || bytes_[i] == '\n') return {};
-    i = utf8_next(bytes_, i);
-  }
-  const std::size_t end = std::min(bytes_.find('\n', i), bytes_.size());
-  return bytes_.substr(i, end - i);
 }
 
 namespace {

@@ -1,44 +1,28 @@
 #pragma once
 // A tract file's bytes as its reader needs them beside the TOML parser, inside this
-// part only: the parser's positions turned into the bytes there, the characters moved
-// out of the parser's way and back, a float's nearest single from its digits as
-// written, text quoted in a message, and the known key nearest a misspelt one.
+// part only: the characters moved out of the parser's way and back, a float's nearest
+// single from its digits as written, text quoted in a message, and the known key
+// nearest a misspelt one.
 
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "whatif/inputs/tract_file.hpp"
+#include "whatif/inputs/tract_scan.hpp"
 
 namespace acrewise::whatif::inputs {
 
 // The first of `known` nearest to `word` within two edits.
 std::optional<std::string_view> nearest(std::string_view word,
                                         std::span<const std::string_view> known);
+std::optional<std::string_view> nearest(std::string_view word, std::span<const Key> known);
 
-// Text of the file shown in a message, its control bytes escaped and kept short, so
-// that the message stays one printable line.
+// Text of the file shown in a message, its controls (C0, DEL, C1) and the bytes that
+// are no UTF-8 escaped and kept short, so that the message stays one printable line.
 std::string shown(std::string_view text, std::size_t longest = 40);
-
-// Maps TOML positions (line, character) to byte offsets of the file.
-class LineStarts {
- public:
-  explicit LineStarts(std::string_view bytes) : bytes_(bytes) {
-    starts_.push_back(0);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      if (bytes[i] == '\n') starts_.push_back(i + 1);
-  }
-
-  // The bytes from `at` to the line's end.
-  std::string_view from(TextPosition at) const;
-
- private:
-  std::string_view bytes_;
-  std::vector<std::size_t> starts_;
-};
 
 // A character of the private-use places in the file could not be told from a moved one.
 std::optional<TractError> unmovable(std::string_view bytes);

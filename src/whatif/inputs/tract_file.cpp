@@ -1,25 +1,5 @@
 #include "whatif/inputs/tract_file.hpp"
 
-// Errors are values here, not exceptions: the parser hands back a result.
-#define TOML_EXCEPTIONS 0
-#define TOML_HEADER_ONLY 1
-// toml++ 3.3 asserts things of its input that bad files break ("[" at a line's end,
-// "[}"), and where NDEBUG is set it lets the compiler assume them (clang's
-// __builtin_assume); its own error paths, which follow, handle those files. Its
-// assertions are therefore no-ops, and NDEBUG is lifted while it is read so that
-// nothing is assumed; <cassert> is read again after it, as the build set it.
-#define TOML_ASSERT(expr) static_cast<void>(0)
-#ifdef NDEBUG
-#define ACREWISE_TOML_NDEBUG
-#undef NDEBUG
-#endif
-#include <toml++/toml.h>
-#ifdef ACREWISE_TOML_NDEBUG
-#define NDEBUG
-#undef ACREWISE_TOML_NDEBUG
-#endif
-#include <cassert>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -33,9 +13,13 @@
 #include "whatif/analysis/changes.hpp"
 #include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/leases.hpp"
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/utf8.hpp"
 #include "whatif/inputs/tract_bytes.hpp"
+#include "whatif/inputs/tract_document.hpp"
+#include "whatif/inputs/tract_scan.hpp"
+#include "whatif/inputs/tract_toml.hpp"
 
 namespace acrewise::whatif::inputs {
 namespace {
@@ -70,79 +54,41 @@ constexpr Bound hourly{true, 1e4};  // wage, operator rate, fallow cost
 constexpr Bound percent{true, 100, true};
 constexpr Bound per_acre_rate{true, 1000};  // labor hours, deficiency rates
 
-TextPosition position_of(const toml::source_position& at) {
-  return {at.line == 0 ? 1 : at.line, at.column == 0 ? 1 : at.column};
-}
-
-std::string_view type_name(toml::node_type type) {
-  switch (type) {
-    case toml::node_type::none:
-      return "nothing";
-    case toml::node_type::table:
-      return "a table";
-    case toml::node_type::array:
-      return "an array";
-    case toml::node_type::string:
-      return "a string";
-    case toml::node_type::integer:
-      return "an integer";
-    case toml::node_type::floating_point:
-      return "a float";
-    case toml::node_type::boolean:
-      return "a boolean";
-    case toml::node_type::date:
-      return "a date";
-    case toml::node_type::time:
-      return "a time";
-    case toml::node_type::date_time:
-      return "a date-time";
-  }
-  return "a value";
-}
-
-constexpr std::array<std::string_view, 8> top_keys{
-    "tract", "crops", "machinery", "hired_labor", "assumptions", "lease", "landowner", "risk"};
-constexpr std::array<std::string_view, 7> tract_keys{
-    "name", "operator", "landowner", "location", "acres", "fallow_acres", "interest_rate"};
-constexpr std::array<std::string_view, 10> crop_keys{
+// Every table of a tract file and its keys, each taking a value unless said: what the
+// reader reads, and what the scanner keeps of a file before it (tract_scan.hpp).
+constexpr std::array<Key, 8> top_keys{{{"tract", Shape::Table},
+                                       {"crops", Shape::Tables},
+                                       {"machinery", Shape::Table},
+                                       {"hired_labor", Shape::Table},
+                                       {"assumptions", Shape::Table},
+                                       {"lease", Shape::Table},
+                                       {"landowner", Shape::Table},
+                                       {"risk", Shape::Table}}};
+constexpr std::array<Key, 7> tract_keys{"name",  "operator",     "landowner",    "location",
+                                        "acres", "fallow_acres", "interest_rate"};
+constexpr std::array<Key, 10> crop_keys{
     "name", "acres", "yield",         "price",           "cash_costs",
     "kind", "unit",  "program_yield", "diversion_acres", "payments"};
-constexpr std::array<std::string_view, 1> machinery_keys{"added_cost"};
-constexpr std::array<std::string_view, 2> hired_labor_keys{"hours", "wage"};
-constexpr std::array<std::string_view, 5> assumption_keys{
-    "operator_labor_rate", "fallow_cost_per_acre", "machinery_fixed_cost_pct",
-    "labor_hours_per_acre", "deficiency_rate"};
-constexpr std::array<std::string_view, 9> labor_hour_keys{
-    "sunflowers", "flax", "soybeans", "wheat", "oats", "barley", "corn", "other", "fallow"};
-constexpr std::array<std::string_view, 4> deficiency_keys{"wheat", "oats", "barley", "corn"};
+constexpr std::array<Key, 1> machinery_keys{"added_cost"};
+constexpr std::array<Key, 2> hired_labor_keys{"hours", "wage"};
+constexpr std::array<Key, 5> assumption_keys{"operator_labor_rate",
+                                             "fallow_cost_per_acre",
+                                             "machinery_fixed_cost_pct",
+                                             {"labor_hours_per_acre", Shape::Table},
+                                             {"deficiency_rate", Shape::Table}};
+constexpr std::array<Key, 9> labor_hour_keys{"sunflowers", "flax", "soybeans", "wheat", "oats",
+                                             "barley",     "corn", "other",    "fallow"};
+constexpr std::array<Key, 4> deficiency_keys{"wheat", "oats", "barley", "corn"};
 
-constexpr std::array<std::string_view, 3> lease_keys{"asking_rent", "flexible", "crop_share"};
-constexpr std::array<std::string_view, 7> flexible_keys{
-    "base", "trigger", "bonus", "share", "min", "max", "include_payments"};
-constexpr std::array<std::string_view, 3> crop_share_keys{"owner_share", "owner_cost_share",
-                                                          "risk_discount"};
-constexpr std::array<std::string_view, 5> landowner_keys{
-    "land_value", "return_rate", "property_tax", "other_costs", "share_of_gross"};
+constexpr std::array<Key, 3> lease_keys{
+    "asking_rent", {"flexible", Shape::Table}, {"crop_share", Shape::Table}};
+constexpr std::array<Key, 7> flexible_keys{"base", "trigger", "bonus",           "share",
+                                           "min",  "max",     "include_payments"};
+constexpr std::array<Key, 3> crop_share_keys{"owner_share", "owner_cost_share", "risk_discount"};
+constexpr std::array<Key, 5> landowner_keys{"land_value", "return_rate", "property_tax",
+                                            "other_costs", "share_of_gross"};
+constexpr std::array<Key, 5> risk_keys{"price_sd", "yield_sd", "correlation", "draws", "seed"};
 
-constexpr std::array<std::string_view, 5> risk_keys{"price_sd", "yield_sd", "correlation", "draws",
-                                                    "seed"};
-
-// The terms in percent, as the terms' check names them.
-constexpr std::array<std::string_view, 9> percent_terms{"lease.flexible.bonus",
-                                                        "lease.flexible.share",
-                                                        "lease.crop_share.owner_share",
-                                                        "lease.crop_share.owner_cost_share",
-                                                        "lease.crop_share.risk_discount",
-                                                        "landowner.return_rate",
-                                                        "landowner.share_of_gross",
-                                                        "risk.price_sd",
-                                                        "risk.yield_sd"};
-
-// Where every key belongs, for a key met in the wrong table: the table's path and keys.
-struct KnownTable {
-  std::string_view path;  // "" for the top level
-  std::span<const std::string_view> keys;
-};
 constexpr std::array<KnownTable, 13> known_tables{{
     {"", top_keys},
     {"tract", tract_keys},
@@ -159,6 +105,17 @@ constexpr std::array<KnownTable, 13> known_tables{{
     {"risk", risk_keys},
 }};
 
+// The terms in percent, as the terms' check names them.
+constexpr std::array<std::string_view, 9> percent_terms{"lease.flexible.bonus",
+                                                        "lease.flexible.share",
+                                                        "lease.crop_share.owner_share",
+                                                        "lease.crop_share.owner_cost_share",
+                                                        "lease.crop_share.risk_discount",
+                                                        "landowner.return_rate",
+                                                        "landowner.share_of_gross",
+                                                        "risk.price_sd",
+                                                        "risk.yield_sd"};
+
 // A table as a file writes its header: "[lease.flexible]", "[[crops]]".
 std::string header_of(std::string_view path) {
   if (path == "crops") return "[[crops]]";
@@ -172,8 +129,8 @@ std::string belongs(std::string_view key, std::string_view path) {
   std::string tables;  // where it is a key
   std::string itself;  // where it names a table
   for (const KnownTable& table : known_tables) {
-    if (table.path == path ||
-        std::find(table.keys.begin(), table.keys.end(), key) == table.keys.end())
+    if (table.path == path || std::none_of(table.keys.begin(), table.keys.end(),
+                                           [&](const Key& known) { return known.name == key; }))
       continue;
     const std::string full =
         table.path.empty() ? std::string(key) : std::string(table.path) + "." + std::string(key);
@@ -191,44 +148,42 @@ std::string belongs(std::string_view key, std::string_view path) {
 // known key read into the tract, every fault an error.
 class Reader {
  public:
-  Reader(std::string_view bytes, std::vector<TractError>& errors)
-      : lines_(bytes), errors_(errors) {}
+  explicit Reader(std::vector<TractError>& errors) : errors_(errors) {}
 
-  void error(const toml::source_region& where, std::string message) {
-    errors_.push_back({position_of(where.begin), std::move(message)});
-  }
+  void error(TextPosition at, std::string message) { errors_.push_back({at, std::move(message)}); }
 
   // Every key of `table` (at `path`) not in `known` is an error, saying where the key
   // belongs when another table knows it, else the nearest known one.
-  void unknown_keys(const toml::table& table, std::span<const std::string_view> known,
-                    std::string_view context, std::string_view path) {
-    for (auto&& [key, node] : table) {
-      if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
-      const std::string original = moved_back(key.str());
-      std::string message = "unknown key `" + shown(original) + "` " + std::string(context);
-      if (const std::string place = belongs(key.str(), path); !place.empty())
+  void unknown_keys(const Node& table, std::span<const Key> known, std::string_view context,
+                    std::string_view path) {
+    for (const Entry& entry : table.entries) {
+      if (std::any_of(known.begin(), known.end(),
+                      [&](const Key& key) { return key.name == entry.key; }))
+        continue;
+      std::string message = "unknown key `" + shown(entry.key) + "` " + std::string(context);
+      if (const std::string place = belongs(entry.key, path); !place.empty())
         message += ": it " + place;
-      else if (const auto suggestion = nearest(original, known))
+      else if (const auto suggestion = nearest(entry.key, known))
         message += "; did you mean `" + std::string(*suggestion) + "`?";
-      error(key.source(), std::move(message));
+      error(entry.key_at, std::move(message));
     }
   }
 
   // The table under `key`, if it is one; anything else there is an error.
-  const toml::table* table(const toml::table& parent, std::string_view key, std::string_view what) {
-    const toml::node* node = parent.get(key);
+  const Node* table(const Node& parent, std::string_view key, std::string_view what) {
+    const Node* node = parent.get(key);
     if (node == nullptr) return nullptr;
-    if (const toml::table* found = node->as_table()) return found;
-    error(node->source(),
-          std::string(what) + " must be a table, not " + std::string(type_name(node->type())));
+    if (node->is(NodeType::Table)) return node;
+    error(node->at,
+          std::string(what) + " must be a table, not " + std::string(type_name(node->type)));
     return nullptr;
   }
 
   // A number under `key` within `bound`, stored as the nearest single into `out`;
   // `out` keeps its value when the key is absent or wrong. Says whether it was given.
-  bool number(const toml::table& table, std::string_view key, std::string_view context, Bound bound,
+  bool number(const Node& table, std::string_view key, std::string_view context, Bound bound,
               float& out) {
-    const toml::node* node = table.get(key);
+    const Node* node = table.get(key);
     if (node == nullptr) return false;
     // Made only for an error: most numbers have none.
     const auto named = [&] {
@@ -238,29 +193,29 @@ class Reader {
     };
     double value = 0;
     float single = 0;
-    if (const auto* integer = node->as_integer()) {
-      value = static_cast<double>(integer->get());
-      single = static_cast<float>(integer->get());
-    } else if (const auto* floating = node->as_floating_point()) {
-      value = floating->get();
+    if (node->is(NodeType::Integer)) {
+      value = static_cast<double>(node->integer);
+      single = static_cast<float>(node->integer);
+    } else if (node->is(NodeType::Float)) {
+      value = node->number;
       if (!std::isfinite(value)) {
-        error(node->source(), named() + " must be a finite number, not " + shown(text_at(*node)));
+        error(node->at, named() + " must be a finite number, not " + shown(node->written));
         return true;
       }
-      single = nearest_single(lines_.from(position_of(node->source().begin)), value);
+      single = nearest_single(node->written, value);
     } else {
-      error(node->source(), named() + " must be a number, not " + not_a_number(*node));
+      error(node->at, named() + " must be a number, not " + not_a_number(*node));
       return true;
     }
     if (value < 0) {
-      error(node->source(), named() + " must not be negative: " + shown(text_at(*node)));
+      error(node->at, named() + " must not be negative: " + shown(node->written));
     } else if (!bound.zero_allowed && single == 0) {
       // Also what is too small for a single: 1e-50 would be stored as 0.
-      error(node->source(), named() + " must be greater than 0");
+      error(node->at, named() + " must be greater than 0");
     } else if (value > bound.upper) {
-      error(node->source(), named() + " must be at most " +
-                                shortest_decimal(static_cast<float>(bound.upper)) + ": " +
-                                shown(text_at(*node)));
+      error(node->at, named() + " must be at most " +
+                          shortest_decimal(static_cast<float>(bound.upper)) + ": " +
+                          shown(node->written));
     } else {
       out = single + 0.0f;  // no negative zero
       if (bound.percent) fraction_like(*node, named(), value);
@@ -268,54 +223,52 @@ class Reader {
     return true;
   }
 
-  bool required_number(const toml::table& table, std::string_view key, std::string_view context,
+  bool required_number(const Node& table, std::string_view key, std::string_view context,
                        std::string_view owner, Bound bound, float& out) {
     if (number(table, key, context, bound, out)) return true;
-    error(table.source(),
-          std::string(owner) + " lacks the required key `" + std::string(key) + "`");
+    error(table.at, std::string(owner) + " lacks the required key `" + std::string(key) + "`");
     return false;
   }
 
   // A term under `key`, read as the double the file writes, its bounds left to the
   // terms' one check; `at_key` names it there ("lease.flexible.min"), and its place is
   // kept for what that check says of it.
-  void term(const toml::table& table, std::string_view key, std::string_view context,
+  void term(const Node& table, std::string_view key, std::string_view context,
             const std::string& at_key, std::optional<double>& out) {
-    const toml::node* node = table.get(key);
+    const Node* node = table.get(key);
     if (node == nullptr) return;
-    if (const auto* integer = node->as_integer()) {
-      out = static_cast<double>(integer->get());
-    } else if (const auto* floating = node->as_floating_point()) {
-      out = floating->get();
+    if (node->is(NodeType::Integer)) {
+      out = static_cast<double>(node->integer);
+    } else if (node->is(NodeType::Float)) {
+      out = node->number;
     } else {
-      error(node->source(), "`" + std::string(key) + "` " + std::string(context) +
-                                " must be a number, not " + not_a_number(*node));
+      error(node->at, "`" + std::string(key) + "` " + std::string(context) +
+                          " must be a number, not " + not_a_number(*node));
       return;
     }
-    locate(at_key, node->source());
+    locate(at_key, node->at);
     if (std::find(percent_terms.begin(), percent_terms.end(), at_key) != percent_terms.end())
       fraction_like(*node, "`" + std::string(key) + "` " + std::string(context), *out);
   }
 
   // A percent from 0 to 1 exclusive, written as if it were a fraction ("return_rate =
   // 0.02" for 2 percent), is read as written and noticed.
-  void fraction_like(const toml::node& node, const std::string& named, double value) {
+  void fraction_like(const Node& node, const std::string& named, double value) {
     if (!(value > 0 && value < 1)) return;
-    const std::string written(text_at(node));
-    notices_.push_back({position_of(node.source().begin), TractNoticeKind::Percent,
+    const std::string written(node.written);
+    const std::string meant = exact_text(std::round(value * 100 * 1e9) / 1e9);
+    notices_.push_back({node.at, TractNoticeKind::Percent,
                         named + " is " + written +
                             ", which reads like a fraction: it is taken as " + written +
-                            " percent; for " + exact_text(std::round(value * 100 * 1e9) / 1e9) +
-                            " percent write " + exact_text(std::round(value * 100 * 1e9) / 1e9)});
+                            " percent; for " + meant + " percent write " + meant});
   }
 
   // What a value that should be a number is: its type, and where it is a number
   // written as text ("11500", "$11,500"), how to write it.
-  std::string not_a_number(const toml::node& node) const {
-    std::string text(type_name(node.type()));
-    const auto* string = node.as_string();
-    if (string == nullptr) return text;
-    const std::string_view value = string->get();
+  static std::string not_a_number(const Node& node) {
+    std::string text(type_name(node.type));
+    if (!node.is(NodeType::String)) return text;
+    const std::string_view value = node.text;
     if (const std::optional<PlainNumber> plain = plain_number(value))
       return text + ": write " + plain->number + ", " + plain->change("the quotes");
     double number = 0;
@@ -332,9 +285,7 @@ class Reader {
 
   // Where a term or a table of terms stands: for the check's key, or failing that its
   // table's, or failing that the file's start.
-  void locate(const std::string& key, const toml::source_region& where) {
-    term_places_.emplace_back(key, position_of(where.begin));
-  }
+  void locate(const std::string& key, TextPosition at) { term_places_.emplace_back(key, at); }
   TextPosition place_of(std::string key) const {
     for (;;) {
       for (const auto& [known, at] : term_places_)
@@ -355,40 +306,26 @@ class Reader {
   }
 
   // A name under `key`: a string of 1 to 80 bytes of UTF-8 without control characters.
-  std::optional<std::string> name(const toml::table& table, std::string_view key,
+  std::optional<std::string> name(const Node& table, std::string_view key,
                                   std::string_view context) {
-    const toml::node* node = table.get(key);
+    const Node* node = table.get(key);
     if (node == nullptr) return std::nullopt;
     std::string named = "`";
     named += key;
     named += "` ";
     named += context;
-    const auto* text = node->as_string();
-    if (text == nullptr) {
-      error(node->source(),
-            named + " must be a string, not " + std::string(type_name(node->type())));
+    if (!node->is(NodeType::String)) {
+      error(node->at, named + " must be a string, not " + std::string(type_name(node->type)));
       return std::nullopt;
     }
-    std::string name = moved_back(text->get());
-    if (const auto fault = name_fault(name)) {
-      error(node->source(), named + " " + *fault);
+    if (const auto fault = name_fault(node->text)) {
+      error(node->at, named + " " + *fault);
       return std::nullopt;
     }
-    return name;
+    return node->text;
   }
 
  private:
-  // The value as written, for messages.
-  std::string_view text_at(const toml::node& node) const {
-    const std::string_view rest = lines_.from(position_of(node.source().begin));
-    std::size_t end = 0;
-    while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t' && rest[end] != ',' &&
-           rest[end] != '}' && rest[end] != ']' && rest[end] != '#' && rest[end] != '\r')
-      ++end;
-    return rest.substr(0, end);
-  }
-
-  LineStarts lines_;
   std::vector<TractError>& errors_;
   std::vector<TractNotice> notices_;
   std::vector<std::pair<std::string, TextPosition>> term_places_;
@@ -400,11 +337,11 @@ CropKind kind_of_key(std::string_view key) {
   return CropKind::Fallow;  // the one key of labor_hours_per_acre that is no crop's
 }
 
-void read_tract_table(Reader& reader, const toml::table& file, Tract& tract) {
-  const toml::table* table = reader.table(file, "tract", "`tract`");
+void read_tract_table(Reader& reader, const Node& file, Tract& tract) {
+  const Node* table = reader.table(file, "tract", "`tract`");
   if (table == nullptr) {
     if (file.get("tract") == nullptr)
-      reader.error(file.source(), "the required table [tract] is missing");
+      reader.error(file.at, "the required table [tract] is missing");
     return;
   }
   constexpr std::string_view context = "in [tract]";
@@ -412,26 +349,26 @@ void read_tract_table(Reader& reader, const toml::table& file, Tract& tract) {
   if (auto name = reader.name(*table, "name", context)) {
     tract.name = std::move(*name);
   } else if (table->get("name") == nullptr) {
-    reader.error(table->source(), "[tract] lacks the required key `name`");
+    reader.error(table->at, "[tract] lacks the required key `name`");
   }
   tract.operator_name = reader.name(*table, "operator", context);
   tract.landowner = reader.name(*table, "landowner", context);
   tract.location = reader.name(*table, "location", context);
   dialogue::FarmPlan& plan = tract.plan;
   if (reader.required_number(*table, "acres", context, "[tract]", tract_acres, plan.total_acres))
-    tract.acres_at = position_of(table->get("acres")->source().begin);
+    tract.acres_at = table->get("acres")->at;
   reader.number(*table, "fallow_acres", context, some_acres, plan.fallow_acres);
   // Percent as written: 0.5 is half a percent.
   reader.number(*table, "interest_rate", context, percent, plan.interest_rate);
 }
 
-void read_crop(Reader& reader, const toml::table& table, std::size_t number, Tract& tract) {
+void read_crop(Reader& reader, const Node& table, std::size_t number, Tract& tract) {
   const std::string context = "in crop " + std::to_string(number);
   const std::string owner = "crop " + std::to_string(number);
   reader.unknown_keys(table, crop_keys, context, "crops");
   const std::optional<std::string> name = reader.name(table, "name", context);
   if (!name && table.get("name") == nullptr)
-    reader.error(table.source(), owner + " lacks the required key `name`");
+    reader.error(table.at, owner + " lacks the required key `name`");
   float acres = 0, yield = 0, price = 0, cash_costs = 0;
   reader.required_number(table, "acres", context, owner, crop_acres, acres);
   reader.required_number(table, "yield", context, owner, per_unit, yield);
@@ -446,28 +383,27 @@ void read_crop(Reader& reader, const toml::table& table, std::size_t number, Tra
   plan.add_crop(acres, yield, price, cash_costs, stored);
   dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(plan.crop_count - 1)];
 
-  if (const toml::node* node = table.get("kind")) {
-    const auto* text = node->as_string();
-    if (text == nullptr) {
-      reader.error(node->source(), "`kind` " + context + " must be a string, not " +
-                                       std::string(type_name(node->type())));
+  if (const Node* node = table.get("kind")) {
+    if (!node->is(NodeType::String)) {
+      reader.error(node->at, "`kind` " + context + " must be a string, not " +
+                                 std::string(type_name(node->type)));
     } else {
+      const std::string& text = node->text;
       const auto found = std::find_if(crop_kinds.begin(), crop_kinds.end(),
-                                      [&](const auto& k) { return k.first == text->get(); });
+                                      [&](const auto& k) { return k.first == text; });
       if (found != crop_kinds.end()) {
         crop.kind = found->second;
       } else {
         std::array<std::string_view, crop_kinds.size()> spellings;
         std::transform(crop_kinds.begin(), crop_kinds.end(), spellings.begin(),
                        [](const auto& k) { return k.first; });
-        std::string message =
-            "`kind` " + context + " is `" + shown(moved_back(text->get())) + "`, not a crop kind";
-        if (const auto suggestion = nearest(text->get(), spellings)) {
+        std::string message = "`kind` " + context + " is `" + shown(text) + "`, not a crop kind";
+        if (const auto suggestion = nearest(text, spellings)) {
           message += "; did you mean `" + std::string(*suggestion) + "`?";
         } else {
           message += " (sunflowers, flax, soybeans, wheat, oats, barley, corn or other)";
         }
-        reader.error(node->source(), std::move(message));
+        reader.error(node->at, std::move(message));
       }
     }
   }
@@ -479,48 +415,45 @@ void read_crop(Reader& reader, const toml::table& table, std::size_t number, Tra
   reader.number(table, "payments", context, per_unit, crop.payments);
 }
 
-void read_crops(Reader& reader, const toml::table& file, Tract& tract) {
-  const toml::node* node = file.get("crops");
+void read_crops(Reader& reader, const Node& file, Tract& tract) {
+  const Node* node = file.get("crops");
   if (node == nullptr) return;
-  const toml::array* crops = node->as_array();
-  if (crops == nullptr) {
-    reader.error(node->source(), "`crops` must be an array of tables ([[crops]]), not " +
-                                     std::string(type_name(node->type())));
+  if (!node->is(NodeType::Array)) {
+    reader.error(node->at, "`crops` must be an array of tables ([[crops]]), not " +
+                               std::string(type_name(node->type)));
     return;
   }
   std::size_t number = 0;
-  for (const toml::node& element : *crops) {
+  for (const Node& crop : node->items) {
     ++number;
-    const toml::table* crop = element.as_table();
-    if (crop == nullptr) {
-      reader.error(element.source(), "crop " + std::to_string(number) + " must be a table, not " +
-                                         std::string(type_name(element.type())));
+    if (!crop.is(NodeType::Table)) {
+      reader.error(crop.at, "crop " + std::to_string(number) + " must be a table, not " +
+                                std::string(type_name(crop.type)));
       continue;
     }
-    if (number == dialogue::max_crops + 1)
-      reader.error(crop->source(), "crop " + std::to_string(number) + ": at most " +
-                                       std::to_string(dialogue::max_crops) + " crops are allowed");
-    read_crop(reader, *crop, number, tract);
+    // The scan refuses a 21st crop before any is read.
+    assert(number <= dialogue::max_crops);
+    read_crop(reader, crop, number, tract);
   }
 }
 
-void read_machinery(Reader& reader, const toml::table& file, Tract& tract) {
-  if (const toml::table* table = reader.table(file, "machinery", "`machinery`")) {
+void read_machinery(Reader& reader, const Node& file, Tract& tract) {
+  if (const Node* table = reader.table(file, "machinery", "`machinery`")) {
     reader.unknown_keys(*table, machinery_keys, "in [machinery]", "machinery");
     reader.number(*table, "added_cost", "in [machinery]", machinery, tract.plan.machinery_cost);
   }
 }
 
-void read_hired_labor(Reader& reader, const toml::table& file, Tract& tract) {
-  if (const toml::table* table = reader.table(file, "hired_labor", "`hired_labor`")) {
+void read_hired_labor(Reader& reader, const Node& file, Tract& tract) {
+  if (const Node* table = reader.table(file, "hired_labor", "`hired_labor`")) {
     reader.unknown_keys(*table, hired_labor_keys, "in [hired_labor]", "hired_labor");
     reader.number(*table, "hours", "in [hired_labor]", hours, tract.plan.hired_labor_hours);
     reader.number(*table, "wage", "in [hired_labor]", hourly, tract.plan.hired_labor_wage);
   }
 }
 
-void read_assumptions(Reader& reader, const toml::table& file, Tract& tract) {
-  const toml::table* table = reader.table(file, "assumptions", "`assumptions`");
+void read_assumptions(Reader& reader, const Node& file, Tract& tract) {
+  const Node* table = reader.table(file, "assumptions", "`assumptions`");
   if (table == nullptr) return;
   constexpr std::string_view context = "in [assumptions]";
   dialogue::FarmPlan& plan = tract.plan;
@@ -529,7 +462,7 @@ void read_assumptions(Reader& reader, const toml::table& file, Tract& tract) {
   reader.number(*table, "fallow_cost_per_acre", context, hourly, plan.fallow_cost_per_acre);
   reader.number(*table, "machinery_fixed_cost_pct", context, percent,
                 plan.machinery_fixed_cost_pct);
-  if (const toml::table* hours_table =
+  if (const Node* hours_table =
           reader.table(*table, "labor_hours_per_acre", "`labor_hours_per_acre` in [assumptions]")) {
     constexpr std::string_view inner = "in [assumptions.labor_hours_per_acre]";
     reader.unknown_keys(*hours_table, labor_hour_keys, inner, "assumptions.labor_hours_per_acre");
@@ -537,7 +470,7 @@ void read_assumptions(Reader& reader, const toml::table& file, Tract& tract) {
       reader.number(*hours_table, key, inner, per_acre_rate,
                     plan.labor_hours_per_acre[kind_of_key(key)]);
   }
-  if (const toml::table* rates =
+  if (const Node* rates =
           reader.table(*table, "deficiency_rate", "`deficiency_rate` in [assumptions]")) {
     constexpr std::string_view inner = "in [assumptions.deficiency_rate]";
     reader.unknown_keys(*rates, deficiency_keys, inner, "assumptions.deficiency_rate");
@@ -546,10 +479,10 @@ void read_assumptions(Reader& reader, const toml::table& file, Tract& tract) {
   }
 }
 
-void read_flexible(Reader& reader, const toml::table& table, LeaseTerms& terms) {
+void read_flexible(Reader& reader, const Node& table, LeaseTerms& terms) {
   constexpr std::string_view context = "in [lease.flexible]";
   reader.unknown_keys(table, flexible_keys, context, "lease.flexible");
-  reader.locate("lease.flexible", table.source());
+  reader.locate("lease.flexible", table.at);
   FlexibleLease lease;
   reader.term(table, "base", context, "lease.flexible.base", lease.base);
   reader.term(table, "trigger", context, "lease.flexible.trigger", lease.trigger);
@@ -557,22 +490,22 @@ void read_flexible(Reader& reader, const toml::table& table, LeaseTerms& terms) 
   reader.term(table, "share", context, "lease.flexible.share", lease.share);
   reader.term(table, "min", context, "lease.flexible.min", lease.min);
   reader.term(table, "max", context, "lease.flexible.max", lease.max);
-  if (const toml::node* node = table.get("include_payments")) {
-    if (const auto* flag = node->as_boolean()) {
-      lease.include_payments = flag->get();
+  if (const Node* node = table.get("include_payments")) {
+    if (node->is(NodeType::Boolean)) {
+      lease.include_payments = node->boolean;
     } else {
-      reader.error(node->source(), "`include_payments` " + std::string(context) +
-                                       " must be true or false, not " +
-                                       std::string(type_name(node->type())));
+      reader.error(node->at, "`include_payments` " + std::string(context) +
+                                 " must be true or false, not " +
+                                 std::string(type_name(node->type)));
     }
   }
   terms.flexible = lease;
 }
 
-void read_crop_share(Reader& reader, const toml::table& table, LeaseTerms& terms) {
+void read_crop_share(Reader& reader, const Node& table, LeaseTerms& terms) {
   constexpr std::string_view context = "in [lease.crop_share]";
   reader.unknown_keys(table, crop_share_keys, context, "lease.crop_share");
-  reader.locate("lease.crop_share", table.source());
+  reader.locate("lease.crop_share", table.at);
   std::optional<double> owner_share;
   std::optional<double> risk_discount;
   CropShareLease lease;
@@ -581,30 +514,30 @@ void read_crop_share(Reader& reader, const toml::table& table, LeaseTerms& terms
               lease.owner_cost_share);
   reader.term(table, "risk_discount", context, "lease.crop_share.risk_discount", risk_discount);
   if (table.get("owner_share") == nullptr)
-    reader.error(table.source(), "[lease.crop_share] lacks the required key `owner_share`");
+    reader.error(table.at, "[lease.crop_share] lacks the required key `owner_share`");
   lease.owner_share = owner_share.value_or(0);
   lease.risk_discount = risk_discount.value_or(0);
   terms.crop_share = lease;
 }
 
-void read_lease(Reader& reader, const toml::table& file, Tract& tract) {
-  const toml::table* table = reader.table(file, "lease", "`lease`");
+void read_lease(Reader& reader, const Node& file, Tract& tract) {
+  const Node* table = reader.table(file, "lease", "`lease`");
   if (table == nullptr) return;
   reader.unknown_keys(*table, lease_keys, "in [lease]", "lease");
-  reader.locate("lease", table->source());
+  reader.locate("lease", table->at);
   reader.term(*table, "asking_rent", "in [lease]", "lease.asking_rent", tract.terms.asking_rent);
-  if (const toml::table* flexible = reader.table(*table, "flexible", "`flexible` in [lease]"))
+  if (const Node* flexible = reader.table(*table, "flexible", "`flexible` in [lease]"))
     read_flexible(reader, *flexible, tract.terms);
-  if (const toml::table* share = reader.table(*table, "crop_share", "`crop_share` in [lease]"))
+  if (const Node* share = reader.table(*table, "crop_share", "`crop_share` in [lease]"))
     read_crop_share(reader, *share, tract.terms);
 }
 
-void read_landowner(Reader& reader, const toml::table& file, Tract& tract) {
-  const toml::table* table = reader.table(file, "landowner", "`landowner`");
+void read_landowner(Reader& reader, const Node& file, Tract& tract) {
+  const Node* table = reader.table(file, "landowner", "`landowner`");
   if (table == nullptr) return;
   constexpr std::string_view context = "in [landowner]";
   reader.unknown_keys(*table, landowner_keys, context, "landowner");
-  reader.locate("landowner", table->source());
+  reader.locate("landowner", table->at);
   LeaseTerms& terms = tract.terms;
   reader.term(*table, "land_value", context, "landowner.land_value", terms.land_value);
   reader.term(*table, "return_rate", context, "landowner.return_rate", terms.return_rate);
@@ -615,12 +548,12 @@ void read_landowner(Reader& reader, const toml::table& file, Tract& tract) {
 
 // [risk]: the numbers as the file writes them, draws and seed as whole TOML integers;
 // their bounds are the terms' one check's, after every table.
-void read_risk(Reader& reader, const toml::table& file, Tract& tract) {
-  const toml::table* table = reader.table(file, "risk", "`risk`");
+void read_risk(Reader& reader, const Node& file, Tract& tract) {
+  const Node* table = reader.table(file, "risk", "`risk`");
   if (table == nullptr) return;
   constexpr std::string_view context = "in [risk]";
   reader.unknown_keys(*table, risk_keys, context, "risk");
-  reader.locate("risk", table->source());
+  reader.locate("risk", table->at);
   std::optional<double> price_sd;
   std::optional<double> yield_sd;
   std::optional<double> correlation;
@@ -633,28 +566,27 @@ void read_risk(Reader& reader, const toml::table& file, Tract& tract) {
     std::string message = "[risk] lacks the required key `";
     message += key;
     message += '`';
-    reader.error(table->source(), std::move(message));
+    reader.error(table->at, std::move(message));
     complete = false;
   }
   RiskTerms risk;
   const auto whole = [&](std::string_view key, std::uint64_t& out) {
-    const toml::node* node = table->get(key);
+    const Node* node = table->get(key);
     if (node == nullptr) return;
     // Appended, not joined with +, which g++ 12 at -O3 warns of falsely (-Wrestrict).
     std::string message = "`";
     message.append(key).append("` ").append(context);
-    const auto* integer = node->as_integer();
-    if (integer == nullptr) {
-      message.append(" must be a whole number, not ").append(type_name(node->type()));
-      reader.error(node->source(), std::move(message));
+    if (!node->is(NodeType::Integer)) {
+      message.append(" must be a whole number, not ").append(type_name(node->type));
+      reader.error(node->at, std::move(message));
       complete = false;
-    } else if (integer->get() < 0) {
-      reader.error(node->source(), std::move(message.append(" must not be negative")));
+    } else if (node->integer < 0) {
+      reader.error(node->at, std::move(message.append(" must not be negative")));
       complete = false;
     } else {
-      out = static_cast<std::uint64_t>(integer->get());
+      out = static_cast<std::uint64_t>(node->integer);
       std::string at_key = "risk.";
-      reader.locate(at_key.append(key), node->source());
+      reader.locate(at_key.append(key), node->at);
     }
   };
   whole("draws", risk.draws);
@@ -669,7 +601,7 @@ void read_risk(Reader& reader, const toml::table& file, Tract& tract) {
 }
 
 // The terms as a whole, through the one check that the command line's use too.
-void check_terms(Reader& reader, const toml::table&, Tract& tract) {
+void check_terms(Reader& reader, const Node&, Tract& tract) {
   for (const TermProblem& problem : term_problems(tract.terms))
     reader.term_error(problem);
 }
@@ -677,25 +609,24 @@ void check_terms(Reader& reader, const toml::table&, Tract& tract) {
 // What the file says that it may not mean, once the crops and the assumptions are
 // read: a crop whose name names a kind taken as other crops for want of `kind`, and
 // labor hours other than the default of a kind that no crop has.
-void note_doubtful(Reader& reader, const toml::table& file, Tract& tract) {
+void note_doubtful(Reader& reader, const Node& file, Tract& tract) {
   const dialogue::FarmPlan& plan = tract.plan;
   const auto count = static_cast<std::size_t>(plan.crop_count);
   // The crops' tables in the plan's order, and the kinds their names name.
-  std::vector<const toml::table*> tables;
-  if (const toml::node* node = file.get("crops"); node != nullptr && node->as_array() != nullptr)
-    for (const toml::node& element : *node->as_array())
-      if (element.as_table() != nullptr && tables.size() < count)
-        tables.push_back(element.as_table());
+  std::vector<const Node*> tables;
+  if (const Node* node = file.get("crops"); node != nullptr && node->is(NodeType::Array))
+    for (const Node& element : node->items)
+      if (element.is(NodeType::Table) && tables.size() < count) tables.push_back(&element);
   if (tables.size() != count) return;  // said as errors
   std::vector<std::optional<CropKind>> named(count);
   for (std::size_t i = 0; i < count; ++i) {
     const dialogue::Crop& crop = plan.crops[i];
-    const toml::table& table = *tables[i];
+    const Node& table = *tables[i];
     if (table.get("kind") != nullptr || crop.kind != CropKind::Other) continue;
     named[i] = named_kind(trimmed_crop_name(crop));
     if (!named[i]) continue;
     const std::string kind(crop_kind_key(*named[i]));
-    reader.notice(position_of(table.get("name")->source().begin), TractNoticeKind::CropKind,
+    reader.notice(table.get("name")->at, TractNoticeKind::CropKind,
                   "`name` in crop " + std::to_string(i + 1) + " is \"" +
                       shown(trimmed_crop_name(crop)) +
                       "\": without `kind` it is taken as other crops, not " + kind +
@@ -703,11 +634,11 @@ void note_doubtful(Reader& reader, const toml::table& file, Tract& tract) {
                       "\", or kind = \"other\" to keep it");
   }
 
-  const toml::node* assumptions = file.get("assumptions");
-  const toml::node* hours = assumptions != nullptr && assumptions->as_table() != nullptr
-                                ? assumptions->as_table()->get("labor_hours_per_acre")
-                                : nullptr;
-  if (hours == nullptr || hours->as_table() == nullptr) return;
+  const Node* assumptions = file.get("assumptions");
+  const Node* hours = assumptions != nullptr && assumptions->is(NodeType::Table)
+                          ? assumptions->get("labor_hours_per_acre")
+                          : nullptr;
+  if (hours == nullptr || !hours->is(NodeType::Table)) return;
   const auto crops = std::span(plan.crops).first(count);
   const auto has_kind = [&](CropKind kind) {
     return std::any_of(crops.begin(), crops.end(), [&](const dialogue::Crop& crop) {
@@ -718,15 +649,14 @@ void note_doubtful(Reader& reader, const toml::table& file, Tract& tract) {
   };
   dialogue::FarmPlan defaults;
   defaults.set_defaults();
-  for (auto&& [key, node] : *hours->as_table()) {
-    if (std::find(labor_hour_keys.begin(), labor_hour_keys.end(), key.str()) ==
-        labor_hour_keys.end())
+  for (const Entry& entry : hours->entries) {
+    if (std::none_of(labor_hour_keys.begin(), labor_hour_keys.end(),
+                     [&](const Key& known) { return known.name == entry.key; }))
       continue;  // said as an error
-    const CropKind kind = kind_of_key(key.str());
+    const CropKind kind = kind_of_key(entry.key);
     // A file that writes every default, as --to-tract does, means nothing by them.
     if (plan.labor_hours_per_acre[kind] == defaults.labor_hours_per_acre[kind]) continue;
-    std::string message =
-        "`" + std::string(key.str()) + "` in [assumptions.labor_hours_per_acre] is not used: ";
+    std::string message = "`" + entry.key + "` in [assumptions.labor_hours_per_acre] is not used: ";
     if (kind == CropKind::Fallow) {
       if (plan.fallow_acres > 0) continue;
       message += "the tract has no fallow acres";
@@ -736,48 +666,51 @@ void note_doubtful(Reader& reader, const toml::table& file, Tract& tract) {
       for (std::size_t i = 0; i < count; ++i)
         if (named[i] == kind)
           message += "; " + shown(trimmed_crop_name(plan.crops[i])) +
-                     " is taken as other crops: write kind = \"" + std::string(key.str()) +
-                     "\" in crop " + std::to_string(i + 1);
+                     " is taken as other crops: write kind = \"" + entry.key + "\" in crop " +
+                     std::to_string(i + 1);
     }
-    reader.notice(position_of(key.source().begin), TractNoticeKind::UnusedHours,
-                  std::move(message));
+    reader.notice(entry.key_at, TractNoticeKind::UnusedHours, std::move(message));
   }
 }
 
 // The top-level tables, in the order they are read; the terms' check and what the
 // file may not mean after them all.
-using TableReader = void (*)(Reader&, const toml::table&, Tract&);
+using TableReader = void (*)(Reader&, const Node&, Tract&);
 constexpr std::array<TableReader, 10> table_readers{
     read_tract_table, read_crops,     read_machinery, read_hired_labor, read_assumptions,
     read_lease,       read_landowner, read_risk,      check_terms,      note_doubtful};
 
 }  // namespace
 
+std::span<const KnownTable> tract_format() {
+  return known_tables;
+}
+
 TractReading read_tract(std::string_view file_name, std::string_view bytes) {
   TractReading reading;
-  // Characters to move are beyond ASCII, and so is a private-use one: a file of ASCII
-  // alone, as most are, is parsed as it is.
-  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (auto error = ascii ? std::nullopt : unmovable(bytes)) {
-    reading.errors.push_back(std::move(*error));
+  Scan scan = scan_tract(bytes, known_tables);
+  if (!scan.refusals.empty()) {
+    reading.errors = std::move(scan.refusals);
     return reading;
   }
-  const std::string moved = ascii ? std::string() : moved_out(bytes);
-  toml::parse_result parsed = toml::parse(ascii ? bytes : std::string_view(moved), file_name);
+  std::optional<Node> parsed = std::move(scan.document);
   if (!parsed) {
-    const toml::parse_error& failure = parsed.error();
-    const TextPosition at = position_of(failure.source().begin);
-    const std::string description = moved_back(failure.description());
-    reading.errors.push_back(
-        {at, plain_syntax_error(bytes, at, description).value_or(shown(description, 1000))});
-    return reading;
+    ParsedTract toml = parse_tract(file_name, bytes, scan);
+    if (toml.error) {
+      // What people often write wrong, said plainly at the same place.
+      TractError& error = *toml.error;
+      if (std::optional<std::string> plain = plain_syntax_error(bytes, error.at, error.message))
+        error.message = std::move(*plain);
+      reading.errors.push_back(std::move(error));
+      return reading;
+    }
+    parsed = std::move(toml.document);
   }
   Tract tract;
   tract.plan.set_defaults();
   tract.plan.begin_crop_list();
-  Reader reader(bytes, reading.errors);
-  const toml::table& file = parsed.table();
+  Reader reader(reading.errors);
+  const Node& file = *parsed;
   reader.unknown_keys(file, top_keys, "at the top level", "");
   for (const TableReader read : table_readers)
     read(reader, file, tract);
@@ -799,12 +732,18 @@ TractReading read_tract(std::string_view file_name, std::string_view bytes) {
                    [](const TractError& a, const TractError& b) {
                      return std::pair(a.at.line, a.at.column) < std::pair(b.at.line, b.at.column);
                    });
+  // A file of many faults is told by its first, and how many more there are.
+  if (reading.errors.size() > max_error_lines) {
+    const std::size_t more = reading.errors.size() - max_error_lines;
+    reading.errors.resize(max_error_lines + 1);
+    reading.errors.back().message = "and " + std::to_string(more) + " more errors";
+  }
   if (reading.errors.empty()) reading.tract = std::move(tract);
   return reading;
 }
 
 std::string error_line(std::string_view file_name, const TractError& error) {
-  return std::string(file_name) + ":" + std::to_string(error.at.line) + ":" +
+  return shown_name(file_name) + ":" + std::to_string(error.at.line) + ":" +
          std::to_string(error.at.column) + ": error: " + error.message;
 }
 

@@ -75,13 +75,17 @@ struct TractError {
 // Either the tract or the errors: `tract` is set exactly when `errors` is empty.
 struct TractReading {
   std::optional<Tract> tract;
-  std::vector<TractError> errors;  // in order of position
+  // In order of position; past max_error_lines, one more at the next one's place that
+  // says how many more there are ("and 4900 more errors").
+  std::vector<TractError> errors;
 };
+inline constexpr std::size_t max_error_lines = 100;
 
 // Reads the tract file `bytes`; `file_name` only names it in the syntax errors' source.
 TractReading read_tract(std::string_view file_name, std::string_view bytes);
 
-// The error as compilers write one: "FILE:LINE:COLUMN: error: message".
+// The error as compilers write one: "FILE:LINE:COLUMN: error: message", the file's
+// name escaped as every name a person reads is (shown_name).
 std::string error_line(std::string_view file_name, const TractError& error);
 
 // When the crops' acres and the fallow acres, summed as the dialogue sums them, are

@@ -95,6 +95,10 @@ TEST(ReadTract, EachFaultHasItsErrorLines) {
            "\xC3\xA9"
            "bc\" = 1\n",
        {"t.toml:4:1: error: unknown key `" + std::string(39, 'a') + "\xC3\xA9...` in [tract]"}},
+      // A quoted key may hold any character: each control shown escaped, as in a name.
+      {"an unknown key with controls",
+       std::string(head) + "\"a\\u001b\\u0085\\tb\\\\\" = 1\n",
+       {"t.toml:4:1: error: unknown key `a\\x1b\\xc2\\x85\\tb\\` in [tract]"}},
       {"unknown key with a suggestion",
        std::string(head) +
            "[[crops]]\nname = \"W\"\nacres = 1\nyeild = 30\nprice = 1\ncash_costs = 1\n",
@@ -169,6 +173,43 @@ TEST(ReadTract, EachFaultHasItsErrorLines) {
       {"operator name with a control character",
        std::string(head) + "operator = \"A\\u007fB\"\n",
        {"t.toml:4:12: error: `operator` in [tract] holds a control character (U+007F) at byte 2"}},
+      // An array or a table that no key takes is read as an empty one, however deep.
+      {"an array where a number is meant",
+       std::string(head) + "fallow_acres = [1, 2]\n",
+       {"t.toml:4:16: error: `fallow_acres` in [tract] must be a number, not an array"}},
+      {"arrays 300 deep where a name is meant",
+       std::string(head) + "location = " + std::string(300, '[') + std::string(300, ']') + "\n",
+       {"t.toml:4:12: error: `location` in [tract] must be a string, not an array"}},
+      {"a table of arrays under an unknown key",
+       std::string(head) + "colour = { a = [1, 2], b = { c = 3 } }\n",
+       {"t.toml:4:1: error: unknown key `colour` in [tract]"}},
+      // toml++'s messages, said at the key or the number they are about.
+      {"a key twice",
+       std::string(head) + "  acres   = 150\n",
+       {"t.toml:4:3: error: Error while parsing key-value pair: cannot redefine existing "
+        "integer 'acres'"}},
+      {"an integer beyond 64 bits",
+       "[tract]\nname = \"N\"\nacres = 9223372036854775808\n",
+       {"t.toml:3:9: error: Error while parsing decimal integer: '9223372036854775808' is not "
+        "representable in 64 bits"}},
+      {"a yield too small for a double",
+       std::string(head) + crop_with("yield = 1e-400"),
+       {"t.toml:5:9: error: Error while parsing floating-point: '1e-400' is not representable "
+        "in 64 bits"}},
+      {"a yield too small for a single, taken as 0",
+       std::string(head) + crop_with("yield = 1e-50") + "unknown = 1\n",
+       {"t.toml:10:1: error: unknown key `unknown` in crop 1"}},
+      {"a key of 257 parts",
+       std::string(head) + "a" +
+           [] {
+             std::string parts;
+             for (int i = 0; i < 256; ++i)
+               parts += ".a";
+             return parts;
+           }() +
+           " = 1\n",
+       {"t.toml:4:1: error: keys, tables and values nested more than 256 levels deep: the file "
+        "is read no further"}},
       {"every error, in order of position",
        "[tract]\nacres = -1\nfallow = 2\n[hired_labor]\nwage = 25000\n",
        {"t.toml:1:1: error: [tract] lacks the required key `name`",
@@ -182,6 +223,21 @@ TEST(ReadTract, EachFaultHasItsErrorLines) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(error_lines(c.file), c.expected);
   }
+}
+
+// A hundred errors, then how many more: the line of the 101st says it.
+TEST(ReadTract, AHundredErrorsThenHowManyMore) {
+  std::string file(head);
+  for (int i = 0; i < 150; ++i)
+    file += "key" + std::to_string(i) + " = 1\n";
+  const std::vector<std::string> lines = error_lines(file);
+  ASSERT_EQ(lines.size(), 101u);
+  EXPECT_EQ(lines[0], "t.toml:4:1: error: unknown key `key0` in [tract]");
+  EXPECT_EQ(lines[99], "t.toml:103:1: error: unknown key `key99` in [tract]");
+  EXPECT_EQ(lines[100], "t.toml:104:1: error: and 50 more errors");
+  // Exactly a hundred are all shown.
+  file.resize(file.find("key100 = 1"));
+  EXPECT_EQ(error_lines(file).size(), 100u);
 }
 
 TEST(ReadTract, EachBoundHasItsErrorLine) {

@@ -125,6 +125,35 @@ TEST(TractChart, OneSeriesPerYieldChangeThroughTheGridsOwnFigures) {
   expect_readable(layout, "worked");
 }
 
+std::vector<std::string> tick_labels(const Axis& axis) {
+  std::vector<std::string> labels;
+  for (const Tick& tick : axis.ticks)
+    labels.push_back(tick.label.text);
+  return labels;
+}
+
+// As many round ticks as the labels leave room for, fewer only where they would touch.
+// At 1200 wide the plot's 1000-odd units over 8 tick sizes of 16 ask for 7 steps: over
+// -50..50 a step of 10 (10 steps) beats 25 (4) and 20 (-60..60, a fifth wasted), while
+// a single step would be 50: 11 labels, not 3.
+TEST(TractChart, ThePriceAxisLabelsEveryTickThatFits) {
+  const TractAnalysis wide = analysed("worked.txt", worked_plan(), steps(-50, 50, 5));
+  EXPECT_EQ(tick_labels(tract_chart(wide).x_axis),
+            (std::vector<std::string>{"-50", "-40", "-30", "-20", "-10", "0", "+10", "+20", "+30",
+                                      "+40", "+50"}));
+  const TractAnalysis tract = analysed("worked.txt", worked_plan());
+  EXPECT_EQ(tick_labels(tract_chart(tract, 640, 400).x_axis),
+            (std::vector<std::string>{"-30", "-20", "-10", "0", "+10", "+20", "+30"}));
+  for (const double width : {320.0, 240.0, 200.0}) {
+    SCOPED_TRACE(width);
+    const ChartLayout layout = tract_chart(wide, width, 400);
+    const std::vector<Tick>& ticks = layout.x_axis.ticks;
+    ASSERT_GE(ticks.size(), 2u);
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+      EXPECT_LE(ticks[i - 1].label.box.right(), ticks[i].label.box.x) << ticks[i].label.text;
+  }
+}
+
 TEST(TractChart, AxesFromRoundTicksThatHoldTheDataAndZero) {
   const TractAnalysis tract = analysed("worked.txt", worked_plan());
   const ChartLayout layout = tract_chart(tract);

@@ -71,7 +71,7 @@ class RiskChart {
   void title() {
     top_ = area().y + pad_;
     if (!style_.titled) return;
-    const std::string draws = std::to_string(risk_.terms.draws) + " draws: ";
+    const std::string draws = count_text(risk_.terms.draws, "draw") + ": ";
     std::string lead = "Tenant's margin per acre over " + draws;
     if (measure_.measure(lead + "\xE2\x80\xA6", title_style_).width > area().width - 2 * pad_)
       lead = "Margin over " + draws;

@@ -499,7 +499,7 @@ SheetLayout break_even_page(const TractAnalysis& tract, PaperSize paper, std::st
 double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
   const RiskFigures& risk = *tract.risk;
   const RiskTerms& t = risk.terms;
-  page.text("Risk over " + std::to_string(t.draws) + " draws of price and yield ($ an acre)",
+  page.text("Risk over " + count_text(t.draws, "draw") + " of price and yield ($ an acre)",
             page.bold(1.15), frame.left, y);
   y += page.line_height() * 1.2;
   const std::string crops =

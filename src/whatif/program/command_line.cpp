@@ -13,6 +13,7 @@
 #include "whatif/analysis/changes.hpp"
 #include "whatif/analysis/leases.hpp"
 #include "whatif/analysis/name_text.hpp"
+#include "whatif/program/output_target.hpp"
 #include "whatif/program/tract_input.hpp"
 
 namespace acrewise::whatif {
@@ -226,9 +227,10 @@ void add_conversion_options(CLI::App& app, Texts& texts, ConversionOptions& decl
       app.add_option("--to-answers", texts.to_answers,
                      "Instead: write an answer file that acrewise reads to TRACT's plan")
           ->type_name("TRACT");
-  declared.output = app.add_option("-o,--output", texts.output,
-                                   "Where --to-tract or --to-answers writes (standard output)")
-                        ->type_name("FILE");
+  declared.output =
+      app.add_option("-o,--output", texts.output,
+                     "Where --to-tract or --to-answers writes (- or none: standard output)")
+          ->type_name("FILE");
 }
 
 // The options that ask a what-if question, as declared: --check takes none of them.
@@ -456,9 +458,7 @@ CommandLine take_conversion(const Texts& texts, const ConversionOptions& convers
   }
   if (conversion.output->count() > 0 && options.conversion->output.empty())
     return refuse("-o: the file name is empty", text);
-  // The file converted stays as it was.
-  if (options.conversion->output == options.conversion->input)
-    return refuse(name + " and -o both name '" + options.conversion->input + "'", text);
+  if (options.conversion->output == "-") options.conversion->output.clear();
   return CommandLine::Run;
 }
 
@@ -502,73 +502,28 @@ CommandLine check_combination(const Options& options, const Texts& texts,
     return refuse("--paper needs --sheet", text);
   if (!options.chart.empty() && !texts.compare && options.files.size() > 1)
     return refuse("--chart: one file's chart, or with --compare the chart of several", text);
-  if (!options.chart.empty() && options.chart == options.sheet)
-    return refuse("--chart and --sheet both name '" + shown_name(options.chart) + "'", text);
   return CommandLine::Run;
-}
-
-// A file as the system knows it: its device and inode where it exists, else the path
-// it would have, resolved through the links of its directories.
-struct FileIdentity {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  std::string resolved;
-
-  friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
-    return a.exists == b.exists &&
-           (a.exists ? a.device == b.device && a.inode == b.inode : a.resolved == b.resolved);
-  }
-};
-
-FileIdentity identity_of(const std::string& path) {
-  FileIdentity identity;
-  struct stat status {};
-  if (path == "-" ? ::fstat(STDIN_FILENO, &status) == 0 : ::stat(path.c_str(), &status) == 0) {
-    identity.exists = true;
-    identity.device = status.st_dev;
-    identity.inode = status.st_ino;
-    return identity;
-  }
-  std::error_code error;
-  const std::filesystem::path resolved =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
-  identity.resolved = error ? path : resolved.string();
-  return identity;
 }
 
 // No output over an input, nor two outputs in one file, whatever the names: checked
 // before anything is written.
 CommandLine check_outputs(const Options& options, std::string& text) {
-  struct Output {
-    const char* option;
-    const std::string& path;
+  std::vector<NamedOutput> outputs;
+  std::vector<NamedInput> inputs;
+  const auto kind = [&](const std::string& file) {
+    return is_tract_file(file, options.stdin_tract) ? "tract file" : "answer file";
   };
-  std::vector<Output> outputs;
+  if (options.conversion) {
+    const ConversionRequest& conversion = *options.conversion;
+    if (!conversion.output.empty()) outputs.push_back({"-o", conversion.output});
+    inputs.push_back({conversion.input, conversion.to_tract ? "answer file" : "tract file"});
+  }
   if (!options.chart.empty()) outputs.push_back({"--chart", options.chart});
   if (!options.sheet.empty()) outputs.push_back({"--sheet", options.sheet});
   if (outputs.empty()) return CommandLine::Run;
-  std::vector<FileIdentity> identities;
-  for (const Output& output : outputs)
-    identities.push_back(identity_of(output.path));
-  const auto quoted = [](const std::string& path) { return "'" + shown_name(path) + "'"; };
-  if (identities.size() == 2 && identities[0] == identities[1])
-    return refuse(std::string(outputs[0].option) + " " + quoted(outputs[0].path) + " and " +
-                      outputs[1].option + " " + quoted(outputs[1].path) +
-                      " are the same file: nothing was written",
-                  text);
-  for (const std::string& file : options.files) {
-    const FileIdentity input = identity_of(file);
-    if (!input.exists) continue;  // it cannot be read, and is reported so
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-      if (identities[i] == input)
-        return refuse(std::string(outputs[i].option) + " " + quoted(outputs[i].path) +
-                          " is the answer file " +
-                          (file == "-" ? "of standard input" : quoted(file)) +
-                          ": nothing was written",
-                      text);
-    }
-  }
+  for (const std::string& file : options.files)
+    inputs.push_back({file, kind(file)});
+  if (const auto clash = output_clash(outputs, inputs)) return refuse(*clash, text);
   return CommandLine::Run;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "dialogue/replay.hpp"
+#include "whatif/analysis/name_text.hpp"
 #include "whatif/inputs/answer_file.hpp"
 #include "whatif/inputs/answers_text.hpp"
 #include "whatif/inputs/tract_file.hpp"
@@ -18,13 +19,13 @@ constexpr int refused = 1;
 constexpr int not_written = 3;
 
 void report(const std::string& file, const std::string& problem) {
-  write_standard_error("acrewise-whatif: " + file + ": " + problem + "\n");
+  write_standard_error("acrewise-whatif: " + shown_name(file) + ": " + problem + "\n");
 }
 
 // Each reason as the line on standard error that names the file.
 inputs::Conversion named(const std::string& file, inputs::Conversion conversion) {
   for (std::string& reason : conversion.reasons)
-    reason = "acrewise-whatif: " + file + ": " + reason;
+    reason = "acrewise-whatif: " + shown_name(file) + ": " + reason;
   return conversion;
 }
 
@@ -81,7 +82,8 @@ int write_out(const ConversionRequest& request, const std::string& text) {
 int convert(const ConversionRequest& request) {
   std::string bytes;
   std::string error;
-  if (!read_answer_file(request.input, bytes, error)) {
+  if (!read_answer_file(request.input, bytes, error,
+                        request.to_tract ? "an answer file" : "a tract file")) {
     report(request.input, "cannot read: " + error);
     return refused;
   }

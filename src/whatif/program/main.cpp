@@ -9,6 +9,7 @@
 
 #include "dialogue/replay.hpp"
 #include "whatif/analysis/name_text.hpp"
+#include "whatif/analysis/number_text.hpp"
 #include "whatif/check/check.hpp"
 #include "whatif/inputs/answer_file.hpp"
 #include "whatif/paint/sheet_paint.hpp"
@@ -37,9 +38,10 @@ constexpr std::string_view out_of_memory = "not enough memory to replay it: the 
 
 // Reads `file` into `bytes`; one that cannot be read is reported, and the run then
 // ends with FileUnused.
-bool read_or_report(const std::string& file, std::string& bytes, Status& status) {
+bool read_or_report(const std::string& file, std::string& bytes, Status& status,
+                    std::string_view kind = "an answer file") {
   std::string error;
-  if (read_answer_file(file, bytes, error)) return true;
+  if (read_answer_file(file, bytes, error, kind)) return true;
   report(file, "cannot read: " + error);
   status = Status::FileUnused;
   return false;
@@ -127,9 +129,10 @@ int check_files(const Options& options) {
   FindingsWriter writer(options.format);
   for (const std::string& file : options.files) {
     try {
-      if (!read_or_report(file, bytes, status)) continue;
+      const bool tract = is_tract_file(file, options.stdin_tract);
+      if (!read_or_report(file, bytes, status, tract ? "a tract file" : "an answer file")) continue;
       ShownFindings findings(writer, output, file);
-      if (is_tract_file(file, options.stdin_tract)) {
+      if (tract) {
         std::vector<Finding> found;
         tract_findings(inputs::read_tract(file, bytes), found);
         for (const Finding& finding : found)
@@ -153,10 +156,6 @@ int check_files(const Options& options) {
   return static_cast<int>(written == Status::Success ? status : written);
 }
 
-std::string count_text(std::size_t count, std::string_view one) {
-  return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
-}
-
 // A tract file as read, once: its reading, or why it could not be read.
 struct TractSource {
   std::string failure;  // said at the file's turn; empty when read
@@ -168,7 +167,7 @@ TractSource read_tract_source(const std::string& file, std::string& bytes) {
   TractSource source;
   std::string error;
   try {
-    if (read_answer_file(file, bytes, error))
+    if (read_answer_file(file, bytes, error, "a tract file"))
       source.reading = inputs::read_tract(file, bytes);
     else
       source.failure = "cannot read: " + error;
@@ -235,6 +234,13 @@ class Views {
   std::size_t files_with_findings_ = 0;
 };
 
+// --crop words that choose no crop of the plan: said, and the plan analysed still.
+void report_unchanged(const std::string& file, const acrewise::dialogue::FarmPlan& plan,
+                      const std::vector<std::string>& crops) {
+  if (!crops.empty() && !chooses_any_crop(plan, crops))
+    report(file, "no crop name begins with a --crop word: the changes alter nothing");
+}
+
 // A tract file's analysis into `views`, its acres finding counted; false, with every
 // error on standard error, when the file has errors or the options' terms ask for what
 // it lacks.
@@ -251,8 +257,7 @@ bool analyse_tract_file(const std::string& file, const inputs::TractReading& rea
   for (const TermProblem& problem : problems)
     report(file, problem.message + " (the options' terms over the file's)");
   if (!problems.empty()) return false;
-  if (!chooses_any_crop(tract.plan, options.what_if.crops))
-    report(file, "no crop name begins with a --crop word: the changes alter nothing");
+  report_unchanged(file, tract.plan, options.what_if.crops);
   acrewise::dialogue::RentBidResult result;
   acrewise::dialogue::compute_rent_bid(tract.plan, result);
   TractAnalysis analysis = analyse_tract(file, tract.plan, result, options.what_if, tract.terms);
@@ -286,8 +291,13 @@ bool analyse_answer_file(const std::string& file, const std::string& bytes, cons
     report(file, std::string(never_computed) + stdin_tract_hint(file, bytes));
     return false;
   }
-  if (!chooses_any_crop(replay.plan, options.what_if.crops))
-    report(file, "no crop name begins with a --crop word: the changes alter nothing");
+  // An answer file has no terms of its own: the options' must stand alone (a tract
+  // file beside it may give its land value, and the command line then takes them).
+  const std::vector<TermProblem> problems = override_problems(options.what_if, {});
+  for (const TermProblem& problem : problems)
+    report(file, problem.message + " (an answer file gives no land_value: use --land-value)");
+  if (!problems.empty()) return false;
+  report_unchanged(file, replay.plan, options.what_if.crops);
   TractAnalysis analysis = analyse_tract(file, replay.plan, replay.result, options.what_if);
   analysis.notes = counted.notes();
   views.take(std::move(analysis), counted.count);
@@ -358,8 +368,10 @@ int analyse_files(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A closed pipe must become a failed write with a message and its exit status.
+  // A closed pipe, or a file at the size limit (ulimit -f), must become a failed write
+  // with a message and its exit status.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   std::string text;
   switch (parse_command_line(argc, argv, options, text)) {

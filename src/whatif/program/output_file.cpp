@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "whatif/analysis/name_text.hpp"
+#include "whatif/program/output_target.hpp"
 
 namespace acrewise::whatif {
 namespace {
@@ -29,7 +30,7 @@ struct PendingFile {
   std::array<char, 4096> path{};
 };
 std::array<PendingFile, 4> pending_files;
-constexpr std::array<int, 3> ending_signals{SIGINT, SIGTERM, SIGHUP};
+constexpr std::array<int, 4> ending_signals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 extern "C" void remove_pending_and_end(int signal) {
   for (PendingFile& file : pending_files) {
@@ -92,10 +93,12 @@ std::string random_part() {
 
 bool OutputFile::open(const std::string& path, std::string& error) {
   path_ = path;
+  const OutputTarget target = output_target(path);
+  if (target.in_place) return open_in_place(error);
   handle_ending_signals();
-  const std::filesystem::path target(path);
-  std::string stem = target.filename().string();
-  const std::filesystem::path directory = target.parent_path();
+  const std::filesystem::path replaced(target.replaced);
+  std::string stem = replaced.filename().string();
+  const std::filesystem::path directory = replaced.parent_path();
   // A name too long with the temporary part gets a shorter one, in the same directory.
   const long name_max = ::pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
   const std::size_t added = temporary_name_bytes;
@@ -103,7 +106,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     stem.resize(static_cast<std::size_t>(name_max) > added ? name_max - added : 0);
   // An existing file keeps its permission bits.
   struct stat existing {};
-  const bool replaces = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  const bool replaces = ::stat(target.replaced.c_str(), &existing) == 0;
   int fd = -1;
   int cause = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -117,6 +120,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     error = shown_name(path) + ": " + describe(cause);
     return false;
   }
+  renamed_to_ = target.replaced;
   slot_ = remember(temporary_);
   if (replaces) ::fchmod(fd, existing.st_mode & 07777);
   file_ = ::fdopen(fd, "wb");
@@ -125,6 +129,22 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     ::close(fd);
     discard();
     error = shown_name(path) + ": " + describe(cause);
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::open_in_place(std::string& error) {
+  in_place_ = true;
+  int fd = -1;
+  do {
+    fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) file_ = ::fdopen(fd, "wb");
+  if (file_ == nullptr) {
+    const int cause = errno;
+    if (fd >= 0) ::close(fd);
+    error = shown_name(path_) + ": " + describe(cause);
     return false;
   }
   return true;
@@ -150,8 +170,9 @@ bool OutputFile::commit(std::string& error) {
     discard();
     return false;
   }
+  if (in_place_) return true;
   std::error_code code;
-  std::filesystem::rename(temporary_, path_, code);
+  std::filesystem::rename(temporary_, renamed_to_, code);
   if (code) {
     error = shown_name(path_) + ": " + code.message();
     discard();

@@ -3,9 +3,11 @@
 // which takes the target's name only when everything has been written, so that a
 // failed or cut-short run never leaves a file that looks complete. The new file's
 // name, ".NAME.XXXXXXXX.part", has a random part and is created exclusively; it is
-// removed when SIGINT, SIGTERM or SIGHUP ends the process; where NAME with it would be
-// longer than the directory allows, NAME is cut short. A file replaced keeps its
-// permission bits.
+// removed when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the process; where NAME with it
+// would be longer than the directory allows, NAME is cut short. A file replaced keeps
+// its permission bits; a symbolic link stays one, its target replaced. A device, a
+// FIFO or any other file that is not a regular one cannot be replaced: it is written
+// in place (output_target.hpp).
 
 #include <cstddef>
 #include <cstdio>
@@ -34,10 +36,13 @@ class OutputFile {
 
  private:
   void discard();
+  bool open_in_place(std::string& error);
 
-  std::string path_;
+  std::string path_;        // as named, for messages
+  std::string renamed_to_;  // the file the temporary one replaces
   std::string temporary_;
   std::FILE* file_ = nullptr;
+  bool in_place_ = false;
   int slot_ = -1;    // where the signal handler finds the temporary name
   int failure_ = 0;  // errno of the first failed write, 0 while all went well
 };

@@ -1,7 +1,7 @@
 // The JSON writer, through nlohmann/json: numbers are written as the shortest text
 // that reads back as the very double computed, the plan's singles as the shortest that
-// reads back as the single; a file name that is no UTF-8 has its
-// bad bytes escaped (json_name), so every string is valid as it is.
+// reads back as the single; a file or crop name that is no UTF-8 has its bad bytes
+// escaped (json_name), so every string is valid as it is.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -154,7 +154,7 @@ Json negotiation_json(const Negotiation& n, const dialogue::FarmPlan& plan) {
     for (const BreakEven& rent : n.break_even) {
       Json crops = Json::array();
       for (const CropBreakEven& crop : rent.crops)
-        crops.push_back({{"crop", trimmed_crop_name(plan.crops[crop.crop])},
+        crops.push_back({{"crop", json_name(trimmed_crop_name(plan.crops[crop.crop]))},
                          {"price", optional_number(crop.price)},
                          {"yield", optional_number(crop.yield)}});
       leases.push_back({{"lease", rent.line().key},
@@ -175,7 +175,7 @@ namespace {
 // `value` as nlohmann's dump(2) lays it out `depth` levels in, from its opening
 // brace (its strings hold no line feed: the library escapes them).
 void append_nested(const Json& value, int depth, std::string& out) {
-  // A crop's name is the answer file's bytes: any that are no UTF-8 become U+FFFD.
+  // Every string is valid UTF-8 already (json_name): nothing is replaced.
   const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
   const std::string indent(2 * static_cast<std::size_t>(depth), ' ');
   for (const char c : text) {
@@ -198,7 +198,7 @@ Json crops_array(const dialogue::FarmPlan& plan) {
   Json crops = Json::array();
   for (std::int16_t i = 0; i < plan.crop_count; ++i) {
     const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
-    crops.push_back({{"name", trimmed_crop_name(crop)},
+    crops.push_back({{"name", json_name(trimmed_crop_name(crop))},
                      {"kind", crop_kind_key(crop.kind)},
                      {"acres", plan_figure(crop.acres)},
                      {"yield", plan_figure(crop.yield_per_acre)},
@@ -336,7 +336,7 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
   std::size_t named = 0;
   const auto name = [&](std::string_view text) {
     out += named++ == 0 ? "[\n      " : ",\n      ";
-    out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += Json(json_name(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
   };
   if (tract.every_crop_changed) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(tract.plan.crop_count); ++i) {

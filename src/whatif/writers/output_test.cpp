@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
+#include <sstream>
 
 #include "whatif/writers/format_parts.hpp"
 
@@ -607,6 +609,88 @@ TEST(Findings, JsonReadsBackAsTheFindings) {
   EXPECT_EQ(lines, text);
   EXPECT_EQ(read.size(), 4u);  // 3 for the price, none for worked.txt, 1 for the machinery
   EXPECT_EQ(read.at(3), "machinery.txt:10: ignored: '5,000' was read as 5; ',000' was ignored");
+}
+
+}  // namespace
+}  // namespace acrewise::whatif
+
+namespace acrewise::whatif {
+namespace {
+
+// Risk figures of their own, every one a different number with more than two decimals,
+// so that a column moved or a figure not rounded to the cent shows.
+TractAnalysis with_risk(std::uint64_t draws) {
+  TractAnalysis tract = analyses({"worked.txt"}, WhatIf{}).front();
+  RiskFigures risk;
+  risk.terms = {20, 10, 0, draws, 1};
+  risk.bid = {86.9612, 55.3688, 84.0249, 126.4149};
+  risk.leases.push_back(
+      {LeaseKind::Fixed, 0.423, 6.9612, -24.6312, 4.0249, 5.5301, 80.004, 0.0049, 79.996});
+  tract.risk = risk;
+  return tract;
+}
+
+TEST(RiskOutput, EachFigureInItsColumnToTheCent) {
+  const std::vector<TractAnalysis> tracts{with_risk(1000)};
+  const OutputShape shape{Layout::Grids, false, false, false, true};
+  const OutputShape compare{Layout::Compare, false, false, false, true};
+
+  std::string text;
+  write_text(tracts, shape, text);
+  EXPECT_NE(text.find("Risk over 1000 draws, seed 1: price sd 20%, yield sd 10%, correlation 0"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  Bid per acre: mean $86.96, 5th percentile $55.37, median $84.02, 95th "
+                      "percentile $126.41\n"),
+            std::string::npos)
+      << text;
+  // Each block of the lease's table under its heading, word for word: the 5th
+  // percentile's margin, then the median's.
+  const auto row_under = [&](std::string_view heading) {
+    const std::size_t at = text.find(std::string(heading) + "\n");
+    EXPECT_NE(at, std::string::npos) << heading << "\nin:\n" << text;
+    if (at == std::string::npos) return std::vector<std::string>{};
+    std::istringstream cells(
+        text.substr(at + heading.size() + 1,
+                    text.find('\n', at + heading.size() + 1) - at - heading.size() - 1));
+    return std::vector<std::string>{std::istream_iterator<std::string>(cells), {}};
+  };
+  EXPECT_EQ(row_under("lease  P(short)  mean margin  5th pct margin  median margin"),
+            (std::vector<std::string>{"fixed", "42.30%", "$6.96", "-$24.63", "$4.02"}));
+  EXPECT_EQ(row_under("lease  exp. shortfall  owner mean rent  owner sd  owner 5th pct"),
+            (std::vector<std::string>{"fixed", "$5.53", "$80.00", "$0.00", "$80.00"}));
+
+  // One draw is one.
+  text.clear();
+  write_text(std::vector<TractAnalysis>{with_risk(1)}, shape, text);
+  EXPECT_NE(text.find("Risk over 1 draw, seed 1:"), std::string::npos) << text;
+
+  // The CSV: money to the cent, the probability in full, each under its own head.
+  std::string csv;
+  write_csv(tracts, compare, csv);
+  const auto table = parse_csv(csv);
+  ASSERT_EQ(table.size(), 2u);
+  const auto field = [&](std::string_view head) {
+    for (std::size_t i = 0; i < table[0].size(); ++i)
+      if (table[0][i] == head) return table[1][i];
+    ADD_FAILURE() << "no column " << head;
+    return std::string();
+  };
+  for (const auto& [head, value] : std::vector<std::pair<std::string_view, std::string_view>>{
+           {"risk_draws", "1000"},
+           {"risk_bid_mean", "86.96"},
+           {"risk_bid_p5", "55.37"},
+           {"risk_bid_p50", "84.02"},
+           {"risk_bid_p95", "126.41"},
+           {"risk_fixed_probability_short", "0.423"},
+           {"risk_fixed_mean_margin", "6.96"},
+           {"risk_fixed_p5_margin", "-24.63"},
+           {"risk_fixed_p50_margin", "4.02"},
+           {"risk_fixed_expected_shortfall", "5.53"},
+           {"risk_fixed_owner_mean_rent", "80.00"},
+           {"risk_fixed_owner_sd_rent", "0.00"},
+           {"risk_fixed_owner_p5_rent", "80.00"}})
+    EXPECT_EQ(field(head), value) << head;
 }
 
 }  // namespace

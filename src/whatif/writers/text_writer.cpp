@@ -63,7 +63,7 @@ void write_bid_grid(const Grid& grid, bool per_acre, std::string& out) {
 std::string of_crops_text(const TractAnalysis& tract) {
   if (tract.every_crop_changed) return "";
   return tract.changed_crops.empty() ? ", no crop changed"
-                                     : " of " + changed_crops_text(tract) + " only";
+                                     : " of " + shown_name(changed_crops_text(tract)) + " only";
 }
 
 void write_negotiation(const TractAnalysis& tract, std::string& out) {
@@ -108,7 +108,7 @@ void write_rent_grids(const TractAnalysis& tract, std::string& out) {
 // What heads a file's output and names its compare row: a tract file's tract name,
 // an answer file's name as given.
 std::string title_of(const TractAnalysis& tract) {
-  return tract.name == tract.file ? shown_name(tract.file) : tract.name;
+  return shown_name(tract.name);
 }
 
 // A tract file's file and its other names, under the tract's name.
@@ -119,7 +119,7 @@ void write_names(const TractAnalysis& tract, std::string& out) {
   for (const auto& [what, name] : {std::pair{"operator", &tract.operator_name},
                                    {"landowner", &tract.landowner},
                                    {"location", &tract.location}})
-    if (*name) names += std::string(", ") + what + " " + **name;
+    if (*name) names += std::string(", ") + what + " " + shown_name(**name);
   write_wrapped(names, 2, out);
 }
 
@@ -127,9 +127,9 @@ void write_names(const TractAnalysis& tract, std::string& out) {
 void write_crops(const dialogue::FarmPlan& plan, std::string& out) {
   for (std::int16_t i = 0; i < plan.crop_count; ++i) {
     const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
-    write_wrapped("Crop " + trimmed_crop_name(crop) + ": " + std::string(crop_kind_key(crop.kind)) +
-                      ", " + plan_value_text(crop.acres) + " acres, " +
-                      plan_value_text(plan.labor_hours_per_acre[crop.kind]) +
+    write_wrapped("Crop " + shown_name(trimmed_crop_name(crop)) + ": " +
+                      std::string(crop_kind_key(crop.kind)) + ", " + plan_value_text(crop.acres) +
+                      " acres, " + plan_value_text(plan.labor_hours_per_acre[crop.kind]) +
                       " labor hours per acre",
                   2, out);
   }
@@ -143,8 +143,9 @@ std::string fraction_text(double fraction) {
 // What the draws assumed, in one line: the terms, and the crops they moved.
 std::string risk_terms_text(const TractAnalysis& tract) {
   const RiskTerms& t = tract.risk->terms;
-  const std::string crops = tract.every_crop_changed ? "every crop" : changed_crops_text(tract);
-  return std::to_string(t.draws) + " draws, seed " + std::to_string(t.seed) + ": price sd " +
+  const std::string crops =
+      tract.every_crop_changed ? "every crop" : shown_name(changed_crops_text(tract));
+  return count_text(t.draws, "draw") + ", seed " + std::to_string(t.seed) + ": price sd " +
          exact_text(t.price_sd) + "%, yield sd " + exact_text(t.yield_sd) + "%, correlation " +
          exact_text(t.correlation) + ", applied to " + crops;
 }
