@@ -236,13 +236,16 @@ for paper in letter a4; do
   for line in 'Both sides of the rent' 'The floor is above the bid by $3.76 per acre: no rent satisfies both.'; do
     grep -qxF "$line" <<< "$text" || { echo "lease-$paper.pdf: no line '$line'"; failed=1; }
   done
-  # The break-even of each rent and the floor, a row headed by its lease's label with
-  # its price change first: the fixed rent's and the floor's (3000 x 2.5% + 10 + 5 = 90)
-  # the +3.9% of the text; the flexible's -5.9%.
+  # The break-even of each rent and the floor, a column headed by its lease's label, the
+  # first price (and yield) change at which the bid (86.2375 + 96.875 d) covers it: the
+  # fixed 90 and the floor (3000 x 2.5% + 10 + 5 = 90) at +3.9%; the flexible at -5.9%;
+  # the share of gross, 24.21875 (1 + d), from d = -0.8536: -85.3%; the crop share,
+  # (10418.75 + 7750 d) x 0.9 / 160, from d = -0.5186: -51.8%.
   laid_out=$(pdftotext -layout "lease-$paper.pdf" -)
-  for row in 'fixed rent +\+3\.9%' 'flexible rent +-5\.9%' 'share of gross rent +-' \
-    'crop share rent +-' "owner's floor +\+3\.9%"; do
-    grep -qE "^ *$row" <<< "$laid_out" || { echo "lease-$paper.pdf: no row '$row'"; failed=1; }
+  for row in "Break-even +fixed +flexible +share of gross +crop share +owner's floor" \
+    'price change +\+3\.9% +-5\.9% +-85\.3% +-51\.8% +\+3\.9%' \
+    'yield change +\+3\.9% +-5\.9% +-85\.3% +-51\.8% +\+3\.9%'; do
+    grep -qE "(^| )$row\$" <<< "$laid_out" || { echo "lease-$paper.pdf: no row '$row'"; failed=1; }
   done
   # The crop share's rent (10418.75 x 0.9 / 160) and its margin (86.24 - 58.61).
   grep -qF '58.61' <<< "$text" && grep -qF '27.63' <<< "$text" ||

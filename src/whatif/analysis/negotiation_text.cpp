@@ -111,45 +111,46 @@ std::vector<std::vector<std::string>> break_even_rows(const BreakEven& rent,
 
 std::vector<std::vector<std::string>> break_even_summary_rows(const Negotiation& n,
                                                               const dialogue::FarmPlan& plan) {
-  std::vector<std::vector<std::string>> rows{{"Break-even", "price", "yield", "rent there"}};
+  std::vector<std::vector<std::string>> rows{
+      {"Break-even"}, {"price change"}, {"yield change"}, {"rent there"}};
   if (n.break_even.empty()) return rows;
   for (const CropBreakEven& crop : n.break_even.front().crops) {
     const std::string name = trimmed_crop_name(plan.crops[crop.crop]);
-    rows.front().push_back(name + " price");
-    rows.front().push_back(name + " yield");
+    rows.push_back({name + " price"});
+    rows.push_back({name + " yield"});
   }
+  const auto change = [](const std::optional<double>& value) {
+    return value ? break_even_text(*value) : std::string("none");
+  };
   const auto figure = [](const std::optional<double>& value, bool money) {
     return value ? optional_figure(value, money) : std::string("none");
   };
   bool both = false;
   for (const BreakEven& rent : n.break_even) {
-    const std::string label(rent.line().label);
-    std::vector<std::string> row{rent.lease ? label + " rent" : label,
-                                 rent.price_change ? break_even_text(*rent.price_change) : "none",
-                                 rent.yield_change ? break_even_text(*rent.yield_change) : "none"};
+    rows[0].emplace_back(rent.line().label);
+    rows[1].push_back(change(rent.price_change));
+    rows[2].push_back(change(rent.yield_change));
     // A moving rent where it is met; the rents at the two changes where they differ.
     std::string there = money_text(rent.rent);
     if (moving(rent)) {
-      const std::string at_price = rent.price_change && rent.rent_at_price_change
-                                       ? money_text(*rent.rent_at_price_change)
-                                       : "none";
-      const std::string at_yield = rent.yield_change && rent.rent_at_yield_change
-                                       ? money_text(*rent.rent_at_yield_change)
-                                       : "none";
-      there = at_price;
-      if (at_yield != at_price) {
+      const auto at = [](const std::optional<double>& change, const std::optional<double>& rent) {
+        return change && rent ? money_text(*rent) : std::string("none");
+      };
+      there = at(rent.price_change, rent.rent_at_price_change);
+      const std::string at_yield = at(rent.yield_change, rent.rent_at_yield_change);
+      if (at_yield != there) {
         there.append(", ").append(at_yield);
         both = true;
       }
     }
-    row.push_back(std::move(there));
+    rows[3].push_back(std::move(there));
+    std::size_t row = 4;
     for (const CropBreakEven& crop : rent.crops) {
-      row.push_back(figure(crop.price, true));
-      row.push_back(figure(crop.yield, false));
+      rows[row++].push_back(figure(crop.price, true));
+      rows[row++].push_back(figure(crop.yield, false));
     }
-    rows.push_back(std::move(row));
   }
-  if (both) rows.front()[3] = "rent there (price, yield)";
+  if (both) rows[3].front() = "rent there (price, yield)";
   return rows;
 }
 

@@ -41,12 +41,12 @@ std::string break_even_changes(const BreakEven& rent, std::string_view of_crops)
 std::vector<std::vector<std::string>> break_even_rows(const BreakEven& rent,
                                                       const dialogue::FarmPlan& plan);
 
-// Every rent's break-even in one table, for a page with little room: a head row
-// ("Break-even", "price", "yield", "rent there", then each crop's "CORN price" and
-// "CORN yield"), then per rent its lease's label ("fixed rent", "owner's floor"), its
-// price and yield changes ("none" where none is), the rent where the bid meets it (a
-// moving rent's at the price change, and at the yield change after it where that
-// differs, the head then "rent there (price, yield)") and each crop's price and yield.
+// Every rent's break-even in one table, a column per rent, for a page with little
+// room: a head row ("Break-even", then each rent's lease label: "fixed", "owner's
+// floor"), then the rows "price change" and "yield change" ("none" where none is),
+// "rent there" (the rent where the bid meets it: a moving rent's at the price change,
+// and at the yield change after it where that differs, the row then "rent there
+// (price, yield)"), and each crop's "CORN price" and "CORN yield".
 std::vector<std::vector<std::string>> break_even_summary_rows(const Negotiation& n,
                                                               const dialogue::FarmPlan& plan);
 

@@ -198,14 +198,14 @@ TEST(SummarySheet, RedForAFloorAboveTheBidAsTheCaptionSays) {
   EXPECT_TRUE(has_text(plain, "Dollars per acre."));
 }
 
-// Each rent's break-even a row of one table headed by its lease's label. The worked
-// plan's figures by hand (as in the text's test): the fixed 90 and the floor of 3000 x
-// 2.5% + 10 + 5 = 90 met at +3.9% (3.7625 / 0.96875 = +3.88%), wheat at $3.71 or 31.73
-// bu, barley at $2.25 or 56.03 bu; the flexible rent (82.75 as planned) met at -5.9%
-// where it is 80 + 0.4 x (91.159 - 90) = 80.46, wheat at $3.20 or 27.35, barley at
-// $1.63 or 40.71. With twenty crops the table is wider than the page: in parts, each
-// headed by the rents, every crop's figures in one of them.
-TEST(SheetLayout, EveryRentsBreakEvenARowHeadedByItsLease) {
+// Every rent's break-even a column of one table headed by its lease's label. The
+// worked plan's figures by hand (as in the text's test): the fixed 90 and the floor of
+// 3000 x 2.5% + 10 + 5 = 90 met at +3.9% (3.7625 / 0.96875 = +3.88%), wheat at $3.71 or
+// 31.73 bu, barley at $2.25 or 56.03 bu; the flexible rent (82.75 as planned) met at
+// -5.9% where it is 80 + 0.4 x (91.159 - 90) = 80.46, wheat at $3.20 or 27.35, barley
+// at $1.63 or 40.71. Twenty crops leave the first page no room for theirs: the changes
+// there, the crops' on a page of their own.
+TEST(SheetLayout, EveryRentsBreakEvenAColumnHeadedByItsLease) {
   const auto with_terms = [](const std::string& file, const dialogue::FarmPlan& plan) {
     WhatIf what_if;
     what_if.price_changes = {-10, 0, 10};
@@ -244,12 +244,14 @@ TEST(SheetLayout, EveryRentsBreakEvenARowHeadedByItsLease) {
     const char* label;
     std::vector<std::string> cells;
   } rows[] = {
-      {"Break-even",
-       {"price", "yield", "rent there", "WHEAT price", "WHEAT yield", "BARLEY price",
-        "BARLEY yield"}},
-      {"fixed rent", {"+3.9%", "+3.9%", "$90.00", "$3.71", "31.73", "$2.25", "56.03"}},
-      {"flexible rent", {"-5.9%", "-5.9%", "$80.46", "$3.20", "27.35", "$1.63", "40.71"}},
-      {"owner's floor", {"+3.9%", "+3.9%", "$90.00", "$3.71", "31.73", "$2.25", "56.03"}},
+      {"Break-even", {"fixed", "flexible", "owner's floor"}},
+      {"price change", {"+3.9%", "-5.9%", "+3.9%"}},
+      {"yield change", {"+3.9%", "-5.9%", "+3.9%"}},
+      {"rent there", {"$90.00", "$80.46", "$90.00"}},
+      {"WHEAT price", {"$3.71", "$3.20", "$3.71"}},
+      {"WHEAT yield", {"31.73", "27.35", "31.73"}},
+      {"BARLEY price", {"$2.25", "$1.63", "$2.25"}},
+      {"BARLEY yield", {"56.03", "40.71", "56.03"}},
   };
   for (const auto& expected : rows) {
     SCOPED_TRACE(expected.label);
@@ -272,20 +274,17 @@ TEST(SheetLayout, EveryRentsBreakEvenARowHeadedByItsLease) {
   EXPECT_TRUE(first.break_even_apart);
   EXPECT_TRUE(
       has_text(first, "Each crop's break-even price and yield is on a page after this one."));
-  const Text* fixed_there = first_of(first, "fixed rent");
-  ASSERT_NE(fixed_there, nullptr);
-  EXPECT_EQ(row(first, *fixed_there).size(), 4u);  // the label, the changes, the rent there
+  for (const char* label : {"price change", "yield change", "rent there"})
+    EXPECT_NE(first_of(first, label), nullptr) << label;
+  EXPECT_EQ(first_of(first, "WHEAT HARD RED WINTER price"), nullptr);
   const SheetLayout& twenty = pages.back();
   EXPECT_TRUE(has_text(twenty, "Break-even per crop"));
-  std::size_t parts = 0;
-  std::size_t fixed_rows = 0;
-  for (const Text& text : twenty.texts) {
-    parts += text.text == "Break-even" ? 1 : 0;
-    fixed_rows += text.text == "fixed rent" ? 1 : 0;
-  }
-  EXPECT_GT(parts, 1u);
-  EXPECT_EQ(fixed_rows, parts);
-  // Each crop's two heads once, its name whole or cut at its end ("CORN FOR GRAIN…").
+  const Text* head = first_of(twenty, "Break-even");
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(row(twenty, *head),
+            (std::vector<std::string>{"Break-even", "fixed", "flexible", "owner's floor"}));
+  EXPECT_EQ(first_of(twenty, "price change"), nullptr);
+  // Each crop's two rows once, its name whole or cut at its end ("CORN FOR GRAIN…").
   const auto heads_of = [&](const std::string& name, const std::string& figure) {
     return std::count_if(twenty.texts.begin(), twenty.texts.end(), [&](const Text& t) {
       if (!t.text.ends_with(figure)) return false;

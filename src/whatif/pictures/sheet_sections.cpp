@@ -372,76 +372,36 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
 
 namespace {
 
-// Every rent's break-even in one table (all of it, its changes alone or its crops
-// alone), in parts where it is too wide for the page, each headed by the rents, left
-// to right from `x` at `y` (beside what ends at `bottom`) and a new row at the frame's
-// left where one does not fit beside the last. Where the changes and the crops both go
-// and the table takes more than one part, the changes alone come first where that
-// takes no more parts. Returns the bottom of it all.
-enum class BreakEvenColumns { All, Changes, Crops };
-double break_even_parts(Page& page, const TractAnalysis& tract, const Frame& frame,
-                        BreakEvenColumns which, double x, double y, double bottom) {
-  std::vector<Row> summary = text_rows(break_even_summary_rows(*tract.negotiation, tract.plan));
-  constexpr std::size_t change_columns = 4;  // the rent's label, the changes, the rent there
-  // A crop's name in its heads cut as the plan's table cuts it, so that a crop's two
-  // columns fit beside the rents' labels.
-  const double label_width = page.column_widths(summary, frame.width).front();
-  const double name_room = (frame.width - label_width) / 2 - 3 * page.column_gap() -
-                           page.width_of(" price", page.bold());
-  for (std::size_t c = change_columns; c < summary.front().size(); ++c) {
-    std::string& head = summary.front()[c].text;
-    const std::size_t space = head.rfind(' ');
-    head = elided(head.substr(0, space), name_room, Cut::End, page.bold(), page.measure()) +
-           head.substr(space);
+// Every rent's break-even in one table, a column per rent: all its rows, its changes
+// alone or its crops alone; at `x`, `y` where it fits there (beside what ends at
+// `bottom`), else at the frame's left under `bottom`. Returns the bottom of it all.
+enum class BreakEvenRows { All, Changes, Crops };
+constexpr std::size_t change_rows = 4;  // the head, the two changes and the rent there
+double break_even_table(Page& page, const TractAnalysis& tract, const Frame& frame,
+                        BreakEvenRows which, double x, double y, double bottom) {
+  std::vector<Row> rows = text_rows(break_even_summary_rows(*tract.negotiation, tract.plan));
+  if (which == BreakEvenRows::Changes) rows.resize(change_rows);
+  if (which == BreakEvenRows::Crops)
+    rows.erase(rows.begin() + 1, rows.begin() + static_cast<std::ptrdiff_t>(change_rows));
+  // A crop's long name cut, as the plan's table cuts it, before " price" or " yield".
+  const double first_most = frame.width * 0.35;
+  for (Row& row : rows) {
+    std::string& label = row.front().text;
+    if (!label.ends_with(" price") && !label.ends_with(" yield")) continue;
+    const std::size_t space = label.rfind(' ');
+    const TextStyle style = row.front().bold ? page.bold() : page.body();
+    const double room = first_most - page.width_of(label.substr(space), style);
+    label =
+        elided(label.substr(0, space), room, Cut::End, style, page.measure()) + label.substr(space);
   }
-  const auto columns = [&](std::size_t from, std::size_t to) {
-    std::vector<Row> part;
-    for (const Row& row : summary) {
-      Row cut{row.front()};
-      cut.insert(cut.end(), row.begin() + static_cast<std::ptrdiff_t>(from),
-                 row.begin() + static_cast<std::ptrdiff_t>(to));
-      part.push_back(std::move(cut));
-    }
-    return part;
-  };
-  const auto width_of = [&](const std::vector<Row>& rows) {
-    return Page::table_width(page.column_widths(rows, frame.width), page.column_gap());
-  };
-  // The parts from column `from`, each as wide as the page allows, a crop at least.
-  const std::size_t end =
-      which == BreakEvenColumns::Changes ? change_columns : summary.front().size();
-  const auto parts_of = [&](std::size_t from, bool changes_alone) {
-    std::vector<std::vector<Row>> parts;
-    while (from < end) {
-      std::size_t to = from == 1 ? change_columns : std::min(from + 2, end);
-      if (from > 1 || !changes_alone)
-        while (to < end && width_of(columns(from, to + 2)) <= frame.width)
-          to += 2;
-      parts.push_back(columns(from, to));
-      from = to;
-    }
-    return parts;
-  };
-  std::vector<std::vector<Row>> parts =
-      parts_of(which == BreakEvenColumns::Crops ? change_columns : 1, false);
-  if (which == BreakEvenColumns::All && parts.size() > 1) {
-    std::vector<std::vector<Row>> apart = parts_of(1, true);
-    if (apart.size() <= parts.size()) parts = std::move(apart);
+  const double width = Page::table_width(page.column_widths(rows, first_most), page.column_gap());
+  if (x + width > frame.right()) {
+    x = frame.left;
+    y = bottom + page.size() * 0.6;
   }
-  const double gap = page.size() * 3;
-  double row_top = y;
-  for (const std::vector<Row>& part : parts) {
-    const double width = width_of(part);
-    if (x + width > frame.right()) {
-      row_top = bottom + page.size() * 0.6;
-      x = frame.left;
-    }
-    std::vector<Align> aligns(part.front().size(), Align::Right);
-    aligns.front() = Align::Left;
-    bottom = std::max(bottom, row_top + page.table(part, aligns, x, row_top, true, frame.width));
-    x += width + gap;
-  }
-  return bottom;
+  std::vector<Align> aligns(rows.front().size(), Align::Right);
+  aligns.front() = Align::Left;
+  return std::max(bottom, y + page.table(rows, aligns, x, y, true, first_most));
 }
 
 }  // namespace
@@ -465,9 +425,9 @@ double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& 
   const double row_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
   // Every rent's break-even after the rent methods, beside them where it fits; each
   // crop's on a page of its own where this one cannot hold them.
-  const double bottom = break_even_parts(
-      page, tract, frame, crops_apart ? BreakEvenColumns::Changes : BreakEvenColumns::All,
-      left + methods_width + page.size() * 3, y, row_bottom);
+  const double bottom = break_even_table(page, tract, frame,
+                                         crops_apart ? BreakEvenRows::Changes : BreakEvenRows::All,
+                                         left + methods_width + page.size() * 2, y, row_bottom);
   if (!crops_apart || n.break_even.empty()) return bottom + page.size() * 0.7;
   return bottom + page.size() * 0.3 +
          page.wrapped("Each crop's break-even price and yield is on a page after this one.",
@@ -490,7 +450,7 @@ SheetLayout break_even_page(const TractAnalysis& tract, PaperSize paper, std::st
                       "rent, the other crops unchanged.",
                       frame.left, y, frame.width);
     const double bottom =
-        break_even_parts(page, tract, frame, BreakEvenColumns::Crops, frame.left, y, y);
+        break_even_table(page, tract, frame, BreakEvenRows::Crops, frame.left, y, y);
     if (bottom <= footer(page, frame, paper.height) - page.size()) break;
   }
   return layout;
