@@ -9,7 +9,6 @@
 namespace acrewise::whatif {
 namespace {
 
-using sheet_parts::break_even_page;
 using sheet_parts::figures_section;
 using sheet_parts::footer;
 using sheet_parts::Frame;
@@ -63,10 +62,25 @@ struct Fit {
   bool chart_fits = true;  // and the chart has the height it needs
 };
 
+// Both sides of the rent and the risk, where a tract has them.
+bool has_sides(const TractAnalysis& tract) {
+  return tract.negotiation || tract.risk;
+}
+
+// What the first page says in their place where they are on a page of their own.
+std::string sides_apart_text(const TractAnalysis& tract, std::size_t grid_pages) {
+  const std::string what = tract.negotiation && tract.risk ? "Both sides of the rent and the risk"
+                           : tract.negotiation             ? "Both sides of the rent"
+                                                           : "The risk";
+  return what + " " + (tract.negotiation && tract.risk ? "are" : "is") + " on the page after " +
+         (grid_pages > 0 ? "the grid's." : "this one.");
+}
+
 // The page at one body size with the grid's chosen rows and columns: its sections from
-// the top, the footer, then the chart in what is left between.
+// the top (both sides of the rent and the risk only where `sides_here`), the footer,
+// then the chart in what is left between.
 Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view date,
-               const TextMeasure& measure, double size, SheetLayout& layout) {
+               const TextMeasure& measure, double size, SheetLayout& layout, bool sides_here) {
   layout.texts.clear();
   layout.rules.clear();
   layout.shades.clear();
@@ -81,8 +95,15 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   const std::optional<double> below_figures = figures_section(page, tract, layout, frame, y);
   if (!below_figures) return {false, false};
   y = *below_figures;
-  if (tract.negotiation) y = negotiation_section(page, tract, frame, y, layout.break_even_apart);
-  if (tract.risk) y = risk_section(page, tract, frame, y);
+  layout.sides_apart = !sides_here && has_sides(tract);
+  if (layout.sides_apart) {
+    y += page.wrapped(sides_apart_text(tract, layout.grid_pages), page.body(), frame.left, y,
+                      frame.width) +
+         page.size() * 0.7;
+  } else {
+    if (tract.negotiation) y = negotiation_section(page, tract, frame, y);
+    if (tract.risk) y = risk_section(page, tract, frame, y);
+  }
   double footer_top = footer(page, frame, paper.height);
   footer_top = notes_footnote(page, tract.notes, frame, footer_top);
 
@@ -117,6 +138,27 @@ Fit try_layout(const TractAnalysis& tract, PaperSize paper, std::string_view dat
   }
   layout.chart = layout_tract_chart(shown, area, style, measure);
   return {};
+}
+
+// The page of both sides of the rent and the risk, at the largest type that keeps them
+// above the footer.
+SheetLayout sides_page(const TractAnalysis& tract, PaperSize paper, std::string_view date,
+                       const TextMeasure& measure, double largest, double smallest) {
+  SheetLayout layout;
+  for (double size = largest; size >= smallest; size -= 0.5) {
+    layout = SheetLayout{};
+    layout.body_size = size;
+    layout.page = {0, 0, paper.width, paper.height};
+    Page page(layout, measure, size);
+    const Frame frame{margin, paper.width - 2 * margin};
+    double y = heading(page, tract, date, frame, measure);
+    if (tract.negotiation) y = negotiation_section(page, tract, frame, y);
+    if (tract.risk) y = risk_section(page, tract, frame, y);
+    const double bottom =
+        notes_footnote(page, tract.notes, frame, footer(page, frame, paper.height));
+    if (y - page.size() * 0.7 <= bottom - page.size() * 0.5) break;
+  }
+  return layout;
 }
 
 }  // namespace
@@ -163,32 +205,50 @@ std::vector<SheetLayout> layout_sheet(const TractAnalysis& tract, Paper paper,
                      at_least_3((frame_width + page.column_gap()) / column - 1)};
   };
   const auto [row_cap, column_cap] = caps(grid_smallest);
-  if (grid.price_changes.size() <= row_cap && grid.yield_changes.size() <= column_cap) {
+  const bool grid_may_fit =
+      grid.price_changes.size() <= row_cap && grid.yield_changes.size() <= column_cap;
+  // The whole grid on the first page with everything else, text at 7 points or more.
+  const auto grid_on_first = [&](bool sides_here) {
+    if (!grid_may_fit) return false;
     for (double body = largest; body >= grid_smallest; body -= 0.5) {
-      if (try_layout(tract, size, date, measure, body, layout).chart_fits) return {layout};
+      if (try_layout(tract, size, date, measure, body, layout, sides_here).chart_fits) return true;
     }
-  }
-  // The grid on pages of its own; the chart a line for as many of its yield changes as
-  // the page has columns at its least type.
-  std::vector<SheetLayout> pages{layout};
-  for (SheetLayout& page : grid_pages(tract, size, date, measure, grid_smallest))
-    pages.push_back(std::move(page));
-  SheetLayout& first = pages.front();
-  first.prices_shown.clear();
-  first.yields_shown.clear();
-  first.grid_pages = pages.size() - 1;
-  first.chart_yields =
-      spread(grid.yield_changes.size(), caps(smallest).second, index_of_zero(grid.yield_changes));
-  const auto fitted = [&] {
-    for (double body = largest; body >= smallest; body -= 0.5)
-      if (try_layout(tract, size, date, measure, body, first).chart_fits) return true;
     return false;
   };
-  if (!fitted() && tract.negotiation && !tract.negotiation->break_even.empty()) {
-    first.break_even_apart = true;
-    fitted();
-    pages.push_back(break_even_page(tract, size, date, measure));
+  if (grid_on_first(true)) return {layout};
+  // The grid on pages of its own; the chart a line for as many of its yield changes as
+  // the page has columns at its least type.
+  std::vector<SheetLayout> grid_part = grid_pages(tract, size, date, measure, grid_smallest);
+  SheetLayout first = layout;
+  first.prices_shown.clear();
+  first.yields_shown.clear();
+  first.grid_pages = grid_part.size();
+  first.chart_yields =
+      spread(grid.yield_changes.size(), caps(smallest).second, index_of_zero(grid.yield_changes));
+  const auto grid_apart = [&](bool sides_here) {
+    for (double body = largest; body >= smallest; body -= 0.5) {
+      if (try_layout(tract, size, date, measure, body, first, sides_here).chart_fits) return true;
+    }
+    return false;
+  };
+  std::vector<SheetLayout> pages;
+  if (grid_apart(true) || !has_sides(tract)) {
+    pages.push_back(std::move(first));
+    for (SheetLayout& page : grid_part)
+      pages.push_back(std::move(page));
+    return pages;
   }
+  // Too much for one page even so: both sides of the rent and the risk on a page of
+  // their own at the end, the grid back on the first page where it fits there now.
+  if (grid_on_first(false)) {
+    pages.push_back(std::move(layout));
+  } else {
+    grid_apart(false);
+    pages.push_back(std::move(first));
+    for (SheetLayout& page : grid_part)
+      pages.push_back(std::move(page));
+  }
+  pages.push_back(sides_page(tract, size, date, measure, largest, smallest));
   return pages;
 }
 

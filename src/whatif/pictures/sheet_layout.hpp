@@ -47,18 +47,18 @@ struct SheetLayout {
   // last and no change, where there are more than the chart can tell apart).
   std::size_t grid_pages = 0;
   std::vector<std::size_t> chart_yields;
-  // On a first page that cannot hold each crop's break-even even without the grid: the
-  // rents' break-even changes only, the crops' on a page after the grid's.
-  bool break_even_apart = false;
+  // On a first page too full for both sides of the rent and the risk: they are on a
+  // page of their own, the sheet's last, with the heading and the footer.
+  bool sides_apart = false;
 };
 
 // A tract's sheet: its first page, with the plan, the figures, the grid where it fits
 // with its text at 7 points or more, both sides of the rent, the risk and the chart;
 // where the grid does not fit there, the pages of the grid after it, each with the
 // heading, the changes' labels across its top and down its side, and the footer, the
-// whole grid in them, down the rows then across; and where the first page cannot hold
-// each crop's break-even even then, a page of them last. `date` is written in the
-// heading as it is.
+// whole grid in them, down the rows then across; where even then both sides of the rent
+// and the risk do not fit on the first page, a last page of them. `date` is written in
+// the heading as it is.
 std::vector<SheetLayout> layout_sheet(const TractAnalysis& tract, Paper paper,
                                       std::string_view date, const TextMeasure& measure);
 

@@ -203,8 +203,7 @@ TEST(SummarySheet, RedForAFloorAboveTheBidAsTheCaptionSays) {
 // 3000 x 2.5% + 10 + 5 = 90 met at +3.9% (3.7625 / 0.96875 = +3.88%), wheat at $3.71 or
 // 31.73 bu, barley at $2.25 or 56.03 bu; the flexible rent (82.75 as planned) met at
 // -5.9% where it is 80 + 0.4 x (91.159 - 90) = 80.46, wheat at $3.20 or 27.35, barley
-// at $1.63 or 40.71. Twenty crops leave the first page no room for theirs: the changes
-// there, the crops' on a page of their own.
+// at $1.63 or 40.71. With twenty crops, a row for each crop's price and yield.
 TEST(SheetLayout, EveryRentsBreakEvenAColumnHeadedByItsLease) {
   const auto with_terms = [](const std::string& file, const dialogue::FarmPlan& plan) {
     WhatIf what_if;
@@ -262,28 +261,18 @@ TEST(SheetLayout, EveryRentsBreakEvenAColumnHeadedByItsLease) {
     EXPECT_EQ(row(worked, *label), cells);
   }
 
-  // Twenty crops leave the first page no room for theirs, even with the grid on pages
-  // of its own: the rents' changes there, the crops' on the last page.
+  // Twenty crops: the table wherever both sides of the rent are, every crop's two rows
+  // in it once.
   const dialogue::FarmPlan plan = twenty_crops();
   const std::vector<SheetLayout> pages =
       layout_sheet(with_terms("twenty.txt", plan), Paper::Letter, "2024-05-01", fonts());
-  ASSERT_GE(pages.size(), 3u);
   for (const SheetLayout& page : pages)
     expect_readable(page, "twenty crops");
-  const SheetLayout& first = pages.front();
-  EXPECT_TRUE(first.break_even_apart);
-  EXPECT_TRUE(
-      has_text(first, "Each crop's break-even price and yield is on a page after this one."));
-  for (const char* label : {"price change", "yield change", "rent there"})
-    EXPECT_NE(first_of(first, label), nullptr) << label;
-  EXPECT_EQ(first_of(first, "WHEAT HARD RED WINTER price"), nullptr);
-  const SheetLayout& twenty = pages.back();
-  EXPECT_TRUE(has_text(twenty, "Break-even per crop"));
+  const SheetLayout& twenty = pages.front().sides_apart ? pages.back() : pages.front();
   const Text* head = first_of(twenty, "Break-even");
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(row(twenty, *head),
             (std::vector<std::string>{"Break-even", "fixed", "flexible", "owner's floor"}));
-  EXPECT_EQ(first_of(twenty, "price change"), nullptr);
   // Each crop's two rows once, its name whole or cut at its end ("CORN FOR GRAIN…").
   const auto heads_of = [&](const std::string& name, const std::string& figure) {
     return std::count_if(twenty.texts.begin(), twenty.texts.end(), [&](const Text& t) {
@@ -427,6 +416,70 @@ TEST(SheetLayout, TheRiskTableOnTheSamePage) {
     ASSERT_TRUE(full.chart);
     expect_readable(full, "twenty crops with risk");
     EXPECT_TRUE(has_text(full, "Chance short"));
+  }
+}
+
+// The fullest tract the format allows: twenty crops of 80-byte names, named to 80 bytes
+// too, with every lease and landowner term and the risk, on both papers and with a grid
+// small enough for the first page or too large for it. Every page inside its frame;
+// both sides of the rent and the risk on a last page where the first cannot hold them,
+// the first saying so.
+TEST(SheetLayout, TheFullestTractInsideItsFrame) {
+  dialogue::FarmPlan plan = twenty_crops();
+  for (std::size_t i = 0; i < plan.crops.size(); ++i)
+    plan.crops[i].name =
+        fixtures::crop_name("CROP " + std::to_string(10 + i) + " " + std::string(72, 'W'));
+  WhatIf what_if;
+  LeaseTerms& terms = what_if.leases;
+  terms.asking_rent = 150;
+  terms.flexible = FlexibleLease{100, 300, 30, std::nullopt, std::nullopt, 200, true};
+  terms.crop_share = CropShareLease{40, 30, 5};
+  terms.land_value = 5000;
+  terms.return_rate = 3;
+  terms.property_tax = 30;
+  terms.other_costs = 10;
+  terms.share_of_gross = 30;
+  terms.risk = RiskTerms{20, 10, -0.3, 500, 7};
+  struct Case {
+    const char* name;
+    std::vector<double> changes;
+    Paper paper;
+  };
+  const Case cases[] = {
+      {"7 by 7 on letter", steps(-30, 30, 10), Paper::Letter},
+      {"7 by 7 on A4", steps(-30, 30, 10), Paper::A4},
+      {"13 by 13 on letter", steps(-30, 30, 5), Paper::Letter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    what_if.price_changes = what_if.yield_changes = c.changes;
+    TractAnalysis tract = analyse_tract("full.toml", plan, fixtures::computed(plan), what_if);
+    tract.name = std::string(80, 'N');
+    tract.operator_name = std::string(80, 'O');
+    tract.landowner = std::string(80, 'L');
+    tract.location = std::string(80, 'P');
+    tract.from_tract_file = true;
+    ASSERT_TRUE(tract.negotiation && tract.risk);
+    const std::vector<SheetLayout> pages = layout_sheet(tract, c.paper, "2024-05-01", fonts());
+    for (const SheetLayout& page : pages)
+      expect_readable(page, c.name);
+
+    const SheetLayout& first = pages.front();
+    ASSERT_TRUE(first.sides_apart);
+    EXPECT_TRUE(has_text(first, first.grid_pages > 0
+                                    ? "Both sides of the rent and the risk are on the page after "
+                                      "the grid's."
+                                    : "Both sides of the rent and the risk are on the page after "
+                                      "this one."));
+    EXPECT_EQ(pages.size(), first.grid_pages + 2);
+    EXPECT_EQ(first.grid_pages > 0, c.changes.size() > 7);
+    EXPECT_FALSE(has_text(first, "Both sides of the rent"));
+    EXPECT_FALSE(has_text(first, "Chance short"));
+    const SheetLayout& last = pages.back();
+    EXPECT_GE(last.body_size, 6);
+    for (const char* text :
+         {"Both sides of the rent", "Break-even", "price change", "Chance short", "crop share"})
+      EXPECT_TRUE(has_text(last, text)) << text;
   }
 }
 

@@ -132,16 +132,9 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
                                       const SheetLayout& layout, const Frame& frame, double y);
 
 // Both sides of the rent: the statements and the terms, then the rent methods table
-// with every rent's break-even beside or under it: its changes and each crop's price
-// and yield, or, where `crops_apart`, its changes and a line saying where the crops'
-// are.
-double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y,
-                           bool crops_apart);
-
-// The page of each crop's break-even price and yield under every rent, for a first page
-// that cannot hold them: the heading, a caption, the table in parts, the footer.
-SheetLayout break_even_page(const TractAnalysis& tract, PaperSize paper, std::string_view date,
-                            const TextMeasure& measure);
+// with every rent's break-even beside or under it: a column per rent with its price
+// and yield changes, the rent there and each crop's price and yield.
+double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y);
 
 // The risk in short: what the draws assumed, the bid over them, and a row per lease.
 double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y);

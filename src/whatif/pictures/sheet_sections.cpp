@@ -372,17 +372,12 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
 
 namespace {
 
-// Every rent's break-even in one table, a column per rent: all its rows, its changes
-// alone or its crops alone; at `x`, `y` where it fits there (beside what ends at
-// `bottom`), else at the frame's left under `bottom`. Returns the bottom of it all.
-enum class BreakEvenRows { All, Changes, Crops };
-constexpr std::size_t change_rows = 4;  // the head, the two changes and the rent there
-double break_even_table(Page& page, const TractAnalysis& tract, const Frame& frame,
-                        BreakEvenRows which, double x, double y, double bottom) {
+// Every rent's break-even in one table, a column per rent: at `x`, `y` where it fits
+// there (beside what ends at `bottom`), else at the frame's left under `bottom`.
+// Returns the bottom of it all.
+double break_even_table(Page& page, const TractAnalysis& tract, const Frame& frame, double x,
+                        double y, double bottom) {
   std::vector<Row> rows = text_rows(break_even_summary_rows(*tract.negotiation, tract.plan));
-  if (which == BreakEvenRows::Changes) rows.resize(change_rows);
-  if (which == BreakEvenRows::Crops)
-    rows.erase(rows.begin() + 1, rows.begin() + static_cast<std::ptrdiff_t>(change_rows));
   // A crop's long name cut, as the plan's table cuts it, before " price" or " yield".
   const double first_most = frame.width * 0.35;
   for (Row& row : rows) {
@@ -406,8 +401,7 @@ double break_even_table(Page& page, const TractAnalysis& tract, const Frame& fra
 
 }  // namespace
 
-double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y,
-                           bool crops_apart) {
+double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
   const Negotiation& n = *tract.negotiation;
   const double left = frame.left;
   page.text("Both sides of the rent", page.bold(1.15), left, y);
@@ -423,37 +417,10 @@ double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& 
   const double methods_width =
       Page::table_width(page.column_widths(methods, frame.width), page.column_gap());
   const double row_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
-  // Every rent's break-even after the rent methods, beside them where it fits; each
-  // crop's on a page of its own where this one cannot hold them.
-  const double bottom = break_even_table(page, tract, frame,
-                                         crops_apart ? BreakEvenRows::Changes : BreakEvenRows::All,
-                                         left + methods_width + page.size() * 2, y, row_bottom);
-  if (!crops_apart || n.break_even.empty()) return bottom + page.size() * 0.7;
-  return bottom + page.size() * 0.3 +
-         page.wrapped("Each crop's break-even price and yield is on a page after this one.",
-                      page.body(), left, bottom + page.size() * 0.3, frame.width, muted) +
+  // Every rent's break-even after the rent methods, beside them where it fits.
+  return break_even_table(page, tract, frame, left + methods_width + page.size() * 2, y,
+                          row_bottom) +
          page.size() * 0.7;
-}
-
-SheetLayout break_even_page(const TractAnalysis& tract, PaperSize paper, std::string_view date,
-                            const TextMeasure& measure) {
-  const Frame frame{margin, paper.width - 2 * margin};
-  SheetLayout layout;
-  for (double size = 9; size >= 6; size -= 0.5) {
-    layout = SheetLayout{};
-    layout.page = {0, 0, paper.width, paper.height};
-    layout.body_size = size;
-    Page page(layout, measure, size);
-    double y = heading(page, tract, date, frame, measure);
-    y += page.caption("Break-even per crop",
-                      "The least price, or yield, of one crop at which the bid covers each "
-                      "rent, the other crops unchanged.",
-                      frame.left, y, frame.width);
-    const double bottom =
-        break_even_table(page, tract, frame, BreakEvenRows::Crops, frame.left, y, y);
-    if (bottom <= footer(page, frame, paper.height) - page.size()) break;
-  }
-  return layout;
 }
 
 double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
