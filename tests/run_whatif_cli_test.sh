@@ -251,8 +251,8 @@ for paper in letter a4; do
   grep -qF '58.61' <<< "$text" && grep -qF '27.63' <<< "$text" ||
     { echo "lease-$paper.pdf: the crop share's figures are missing"; failed=1; }
 done
-# The summary page, then each tract's sheet as it stands alone (four crops and every
-# rent's break-even leave the four-crop tract's grid no room on its first page).
+# The summary page, then each tract's sheet as it stands alone, however many pages
+# each takes.
 "$program" "${terms[@]}" --compare --sheet summary.pdf worked.txt four.txt > /dev/null
 "$program" "${terms[@]}" --sheet four.pdf four.txt > /dev/null
 pages() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
