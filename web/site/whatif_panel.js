@@ -450,16 +450,14 @@
       if (banded) headings.push('Inside the band');
       section.append(table('whatif-rent-methods', null, headings, rows));
     }
-    // One table per rent and the floor, side by side where they fit.
-    const breakEvens = htmlElement('div', {class: 'break-evens'});
     for (const against of n.break_even_by_rent) {
       const rows = against.crops.map((crop) => [crop.crop, crop.price ? crop.price.text : 'none in range',
                                                crop.yield ? crop.yield.text : 'none in range']);
-      breakEvens.append(table(`whatif-break-even-${against.lease}`,
-                              `${against.heading}, per crop (the other crops unchanged)`,
-                              ['Crop', 'Price ($/unit)', 'Yield (units/acre)'], rows));
+      section.append(table(`whatif-break-even-${against.lease}`,
+                           `Break-even per crop against the ${against.label.toLowerCase()} of ${against.rent.text}` +
+                           ' (the other crops unchanged)',
+                           ['Crop', 'Price ($/unit)', 'Yield (units/acre)'], rows));
     }
-    if (n.break_even_by_rent.length > 0) section.append(breakEvens);
     return section;
   }
 
