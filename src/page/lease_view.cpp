@@ -16,11 +16,17 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json money(double value) {
-  return {{"value", value}, {"text", whatif::cents_text(value)}};
+  return money_view(value);
 }
 
 Json optional_money(const std::optional<double>& value) {
   return value ? money(*value) : Json(nullptr);
+}
+
+// A quantity that is no money (a crop's yield in its units), to two decimals.
+Json optional_amount(const std::optional<double>& value) {
+  if (!value) return nullptr;
+  return {{"value", *value}, {"text", whatif::cents_text(*value)}};
 }
 
 // A percent to two decimals, its sign kept: "2.35%", "-0.04%"; `value` as computed.
@@ -33,12 +39,13 @@ Json percent(double value) {
 
 // A number of the writers' JSON beside its text, by the member's name: the returns on
 // the land's value and the chance of a short rent as percents, the rest as money.
-Json figure(std::string_view member, double value) {
+Json figure(std::string_view member, double value, whatif::DollarSign sign) {
   if (member.ends_with("_pct")) return percent(value);
   if (member.ends_with("_change"))
     return {{"value", value}, {"text", whatif::break_even_text(value)}};
   if (member == "probability_short") return percent(value, value * 100);
-  return money(value);
+  if (member == "yield") return optional_amount(value);
+  return money_view(value, sign);
 }
 
 std::string_view label_of(std::string_view key) {
@@ -50,19 +57,20 @@ std::string_view label_of(std::string_view key) {
 
 // `value` of the writers' JSON decorated for display: each number in it as
 // {"value", "text"} (figure), each "lease" followed by its "label"; `member` names it
-// (an array's elements go by the array's name).
-Json decorated(const Json& value, std::string_view member = {}) {
-  if (value.is_number()) return figure(member, value.get<double>());
+// (an array's elements go by the array's name); money with or without its dollar sign.
+Json decorated(const Json& value, std::string_view member = {},
+               whatif::DollarSign sign = whatif::DollarSign::Shown) {
+  if (value.is_number()) return figure(member, value.get<double>(), sign);
   if (value.is_array()) {
     Json list = Json::array();
     for (const Json& element : value)
-      list.push_back(decorated(element, member));
+      list.push_back(decorated(element, member, sign));
     return list;
   }
   if (!value.is_object()) return value;
   Json object = Json::object();
   for (const auto& [name, part] : value.items()) {
-    object[name] = decorated(part, name);
+    object[name] = decorated(part, name, sign);
     if (name == "lease") object["label"] = label_of(part.get<std::string>());
   }
   return object;
@@ -104,6 +112,10 @@ std::optional<double> read_amount(std::string_view text, std::string_view field,
 }
 
 }  // namespace
+
+Json money_view(double value, whatif::DollarSign sign) {
+  return {{"value", value}, {"text", whatif::money_text(value, sign)}};
+}
 
 whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::LeaseTerms& given,
                                      Json& errors) {
@@ -246,7 +258,7 @@ Json negotiation_view(const whatif::TractAnalysis& tract) {
     for (const whatif::CropBreakEven& crop : against.crops)
       crops.push_back({{"crop", whatif::trimmed_crop_name(tract.plan.crops[crop.crop])},
                        {"price", optional_money(crop.price)},
-                       {"yield", optional_money(crop.yield)}});
+                       {"yield", optional_amount(crop.yield)}});
     break_even.push_back({{"lease", against.line().key},
                           {"label", against.line().title},
                           {"heading", whatif::break_even_heading(against)},
@@ -259,8 +271,9 @@ Json negotiation_view(const whatif::TractAnalysis& tract) {
 
 Json risk_view(const whatif::RiskFigures& figures) {
   Json view = whatif::risk_json(figures);
-  for (const char* part : {"bid", "leases"})
-    view[part] = decorated(view[part]);
+  view["bid"] = decorated(view["bid"]);
+  // The leases' table is a phone's width at five columns: its heading gives the unit.
+  view["leases"] = decorated(view["leases"], {}, whatif::DollarSign::InHeading);
   return view;
 }
 

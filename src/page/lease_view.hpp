@@ -11,6 +11,7 @@
 
 #include "whatif/analysis/analysis.hpp"
 #include "whatif/analysis/leases.hpp"
+#include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/risk.hpp"
 
 namespace acrewise::page {
@@ -18,6 +19,11 @@ namespace acrewise::page {
 // The page runs at most this many risk draws unless the user asks for more: the risk
 // measure keeps 8 bytes per draw for each figure it sorts, all in the page's memory.
 inline constexpr std::uint64_t page_draws = 100'000;
+
+// A money figure beside its text as the text output writes it: {"value", "text":
+// "$11,254.25", "-$34.02"}, without the dollar sign in a table whose heading gives it.
+nlohmann::ordered_json money_view(double value,
+                                  whatif::DollarSign sign = whatif::DollarSign::Shown);
 
 // The lease fields as typed, each empty when not given: the flexible lease, the crop
 // share and the risk terms as --flexible, --crop-share and --risk take them, and the
@@ -50,8 +56,9 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::Le
 nlohmann::ordered_json terms_view(const whatif::LeaseTerms& terms, const LeaseFields& fields);
 
 // Both sides of the rent as the analysis made them: the JSON output's "negotiation"
-// (writers/json_values.hpp), each number as {"value", "text"} (two decimals, and for
-// the returns on the land's value a percent, each with its sign), with "floor_above_bid",
+// (writers/json_values.hpp), each number as {"value", "text"} (money as money_view
+// writes it, a crop's yield to two decimals, and for the returns on the land's value
+// a percent, each with its sign), with "floor_above_bid",
 // "methods" (one per rent: "lease", "label", "rent", "margin", "inside_band", and for
 // the flexible lease "binds") and "break_even_by_rent" (per rent given and the owner's
 // floor: "lease", "label", "heading" as the text output heads it, "rent", "crops"),
@@ -60,7 +67,8 @@ nlohmann::ordered_json terms_view(const whatif::LeaseTerms& terms, const LeaseFi
 nlohmann::ordered_json negotiation_view(const whatif::TractAnalysis& tract);
 
 // The risk figures as the JSON output has them ("terms", "bid", "leases"), each figure
-// as {"value", "text"}, each lease with its "label".
+// as {"value", "text"}, each lease with its "label"; the leases' money without its
+// dollar sign, which the table's heading gives.
 nlohmann::ordered_json risk_view(const whatif::RiskFigures& figures);
 
 }  // namespace acrewise::page

@@ -150,9 +150,9 @@ TEST(NegotiationView, TheAnalysisFiguresWithTheirTexts) {
   ASSERT_TRUE(tract.negotiation);
   const Json view = negotiation_view(tract);
   EXPECT_EQ(view["bid_per_acre"]["value"], tract.negotiation->bid_per_acre);
-  EXPECT_EQ(view["bid_per_acre"]["text"], "86.24");
-  EXPECT_EQ(view["floor_per_acre"]["text"], "205.00");
-  EXPECT_EQ(view["band_per_acre"]["text"], "-118.76");
+  EXPECT_EQ(view["bid_per_acre"]["text"], "$86.24");
+  EXPECT_EQ(view["floor_per_acre"]["text"], "$205.00");
+  EXPECT_EQ(view["band_per_acre"]["text"], "-$118.76");
   EXPECT_EQ(view["floor_above_bid"], true);
   // 86.2375 / 9000 = 0.9582%; less the tax, 61.2375 / 9000 = 0.6804%.
   EXPECT_EQ(view["gross_return_on_value_pct"]["text"], "0.96%");
@@ -160,12 +160,12 @@ TEST(NegotiationView, TheAnalysisFiguresWithTheirTexts) {
   ASSERT_EQ(view["methods"].size(), 1u);
   EXPECT_EQ(view["methods"][0]["lease"], "fixed");
   EXPECT_EQ(view["methods"][0]["label"], "Fixed cash rent");
-  EXPECT_EQ(view["methods"][0]["margin"]["text"], "-3.76");
+  EXPECT_EQ(view["methods"][0]["margin"]["text"], "-$3.76");
   EXPECT_EQ(view["methods"][0]["inside_band"], false);
   // Against the fixed rent and the owner's floor, each crop's break-even price and
   // yield, as the JSON output's, headed as the text heads them.
   ASSERT_EQ(view["break_even_by_rent"].size(), 2u);
-  EXPECT_EQ(view["break_even_by_rent"][0]["rent"]["text"], "90.00");
+  EXPECT_EQ(view["break_even_by_rent"][0]["rent"]["text"], "$90.00");
   EXPECT_EQ(view["break_even_by_rent"][0]["heading"],
             "Break-even under the fixed rent of $90.00 per acre");
   EXPECT_EQ(view["break_even_by_rent"][1]["lease"], "floor");
@@ -177,6 +177,14 @@ TEST(NegotiationView, TheAnalysisFiguresWithTheirTexts) {
   EXPECT_EQ(view["break_even"][0]["crops"][0]["crop"], "WHEAT");
   EXPECT_EQ(view["break_even"][0]["crops"][0]["price"]["value"],
             tract.negotiation->break_even.front().crops[0].price.value());
+  // A price is money, a yield is bushels: no dollar sign on it.
+  const whatif::CropBreakEven& wheat = tract.negotiation->break_even.front().crops[0];
+  EXPECT_EQ(view["break_even"][0]["crops"][0]["price"]["text"],
+            whatif::money_text(wheat.price.value()));
+  EXPECT_EQ(view["break_even"][0]["crops"][0]["yield"]["text"],
+            whatif::cents_text(wheat.yield.value()));
+  EXPECT_EQ(view["break_even_by_rent"][0]["crops"][0]["yield"]["text"],
+            whatif::cents_text(wheat.yield.value()));
 }
 
 // A return on the land's value to two decimals with its sign: the tax above the bid
@@ -203,8 +211,8 @@ TEST(NegotiationView, ReturnsOnTheLandsValueToTwoDecimalsWithTheirSign) {
 // no floor, no method.
 TEST(NegotiationView, WithoutTermsTheBidAndRevenueAlone) {
   const Json view = negotiation_view(worked_with({}));
-  EXPECT_EQ(view["bid_per_acre"]["text"], "86.24");
-  EXPECT_EQ(view["revenue_per_acre"]["text"], "96.88");  // 15500 / 160 = 96.875
+  EXPECT_EQ(view["bid_per_acre"]["text"], "$86.24");
+  EXPECT_EQ(view["revenue_per_acre"]["text"], "$96.88");  // 15500 / 160 = 96.875
   EXPECT_FALSE(view.contains("floor_per_acre"));
   EXPECT_TRUE(view["methods"].empty());
   EXPECT_EQ(view["floor_above_bid"], false);
@@ -228,7 +236,9 @@ TEST(RiskView, TheAnalysisFiguresWithTheirTexts) {
   const double short_of_bid = tract.risk->leases[0].probability_short;
   EXPECT_EQ(lease["probability_short"]["value"], short_of_bid);
   EXPECT_EQ(lease["probability_short"]["text"], whatif::tick_text(short_of_bid * 100, 2) + "%");
-  EXPECT_EQ(lease["mean_margin"]["text"], whatif::cents_text(tract.risk->leases[0].mean_margin));
+  EXPECT_EQ(lease["mean_margin"]["text"],
+            whatif::money_text(tract.risk->leases[0].mean_margin, whatif::DollarSign::InHeading));
+  EXPECT_EQ(view["bid"]["mean"]["text"], whatif::money_text(tract.risk->bid.mean));
 }
 
 }  // namespace

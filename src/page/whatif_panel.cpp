@@ -26,14 +26,10 @@ namespace acrewise::page {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using whatif::cents_text;
 using whatif::change_text;
 using whatif::LeaseKind;
 
-// The figure for the chart and its text for the reader.
-Json money(double value) {
-  return {{"value", value}, {"text", cents_text(value)}};
-}
+using whatif::DollarSign;
 
 // A break-even change, a multiple of 0.1 percent: always to one decimal.
 Json change(const std::optional<double>& value) {
@@ -87,6 +83,7 @@ constexpr std::array<FieldName, 12> field_names{{
 
 // The plan's acres and crops, as the figures' assumptions.
 Json plan_view(const dialogue::FarmPlan& plan, const std::vector<std::string>& units) {
+  using whatif::plan_money_text;
   using whatif::plan_value_text;
   Json crops = Json::array();
   for (std::int16_t i = 0; i < plan.crop_count; ++i) {
@@ -97,9 +94,9 @@ Json plan_view(const dialogue::FarmPlan& plan, const std::vector<std::string>& u
          {"acres", plan_value_text(crop.acres)},
          {"yield", plan_value_text(crop.yield_per_acre)},
          {"unit", index < units.size() ? units[index] : std::string(whatif::usual_unit(crop.kind))},
-         {"price", plan_value_text(crop.sale_price)},
-         {"cash_costs", plan_value_text(crop.cash_cost_per_acre)},
-         {"payments", plan_value_text(crop.payments)}});
+         {"price", plan_money_text(crop.sale_price, DollarSign::InHeading)},
+         {"cash_costs", plan_money_text(crop.cash_cost_per_acre, DollarSign::InHeading)},
+         {"payments", plan_money_text(crop.payments, DollarSign::InHeading)}});
   }
   return {{"acres", plan_value_text(plan.total_acres)},
           {"fallow_acres", plan_value_text(plan.fallow_acres)},
@@ -221,7 +218,8 @@ void grid_view(const whatif::TractAnalysis& tract, std::string_view key, Json& o
         row.push_back(nullptr);
         continue;
       }
-      Json value = money(*figure);
+      // The grid's heading gives its unit, as the sheet's does.
+      Json value = money_view(*figure, DollarSign::InHeading);
       if (short_at(tract, *shown, cell, *figure)) value["short"] = true;
       row.push_back(std::move(value));
     }
@@ -238,19 +236,19 @@ Json view(const whatif::TractAnalysis& tract, std::string_view grid) {
                  {"prices", changes(tract.grid.price_changes)},
                  {"yields", changes(tract.grid.yield_changes)}};
   grid_view(tract, grid, object);
-  object["bid_per_acre"] = money(tract.result.max_rent_bid_per_acre);
+  object["bid_per_acre"] = money_view(tract.result.max_rent_bid_per_acre);
   if (tract.asking_rent) {
     const whatif::AskingRent& a = *tract.asking_rent;
-    object["asking_rent"] = {{"rent_per_acre", money(a.rent_per_acre)},
-                             {"margin_per_acre", money(a.margin_per_acre)},
+    object["asking_rent"] = {{"rent_per_acre", money_view(a.rent_per_acre)},
+                             {"margin_per_acre", money_view(a.margin_per_acre)},
                              {"price_change", change(a.price_change)},
                              {"yield_change", change(a.yield_change)}};
   }
   if (tract.cushion) {
     const whatif::Cushion& c = *tract.cushion;
     object["cushion"] = {{"percent", c.percent},
-                         {"max_rent_bid", money(c.max_rent_bid)},
-                         {"max_rent_bid_per_acre", money(c.max_rent_bid_per_acre)}};
+                         {"max_rent_bid", money_view(c.max_rent_bid)},
+                         {"max_rent_bid_per_acre", money_view(c.max_rent_bid_per_acre)}};
   }
   return object;
 }

@@ -83,11 +83,13 @@ enum class PanelOutput {
 // null where a rent is not given, and "short" true where the cell is red),
 // "bid_per_acre", "asking_rent" and
 // "cushion" (where asked), "negotiation" and "risk" (lease_view.hpp; risk where its
-// terms are given), each figure beside its text: two decimals, rounded half up as the
-// report rounds them, '-' before a negative one. For answers, "answer_check" holds the
-// findings of acrewise-whatif --check for the answers so far, each {"line", "kind",
-// "message"}; "to_tract" the reasons the figures cannot be written as a tract file
-// (none: they can): a loaded tract's names and plan, or the answers' plan as
+// terms are given), each figure beside its text: money as the text output writes it,
+// to the cent rounded half up as the report rounds it, with its dollar sign and the
+// thousands set apart ("$11,254.25", "-$34.02"), the grid's cells and the plan's prices
+// and costs without the dollar sign, which their headings give. For answers, "answer_check" holds
+// the findings of acrewise-whatif --check for the answers so far, each {"line", "kind", "message"};
+// "to_tract" the reasons the figures cannot be written as a tract file (none: they can): a loaded
+// tract's names and plan, or the answers' plan as
 // --to-tract writes it, with the terms in use. With the figures, "charts" are the charts of
 // acrewise-whatif --chart (tract_charts in panel_pictures.hpp) laid out at the fields' chart width,
 // their text measured by `measure`. CSV, JSON, the tract file and the sheet are written only when

@@ -201,6 +201,28 @@ nlohmann::json worked_view(std::string_view grid, double width = 640, std::strin
   return nlohmann::json::parse(out);
 }
 
+// Money reads as in the text output: the worked example's bid of 13,798.00 less a
+// cushion of 10% of its gross returns of 25,437.50 is 11,254.25, 70.34 an acre
+// (11,254.25 / 160 = 70.339); a margin under the asking rent of 90 is -3.76. The grid's
+// cells and the plan's prices and costs leave the dollar sign to their headings.
+TEST(PanelView, MoneyWithItsDollarSignAndThousands) {
+  static const std::string answers =
+      test_support::read_file(std::filesystem::path(ACREWISE_TRANSCRIPTS) / "example_worked.in");
+  const PanelFields fields{"0", "0", "10", {.asking_rent = "90"}};
+  std::string out;
+  ASSERT_TRUE(panel_output({answers, "worked.txt"}, fields, PanelOutput::View, fonts(), out));
+  const nlohmann::json view = nlohmann::json::parse(out);
+  for (const char* member : {"cushion", "bid_per_acre", "asking_rent", "grid", "plan"})
+    ASSERT_TRUE(view.contains(member)) << member << " in " << out;
+  EXPECT_EQ(view["cushion"]["max_rent_bid"]["text"], "$11,254.25");
+  EXPECT_EQ(view["cushion"]["max_rent_bid_per_acre"]["text"], "$70.34");
+  EXPECT_EQ(view["bid_per_acre"]["text"], "$86.24");
+  EXPECT_EQ(view["asking_rent"]["margin_per_acre"]["text"], "-$3.76");
+  EXPECT_EQ(view["asking_rent"]["rent_per_acre"]["text"], "$90.00");
+  EXPECT_EQ(view["grid"][0][0]["text"], "86.24");
+  EXPECT_EQ(view["plan"]["crops"][0]["price"], "3.50");
+}
+
 // The grids the figures have: the bid's, each moving rent's, each lease's margin, in
 // the command's order; each cell the analysis's figure, red where the tenant is short.
 TEST(PanelGrids, EveryGridOfTheFiguresByItsKey) {

@@ -143,6 +143,11 @@ function recordedBy(t, input) {
 const settled = (page) => page.waitForFunction(() => document.getElementById('whatif').dataset.state !== 'pending');
 
 // Types `value` into a what-if field, as page.fill does, and waits for the panel to follow.
+// Money as a person reads it, the sign before the dollar sign: "-$1,234.50".
+function dollars(value) {
+  return `${value < 0 ? '-' : ''}$${Math.abs(value).toFixed(2).replace(/\B(?=(\d{3})+\.)/g, ',')}`;
+}
+
 async function fillField(page, selector, value) {
   await page.fill(selector, value);
   await settled(page);
@@ -261,7 +266,7 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
           .max_rent_bid_per_acre.toFixed(2))]));
   // The base case is the report's own figure.
   assert.equal(grid.rows[3][4], '86.24');
-  assert.match(await page.textContent('#whatif-findings'), /Bid per acre at the last computation\s*86\.24/);
+  assert.match(await page.textContent('#whatif-findings'), /Bid per acre at the last computation\s*\$86\.24/);
 
   // Other changes, an asking rent above the bid and a cushion: the findings, the chart's
   // lines, and the downloads byte for byte as the command writes them.
@@ -273,12 +278,14 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
   const asked = JSON.parse(whatifOutput(name, [...options, '--format', 'json']))[0];
   assert.deepEqual((await shownGrid(page)).yields, ['-10', '0', '+10']);
   const findings = await page.textContent('#whatif-findings');
-  for (const figure of [asked.asking_rent.margin_per_acre.toFixed(2), `+${asked.asking_rent.price_change.toFixed(1)}%`,
-                        `+${asked.asking_rent.yield_change.toFixed(1)}%`, asked.cushion.max_rent_bid.toFixed(2),
-                        asked.cushion.max_rent_bid_per_acre.toFixed(2)]) {
+  for (const figure of [dollars(asked.asking_rent.margin_per_acre), `+${asked.asking_rent.price_change.toFixed(1)}%`,
+                        `+${asked.asking_rent.yield_change.toFixed(1)}%`, dollars(asked.cushion.max_rent_bid),
+                        dollars(asked.cushion.max_rent_bid_per_acre)]) {
     assert.ok(findings.includes(figure), `${figure} in ${findings}`);
   }
-  assert.ok(asked.asking_rent.margin_per_acre < 0 && findings.includes('-8.76'), findings);
+  // The cushion's bid as the text output writes money: 13,798.00 less 10% of 25,437.50.
+  assert.ok(findings.includes('$11,254.25'), findings);
+  assert.ok(asked.asking_rent.margin_per_acre < 0 && findings.includes('-$8.76'), findings);
   assert.equal(await page.locator('#whatif .chart polyline').count(), 3);
   assert.equal(await page.locator('#whatif .chart .break-even').count(), 0,
                'the break-even price change lies outside the prices drawn');
@@ -634,8 +641,9 @@ test('the largest grid allowed, 1,000 price changes by 200 yield changes, shows 
 
   const json = JSON.parse(whatifOutput(name, [`--prices=${prices}`, `--yields=${yields}`, '--format', 'json']))[0];
   assert.equal(json.grid.length, 1000 * 200);
-  // To the cent, as the report shows them: a zero reached from below has no sign.
-  const cents = (value) => value.toFixed(2).replace(/^-(0\.00)$/, '$1');
+  // To the cent, as the report shows them, the thousands set apart (the dollar sign is
+  // the grid's heading's): a zero reached from below has no sign.
+  const cents = (value) => value.toFixed(2).replace(/^-(0\.00)$/, '$1').replace(/\B(?=(\d{3})+\.)/g, ',');
   const bids = new Map(json.grid.map((cell) => [`${cell.price_change} ${cell.yield_change}`,
                                                 cents(cell.max_rent_bid_per_acre)]));
   const changes = (from, to, step) => Array.from({length: (to - from) / step + 1}, (_, i) => from + i * step);
@@ -708,7 +716,7 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
   // An asking rent between the bids: red where the command's bid is below it, and only
   // there (at the base bid's own figure to the cent, its exact value decides); the legend
   // in the same red.
-  for (const [rent, words] of [['60', '60.00'], ['86.24', '86.24']]) {
+  for (const [rent, words] of [['60', '$60.00'], ['86.24', '$86.24']]) {
     await fillField(page, '#whatif-asking-rent', rent);
     json = command([`--asking-rent=${rent}`]);
     shown = await cells();
@@ -723,7 +731,7 @@ test('red is a bid below the asking rent and nothing else, and the legend says s
   await fillField(page, '#whatif-asking-rent', '95');
   const margin = await page.$eval('#whatif-findings dd:nth-of-type(2)',
                                   (item) => ({text: item.textContent, colour: getComputedStyle(item).color}));
-  assert.deepEqual(margin, {text: '-8.76', colour: red});
+  assert.deepEqual(margin, {text: '-$8.76', colour: red});
   const bid = await page.$eval('#whatif-findings dd', (item) => getComputedStyle(item).color);
   assert.notEqual(bid, red);
 
@@ -825,18 +833,18 @@ test('a tract file loaded by the button or dropped shows its names and the nativ
       // Worked by hand: the bid of the example, the floor 11549 x 2.35% + 30, the
       // flexible rent 200 + 30% of (825.25 - 700), the crop share's
       // (50% of 264,080 - 50% of 163,200) / 320.
-      assert.equal(view.bid_per_acre.text, '215.98');
+      assert.equal(view.bid_per_acre.text, '$215.98');
       const n = view.negotiation;
-      assert.equal(n.revenue_per_acre.text, '825.25');
-      assert.equal(n.floor_per_acre.text, '301.40');
-      assert.equal(n.band_per_acre.text, '-85.42');
+      assert.equal(n.revenue_per_acre.text, '$825.25');
+      assert.equal(n.floor_per_acre.text, '$301.40');
+      assert.equal(n.band_per_acre.text, '-$85.42');
       assert.equal(n.floor_above_bid, true);
       assert.match(await page.textContent('#whatif-negotiation'), /no rent satisfies both/);
       assert.deepEqual((await tableTexts(page, 'whatif-rent-methods')).slice(1), [
-        ['Fixed cash rent', '250.00', '-34.02', 'no'],
-        ['Flexible lease (the bonus sets it)', '237.58', '-21.59', 'no'],
-        ['Share of gross', '247.58', '-31.59', 'no'],
-        ['Crop share, cash equivalent', '157.63', '58.36', 'no'],
+        ['Fixed cash rent', '$250.00', '-$34.02', 'no'],
+        ['Flexible lease (the bonus sets it)', '$237.58', '-$21.59', 'no'],
+        ['Share of gross', '$247.58', '-$31.59', 'no'],
+        ['Crop share, cash equivalent', '$157.63', '$58.36', 'no'],
       ]);
       assert.deepEqual(view.risk.terms, {price_sd: 20, yield_sd: 12, correlation: -0.3, draws: 10000, seed: 7});
       const shownRisk = await tableTexts(page, 'whatif-risk-leases');
@@ -936,9 +944,9 @@ test("a tract file's own terms are its figures' until a field gives its own", as
   const view = await pageView(page);
   const methods = (v) => Object.fromEntries(v.negotiation.methods.map((m) => [m.lease, m.rent.text]));
   // Worked by hand: the floor 11549 x 2.35%, the flexible rent 200 + 30% of (825.25 - 700).
-  assert.deepEqual(methods(view), {fixed: '240.00', flexible: '237.58'});
-  assert.equal(view.negotiation.floor_per_acre.text, '271.40');
-  assert.equal(view.asking_rent.rent_per_acre.text, '240.00');  // the grid's red as well
+  assert.deepEqual(methods(view), {fixed: '$240.00', flexible: '$237.58'});
+  assert.equal(view.negotiation.floor_per_acre.text, '$271.40');
+  assert.equal(view.asking_rent.rent_per_acre.text, '$240.00');  // the grid's red as well
   assert.deepEqual(view.negotiation, nativeView(work, 'leased.toml', {}).negotiation);
   assert.match(await page.textContent('#whatif-negotiation .terms'),
                /asking rent 240 \(tract file\).*flexible base=200,trigger=700,bonus=30 \(tract file\)/);
@@ -946,8 +954,8 @@ test("a tract file's own terms are its figures' until a field gives its own", as
   // A field takes the place of the file's term, the others stay.
   await fillTerms(page, {asking_rent: '230', return_rate: '3'});
   const edited = await pageView(page);
-  assert.deepEqual(methods(edited), {fixed: '230.00', flexible: '237.58'});
-  assert.equal(edited.negotiation.floor_per_acre.text, '346.47');
+  assert.deepEqual(methods(edited), {fixed: '$230.00', flexible: '$237.58'});
+  assert.equal(edited.negotiation.floor_per_acre.text, '$346.47');
   assert.match(await page.textContent('#whatif-negotiation .terms'), /asking rent 230;.*return rate 3%/);
   assert.equal(await page.getAttribute('#whatif-asking-rent', 'placeholder'), '');
   assert.deepEqual(edited.negotiation,
@@ -1256,6 +1264,35 @@ test('on a phone every chart is there, laid out at the width shown, its text 11 
   }
 });
 
+// The least target a finger is given (WCAG 2.2, 2.5.8), in CSS pixels; a link within a
+// sentence is exempt.
+const leastTarget = 24;
+
+test('on a phone every control is big enough to touch', async (t) => {
+  const page = await openPage(t, phone);
+  await driver.waitForRead(page, 0);
+  await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
+  await fillTerms(page, allTerms);
+  const small = await page.evaluate((least) => {
+    const controls = document.querySelectorAll('a, button, input, select, textarea, summary, [role=tab]');
+    return Array.from(controls).filter((control) => {
+      if (!control.checkVisibility({checkOpacity: true, checkVisibilityCSS: true})) return false;
+      if (control.closest('.visually-hidden')) return false;
+      if (control.localName === 'a' && control.parentElement.textContent.trim() !== control.textContent.trim()) {
+        return false;  // within a sentence
+      }
+      // A control inside its label is touched by the label too.
+      const boxes = [control, control.closest('label')].filter(Boolean).map((e) => e.getBoundingClientRect());
+      return Math.max(...boxes.map((box) => box.width)) < least || Math.max(...boxes.map((box) => box.height)) < least;
+    }).map((control) => {
+      const box = control.getBoundingClientRect();
+      return `${control.localName}#${control.id} "${control.textContent.trim().slice(0, 30)}" ` +
+             `${Math.round(box.width)} x ${Math.round(box.height)}`;
+    });
+  }, leastTarget);
+  assert.deepEqual(small, []);
+});
+
 test('every transcript replayed in the conversation view gives the program\'s output', async (t) => {
   const page = await openPage(t);
   await driver.waitForRead(page, 0);
@@ -1355,7 +1392,7 @@ test('a screen reader hears the question, is asked with it, and hears the bid', 
   // The summary, said once the figures are still, in the page's own words.
   await page.waitForFunction(() => document.getElementById('summary-said').textContent !== '');
   tree = await accessibilityTree(page);
-  assert.ok(tree.some((node) => node.live === 'polite' && node.name === 'Maximum bid 86.24 $/acre.'), 'the summary');
+  assert.ok(tree.some((node) => node.live === 'polite' && node.name === 'Maximum bid $86.24 per acre.'), 'the summary');
   assert.ok(!tree.some((node) => node.live !== null && node.name.includes('Price changes')), 'no field is live');
 });
 
@@ -1367,10 +1404,10 @@ test('the summary holds the bid and the verdict above the fold, said once per ch
   await fillTerms(page, {asking_rent: '95', land_value: '3000', return_rate: '2'});
   // Worked by hand: the floor 3000 x 2%, below the bid of 86.24; the margin 86.24 - 95.
   assert.equal(await page.textContent('#summary-text'),
-               "Maximum bid 86.24 $/acre; asking rent 95.00: margin -8.76 (the bid is below it); " +
-               "owner's floor 60.00: band 26.24.");
+               "Maximum bid $86.24 per acre; asking rent $95.00: margin -$8.76 (the bid is below it); " +
+               "owner's floor $60.00: band $26.24.");
   await fillTerms(page, {return_rate: '3.5'});
-  assert.match(await page.textContent('#summary-text'), /owner's floor 105\.00: no rent satisfies both\.$/);
+  assert.match(await page.textContent('#summary-text'), /owner's floor \$105\.00: no rent satisfies both\.$/);
   // In sight at the top of the window and scrolled to the page's end alike.
   for (const where of ['top', 'end']) {
     await page.evaluate((where) => window.scrollTo(0, where === 'top' ? 0 : document.body.scrollHeight), where);
@@ -1378,7 +1415,7 @@ test('the summary holds the bid and the verdict above the fold, said once per ch
     assert.ok(box.top >= 0 && box.bottom <= 768, `${where}: ${JSON.stringify(box)}`);
   }
   // Three changes at once (a field typed into three times): one announcement.
-  await page.waitForFunction(() => document.getElementById('summary-said').textContent.includes('105.00'));
+  await page.waitForFunction(() => document.getElementById('summary-said').textContent.includes('$105.00'));
   await page.evaluate(() => {
     globalThis.announced = [];
     new MutationObserver(() => globalThis.announced.push(document.getElementById('summary-said').textContent))
@@ -1391,7 +1428,7 @@ test('the summary holds the bid and the verdict above the fold, said once per ch
   });
   await page.waitForFunction(() => globalThis.announced.length > 0);
   assert.deepEqual(await page.evaluate(() => globalThis.announced),
-                   ["Maximum bid 86.24 $/acre; asking rent 80.50: margin 5.74; owner's floor 105.00: no rent satisfies both."]);
+                   ["Maximum bid $86.24 per acre; asking rent $80.50: margin $5.74; owner's floor $105.00: no rent satisfies both."]);
 });
 
 test('the fields are kept per tract and come back on reload, until cleared', async (t) => {
@@ -1416,7 +1453,7 @@ test('the fields are kept per tract and come back on reload, until cleared', asy
   assert.deepEqual(await fields(), typed);
   await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
   assert.deepEqual(await fields(), tract);
-  assert.equal((await pageView(page)).negotiation.methods[0].rent.text, '240.00');
+  assert.equal((await pageView(page)).negotiation.methods[0].rent.text, '$240.00');
   // Cleared: the page's own fields, for this tract only.
   await page.click('#clear-fields');
   await page.waitForFunction(() => document.getElementById('whatif').dataset.state === 'shown');
@@ -1440,9 +1477,9 @@ test('amounts take thousands separators as typed, and a number that does not rea
   assert.equal(await page.textContent('#whatif-land-value-error'), '');
   assert.deepEqual((await pageView(page)).negotiation, plain);
   // Worked by hand: 11549 x 2.35%.
-  assert.equal(plain.floor_per_acre.text, '271.40');
+  assert.equal(plain.floor_per_acre.text, '$271.40');
   await fillTerms(page, {land_value: '1,154.9', return_rate: '23.5'});
-  assert.equal((await pageView(page)).negotiation.floor_per_acre.text, '271.40');
+  assert.equal((await pageView(page)).negotiation.floor_per_acre.text, '$271.40');
   const cases = [
     // field, typed, the message
     ['land_value', '11,5', "'11,5' is not a number: a comma goes only between thousands, as in 11,549"],
@@ -1545,7 +1582,7 @@ test('a view made for fields since changed is never shown over a newer one', asy
   // The first answer came and went unshown; the view is the last fields': 12000 x 2%.
   assert.deepEqual(await page.evaluate(() => globalThis.asked), ['10000', '12000']);
   assert.equal(Number(await page.getAttribute('#whatif', 'data-views')), views + 1);
-  assert.match(await page.textContent('#summary-text'), /owner's floor 240\.00/);
+  assert.match(await page.textContent('#summary-text'), /owner's floor \$240\.00/);
   assert.equal(await page.textContent('#whatif-land-value-error'), '');
 });
 
@@ -1648,7 +1685,7 @@ test('the page sends at most 600 KiB compressed, and works without a connection 
   await driver.waitForRead(page, 2);
   assert.ok((await terminalLines(page)).some((line) => line.startsWith('Enter the NUMBER of acres of summerfallow')));
   await loadTract(page, path.join(examples, 'illinois_corn_soy.toml'), 'button');
-  assert.equal((await pageView(page)).bid_per_acre.text, '215.98');
+  assert.equal((await pageView(page)).bid_per_acre.text, '$215.98');
   assert.deepEqual(problems, []);
 });
 

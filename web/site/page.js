@@ -464,7 +464,7 @@
   // and what follows from it; null where there are no figures.
   function summaryOf(view) {
     if (!view.computed || !view.bid_per_acre) return null;
-    const parts = [`Maximum bid ${view.bid_per_acre.text} $/acre`];
+    const parts = [`Maximum bid ${view.bid_per_acre.text} per acre`];
     if (view.asking_rent) {
       const margin = view.asking_rent.margin_per_acre;
       parts.push(`asking rent ${view.asking_rent.rent_per_acre.text}: margin ${margin.text}` +

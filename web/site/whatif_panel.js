@@ -480,7 +480,7 @@
                        ['Expected shortfall', 'expected_shortfall'], ["Owner's mean rent", 'owner_mean_rent'],
                        ["Owner's rent, sd", 'owner_sd_rent'], ["Owner's rent, 5th percentile", 'owner_p5_rent']];
       const rows = figures.map(([label, key]) => [label, ...r.leases.map((l) => l[key].text)]);
-      section.append(table('whatif-risk-leases', 'Per lease, per acre (margin: bid less rent)',
+      section.append(table('whatif-risk-leases', 'Per lease, in dollars per acre (margin: bid less rent)',
                            ['', ...r.leases.map((l) => l.label)], rows));
     }
     return section;
