@@ -18,7 +18,7 @@ inline whatif::LeaseTerms three_leases(std::uint64_t draws) {
   flexible.trigger = 90;
   flexible.bonus = 40;
   terms.flexible = flexible;
-  terms.crop_share = whatif::CropShareLease{50, std::nullopt, 0};
+  terms.crop_share = whatif::CropShareLease{50, std::nullopt, 0, {}};
   terms.risk = whatif::RiskTerms{20, 12, -0.3, draws, 1};
   return terms;
 }

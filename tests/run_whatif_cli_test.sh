@@ -48,6 +48,11 @@ worked.txt;0;worked.txt;
 --compare|stopped.txt|worked.txt;1;$compare_head;acrewise-whatif: stopped.txt: the answers never reach a computation of the rent bid
 --compare|worked.txt|binary.txt;1;$compare_head;acrewise-whatif: binary.txt: the answers never reach a computation of the rent bid
 --compare|empty.txt;1;;acrewise-whatif: empty.txt: the answers never reach a computation of the rent bid
+--farm|worked.txt|four.txt;0;$compare_head;
+--farm|empty.txt;1;;acrewise-whatif: empty.txt: the answers never reach a computation of the rent bid
+--farm|--format|json|missing.txt;1;{;acrewise-whatif: missing.txt: cannot read: No such file or directory
+--farm|--check|worked.txt;2;;acrewise-whatif: --check asks no what-if question: --farm has no place beside it (try acrewise-whatif --help)
+--chart-kind|risk|--chart|c.png|--farm|worked.txt;2;;acrewise-whatif: --chart-kind risk draws one tract: not with --farm (try acrewise-whatif --help)
 --format=csv|missing.txt;1;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops,tract,operator,landowner,location;acrewise-whatif: missing.txt: cannot read: No such file or directory
 --format|json|missing.txt;1;[];acrewise-whatif: missing.txt: cannot read: No such file or directory
 --format|csv|--prices=-20,0,10|--yields|-5|worked.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops,tract,operator,landowner,location;
@@ -106,7 +111,7 @@ worked.txt|-dash.txt;2;;acrewise-whatif: unknown option '-dash.txt' (a file whos
 --chart|bid.png|--size|199x400|worked.txt;2;;acrewise-whatif: --size: '199x400': each side from 200 to 8000 (try acrewise-whatif --help)
 --chart|bid.png|--size|640x8001|worked.txt;2;;acrewise-whatif: --size: '640x8001': each side from 200 to 8000 (try acrewise-whatif --help)
 --sheet|sheet.svg|worked.txt;2;;acrewise-whatif: --sheet: 'sheet.svg' does not end in .pdf (try acrewise-whatif --help)
---paper|a4|worked.txt;2;;acrewise-whatif: --paper needs --sheet (try acrewise-whatif --help)
+--paper|a4|worked.txt;2;;acrewise-whatif: --paper needs --sheet or --lease (try acrewise-whatif --help)
 --sheet|sheet.pdf|--paper|legal|worked.txt;2;;acrewise-whatif: --paper: 'legal' is not letter or a4 (try acrewise-whatif --help)
 --chart|both.pdf|--sheet|both.pdf|worked.txt;2;;acrewise-whatif: --chart 'both.pdf' and --sheet 'both.pdf' are the same file: nothing was written (try acrewise-whatif --help)
 --chart|bid.png|missing.txt;1;;acrewise-whatif: missing.txt: cannot read: No such file or directory

@@ -58,20 +58,29 @@ float crop_hours_per_acre(const FarmPlan& plan, CropKind kind) {
 
 }  // namespace
 
+CropReturns crop_returns(const FarmPlan& plan, std::size_t index) {
+  assert(index < static_cast<std::size_t>(plan.crop_count));
+  const Crop& crop = plan.crops[index];
+  return {
+      wide(single_mul(single_mul(crop.yield_per_acre, crop.acres), crop.sale_price)),
+      wide(single_mul(single_mul(crop.ascs_yield, crop.acres), plan.deficiency_rate[crop.kind])),
+      wide(single_mul(single_mul(crop.ascs_yield, crop.diversion_acres),
+                      plan.diversion_rate[crop.kind])),
+      wide(single_mul(crop.payments, crop.acres)),
+  };
+}
+
 void compute_rent_bid(const FarmPlan& plan, RentBidResult& result) {
   assert(plan.crop_count >= 0 && static_cast<std::size_t>(plan.crop_count) <= max_crops);
   const auto count = static_cast<std::size_t>(plan.crop_count);
   RentBidResult r{};
 
   for (std::size_t i = 0; i < count; ++i) {
-    const Crop& crop = plan.crops[i];
-    r.crop_sales_return +=
-        wide(single_mul(single_mul(crop.yield_per_acre, crop.acres), crop.sale_price));
-    r.deficiency_payment +=
-        wide(single_mul(single_mul(crop.ascs_yield, crop.acres), plan.deficiency_rate[crop.kind]));
-    r.diversion_payment += wide(single_mul(single_mul(crop.ascs_yield, crop.diversion_acres),
-                                           plan.diversion_rate[crop.kind]));
-    r.other_payments += wide(single_mul(crop.payments, crop.acres));
+    const CropReturns crop = crop_returns(plan, i);
+    r.crop_sales_return += crop.sales;
+    r.deficiency_payment += crop.deficiency_payment;
+    r.diversion_payment += crop.diversion_payment;
+    r.other_payments += crop.other_payments;
   }
   // Adding a zero other_payments leaves the dialogue's gross returns exactly as they were.
   r.gross_returns =

@@ -27,6 +27,23 @@ struct RentBidResult {
   double max_rent_bid_per_acre = 0;  // 0 when total_acres is 0
 };
 
+// One crop's part of the returns, each figure rounded as the computation rounds it, so
+// that the crops' parts add up, in the plan's order, to the result's sums.
+struct CropReturns {
+  double sales = 0;
+  double deficiency_payment = 0;
+  double diversion_payment = 0;
+  double other_payments = 0;
+
+  // The crop's sales and every payment for it.
+  double gross() const {
+    return ((sales + deficiency_payment) + diversion_payment) + other_payments;
+  }
+};
+
+// The returns of the crop at `index`. REQUIRES: index < plan.crop_count.
+CropReturns crop_returns(const FarmPlan& plan, std::size_t index);
+
 // Overwrites every figure of `result` from `plan`. The products of typed values are
 // rounded to single precision in a fixed order and the sums are double, because the
 // report's two decimals show exactly those roundings.

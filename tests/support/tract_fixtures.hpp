@@ -99,6 +99,60 @@ other_costs = 10
 share_of_gross = 35
 )";
 
+// A corn and soybean tract with the lease worked crop by crop and input by input, every
+// figure worked by hand (nothing else paid or costing, no labor rate): 200 acres, corn
+// 100 acres of 200 bu at $4.50 (sales 90,000, 900 an acre of corn), soybeans 100 acres of
+// 60 bu at $11.00 (66,000, 660 an acre); gross returns 156,000, R = 780. Cash costs are
+// the inputs' sums: corn 480, soybeans 250 an acre, 73,000 in all; the bid 83,000, 415
+// an acre.
+//   share of gross: corn 35% (its own), soybeans 40% (the landowner's):
+//     (31,500 + 26,400) / 200 = 289.50, margin 125.50;
+//   crop share 50%, the owner paying half the seed, fertilizer, chemicals, insurance and
+//     drying and none of the rest: corn 192.50 and soybeans 92.50 an acre of the crop,
+//     28,500; (78,000 - 28,500) / 200 = 247.50, margin 167.50;
+//   flexible: base 200 + 30% of each crop's revenue above its trigger, corn 800 (its own),
+//     soybeans 700 (the lease's): corn 100 above, soybeans below, so
+//     200 + (100/200) x 30% x 100 = 215 (the bonus), margin 200.
+inline constexpr std::string_view corn_and_soybeans_tract = R"([tract]
+name = "Corn and soybeans 200"
+acres = 200
+
+[[crops]]
+name = "Corn"
+kind = "corn"
+acres = 100
+yield = 200
+price = 4.50
+costs = { seed = 110, fertilizer = 160, chemicals = 60, insurance = 25, drying = 30, fuel = 40, repairs = 35, other = 20 }
+share_of_gross = 35
+flexible_trigger = 800
+
+[[crops]]
+name = "Soybeans"
+kind = "soybeans"
+acres = 100
+yield = 60
+price = 11.00
+costs = { seed = 70, fertilizer = 50, chemicals = 45, insurance = 20, fuel = 25, repairs = 25, other = 15 }
+
+[assumptions]
+operator_labor_rate = 0
+
+[lease.flexible]
+base = 200
+trigger = 700
+bonus = 30
+per_crop = true
+
+[lease.crop_share]
+owner_share = 50
+owner_cost_share = 0
+cost_shares = { seed = 50, fertilizer = 50, chemicals = 50, insurance = 50, drying = 50 }
+
+[landowner]
+share_of_gross = 40
+)";
+
 // Twenty crops of every kind with long names, and assumptions changed: the fullest plan.
 inline dialogue::FarmPlan twenty_crops() {
   dialogue::FarmPlan plan;

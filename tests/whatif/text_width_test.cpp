@@ -11,6 +11,7 @@
 
 #include "dialogue/rent_bid.hpp"
 #include "tests/support/tract_fixtures.hpp"
+#include "tests/support/tract_reading.hpp"
 #include "whatif/analysis/what_if.hpp"
 #include "whatif/inputs/tract_file.hpp"
 #include "whatif/writers/output.hpp"
@@ -69,18 +70,7 @@ std::string widest_tract() {
   return text;
 }
 
-TractAnalysis read_and_analyse(const std::string& file, std::string_view text,
-                               const WhatIf& what_if) {
-  const inputs::TractReading reading = inputs::read_tract(file, text);
-  EXPECT_TRUE(reading.tract) << file;
-  if (!reading.tract) return {};
-  dialogue::RentBidResult result;
-  dialogue::compute_rent_bid(reading.tract->plan, result);
-  TractAnalysis analysis =
-      analyse_tract(file, reading.tract->plan, result, what_if, reading.tract->terms);
-  inputs::name_analysis(*reading.tract, analysis);
-  return analysis;
-}
+using fixtures::read_and_analyse;
 
 void expect_within_100(const std::string& out, const std::string& what) {
   ASSERT_FALSE(out.empty()) << what;

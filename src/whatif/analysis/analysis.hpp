@@ -11,6 +11,7 @@
 
 #include "dialogue/farm_plan.hpp"
 #include "dialogue/rent_bid.hpp"
+#include "whatif/analysis/lease_summary.hpp"
 #include "whatif/analysis/leases.hpp"
 #include "whatif/analysis/negotiation.hpp"
 #include "whatif/analysis/risk.hpp"
@@ -95,6 +96,8 @@ struct TractAnalysis {
   std::vector<RentCell> rent_cells;
   // How likely each lease is to cost more than the bid, when risk terms are given.
   std::optional<RiskFigures> risk;
+  // The lease summary, where asked and the terms give a lease.
+  std::optional<LeaseSummary> lease_summary;
 };
 
 // The crops changed as a phrase for a heading ("Corn", "Corn and Soybeans", "Corn,

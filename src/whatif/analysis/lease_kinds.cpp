@@ -23,14 +23,35 @@ std::string revenue_words(const LeaseTerms& terms) {
   return "the " + std::string(revenue_basis_words(revenue_basis(terms)));
 }
 
+// Each crop's name and figure, from its own terms or else the tract's: "Corn $900.00,
+// Soybeans $550.00".
+template <class Figure>
+std::string each_crop(const LeaseTerms& terms, Figure figure) {
+  std::string text;
+  for (const CropTerms& crop : terms.crops)
+    text.append(text.empty() ? "" : ", ").append(crop.name).append(" ").append(figure(crop));
+  return text;
+}
+
+std::string crop_triggers(const LeaseTerms& terms) {
+  return each_crop(terms, [&](const CropTerms& crop) {
+    return money_text(crop.flexible_trigger.value_or(terms.flexible->trigger.value_or(0)));
+  });
+}
+
 std::optional<std::string> flexible_terms(const LeaseTerms& terms) {
   const std::optional<FlexibleLease>& flexible = terms.flexible;
   if (!flexible) return std::nullopt;
   std::string item = "flexible lease: ";
   switch (flexible_form(*flexible)) {
     case FlexibleForm::BasePlusBonus:
-      item += "base " + money_text(*flexible->base) + " + " + exact_text(*flexible->bonus) +
-              "% of " + revenue_words(terms) + " above " + money_text(*flexible->trigger);
+      item += "base " + money_text(*flexible->base) + " + " + exact_text(*flexible->bonus);
+      if (flexible->per_crop) {
+        item += "% of each crop's revenue above its trigger, crop by crop (" +
+                crop_triggers(terms) + ")";
+      } else {
+        item += "% of " + revenue_words(terms) + " above " + money_text(*flexible->trigger);
+      }
       break;
     case FlexibleForm::Share:
       item += exact_text(*flexible->share) + "% of " + revenue_words(terms);
@@ -44,6 +65,15 @@ std::optional<std::string> flexible_terms(const LeaseTerms& terms) {
 // Taken of the same R as the flexible lease, whose include_payments counts the payments
 // in it: the words say so.
 std::optional<std::string> share_of_gross_terms(const LeaseTerms& terms) {
+  if (terms.any_crop_share_of_gross())
+    return "share of gross: " +
+           each_crop(
+               terms,
+               [&](const CropTerms& crop) {
+                 return exact_text(crop.share_of_gross.value_or(terms.share_of_gross.value_or(0))) +
+                        "%";
+               }) +
+           " of each crop's revenue";
   if (!terms.share_of_gross) return std::nullopt;
   std::string item =
       "share of gross " + exact_text(*terms.share_of_gross) + "% of " + revenue_words(terms);
@@ -55,10 +85,14 @@ std::optional<std::string> share_of_gross_terms(const LeaseTerms& terms) {
 std::optional<std::string> crop_share_terms(const LeaseTerms& terms) {
   const std::optional<CropShareLease>& share = terms.crop_share;
   if (!share) return std::nullopt;
+  const std::string rest = exact_text(share->owner_cost_share.value_or(share->owner_share)) + "%";
+  std::string costs;
+  for (const CostShare& input : share->cost_shares)
+    costs += exact_text(input.percent) + "% of " + input.input + ", ";
+  costs += costs.empty() ? rest + " of the cash costs" : rest + " of the other cash costs";
   return "crop share: the owner takes " + exact_text(share->owner_share) + "% of the " +
-         std::string(revenue_basis_words(RevenueBasis::CropSalesWithPayments)) + ", pays " +
-         exact_text(share->owner_cost_share.value_or(share->owner_share)) +
-         "% of the cash costs, less " + exact_text(share->risk_discount) + "% for the owner's risk";
+         std::string(revenue_basis_words(RevenueBasis::CropSalesWithPayments)) + ", pays " + costs +
+         ", less " + exact_text(share->risk_discount) + "% for the owner's risk";
 }
 
 // R's basis, for the rents taken of R.
@@ -93,6 +127,7 @@ constexpr std::array<Lease, lease_kind_count> rows{{
     {LeaseKind::ShareOfGross,
      {"share_of_gross", "share of gross", "Share of gross", share_orange,
       [](const LeaseTerms& terms) {
+        if (terms.any_crop_share_of_gross()) return std::string("Share of gross (by crop)");
         return "Share of gross (" + exact_text(*terms.share_of_gross) + "%)";
       }},
      false,
@@ -130,6 +165,32 @@ constinit const std::array<Lease, lease_kind_count> lease_table = rows;
 constinit const RentLine owner_floor_line{
     "floor", "owner's floor", "Owner's floor", floor_red,
     [](const LeaseTerms& terms) { return "Owner's floor " + money_text(*owner_floor(terms)); }};
+
+const Lease* lease_by_key(std::string_view key) {
+  for (const Lease& lease : lease_table)
+    if (lease.line.key == key) return &lease;
+  return nullptr;
+}
+
+std::string lease_keys_text() {
+  std::string text;
+  for (std::size_t i = 0; i < lease_table.size(); ++i)
+    text.append(i == 0                        ? ""
+                : i + 1 == lease_table.size() ? " or "
+                                              : ", ")
+        .append(lease_table[i].line.key);
+  return text;
+}
+
+std::optional<LeaseKind> agreed_lease(const LeaseTerms& terms) {
+  if (terms.agreement.agreed) {
+    const Lease* named = lease_by_key(*terms.agreement.agreed);
+    return named ? std::optional(named->kind) : std::nullopt;
+  }
+  for (const LeaseKind kind : {LeaseKind::Flexible, LeaseKind::CropShare, LeaseKind::Fixed})
+    if (lease(kind).terms_text(terms)) return kind;
+  return std::nullopt;
+}
 
 std::string capitalised(std::string_view label) {
   std::string text(label);

@@ -68,6 +68,17 @@ inline std::optional<double> rent_of(const Rents& rents, LeaseKind kind) {
   return lease(kind).rent(rents);
 }
 
+// The lease whose key is `key` ("crop_share"); none for any other text.
+const Lease* lease_by_key(std::string_view key);
+
+// "fixed, flexible, share_of_gross or crop_share": the keys, for a message.
+std::string lease_keys_text();
+
+// The lease the parties agree on: the one [lease] agreed names, or by default the
+// flexible lease where its terms are given, else the crop share, else the fixed rent;
+// none where the terms give none of them. REQUIRES: term_problems found nothing.
+std::optional<LeaseKind> agreed_lease(const LeaseTerms& terms);
+
 // A label as a heading or a sentence begins it: "Share of gross".
 std::string capitalised(std::string_view label);
 

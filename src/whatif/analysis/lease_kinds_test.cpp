@@ -69,7 +69,7 @@ TEST(LeaseTable, TheTermsInWordsAndTheChartsNames) {
   terms.asking_rent = 260;
   terms.flexible = FlexibleLease{200, 800, 35, std::nullopt, 150, 320, true};
   terms.share_of_gross = 33;
-  terms.crop_share = CropShareLease{50, 40, 10};
+  terms.crop_share = CropShareLease{50, 40, 10, {}};
   terms.land_value = 11500;
   terms.return_rate = 2.2;
   terms.property_tax = 30;

@@ -9,12 +9,14 @@
 
 #include "console/ascii.hpp"
 #include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/lease_kinds.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/analysis/option_text.hpp"
 
 namespace acrewise::whatif {
 namespace {
 
+using dialogue::FarmPlan;
 using dialogue::RentBidResult;
 
 // A term's value in a message: whole numbers in plain digits ("2000000", not the
@@ -68,9 +70,10 @@ void flexible_problems(const FlexibleLease& lease, Problems& problems) {
   } else if (!lease.share && !any_bonus_key) {
     problems.add(table, "neither form is given: base, trigger and bonus, or share");
   } else if (any_bonus_key) {
+    // Worked crop by crop, the trigger may be every crop's own (crop_problems).
     const std::array<std::pair<std::string_view, bool>, 3> keys{
         {{"base", lease.base.has_value()},
-         {"trigger", lease.trigger.has_value()},
+         {"trigger", lease.trigger.has_value() || lease.per_crop},
          {"bonus", lease.bonus.has_value()}}};
     for (const auto& [name, given] : keys)
       if (!given)
@@ -88,6 +91,79 @@ void flexible_problems(const FlexibleLease& lease, Problems& problems) {
   if (lease.min && lease.max && *lease.min > *lease.max)
     problems.add(table + ".min",
                  "min " + value_text(*lease.min) + " is above max " + value_text(*lease.max));
+  if (lease.per_crop && lease.share)
+    problems.add(table + ".per_crop",
+                 "per_crop works the bonus crop by crop: it needs the base plus bonus form, not "
+                 "share");
+}
+
+// "seed, fertilizer and chemicals".
+std::string listed(const std::vector<std::string_view>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    list.append(i == 0 ? "" : i + 1 == names.size() ? " and " : ", ").append(names[i]);
+  return list;
+}
+
+void cost_share_problems(const CropShareLease& lease, const std::vector<CropTerms>& crops,
+                         Problems& problems) {
+  std::vector<std::string_view> held;
+  for (const CropTerms& crop : crops)
+    for (const CropInput& input : crop.inputs)
+      if (std::find(held.begin(), held.end(), input.name) == held.end()) held.push_back(input.name);
+  for (const CostShare& share : lease.cost_shares) {
+    const std::string key = "lease.crop_share.cost_shares." + share.input;
+    problems.percent(key, "cost_shares `" + share.input + "`", share.percent);
+    if (std::find(held.begin(), held.end(), share.input) != held.end()) continue;
+    problems.add(key, "cost_shares names `" + share.input + "`, which no crop's costs hold " +
+                          (held.empty() ? std::string("(no crop gives its costs input by input)")
+                                        : "(they hold " + listed(held) + ")"));
+  }
+}
+
+// The lease agreed on: a lease's key whose terms are given; its years in range.
+void agreement_problems(const LeaseTerms& terms, Problems& problems) {
+  const LeaseAgreement& a = terms.agreement;
+  if (a.agreed) {
+    if (const Lease* named = lease_by_key(*a.agreed)) {
+      if (!named->terms_text(terms))
+        problems.add("lease.agreed", "agreed is `" + *a.agreed + "`, but the terms give no " +
+                                         std::string(named->line.label) + " lease");
+    } else {
+      problems.add("lease.agreed",
+                   "agreed is `" + *a.agreed + "`: it must be " + lease_keys_text());
+    }
+  }
+  const auto years = [&](std::string_view key, const std::optional<std::int64_t>& value,
+                         std::int64_t low, std::int64_t high) {
+    if (value && (*value < low || *value > high))
+      problems.add("lease." + std::string(key), std::string(key) + " is " + std::to_string(*value) +
+                                                    ": it must be from " + std::to_string(low) +
+                                                    " to " + std::to_string(high));
+  };
+  years("start_year", a.start_year, 1900, 2200);
+  years("years", a.years, 1, 99);
+}
+
+// Each crop's own terms; a crop's problem is keyed "crops.N.KEY", N counting from 1.
+void crop_problems(const LeaseTerms& terms, Problems& problems) {
+  const bool own_shares = terms.any_crop_share_of_gross();
+  const bool per_crop = terms.flexible && terms.flexible->per_crop && !terms.flexible->share;
+  for (std::size_t i = 0; i < terms.crops.size(); ++i) {
+    const CropTerms& crop = terms.crops[i];
+    const std::string key = "crops." + std::to_string(i + 1) + ".";
+    problems.percent(key + "share_of_gross", "share_of_gross", crop.share_of_gross);
+    problems.amount(key + "flexible_trigger", "flexible_trigger", crop.flexible_trigger);
+    if (own_shares && !crop.share_of_gross && !terms.share_of_gross)
+      problems.add(key + "share_of_gross",
+                   "share_of_gross is missing: other crops give theirs, and there is no "
+                   "[landowner] share_of_gross for the crops without one");
+    if (per_crop && !crop.flexible_trigger && !terms.flexible->trigger)
+      problems.add(key + "flexible_trigger",
+                   "flexible_trigger is missing: the per-crop bonus needs each crop's trigger, "
+                   "or [lease.flexible] trigger for the crops without one");
+  }
+  if (terms.crop_share) cost_share_problems(*terms.crop_share, terms.crops, problems);
 }
 
 void crop_share_problems(const CropShareLease& lease, Problems& problems) {
@@ -288,12 +364,26 @@ std::vector<TermProblem> term_problems(const LeaseTerms& terms) {
   if (terms.crop_share) crop_share_problems(*terms.crop_share, problems);
   landowner_problems(terms, problems);
   if (terms.risk) risk_problems(*terms.risk, problems);
+  crop_problems(terms, problems);
+  agreement_problems(terms, problems);
   return list;
+}
+
+bool LeaseTerms::any_crop_share_of_gross() const {
+  return std::any_of(crops.begin(), crops.end(),
+                     [](const CropTerms& crop) { return crop.share_of_gross.has_value(); });
+}
+
+double CropShareLease::owner_percent(std::string_view input) const {
+  for (const CostShare& share : cost_shares)
+    if (share.input == input) return share.percent;
+  return owner_cost_share.value_or(owner_share);
 }
 
 bool has_negotiation_terms(const LeaseTerms& terms) {
   return terms.flexible || terms.crop_share || terms.land_value || terms.return_rate ||
-         terms.property_tax || terms.other_costs || terms.share_of_gross;
+         terms.property_tax || terms.other_costs || terms.share_of_gross ||
+         terms.any_crop_share_of_gross();
 }
 
 LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over) {
@@ -313,7 +403,8 @@ LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over) {
 }
 
 FlexibleForm flexible_form(const FlexibleLease& lease) {
-  assert(lease.share.has_value() != (lease.base && lease.trigger && lease.bonus));
+  assert(lease.share.has_value() !=
+         (lease.base && (lease.trigger || lease.per_crop) && lease.bonus));
   return lease.share ? FlexibleForm::Share : FlexibleForm::BasePlusBonus;
 }
 
@@ -323,7 +414,24 @@ double revenue_per_acre(const RentBidResult& result, float acres, bool include_p
          static_cast<double>(acres);
 }
 
+double crop_revenue(const FarmPlan& plan, std::size_t crop, bool include_payments) {
+  const dialogue::CropReturns returns = dialogue::crop_returns(plan, crop);
+  return include_payments ? returns.gross() : returns.sales;
+}
+
+namespace {
+
+// The bounds of a flexible lease over the rent its form gives.
+FlexibleRent bounded(const FlexibleLease& lease, FlexibleRent flexible) {
+  if (lease.min && flexible.rent < *lease.min) flexible = {*lease.min, FlexibleBinds::Min};
+  if (lease.max && flexible.rent > *lease.max) flexible = {*lease.max, FlexibleBinds::Max};
+  return flexible;
+}
+
+}  // namespace
+
 FlexibleRent flexible_rent(const FlexibleLease& lease, double revenue) {
+  assert(!lease.per_crop);
   FlexibleRent flexible;
   switch (flexible_form(lease)) {
     case FlexibleForm::BasePlusBonus: {
@@ -336,18 +444,70 @@ FlexibleRent flexible_rent(const FlexibleLease& lease, double revenue) {
       flexible = {*lease.share / 100 * revenue, FlexibleBinds::Share};
       break;
   }
-  if (lease.min && flexible.rent < *lease.min) flexible = {*lease.min, FlexibleBinds::Min};
-  if (lease.max && flexible.rent > *lease.max) flexible = {*lease.max, FlexibleBinds::Max};
-  return flexible;
+  return bounded(lease, flexible);
 }
 
-double crop_share_rent(const CropShareLease& lease, const RentBidResult& result, float acres) {
-  if (acres == 0) return 0;
+FlexibleRent per_crop_flexible_rent(const LeaseTerms& terms, const FarmPlan& plan) {
+  const FlexibleLease& lease = *terms.flexible;
+  assert(lease.per_crop && terms.crops.size() == static_cast<std::size_t>(plan.crop_count));
+  const auto acres = static_cast<double>(plan.total_acres);
+  double bonus = 0;
+  bool above = false;
+  for (std::size_t i = 0; i < terms.crops.size(); ++i) {
+    const double crop_acres = plan.crops[i].acres;
+    if (acres == 0 || crop_acres == 0) continue;
+    const double revenue = crop_revenue(plan, i, lease.include_payments) / crop_acres;
+    const double trigger = terms.crops[i].flexible_trigger.value_or(lease.trigger.value_or(0));
+    above = above || revenue > trigger;
+    bonus += crop_acres / acres * (*lease.bonus / 100) * std::max(0.0, revenue - trigger);
+  }
+  return bounded(lease, {*lease.base + bonus, above ? FlexibleBinds::Bonus : FlexibleBinds::Base});
+}
+
+double owner_cash_costs(const CropShareLease& lease, const std::vector<CropTerms>& crops,
+                        const FarmPlan& plan, const RentBidResult& result) {
   const double cost_share = lease.owner_cost_share.value_or(lease.owner_share);
+  if (lease.cost_shares.empty() || crops.empty()) return cost_share / 100 * result.cash_costs;
+  assert(crops.size() == static_cast<std::size_t>(plan.crop_count));
+  double owner = 0;
+  for (std::size_t i = 0; i < crops.size(); ++i) {
+    const dialogue::Crop& crop = plan.crops[i];
+    if (crops[i].inputs.empty()) {
+      owner += cost_share / 100 * static_cast<double>(crop.cash_cost_per_acre * crop.acres);
+      continue;
+    }
+    double per_acre = 0;
+    for (const CropInput& input : crops[i].inputs)
+      per_acre += lease.owner_percent(input.name) / 100 * input.cost;
+    owner += per_acre * static_cast<double>(crop.acres);
+  }
+  return owner;
+}
+
+double crop_share_rent(const CropShareLease& lease, const std::vector<CropTerms>& crops,
+                       const FarmPlan& plan, const RentBidResult& result) {
+  const float acres = plan.total_acres;
+  if (acres == 0) return 0;
   const double owner_net =
-      lease.owner_share / 100 * result.gross_returns - cost_share / 100 * result.cash_costs;
+      lease.owner_share / 100 * result.gross_returns - owner_cash_costs(lease, crops, plan, result);
   return owner_net * (1 - lease.risk_discount / 100) / static_cast<double>(acres);
 }
+
+namespace {
+
+// The share-of-gross rent with some crop's own share: each crop's revenue at its share.
+double crop_by_crop_share_of_gross(const LeaseTerms& terms, const FarmPlan& plan,
+                                   bool include_payments) {
+  if (plan.total_acres == 0) return 0;
+  double rent = 0;
+  for (std::size_t i = 0; i < terms.crops.size(); ++i) {
+    const double share = terms.crops[i].share_of_gross.value_or(terms.share_of_gross.value_or(0));
+    rent += share / 100 * crop_revenue(plan, i, include_payments);
+  }
+  return rent / static_cast<double>(plan.total_acres);
+}
+
+}  // namespace
 
 std::optional<double> owner_floor(const LeaseTerms& terms) {
   if (!terms.land_value || !terms.return_rate) return std::nullopt;
@@ -355,15 +515,21 @@ std::optional<double> owner_floor(const LeaseTerms& terms) {
          terms.other_costs.value_or(0);
 }
 
-Rents rents_of(const LeaseTerms& terms, const RentBidResult& result, float acres) {
+Rents rents_of(const LeaseTerms& terms, const FarmPlan& plan, const RentBidResult& result) {
   Rents rents;
-  rents.revenue_per_acre =
-      revenue_per_acre(result, acres, revenue_basis(terms) == RevenueBasis::CropSalesWithPayments);
+  const bool payments = revenue_basis(terms) == RevenueBasis::CropSalesWithPayments;
+  rents.revenue_per_acre = revenue_per_acre(result, plan.total_acres, payments);
   rents.fixed = terms.asking_rent;
-  if (terms.flexible) rents.flexible = flexible_rent(*terms.flexible, rents.revenue_per_acre);
-  if (terms.share_of_gross)
+  if (terms.flexible)
+    rents.flexible = terms.flexible->per_crop
+                         ? per_crop_flexible_rent(terms, plan)
+                         : flexible_rent(*terms.flexible, rents.revenue_per_acre);
+  if (terms.any_crop_share_of_gross())
+    rents.share_of_gross = crop_by_crop_share_of_gross(terms, plan, payments);
+  else if (terms.share_of_gross)
     rents.share_of_gross = *terms.share_of_gross / 100 * rents.revenue_per_acre;
-  if (terms.crop_share) rents.crop_share = crop_share_rent(*terms.crop_share, result, acres);
+  if (terms.crop_share)
+    rents.crop_share = crop_share_rent(*terms.crop_share, terms.crops, plan, result);
   return rents;
 }
 

@@ -32,6 +32,11 @@ struct FlexibleLease {
   std::optional<double> max;
   // R counts the payments (gross returns) rather than the crop sales alone.
   bool include_payments = false;
+  // The bonus worked crop by crop (base plus bonus form): each crop's revenue per acre
+  // of that crop against its own trigger (CropTerms::flexible_trigger, else `trigger`),
+  //   rent = clamp(base + sum over crops of (crop acres / tract acres) x bonus/100
+  //                       x max(0, R_crop - trigger_crop), min, max).
+  bool per_crop = false;
 };
 
 enum class FlexibleForm { BasePlusBonus, Share };
@@ -45,10 +50,42 @@ enum class FlexibleBinds { Base, Bonus, Share, Min, Max };
 // (crop sales and payments) and pays owner_cost_share percent of the crops' cash
 // costs (RentBidResult::cash_costs, the cash costs per acre entered for the crops,
 // without hired labor, fallow or interest, which the operator carries).
+// With cost shares, the owner pays each named input's own percent of it, and
+// owner_cost_share of the rest (a crop's inputs not named, a crop's cash costs given
+// as one figure).
+struct CostShare {
+  std::string input;  // a name among the crops' inputs ("fertilizer")
+  double percent = 0;
+
+  bool operator==(const CostShare&) const = default;
+};
+
 struct CropShareLease {
   double owner_share = 0;                  // percent
   std::optional<double> owner_cost_share;  // percent; owner_share when absent
   double risk_discount = 0;                // percent taken off for the owner's risk
+  std::vector<CostShare> cost_shares{};    // in the order given
+
+  // The owner's percent of the input named `input`.
+  double owner_percent(std::string_view input) const;
+};
+
+// One named input of a crop's cash costs, in dollars per acre of the crop.
+struct CropInput {
+  std::string name;
+  double cost = 0;
+
+  bool operator==(const CropInput&) const = default;
+};
+
+// What the lease says of one crop, beside the plan's crop at the same place: its own
+// share of gross, its own trigger, and its cash costs input by input (their sum is the
+// crop's cash costs).
+struct CropTerms {
+  std::string name;                        // the crop's name, as the terms word it
+  std::optional<double> share_of_gross;    // percent of the crop's revenue
+  std::optional<double> flexible_trigger;  // dollars per acre of the crop
+  std::vector<CropInput> inputs;           // none where the cash costs are one figure
 };
 
 // How the draws of the risk measure are made (see risk.hpp).
@@ -58,6 +95,25 @@ struct RiskTerms {
   double correlation = 0;  // of the price's and the yield's normals
   std::uint64_t draws = 10000;
   std::uint64_t seed = 1;
+};
+
+// What the parties agree on beside the figures, for the lease summary they sign: the
+// lease chosen (a LeaseKind's key: "fixed", "flexible", "share_of_gross", "crop_share"),
+// its term, when the rent is paid, and for a flexible lease how it is settled. Texts
+// are as written, each a name as tract files take one (at most 200 bytes here).
+struct LeaseAgreement {
+  std::optional<std::string> agreed;
+  std::optional<std::int64_t> start_year;
+  std::optional<std::int64_t> years;
+  std::vector<std::string> payment_dates;
+  std::optional<std::string> settlement_date;
+  std::optional<std::string> price_source;
+  std::optional<std::string> yield_source;
+
+  bool empty() const {
+    return !agreed && !start_year && !years && payment_dates.empty() && !settlement_date &&
+           !price_source && !yield_source;
+  }
 };
 
 // Everything a tract's lease and landowner say. Dollars are per acre of the tract.
@@ -72,8 +128,17 @@ struct LeaseTerms {
   std::optional<double> return_rate;  // percent a year
   std::optional<double> property_tax;
   std::optional<double> other_costs;
-  std::optional<double> share_of_gross;  // percent of R
+  // Percent of R; with a crop's own share of gross, that crop's revenue takes its own
+  // and the others this one: rent = sum over crops of share/100 x crop revenue / acres.
+  std::optional<double> share_of_gross;
   std::optional<RiskTerms> risk;
+  // Each crop's own terms, one per crop of the plan, in its order; none where the terms
+  // come without crops (an answer file, the options).
+  std::vector<CropTerms> crops;
+  LeaseAgreement agreement;
+
+  // Whether some crop has a share of gross of its own.
+  bool any_crop_share_of_gross() const;
 };
 
 // Each lease and landowner term one by one, as a tract file spells it, for the outputs
@@ -99,7 +164,8 @@ LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over);
 
 // Bounds of the terms: percentages (bonus, share, owner shares, discount, return rate,
 // share of gross) from 0 to 100; dollar amounts from 0 to max_amount; price_sd and
-// yield_sd from 0 to 200; correlation from -1 to 1; draws from 1 to max_draws.
+// yield_sd from 0 to 200; correlation from -1 to 1; draws from 1 to max_draws; a lease's
+// first year from 1900 to 2200, its years from 1 to 99.
 inline constexpr double max_amount = 1'000'000;
 inline constexpr double max_sd = 200;
 inline constexpr std::uint64_t max_draws = 10'000'000;
@@ -128,18 +194,33 @@ FlexibleForm flexible_form(const FlexibleLease& lease);
 // the bid per acre is.
 double revenue_per_acre(const dialogue::RentBidResult& result, float acres, bool include_payments);
 
+// One crop's revenue on the same basis: its sales, or with `include_payments` its sales
+// and payments, in dollars (not per acre).
+double crop_revenue(const dialogue::FarmPlan& plan, std::size_t crop, bool include_payments);
+
 struct FlexibleRent {
   double rent = 0;
   FlexibleBinds binds = FlexibleBinds::Base;
 };
 
-// REQUIRES: term_problems found nothing in `lease`.
+// REQUIRES: term_problems found nothing in `lease`; not per_crop.
 FlexibleRent flexible_rent(const FlexibleLease& lease, double revenue_per_acre);
 
-// (owner_share/100 x gross returns - owner_cost_share/100 x cash costs)
-// x (1 - risk_discount/100) over the acres; 0 on a tract of 0 acres.
-double crop_share_rent(const CropShareLease& lease, const dialogue::RentBidResult& result,
-                       float acres);
+// The per-crop bonus (FlexibleLease::per_crop) at the plan: Bonus binds where some
+// crop's revenue per acre is above its trigger. REQUIRES: term_problems found nothing in
+// `terms`, whose flexible lease is per_crop.
+FlexibleRent per_crop_flexible_rent(const LeaseTerms& terms, const dialogue::FarmPlan& plan);
+
+// The owner's part of the crops' cash costs, in dollars: owner_cost_share/100 x cash
+// costs, or with cost shares each input at its own percent and the rest at
+// owner_cost_share. REQUIRES: `crops` is empty or one per crop of the plan.
+double owner_cash_costs(const CropShareLease& lease, const std::vector<CropTerms>& crops,
+                        const dialogue::FarmPlan& plan, const dialogue::RentBidResult& result);
+
+// (owner_share/100 x gross returns - the owner's cash costs) x (1 - risk_discount/100)
+// over the acres; 0 on a tract of 0 acres.
+double crop_share_rent(const CropShareLease& lease, const std::vector<CropTerms>& crops,
+                       const dialogue::FarmPlan& plan, const dialogue::RentBidResult& result);
 
 // The owner's floor, when land_value and return_rate are given.
 std::optional<double> owner_floor(const LeaseTerms& terms);
@@ -168,8 +249,10 @@ struct Rents {
   std::optional<double> crop_share;
 };
 
+// The rents at `plan` and its computation `result`, per acre of the plan's acres.
 // REQUIRES: term_problems found nothing in `terms`. Allocates nothing.
-Rents rents_of(const LeaseTerms& terms, const dialogue::RentBidResult& result, float acres);
+Rents rents_of(const LeaseTerms& terms, const dialogue::FarmPlan& plan,
+               const dialogue::RentBidResult& result);
 
 // "base", "bonus", "share", "min", "max".
 std::string_view flexible_binds_name(FlexibleBinds binds);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.hpp"
 #include "whatif/analysis/lease_kinds.hpp"
 
 namespace acrewise::whatif {
@@ -26,6 +27,13 @@ RentBidResult per_acre(float acres, double sales, double payments = 0, double ca
   result.gross_returns = (sales + payments) * acres;
   result.cash_costs = cash_costs * acres;
   return result;
+}
+
+// A plan of `acres` and no crops: the rents of the tract's one R need no more.
+dialogue::FarmPlan tract_of(float acres) {
+  dialogue::FarmPlan plan;
+  plan.total_acres = acres;
+  return plan;
 }
 
 FlexibleLease base_plus_bonus(double base, double trigger, double bonus) {
@@ -98,7 +106,7 @@ TEST(Revenue, PerAcreOfTheTractWithOrWithoutPayments) {
   terms.flexible = share_of(30);
   terms.flexible->include_payments = true;
   terms.share_of_gross = 10;
-  const Rents rents = rents_of(terms, result, 160);
+  const Rents rents = rents_of(terms, tract_of(160), result);
   EXPECT_EQ(rents.revenue_per_acre, 540.0);
   EXPECT_NEAR(rents.flexible->rent, 162.0, 1e-9);
   EXPECT_NEAR(*rents.share_of_gross, 54.0, 1e-9);
@@ -109,14 +117,14 @@ TEST(Revenue, PerAcreOfTheTractWithOrWithoutPayments) {
 TEST(CropShare, CashEquivalent) {
   // 50/50, gross returns $840 and cash costs $400 an acre: 420 - 200 = 220.
   const RentBidResult result = per_acre(80, 800, 40, 400);
-  CropShareLease lease{50, std::nullopt, 0};
-  EXPECT_NEAR(crop_share_rent(lease, result, 80), 220.0, 1e-9);
+  CropShareLease lease{50, std::nullopt, 0, {}};
+  EXPECT_NEAR(crop_share_rent(lease, {}, tract_of(80), result), 220.0, 1e-9);
   // The owner pays a quarter of the costs: 420 - 100; then 10 percent off for risk.
   lease.owner_cost_share = 25;
-  EXPECT_NEAR(crop_share_rent(lease, result, 80), 320.0, 1e-9);
+  EXPECT_NEAR(crop_share_rent(lease, {}, tract_of(80), result), 320.0, 1e-9);
   lease.risk_discount = 10;
-  EXPECT_NEAR(crop_share_rent(lease, result, 80), 288.0, 1e-9);
-  EXPECT_EQ(crop_share_rent(lease, result, 0), 0.0);
+  EXPECT_NEAR(crop_share_rent(lease, {}, tract_of(80), result), 288.0, 1e-9);
+  EXPECT_EQ(crop_share_rent(lease, {}, tract_of(0), result), 0.0);
 }
 
 TEST(OwnerFloor, ReturnOnValuePlusTaxAndCosts) {
@@ -137,8 +145,8 @@ TEST(Rents, AllOfThemAtOnce) {
   terms.asking_rent = 250;
   terms.flexible = base_plus_bonus(200, 720, 30);
   terms.share_of_gross = 35;
-  terms.crop_share = CropShareLease{50, std::nullopt, 0};
-  const Rents rents = rents_of(terms, per_acre(100, 1020, 0, 400), 100);
+  terms.crop_share = CropShareLease{50, std::nullopt, 0, {}};
+  const Rents rents = rents_of(terms, tract_of(100), per_acre(100, 1020, 0, 400));
   EXPECT_EQ(*rent_of(rents, LeaseKind::Fixed), 250.0);
   EXPECT_NEAR(*rent_of(rents, LeaseKind::Flexible), 290.0, 1e-9);
   EXPECT_NEAR(*rent_of(rents, LeaseKind::ShareOfGross), 357.0, 1e-9);
@@ -150,6 +158,206 @@ struct BadTerms {
   std::function<void(LeaseTerms&)> change;
   std::vector<TermProblem> expected;
 };
+
+// A corn and soybean tract of 200 acres, nothing else paid: corn 100 acres of 200 bu at
+// $4.50 (sales 90,000, 900 an acre of corn), soybeans 100 acres of 60 bu at $11.00
+// (66,000, 660 an acre); gross returns 156,000, R = 780. Cash costs input by input:
+// corn 480 an acre (seed 110, fertilizer 160, chemicals 60, insurance 25, drying 30,
+// fuel 40, repairs 35, other 20), soybeans 250 (seed 70, fertilizer 50, chemicals 45,
+// insurance 20, fuel 25, repairs 25, other 15): 48,000 + 25,000 = 73,000.
+struct CornAndSoybeans {
+  dialogue::FarmPlan plan;
+  RentBidResult result;
+  LeaseTerms terms;
+
+  CornAndSoybeans() {
+    plan.total_acres = 200;
+    plan.add_crop(100, 200, 4.50f, 480, test_support::crop_name("CORN"));
+    plan.add_crop(100, 60, 11.00f, 250, test_support::crop_name("SOYBEANS"));
+    plan.crops[0].kind = dialogue::CropKind::Corn;
+    plan.crops[1].kind = dialogue::CropKind::Soybeans;
+    dialogue::compute_rent_bid(plan, result);
+    terms.crops = {{"CORN",
+                    std::nullopt,
+                    std::nullopt,
+                    {{"seed", 110},
+                     {"fertilizer", 160},
+                     {"chemicals", 60},
+                     {"insurance", 25},
+                     {"drying", 30},
+                     {"fuel", 40},
+                     {"repairs", 35},
+                     {"other", 20}}},
+                   {"SOYBEANS",
+                    std::nullopt,
+                    std::nullopt,
+                    {{"seed", 70},
+                     {"fertilizer", 50},
+                     {"chemicals", 45},
+                     {"insurance", 20},
+                     {"fuel", 25},
+                     {"repairs", 25},
+                     {"other", 15}}}};
+  }
+};
+
+TEST(CropTerms, ShareOfGrossCropByCrop) {
+  CornAndSoybeans tract;
+  ASSERT_EQ(tract.result.crop_sales_return, 156000.0);
+  LeaseTerms& terms = tract.terms;
+  // The landowner's one figure: 30% of R = 780, 234.
+  terms.share_of_gross = 30;
+  EXPECT_NEAR(*rents_of(terms, tract.plan, tract.result).share_of_gross, 234.0, 1e-9);
+  // Corn at its own 35%, soybeans at the landowner's, now 40%:
+  // (35% x 90,000 + 40% x 66,000) / 200 = (31,500 + 26,400) / 200 = 289.50.
+  terms.share_of_gross = 40;
+  terms.crops[0].share_of_gross = 35;
+  EXPECT_NEAR(*rents_of(terms, tract.plan, tract.result).share_of_gross, 289.5, 1e-9);
+  // Each crop its own, the landowner's figure not needed.
+  terms.share_of_gross.reset();
+  terms.crops[1].share_of_gross = 40;
+  EXPECT_TRUE(term_problems(terms).empty());
+  EXPECT_TRUE(has_negotiation_terms(terms));
+  EXPECT_NEAR(*rents_of(terms, tract.plan, tract.result).share_of_gross, 289.5, 1e-9);
+  EXPECT_EQ(*lease(LeaseKind::ShareOfGross).terms_text(terms),
+            "share of gross: CORN 35%, SOYBEANS 40% of each crop's revenue");
+}
+
+TEST(CropTerms, CropShareInputByInput) {
+  CornAndSoybeans tract;
+  ASSERT_EQ(tract.result.cash_costs, 73000.0);
+  // The owner pays half the seed, fertilizer, chemicals, insurance and drying, none of
+  // the rest (fuel, repairs, other): corn 50% x (110 + 160 + 60 + 25 + 30) = 192.50 an
+  // acre, 19,250; soybeans 50% x (70 + 50 + 45 + 20) = 92.50, 9,250; 28,500 in all.
+  CropShareLease lease{
+      50,
+      0,
+      0,
+      {{"seed", 50}, {"fertilizer", 50}, {"chemicals", 50}, {"insurance", 50}, {"drying", 50}}};
+  EXPECT_NEAR(owner_cash_costs(lease, tract.terms.crops, tract.plan, tract.result), 28500.0, 1e-9);
+  // (50% x 156,000 - 28,500) / 200 = 49,500 / 200 = 247.50.
+  EXPECT_NEAR(crop_share_rent(lease, tract.terms.crops, tract.plan, tract.result), 247.5, 1e-9);
+  tract.terms.crop_share = lease;
+  EXPECT_TRUE(term_problems(tract.terms).empty());
+  EXPECT_EQ(
+      *lease_table[static_cast<std::size_t>(LeaseKind::CropShare)].terms_text(tract.terms),
+      "crop share: the owner takes 50% of the crop sales with payments, pays 50% of seed, 50% of "
+      "fertilizer, 50% of chemicals, 50% of insurance, 50% of drying, 0% of the other "
+      "cash costs, less 0% for the owner's risk");
+  // A crop whose cash costs are one figure pays the rest's share: soybeans' 250 at 10%
+  // is 2,500, and corn's inputs as before, 19,250 + 10% x (40 + 35 + 20) x 100 = 20,200.
+  lease.owner_cost_share = 10;
+  tract.terms.crops[1].inputs.clear();
+  EXPECT_NEAR(owner_cash_costs(lease, tract.terms.crops, tract.plan, tract.result), 22700.0, 1e-9);
+  // Without cost shares the one figure over every cash cost: 10% x 73,000.
+  lease.cost_shares.clear();
+  EXPECT_NEAR(owner_cash_costs(lease, tract.terms.crops, tract.plan, tract.result), 7300.0, 1e-9);
+}
+
+TEST(CropTerms, BonusCropByCrop) {
+  CornAndSoybeans tract;
+  LeaseTerms& terms = tract.terms;
+  terms.flexible = base_plus_bonus(200, 700, 30);
+  // Averaged over the tract, R = 780: 200 + 30% x (780 - 700) = 224.
+  EXPECT_NEAR(rents_of(terms, tract.plan, tract.result).flexible->rent, 224.0, 1e-9);
+  // Crop by crop, corn against its own 800 and soybeans against the lease's 700: corn's
+  // 900 is 100 above, soybeans' 660 below, so 200 + (100/200) x 30% x 100 = 215.
+  terms.flexible->per_crop = true;
+  terms.crops[0].flexible_trigger = 800;
+  EXPECT_TRUE(term_problems(terms).empty());
+  FlexibleRent rent = rents_of(terms, tract.plan, tract.result).flexible.value();
+  EXPECT_NEAR(rent.rent, 215.0, 1e-9);
+  EXPECT_EQ(rent.binds, FlexibleBinds::Bonus);
+  EXPECT_EQ(*lease(LeaseKind::Flexible).terms_text(terms),
+            "flexible lease: base $200.00 + 30% of each crop's revenue above its trigger, crop "
+            "by crop (CORN $800.00, SOYBEANS $700.00)");
+  // The bounds over the whole: at most 210.
+  terms.flexible->max = 210;
+  rent = rents_of(terms, tract.plan, tract.result).flexible.value();
+  EXPECT_EQ(rent.rent, 210.0);
+  EXPECT_EQ(rent.binds, FlexibleBinds::Max);
+  // Both crops below their triggers: the base.
+  terms.flexible->max.reset();
+  terms.crops[0].flexible_trigger = 950;
+  rent = rents_of(terms, tract.plan, tract.result).flexible.value();
+  EXPECT_EQ(rent.rent, 200.0);
+  EXPECT_EQ(rent.binds, FlexibleBinds::Base);
+  // Every crop with its own trigger, the lease needs none.
+  terms.crops[1].flexible_trigger = 600;
+  terms.flexible->trigger.reset();
+  EXPECT_TRUE(term_problems(terms).empty());
+  // 200 + (100/200) x 30% x (660 - 600) = 209.
+  EXPECT_NEAR(rents_of(terms, tract.plan, tract.result).flexible->rent, 209.0, 1e-9);
+}
+
+TEST(CropTerms, FaultsNamedWithTheirKeys) {
+  const std::vector<BadTerms> cases{
+      {"a crop's share above 100",
+       [](LeaseTerms& t) {
+         t.share_of_gross = 30;
+         t.crops[0].share_of_gross = 101;
+       },
+       {{"crops.1.share_of_gross", "share_of_gross is 101: it must be at most 100"}}},
+      {"a crop without a share, and no landowner's",
+       [](LeaseTerms& t) { t.crops[1].share_of_gross = 40; },
+       {{"crops.1.share_of_gross",
+         "share_of_gross is missing: other crops give theirs, and there is no [landowner] "
+         "share_of_gross for the crops without one"}}},
+      {"a negative trigger",
+       [](LeaseTerms& t) {
+         t.flexible->per_crop = true;
+         t.crops[1].flexible_trigger = -1;
+       },
+       {{"crops.2.flexible_trigger", "flexible_trigger is -1: it must not be negative"}}},
+      {"no trigger for a crop, and none for the lease",
+       [](LeaseTerms& t) {
+         t.flexible->per_crop = true;
+         t.flexible->trigger.reset();
+         t.crops[0].flexible_trigger = 800;
+       },
+       {{"crops.2.flexible_trigger",
+         "flexible_trigger is missing: the per-crop bonus needs each crop's trigger, or "
+         "[lease.flexible] trigger for the crops without one"}}},
+      {"per crop with the share form",
+       [](LeaseTerms& t) {
+         t.flexible = share_of(30);
+         t.flexible->per_crop = true;
+       },
+       {{"lease.flexible.per_crop",
+         "per_crop works the bonus crop by crop: it needs the base plus bonus form, not share"}}},
+      {"a cost share of an input no crop holds",
+       [](LeaseTerms& t) {
+         t.crop_share->cost_shares = {{"seed", 50}, {"fertiliser", 50}};
+       },
+       {{"lease.crop_share.cost_shares.fertiliser",
+         "cost_shares names `fertiliser`, which no crop's costs hold (they hold seed, "
+         "fertilizer and fuel)"}}},
+      {"cost shares without inputs",
+       [](LeaseTerms& t) {
+         t.crops[0].inputs.clear();
+         t.crops[1].inputs.clear();
+         t.crop_share->cost_shares = {{"seed", 50}};
+       },
+       {{"lease.crop_share.cost_shares.seed",
+         "cost_shares names `seed`, which no crop's costs hold (no crop gives its costs input "
+         "by input)"}}},
+      {"a cost share above 100",
+       [](LeaseTerms& t) {
+         t.crop_share->cost_shares = {{"seed", 150}};
+       },
+       {{"lease.crop_share.cost_shares.seed",
+         "cost_shares `seed` is 150: it must be at most 100"}}},
+  };
+  for (const BadTerms& bad : cases) {
+    LeaseTerms terms;
+    terms.flexible = base_plus_bonus(200, 720, 30);
+    terms.crop_share = CropShareLease{50, std::nullopt, 0, {}};
+    terms.crops = {{"CORN", std::nullopt, std::nullopt, {{"seed", 110}, {"fertilizer", 160}}},
+                   {"SOYBEANS", std::nullopt, std::nullopt, {{"seed", 70}, {"fuel", 25}}}};
+    bad.change(terms);
+    EXPECT_EQ(term_problems(terms), bad.expected) << bad.what;
+  }
+}
 
 TEST(TermProblems, EachFaultNamedWithItsKey) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -219,7 +427,7 @@ TEST(TermProblems, EachFaultNamedWithItsKey) {
     LeaseTerms terms;
     terms.asking_rent = 250;
     terms.flexible = base_plus_bonus(200, 720, 30);
-    terms.crop_share = CropShareLease{50, std::nullopt, 0};
+    terms.crop_share = CropShareLease{50, std::nullopt, 0, {}};
     terms.land_value = 11549;
     terms.return_rate = 2.35;
     terms.property_tax = 30;
@@ -333,9 +541,9 @@ struct CropShareText {
 
 TEST(ParseCropShare, Texts) {
   const std::vector<CropShareText> cases{
-      {"50", CropShareLease{50, std::nullopt, 0}, ""},
-      {"50,40", CropShareLease{50, 40, 0}, ""},
-      {"33.3, 50, 5", CropShareLease{33.3, 50, 5}, ""},
+      {"50", CropShareLease{50, std::nullopt, 0, {}}, ""},
+      {"50,40", CropShareLease{50, 40, 0, {}}, ""},
+      {"33.3, 50, 5", CropShareLease{33.3, 50, 5, {}}, ""},
       {"", std::nullopt, "owner share: a number is missing"},
       {"50,40,5,1", std::nullopt, "more than three numbers (OWNER[,COST[,DISCOUNT]])"},
       {"50,x", std::nullopt, "owner cost share: 'x' is not a number"},
@@ -344,11 +552,11 @@ TEST(ParseCropShare, Texts) {
       {"50,40,-5", std::nullopt, "risk_discount is -5: it must not be negative"},
   };
   for (const CropShareText& c : cases) {
-    CropShareLease lease{1, 2, 3};
+    CropShareLease lease{1, 2, 3, {}};
     std::string error;
     EXPECT_EQ(parse_crop_share(c.text, lease, error), c.lease.has_value()) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
-    const CropShareLease expected = c.lease.value_or(CropShareLease{1, 2, 3});
+    const CropShareLease expected = c.lease.value_or(CropShareLease{1, 2, 3, {}});
     EXPECT_EQ(lease.owner_share, expected.owner_share) << c.text;
     EXPECT_EQ(lease.owner_cost_share, expected.owner_cost_share) << c.text;
     EXPECT_EQ(lease.risk_discount, expected.risk_discount) << c.text;

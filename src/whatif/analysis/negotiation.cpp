@@ -37,7 +37,7 @@ Negotiation negotiate(const FarmPlan& plan, const RentBidResult& result, const L
                       std::span<const std::string> crops) {
   Negotiation n;
   n.bid_per_acre = result.max_rent_bid_per_acre;
-  n.rents = rents_of(terms, result, plan.total_acres);
+  n.rents = rents_of(terms, plan, result);
   n.revenue_per_acre = n.rents.revenue_per_acre;
   n.floor_per_acre = owner_floor(terms);
   if (n.floor_per_acre) n.band_per_acre = n.bid_per_acre - *n.floor_per_acre;
@@ -60,7 +60,9 @@ Negotiation negotiate(const FarmPlan& plan, const RentBidResult& result, const L
     const Lease& given = lease(method.lease);
     n.break_even.push_back(
         break_even_of(plan, crops, method.lease, method.rent, [&](const RentBidResult& at) {
-          return *given.rent(rents_of(terms, at, plan.total_acres));
+          // The rent at the changed figures; a crop-by-crop rent is worked from the
+          // plan's own crops, which the changes leave as they are here.
+          return *given.rent(rents_of(terms, plan, at));
         }));
   }
   if (n.floor_per_acre) {
@@ -71,13 +73,10 @@ Negotiation negotiate(const FarmPlan& plan, const RentBidResult& result, const L
   return n;
 }
 
-RentCell rent_cell(double price_change, double yield_change, const RentBidResult& result,
-                   const LeaseTerms& terms, float total_acres) {
-  RentCell cell{price_change,
-                yield_change,
-                result.max_rent_bid_per_acre,
-                rents_of(terms, result, total_acres),
-                {}};
+RentCell rent_cell(double price_change, double yield_change, const FarmPlan& plan,
+                   const RentBidResult& result, const LeaseTerms& terms) {
+  RentCell cell{
+      price_change, yield_change, result.max_rent_bid_per_acre, rents_of(terms, plan, result), {}};
   for (const Lease& lease : lease_table)
     if (const std::optional<double> rent = lease.rent(cell.rents))
       cell.margins[static_cast<std::size_t>(lease.kind)] = cell.bid_per_acre - *rent;
@@ -89,10 +88,12 @@ std::vector<RentCell> grid_rents(const FarmPlan& plan, std::span<const std::stri
   std::vector<RentCell> cells;
   cells.reserve(grid.cells.size());
   ChangedPlan changed(plan, crops);
-  for (const GridCell& at : grid.cells)
-    cells.push_back(rent_cell(at.price_change, at.yield_change,
-                              changed.result(at.price_change, at.yield_change), terms,
-                              plan.total_acres));
+  RentBidResult result;
+  for (const GridCell& at : grid.cells) {
+    const FarmPlan& cell = changed.with(at.price_change, at.yield_change);
+    dialogue::compute_rent_bid(cell, result);
+    cells.push_back(rent_cell(at.price_change, at.yield_change, cell, result, terms));
+  }
   return cells;
 }
 

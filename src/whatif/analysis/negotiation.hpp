@@ -91,9 +91,9 @@ struct RentCell {
   std::array<std::optional<double>, lease_kind_count> margins{};
 };
 
-// One cell's rents and margins from that cell's own computation.
-RentCell rent_cell(double price_change, double yield_change, const dialogue::RentBidResult& result,
-                   const LeaseTerms& terms, float total_acres);
+// One cell's rents and margins from that cell's own plan and its computation.
+RentCell rent_cell(double price_change, double yield_change, const dialogue::FarmPlan& plan,
+                   const dialogue::RentBidResult& result, const LeaseTerms& terms);
 
 // The rents at every cell of `grid`, in its order (cells[i] beside grid.cells[i]), with
 // its changes applied to the crops that `crops` chooses, as the grid's bids were.

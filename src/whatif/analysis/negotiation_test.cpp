@@ -34,7 +34,7 @@ LeaseTerms every_term() {
   flexible.bonus = 40;
   terms.flexible = flexible;
   terms.share_of_gross = 30;
-  terms.crop_share = CropShareLease{50, std::nullopt, 0};
+  terms.crop_share = CropShareLease{50, std::nullopt, 0, {}};
   terms.land_value = 2000;
   terms.return_rate = 3;
   terms.property_tax = 15;
@@ -127,8 +127,7 @@ RentBidResult with_change(const FarmPlan& plan, bool price, double change) {
 // not: a tenth of a percent for the changes, a cent or 0.01 unit for a crop's figure.
 void expect_first_covering(const BreakEven& rent, const LeaseTerms& terms) {
   const auto rent_at = [&](const RentBidResult& r) {
-    return rent.lease ? *lease(*rent.lease).rent(rents_of(terms, r, worked.total_acres))
-                      : *owner_floor(terms);
+    return rent.lease ? *lease(*rent.lease).rent(rents_of(terms, worked, r)) : *owner_floor(terms);
   };
   const auto covers = [&](const RentBidResult& r) { return r.max_rent_bid_per_acre >= rent_at(r); };
   const std::string key(rent.line().key);

@@ -243,7 +243,7 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
   // are the bid's less the rent (x - rent never falls as x rises, in double too).
   RentBidResult result;
   dialogue::compute_rent_bid(plan, result);
-  const Rents base = rents_of(terms, result, plan.total_acres);
+  const Rents base = rents_of(terms, plan, result);
   LeaseList given;
   LeaseList drawn;
   for (const Lease& lease : lease_table) {
@@ -262,8 +262,9 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
   FactorDraws draws(*terms.risk);
   for (std::size_t d = 0; d < n; ++d) {
     const DrawFactors factors = draws.next();
-    dialogue::compute_rent_bid(changed.with_factors(factors.price, factors.yield), result);
-    const Rents rents = rents_of(terms, result, plan.total_acres);
+    const FarmPlan& at = changed.with_factors(factors.price, factors.yield);
+    dialogue::compute_rent_bid(at, result);
+    const Rents rents = rents_of(terms, at, result);
     bids[d] = result.max_rent_bid_per_acre;
     for (std::size_t k = 0; k < drawn.size(); ++k)
       column(k)[d] = *drawn[k]->rent(rents);

@@ -46,7 +46,7 @@ LeaseTerms three_leases(RiskTerms risk) {
   flexible.trigger = 90;
   flexible.bonus = 40;
   terms.flexible = flexible;
-  terms.crop_share = CropShareLease{50, std::nullopt, 0};
+  terms.crop_share = CropShareLease{50, std::nullopt, 0, {}};
   terms.risk = risk;
   return terms;
 }
@@ -141,7 +141,7 @@ TEST(Risk, WithoutSpreadEveryDrawIsTheBaseCase) {
   const RentBidResult base = computed(worked);
   const double bid = base.max_rent_bid_per_acre;
   const LeaseTerms terms = three_leases(RiskTerms{0, 0, 0.4, 1000, 5});
-  const Rents rents = rents_of(terms, base, worked.total_acres);
+  const Rents rents = rents_of(terms, worked, base);
   const RiskFigures risk = measure_risk(worked, {}, terms);
 
   EXPECT_NEAR(risk.bid.mean, bid, 1e-9);
@@ -202,7 +202,7 @@ TEST(Risk, FiguresAreThoseOfTheDrawsByNearestRank) {
       plan.crops[0].yield_per_acre = worked.crops[0].yield_per_acre * f.yield;
       const RentBidResult result = computed(plan);
       bids.push_back(result.max_rent_bid_per_acre);
-      const Rents drawn = rents_of(lease_terms, result, 160);
+      const Rents drawn = rents_of(lease_terms, plan, result);
       for (std::size_t k = 0; k < 3; ++k)
         rents[k].push_back(*rent_of(drawn, kinds[k]));
     }

@@ -49,10 +49,11 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
   if (negotiation) tract.rent_cells.reserve(grid.cells.capacity());
   for (const double price : grid.price_changes) {
     for (const double yield : grid.yield_changes) {
-      const RentBidResult cell = changed.result(price, yield);
+      const FarmPlan& at = changed.with(price, yield);
+      RentBidResult cell;
+      dialogue::compute_rent_bid(at, cell);
       grid.cells.push_back({price, yield, cell.max_rent_bid, cell.max_rent_bid_per_acre});
-      if (negotiation)
-        tract.rent_cells.push_back(rent_cell(price, yield, cell, tract.terms, plan.total_acres));
+      if (negotiation) tract.rent_cells.push_back(rent_cell(price, yield, at, cell, tract.terms));
     }
   }
 
@@ -74,6 +75,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
   // Every lease the terms give is measured, under the one set of draws.
   if (tract.terms.risk)
     tract.risk = measure_risk(plan, what_if.crops, tract.terms, what_if.risk_curve_points);
+  if (what_if.lease_summary) tract.lease_summary = summarise_lease(plan, result, tract.terms);
   return tract;
 }
 

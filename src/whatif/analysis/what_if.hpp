@@ -31,6 +31,8 @@ struct WhatIf {
   LeaseTerms leases;
   // Points of each lease's margin distribution to keep, for the risk chart; none at 0.
   std::size_t risk_curve_points = 0;
+  // The lease summary of each file (--lease).
+  bool lease_summary = false;
 };
 
 // The points the risk chart draws of each lease's margin distribution: one every half

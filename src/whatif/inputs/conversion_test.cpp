@@ -277,13 +277,33 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
       EXPECT_EQ(a.flexible->min, b.flexible->min);
       EXPECT_EQ(a.flexible->max, b.flexible->max);
       EXPECT_EQ(a.flexible->include_payments, b.flexible->include_payments);
+      EXPECT_EQ(a.flexible->per_crop, b.flexible->per_crop);
     }
     ASSERT_EQ(a.crop_share.has_value(), b.crop_share.has_value());
     if (a.crop_share) {
       EXPECT_EQ(a.crop_share->owner_share, b.crop_share->owner_share);
       EXPECT_EQ(a.crop_share->owner_cost_share, b.crop_share->owner_cost_share);
       EXPECT_EQ(a.crop_share->risk_discount, b.crop_share->risk_discount);
+      EXPECT_EQ(a.crop_share->cost_shares, b.crop_share->cost_shares);
     }
+    // `a` as read, `b` as written: a crop without terms of its own reads back without.
+    for (std::size_t i = 0; i < a.crops.size(); ++i) {
+      const CropTerms none;
+      const CropTerms& given = i < b.crops.size() ? b.crops[i] : none;
+      EXPECT_EQ(a.crops[i].share_of_gross, given.share_of_gross) << i;
+      EXPECT_EQ(a.crops[i].flexible_trigger, given.flexible_trigger) << i;
+      EXPECT_EQ(a.crops[i].inputs, given.inputs) << i;
+    }
+    EXPECT_GE(a.crops.size(), b.crops.size());
+    const LeaseAgreement& x = a.agreement;
+    const LeaseAgreement& y = b.agreement;
+    EXPECT_EQ(x.agreed, y.agreed);
+    EXPECT_EQ(x.start_year, y.start_year);
+    EXPECT_EQ(x.years, y.years);
+    EXPECT_EQ(x.payment_dates, y.payment_dates);
+    EXPECT_EQ(x.settlement_date, y.settlement_date);
+    EXPECT_EQ(x.price_source, y.price_source);
+    EXPECT_EQ(x.yield_source, y.yield_source);
     EXPECT_EQ(a.land_value, b.land_value);
     EXPECT_EQ(a.return_rate, b.return_rate);
     EXPECT_EQ(a.property_tax, b.property_tax);
@@ -306,7 +326,8 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
   all.flexible->bonus = 30;
   all.flexible->max = 300;
   all.flexible->include_payments = true;
-  all.crop_share = CropShareLease{.owner_share = 50, .owner_cost_share = 45.5, .risk_discount = 5};
+  all.crop_share = CropShareLease{
+      .owner_share = 50, .owner_cost_share = 45.5, .risk_discount = 5, .cost_shares = {}};
   all.land_value = 11549;
   all.return_rate = 2.35;
   all.property_tax = 30;
@@ -317,6 +338,21 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
                        .correlation = -0.3,
                        .draws = 100000,
                        .seed = 9223372036854775807u};  // the most a tract file holds
+  // The same worked crop by crop and input by input, with what the parties agree on:
+  // the wheat's $40 of cash costs as three inputs (12.5 + 20 + 7.5), the barley's as one.
+  LeaseTerms by_crop = all;
+  by_crop.flexible->per_crop = true;
+  by_crop.crop_share->cost_shares = {{"seed", 50}, {"crop insurance", 25.5}};
+  by_crop.crops = {
+      {"WHEAT", 40, std::nullopt, {{"seed", 12.5}, {"fertilizer", 20}, {"crop insurance", 7.5}}},
+      {"BARLEY", std::nullopt, 120.25, {}}};
+  by_crop.agreement = {.agreed = "flexible",
+                       .start_year = 2027,
+                       .years = 3,
+                       .payment_dates = {"March 1", "November 1"},
+                       .settlement_date = "December 15",
+                       .price_source = "the \"Central\" elevator's cash bid",
+                       .yield_source = "the tenant's scale tickets"};
   LeaseTerms share_form;
   share_form.flexible.emplace();
   share_form.flexible->share = 32;
@@ -331,6 +367,9 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
   } cases[] = {
       {"every term",
        all,
+       {"[lease]", "[lease.flexible]", "[lease.crop_share]", "[landowner]", "[risk]"}},
+      {"every term, crop by crop",
+       by_crop,
        {"[lease]", "[lease.flexible]", "[lease.crop_share]", "[landowner]", "[risk]"}},
       {"a flexible share alone", share_form, {"[lease]", "[lease.flexible]"}},
       {"the owner's floor alone", floor_alone, {"[landowner]"}},
@@ -374,6 +413,14 @@ TEST(TractText, RefusesATermThatATractFileCannotHold) {
   EXPECT_EQ(tract_text(tract).reasons,
             std::vector<std::string>{"`risk.seed`: seed 9223372036854775808 is above "
                                      "9223372036854775807: a tract file cannot hold it"});
+  // Costs by input that no longer add up to the crop's cash costs (an option changed
+  // them) would read back as other cash costs.
+  tract.terms.risk.reset();
+  tract.terms.crops = {{"WHEAT", std::nullopt, std::nullopt, {{"seed", 15}, {"fuel", 20}}},
+                       {"BARLEY", std::nullopt, std::nullopt, {}}};
+  EXPECT_EQ(tract_text(tract).reasons,
+            std::vector<std::string>{"crop 1's costs by input add up to 35, not its cash costs "
+                                     "of 40: a tract file cannot hold both"});
 }
 
 TEST(TractText, RefusesANameThatATractFileCannotHold) {
@@ -392,18 +439,20 @@ TEST(TractText, RefusesANameThatATractFileCannotHold) {
 namespace acrewise::whatif::inputs {
 namespace {
 
-// Each example tract reads, goes beyond the dialogue (its answer file is refused), and
-// keeps the reader's properties.
+// Each example tract reads, goes beyond the dialogue (its answer file is refused, or it
+// has lease terms, which an answer file cannot hold), and keeps the reader's properties.
 TEST(ExampleTracts, ReadAndGoBeyondTheDialogue) {
   const auto examples = test_support::files_in(ACREWISE_EXAMPLES, ".toml");
-  ASSERT_EQ(examples.size(), 3u);
+  ASSERT_EQ(examples.size(), 6u);
   for (const auto& path : examples) {
     SCOPED_TRACE(path.filename().string());
     const std::string bytes = read_file(path);
     const TractReading read = read_tract(path.filename().string(), bytes);
     ASSERT_TRUE(read.tract) << error_line(path.filename().string(), read.errors.front());
     EXPECT_EQ(read.tract->notices, std::vector<TractNotice>{});
-    EXPECT_FALSE(answers_text(*read.tract).reasons.empty());
+    const LeaseTerms& terms = read.tract->terms;
+    EXPECT_TRUE(!answers_text(*read.tract).reasons.empty() || terms.asking_rent ||
+                has_negotiation_terms(terms));
     EXPECT_EQ(fuzz::check_tract(bytes), "");
     dialogue::RentBidResult figures;
     dialogue::compute_rent_bid(read.tract->plan, figures);

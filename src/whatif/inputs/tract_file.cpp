@@ -66,9 +66,19 @@ constexpr std::array<Key, 8> top_keys{{{"tract", Shape::Table},
                                        {"risk", Shape::Table}}};
 constexpr std::array<Key, 7> tract_keys{"name",  "operator",     "landowner",    "location",
                                         "acres", "fallow_acres", "interest_rate"};
-constexpr std::array<Key, 10> crop_keys{
-    "name", "acres", "yield",         "price",           "cash_costs",
-    "kind", "unit",  "program_yield", "diversion_acres", "payments"};
+constexpr std::array<Key, 13> crop_keys{{"name",
+                                         "acres",
+                                         "yield",
+                                         "price",
+                                         "cash_costs",
+                                         "kind",
+                                         "unit",
+                                         "program_yield",
+                                         "diversion_acres",
+                                         "payments",
+                                         {"costs", Shape::Values},
+                                         "share_of_gross",
+                                         "flexible_trigger"}};
 constexpr std::array<Key, 1> machinery_keys{"added_cost"};
 constexpr std::array<Key, 2> hired_labor_keys{"hours", "wage"};
 constexpr std::array<Key, 5> assumption_keys{"operator_labor_rate",
@@ -80,11 +90,20 @@ constexpr std::array<Key, 9> labor_hour_keys{"sunflowers", "flax", "soybeans", "
                                              "barley",     "corn", "other",    "fallow"};
 constexpr std::array<Key, 4> deficiency_keys{"wheat", "oats", "barley", "corn"};
 
-constexpr std::array<Key, 3> lease_keys{
-    "asking_rent", {"flexible", Shape::Table}, {"crop_share", Shape::Table}};
-constexpr std::array<Key, 7> flexible_keys{"base", "trigger", "bonus",           "share",
-                                           "min",  "max",     "include_payments"};
-constexpr std::array<Key, 3> crop_share_keys{"owner_share", "owner_cost_share", "risk_discount"};
+constexpr std::array<Key, 10> lease_keys{{"asking_rent",
+                                          {"flexible", Shape::Table},
+                                          {"crop_share", Shape::Table},
+                                          "agreed",
+                                          "start_year",
+                                          "years",
+                                          {"payment_dates", Shape::Array},
+                                          "settlement_date",
+                                          "price_source",
+                                          "yield_source"}};
+constexpr std::array<Key, 8> flexible_keys{"base", "trigger",          "bonus",   "share", "min",
+                                           "max",  "include_payments", "per_crop"};
+constexpr std::array<Key, 4> crop_share_keys{
+    {"owner_share", "owner_cost_share", "risk_discount", {"cost_shares", Shape::Values}}};
 constexpr std::array<Key, 5> landowner_keys{"land_value", "return_rate", "property_tax",
                                             "other_costs", "share_of_gross"};
 constexpr std::array<Key, 5> risk_keys{"price_sd", "yield_sd", "correlation", "draws", "seed"};
@@ -186,41 +205,52 @@ class Reader {
     const Node* node = table.get(key);
     if (node == nullptr) return false;
     // Made only for an error: most numbers have none.
-    const auto named = [&] {
-      std::string text = "`";
-      text.append(key).append("` ").append(context);
-      return text;
-    };
+    number_at(
+        *node,
+        [&] {
+          std::string text = "`";
+          text.append(key).append("` ").append(context);
+          return text;
+        },
+        bound, out);
+    return true;
+  }
+
+  // The number at `node`, checked as number() checks one, named in a message by what
+  // `named` makes; whether it was good and stored.
+  template <class Named>
+  bool number_at(const Node& node, Named named, Bound bound, float& out) {
     double value = 0;
     float single = 0;
-    if (node->is(NodeType::Integer)) {
-      value = static_cast<double>(node->integer);
-      single = static_cast<float>(node->integer);
-    } else if (node->is(NodeType::Float)) {
-      value = node->number;
+    if (node.is(NodeType::Integer)) {
+      value = static_cast<double>(node.integer);
+      single = static_cast<float>(node.integer);
+    } else if (node.is(NodeType::Float)) {
+      value = node.number;
       if (!std::isfinite(value)) {
-        error(node->at, named() + " must be a finite number, not " + shown(node->written));
-        return true;
+        error(node.at, named() + " must be a finite number, not " + shown(node.written));
+        return false;
       }
-      single = nearest_single(node->written, value);
+      single = nearest_single(node.written, value);
     } else {
-      error(node->at, named() + " must be a number, not " + not_a_number(*node));
-      return true;
+      error(node.at, named() + " must be a number, not " + not_a_number(node));
+      return false;
     }
     if (value < 0) {
-      error(node->at, named() + " must not be negative: " + shown(node->written));
+      error(node.at, named() + " must not be negative: " + shown(node.written));
     } else if (!bound.zero_allowed && single == 0) {
       // Also what is too small for a single: 1e-50 would be stored as 0.
-      error(node->at, named() + " must be greater than 0");
+      error(node.at, named() + " must be greater than 0");
     } else if (value > bound.upper) {
-      error(node->at, named() + " must be at most " +
-                          shortest_decimal(static_cast<float>(bound.upper)) + ": " +
-                          shown(node->written));
+      error(node.at, named() + " must be at most " +
+                         shortest_decimal(static_cast<float>(bound.upper)) + ": " +
+                         shown(node.written));
     } else {
       out = single + 0.0f;  // no negative zero
-      if (bound.percent) fraction_like(*node, named(), value);
+      if (bound.percent) fraction_like(node, named(), value);
+      return true;
     }
-    return true;
+    return false;
   }
 
   bool required_number(const Node& table, std::string_view key, std::string_view context,
@@ -295,19 +325,30 @@ class Reader {
       key.erase(dot);
     }
   }
-  // "[lease.flexible] min 300 is above max 200": the table, then what the check says.
+  // "[lease.flexible] min 300 is above max 200": the table, then what the check says;
+  // "crop 2: ..." for a crop's own terms.
   void term_error(const TermProblem& problem) {
-    const bool whole_table = problem.key == "lease.flexible" || problem.key == "lease.crop_share";
-    const std::size_t dot = whole_table ? std::string::npos : problem.key.rfind('.');
+    const std::string_view key = problem.key;
     // Appended, not joined with +, which g++ 12 at -O3 warns of falsely (-Wrestrict).
-    std::string message = "[";
-    message.append(problem.key, 0, dot).append("] ").append(problem.message);
+    std::string message;
+    if (key.starts_with("crops.")) {
+      const std::string_view number = key.substr(6, key.find('.', 6) - 6);
+      message.append("crop ").append(number).append(": ");
+    } else {
+      // The key less its last part; a whole table's own key; a cost share's (its input's
+      // name may hold a dot) its lease's.
+      std::string_view table = key.substr(0, key.rfind('.'));
+      if (key == "lease.flexible" || key == "lease.crop_share") table = key;
+      if (key.starts_with("lease.crop_share.cost_shares.")) table = "lease.crop_share";
+      message.append("[").append(table).append("] ");
+    }
+    message.append(problem.message);
     errors_.push_back({place_of(problem.key), std::move(message)});
   }
 
   // A name under `key`: a string of 1 to 80 bytes of UTF-8 without control characters.
-  std::optional<std::string> name(const Node& table, std::string_view key,
-                                  std::string_view context) {
+  std::optional<std::string> name(const Node& table, std::string_view key, std::string_view context,
+                                  std::size_t longest = name_bytes) {
     const Node* node = table.get(key);
     if (node == nullptr) return std::nullopt;
     std::string named = "`";
@@ -318,7 +359,7 @@ class Reader {
       error(node->at, named + " must be a string, not " + std::string(type_name(node->type)));
       return std::nullopt;
     }
-    if (const auto fault = name_fault(node->text)) {
+    if (const auto fault = name_fault(node->text, longest)) {
       error(node->at, named + " " + *fault);
       return std::nullopt;
     }
@@ -362,6 +403,74 @@ void read_tract_table(Reader& reader, const Node& file, Tract& tract) {
   reader.number(*table, "interest_rate", context, percent, plan.interest_rate);
 }
 
+// A table of named numbers (`costs`, `cost_shares`): each name a good name, each value
+// handed to `take` with its name and its node; false where the table is empty.
+template <class Take>
+bool read_named_numbers(Reader& reader, const Node& table, const std::string& named, Take take) {
+  for (const Entry& entry : table.entries) {
+    if (const auto fault = name_fault(entry.key)) {
+      reader.error(entry.key_at, "a name in " + named + " " + *fault);
+      continue;
+    }
+    take(entry.key, entry.value);
+  }
+  return !table.entries.empty();
+}
+
+// A crop's cash costs input by input (`costs`, dollars per acre of the crop): each as
+// the nearest single, as a cash cost is; the crop's cash costs are their sum.
+void read_costs(Reader& reader, const Node& table, std::size_t number, float& cash_costs,
+                CropTerms& terms) {
+  const std::string owner = "`costs` in crop " + std::to_string(number);
+  double sum = 0;
+  const bool any =
+      read_named_numbers(reader, table, owner, [&](const std::string& name, const Node& node) {
+        float cost = 0;
+        // Appended, not joined with +, which g++ 12 at -O3 warns of falsely (-Wrestrict).
+        const auto named = [&] {
+          std::string text = "`";
+          text.append(shown(name)).append("` in ").append(owner);
+          return text;
+        };
+        if (!reader.number_at(node, named, per_unit, cost)) return;
+        terms.inputs.push_back({name, cost});
+        sum += cost;  // exact: a few singles of like size
+      });
+  if (!any) {
+    reader.error(table.at, owner + " names no input: give at least one, or `cash_costs`");
+  } else if (sum > per_unit.upper) {
+    reader.error(table.at, owner + " add up to " + shortest_decimal(static_cast<float>(sum)) +
+                               ", more than " +
+                               shortest_decimal(static_cast<float>(per_unit.upper)));
+  } else {
+    cash_costs = static_cast<float>(sum);
+  }
+}
+
+// A crop's own terms, and its cash costs: one figure (`cash_costs`) or input by input
+// (`costs`, whose sum they then are).
+CropTerms read_crop_terms(Reader& reader, const Node& table, std::size_t number,
+                          float& cash_costs) {
+  const std::string context = "in crop " + std::to_string(number);
+  const std::string owner = "crop " + std::to_string(number);
+  const std::string at = "crops." + std::to_string(number);
+  CropTerms terms;
+  const Node* costs = table.get("costs");
+  if (costs == nullptr) {
+    reader.required_number(table, "cash_costs", context, owner, per_unit, cash_costs);
+  } else if (table.get("cash_costs") != nullptr) {
+    reader.error(costs->at, owner +
+                                " gives both `cash_costs` and `costs`: give one (the "
+                                "cash costs are the sum of the costs)");
+  } else if (const Node* inputs = reader.table(table, "costs", "`costs` " + context)) {
+    read_costs(reader, *inputs, number, cash_costs, terms);
+  }
+  reader.locate(at, table.at);
+  reader.term(table, "share_of_gross", context, at + ".share_of_gross", terms.share_of_gross);
+  reader.term(table, "flexible_trigger", context, at + ".flexible_trigger", terms.flexible_trigger);
+  return terms;
+}
+
 void read_crop(Reader& reader, const Node& table, std::size_t number, Tract& tract) {
   const std::string context = "in crop " + std::to_string(number);
   const std::string owner = "crop " + std::to_string(number);
@@ -373,7 +482,7 @@ void read_crop(Reader& reader, const Node& table, std::size_t number, Tract& tra
   reader.required_number(table, "acres", context, owner, crop_acres, acres);
   reader.required_number(table, "yield", context, owner, per_unit, yield);
   reader.required_number(table, "price", context, owner, per_unit, price);
-  reader.required_number(table, "cash_costs", context, owner, per_unit, cash_costs);
+  CropTerms terms = read_crop_terms(reader, table, number, cash_costs);
 
   dialogue::CropName stored;
   stored.fill(' ');
@@ -381,6 +490,8 @@ void read_crop(Reader& reader, const Node& table, std::size_t number, Tract& tra
   dialogue::FarmPlan& plan = tract.plan;
   if (static_cast<std::size_t>(plan.crop_count) == dialogue::max_crops) return;  // reported
   plan.add_crop(acres, yield, price, cash_costs, stored);
+  terms.name = name.value_or("");
+  tract.terms.crops.push_back(std::move(terms));
   dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(plan.crop_count - 1)];
 
   if (const Node* node = table.get("kind")) {
@@ -490,16 +601,42 @@ void read_flexible(Reader& reader, const Node& table, LeaseTerms& terms) {
   reader.term(table, "share", context, "lease.flexible.share", lease.share);
   reader.term(table, "min", context, "lease.flexible.min", lease.min);
   reader.term(table, "max", context, "lease.flexible.max", lease.max);
-  if (const Node* node = table.get("include_payments")) {
+  for (const auto& [key, flag] : {std::pair{"include_payments", &lease.include_payments},
+                                  std::pair{"per_crop", &lease.per_crop}}) {
+    const Node* node = table.get(key);
+    if (node == nullptr) continue;
     if (node->is(NodeType::Boolean)) {
-      lease.include_payments = node->boolean;
+      *flag = node->boolean;
     } else {
-      reader.error(node->at, "`include_payments` " + std::string(context) +
+      reader.error(node->at, "`" + std::string(key) + "` " + std::string(context) +
                                  " must be true or false, not " +
                                  std::string(type_name(node->type)));
     }
   }
   terms.flexible = lease;
+}
+
+// The owner's percent of each input named, their bounds and names left to the terms'
+// one check.
+void read_cost_shares(Reader& reader, const Node& table, CropShareLease& lease) {
+  const std::string owner = "`cost_shares` in [lease.crop_share]";
+  const bool any =
+      read_named_numbers(reader, table, owner, [&](const std::string& name, const Node& node) {
+        std::optional<double> percent;
+        const std::string key = "lease.crop_share.cost_shares." + name;
+        if (node.is(NodeType::Integer)) {
+          percent = static_cast<double>(node.integer);
+        } else if (node.is(NodeType::Float)) {
+          percent = node.number;
+        } else {
+          reader.error(node.at, "`" + shown(name) + "` in " + owner + " must be a number, not " +
+                                    std::string(type_name(node.type)));
+          return;
+        }
+        reader.locate(key, node.at);
+        lease.cost_shares.push_back({name, *percent});
+      });
+  if (!any) reader.error(table.at, owner + " names no input: name one, or leave it out");
 }
 
 void read_crop_share(Reader& reader, const Node& table, LeaseTerms& terms) {
@@ -517,7 +654,59 @@ void read_crop_share(Reader& reader, const Node& table, LeaseTerms& terms) {
     reader.error(table.at, "[lease.crop_share] lacks the required key `owner_share`");
   lease.owner_share = owner_share.value_or(0);
   lease.risk_discount = risk_discount.value_or(0);
+  if (const Node* shares =
+          reader.table(table, "cost_shares", "`cost_shares` " + std::string(context)))
+    read_cost_shares(reader, *shares, lease);
   terms.crop_share = lease;
+}
+
+// What the parties agree on beside the figures: texts and whole years as written, their
+// meaning left to the terms' one check.
+void read_agreement(Reader& reader, const Node& table, LeaseAgreement& agreement) {
+  constexpr std::string_view context = "in [lease]";
+  constexpr std::size_t longest = 200;
+  const auto text = [&](std::string_view key, std::optional<std::string>& out) {
+    const Node* node = table.get(key);
+    if (node == nullptr) return;
+    out = reader.name(table, key, context, longest);
+    reader.locate("lease." + std::string(key), node->at);
+  };
+  text("agreed", agreement.agreed);
+  text("settlement_date", agreement.settlement_date);
+  text("price_source", agreement.price_source);
+  text("yield_source", agreement.yield_source);
+  for (const auto& [key, out] :
+       {std::pair{"start_year", &agreement.start_year}, std::pair{"years", &agreement.years}}) {
+    const Node* node = table.get(key);
+    if (node == nullptr) continue;
+    if (node->is(NodeType::Integer)) {
+      *out = node->integer;
+      reader.locate("lease." + std::string(key), node->at);
+    } else {
+      reader.error(node->at, "`" + std::string(key) + "` " + std::string(context) +
+                                 " must be a whole number, not " +
+                                 std::string(type_name(node->type)));
+    }
+  }
+  const Node* dates = table.get("payment_dates");
+  if (dates == nullptr) return;
+  if (!dates->is(NodeType::Array)) {
+    reader.error(dates->at, "`payment_dates` in [lease] must be an array of strings, not " +
+                                std::string(type_name(dates->type)));
+    return;
+  }
+  for (const Node& date : dates->items) {
+    if (!date.is(NodeType::String)) {
+      reader.error(date.at, "a date in `payment_dates` in [lease] must be a string, not " +
+                                std::string(type_name(date.type)));
+      continue;
+    }
+    if (const auto fault = name_fault(date.text, longest)) {
+      reader.error(date.at, "a date in `payment_dates` in [lease] " + *fault);
+      continue;
+    }
+    agreement.payment_dates.push_back(date.text);
+  }
 }
 
 void read_lease(Reader& reader, const Node& file, Tract& tract) {
@@ -526,6 +715,7 @@ void read_lease(Reader& reader, const Node& file, Tract& tract) {
   reader.unknown_keys(*table, lease_keys, "in [lease]", "lease");
   reader.locate("lease", table->at);
   reader.term(*table, "asking_rent", "in [lease]", "lease.asking_rent", tract.terms.asking_rent);
+  read_agreement(reader, *table, tract.terms.agreement);
   if (const Node* flexible = reader.table(*table, "flexible", "`flexible` in [lease]"))
     read_flexible(reader, *flexible, tract.terms);
   if (const Node* share = reader.table(*table, "crop_share", "`crop_share` in [lease]"))
@@ -600,8 +790,21 @@ void read_risk(Reader& reader, const Node& file, Tract& tract) {
   tract.terms.risk = risk;
 }
 
+// A crop's own trigger is for a bonus worked crop by crop: anywhere else it would be
+// silently unused. A check of the file alone: the options may replace its lease.
+void check_crop_triggers(Reader& reader, const Tract& tract) {
+  const std::optional<FlexibleLease>& flexible = tract.terms.flexible;
+  if (flexible && flexible->per_crop) return;
+  for (std::size_t i = 0; i < tract.terms.crops.size(); ++i)
+    if (tract.terms.crops[i].flexible_trigger)
+      reader.term_error({"crops." + std::to_string(i + 1) + ".flexible_trigger",
+                         "flexible_trigger is used only by a flexible lease worked crop by crop "
+                         "([lease.flexible] per_crop = true)"});
+}
+
 // The terms as a whole, through the one check that the command line's use too.
 void check_terms(Reader& reader, const Node&, Tract& tract) {
+  check_crop_triggers(reader, tract);
   for (const TermProblem& problem : term_problems(tract.terms))
     reader.term_error(problem);
 }
@@ -756,11 +959,11 @@ std::optional<std::string> acres_fault(const dialogue::FarmPlan& plan) {
          ", more than the tract's " + shortest_decimal(plan.total_acres);
 }
 
-std::optional<std::string> name_fault(std::string_view text) {
+std::optional<std::string> name_fault(std::string_view text, std::size_t longest) {
   if (text.empty()) return "must not be empty";
-  if (text.size() > name_bytes)
+  if (text.size() > longest)
     return "is " + std::to_string(text.size()) + " bytes long, more than " +
-           std::to_string(name_bytes);
+           std::to_string(longest);
   for (std::size_t i = 0; i < text.size();) {
     const std::optional<Utf8Character> character = utf8_character(text.substr(i));
     if (!character) return "is not valid UTF-8";

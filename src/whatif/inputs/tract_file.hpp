@@ -58,8 +58,8 @@ struct Tract {
   // Where the tract's acres stand, for what is said about them.
   TextPosition acres_at;
   // The lease, the landowner's side and the risk ([lease], [lease.flexible],
-  // [lease.crop_share], [landowner], [risk]), as given; term_problems finds nothing in
-  // them.
+  // [lease.crop_share], [landowner], [risk]) and each crop's own terms, as given;
+  // term_problems finds nothing in them.
   LeaseTerms terms;
   // In order of position.
   std::vector<TractNotice> notices;
@@ -93,10 +93,11 @@ std::string error_line(std::string_view file_name, const TractError& error);
 // an error at the tract's acres), and a plan with it cannot be written as one.
 std::optional<std::string> acres_fault(const dialogue::FarmPlan& plan);
 
-// What is wrong with the text of a name (its length, its UTF-8, a control character:
-// C0, DEL or C1), said after the key's name ("must not be empty"); none for a good one.
+// What is wrong with the text of a name (its length, at most `longest` bytes; its UTF-8;
+// a control character: C0, DEL or C1), said after the key's name ("must not be empty");
+// none for a good one.
 inline constexpr std::size_t name_bytes = 80;
-std::optional<std::string> name_fault(std::string_view text);
+std::optional<std::string> name_fault(std::string_view text, std::size_t longest = name_bytes);
 
 // The tract's names on its analysis, in place of the file's: the command and the page
 // title a tract's outputs alike.

@@ -563,7 +563,7 @@ TEST(ReadTract, AKeyInTheWrongTableNamesWhereItBelongs) {
   };
   const Case cases[] = {
       {"[lease]\nshare_of_gross = 33\n",
-       "t.toml:5:1: error: unknown key `share_of_gross` in [lease]: it belongs in [landowner]"},
+       "t.toml:5:1: error: unknown key `share_of_gross` in [lease]: it belongs in [[crops]] or [landowner]"},
       {"[landowner]\nasking_rent = 250\n",
        "t.toml:5:1: error: unknown key `asking_rent` in [landowner]: it belongs in [lease]"},
       {"[lease]\nowner_share = 50\n",

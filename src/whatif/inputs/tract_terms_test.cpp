@@ -113,6 +113,125 @@ TEST(TractTerms, EveryTermReadAsWritten) {
   EXPECT_FALSE(t.risk);
 }
 
+TEST(TractTerms, CropTermsReadAsWrittenAndWorked) {
+  const TractReading reading = read_tract("cs.toml", fixtures::corn_and_soybeans_tract);
+  ASSERT_TRUE(reading.tract) << error_line("cs.toml", reading.errors.front());
+  const Tract& tract = *reading.tract;
+  const LeaseTerms& t = tract.terms;
+  ASSERT_EQ(t.crops.size(), 2u);
+  EXPECT_EQ(t.crops[0].name, "Corn");
+  EXPECT_EQ(t.crops[0].share_of_gross, 35);
+  EXPECT_EQ(t.crops[0].flexible_trigger, 800);
+  EXPECT_FALSE(t.crops[1].share_of_gross);
+  EXPECT_FALSE(t.crops[1].flexible_trigger);
+  // The inputs in the file's order, and the cash costs their sum.
+  EXPECT_EQ(t.crops[1].inputs, (std::vector<CropInput>{{"seed", 70},
+                                                       {"fertilizer", 50},
+                                                       {"chemicals", 45},
+                                                       {"insurance", 20},
+                                                       {"fuel", 25},
+                                                       {"repairs", 25},
+                                                       {"other", 15}}));
+  EXPECT_EQ(t.crops[0].inputs.size(), 8u);
+  EXPECT_EQ(tract.plan.crops[0].cash_cost_per_acre, 480);
+  EXPECT_EQ(tract.plan.crops[1].cash_cost_per_acre, 250);
+  EXPECT_TRUE(t.flexible->per_crop);
+  EXPECT_EQ(
+      t.crop_share->cost_shares,
+      (std::vector<CostShare>{
+          {"seed", 50}, {"fertilizer", 50}, {"chemicals", 50}, {"insurance", 50}, {"drying", 50}}));
+
+  // The figures worked by hand beside the fixture.
+  dialogue::RentBidResult result;
+  dialogue::compute_rent_bid(tract.plan, result);
+  const TractAnalysis analysis = analyse_tract("cs.toml", tract.plan, result, WhatIf{}, t);
+  ASSERT_TRUE(analysis.negotiation);
+  const Negotiation& n = *analysis.negotiation;
+  EXPECT_EQ(n.bid_per_acre, 415);
+  EXPECT_NEAR(*n.rents.share_of_gross, 289.5, 1e-9);
+  EXPECT_NEAR(*n.rents.crop_share, 247.5, 1e-9);
+  EXPECT_NEAR(n.rents.flexible->rent, 215, 1e-9);
+  EXPECT_EQ(n.rents.flexible->binds, FlexibleBinds::Bonus);
+}
+
+TEST(TractTerms, EachCropTermFaultHasItsErrorLines) {
+  struct Case {
+    const char* what;
+    std::string crop;    // from line 9 on, after a crop's name, acres, yield and price
+    std::string tables;  // after the crop
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"cash costs both ways",
+       "cash_costs = 400\ncosts = { seed = 100 }\n",
+       "",
+       {"t.toml:10:9: error: crop 1 gives both `cash_costs` and `costs`: give one (the cash "
+        "costs are the sum of the costs)"}},
+      {"neither", "", "", {"t.toml:4:1: error: crop 1 lacks the required key `cash_costs`"}},
+      {"no input",
+       "costs = {}\n",
+       "",
+       {"t.toml:9:9: error: `costs` in crop 1 names no input: give at least one, or "
+        "`cash_costs`"}},
+      {"a negative input",
+       "costs = { seed = 100, fuel = -5 }\n",
+       "",
+       {"t.toml:9:30: error: `fuel` in `costs` in crop 1 must not be negative: -5"}},
+      {"an input not a number",
+       "costs = { seed = \"a lot\" }\n",
+       "",
+       {"t.toml:9:18: error: `seed` in `costs` in crop 1 must be a number, not a string"}},
+      {"costs not a table",
+       "costs = 400\n",
+       "",
+       {"t.toml:9:9: error: `costs` in crop 1 must be a table, not an integer"}},
+      {"inputs adding up too high",
+       "costs = { seed = 60000, fertilizer = 50000 }\n",
+       "",
+       {"t.toml:9:9: error: `costs` in crop 1 add up to 110000, more than 100000"}},
+      {"a cost share of an input no crop holds",
+       "costs = { seed = 100, fertilizer = 150 }\n",
+       "[lease.crop_share]\nowner_share = 50\ncost_shares = { seed = 50, fertiliser = 50 }\n",
+       {"t.toml:13:41: error: [lease.crop_share] cost_shares names `fertiliser`, which no "
+        "crop's costs hold (they hold seed and fertilizer)"}},
+      {"a cost share not a number",
+       "cash_costs = 400\n",
+       "[lease.crop_share]\nowner_share = 50\ncost_shares = { seed = true }\n",
+       {"t.toml:13:24: error: `seed` in `cost_shares` in [lease.crop_share] must be a number, "
+        "not a boolean"}},
+      {"a cost share above 100",
+       "costs = { seed = 100 }\n",
+       "[lease.crop_share]\nowner_share = 50\ncost_shares = { seed = 120 }\n",
+       {"t.toml:13:24: error: [lease.crop_share] cost_shares `seed` is 120: it must be at most "
+        "100"}},
+      {"a crop's share above 100",
+       "cash_costs = 400\nshare_of_gross = 120\n",
+       "",
+       {"t.toml:10:18: error: crop 1: share_of_gross is 120: it must be at most 100"}},
+      {"a trigger without the bonus crop by crop",
+       "cash_costs = 400\nflexible_trigger = 800\n",
+       "[lease.flexible]\nbase = 200\ntrigger = 700\nbonus = 30\n",
+       {"t.toml:10:20: error: crop 1: flexible_trigger is used only by a flexible lease worked "
+        "crop by crop ([lease.flexible] per_crop = true)"}},
+      {"per crop without any trigger",
+       "cash_costs = 400\n",
+       "[lease.flexible]\nbase = 200\nbonus = 30\nper_crop = true\n",
+       {"t.toml:4:1: error: crop 1: flexible_trigger is missing: the per-crop bonus needs each "
+        "crop's trigger, or [lease.flexible] trigger for the crops without one"}},
+      {"per crop not a boolean",
+       "cash_costs = 400\n",
+       "[lease.flexible]\nshare = 30\nper_crop = \"yes\"\n",
+       {"t.toml:13:12: error: `per_crop` in [lease.flexible] must be true or false, not a "
+        "string"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = std::string(head) + "[[crops]]\nname = \"Corn\"\nacres = 100\n" +
+                             "yield = 200\nprice = 4.5\n" + c.crop + "\n" + c.tables;
+    EXPECT_EQ(error_lines(file), c.expected);
+  }
+}
+
 TEST(TractTerms, TheOptionsOverrideTheFile) {
   const TractReading reading = read_tract("home.toml", fixtures::every_term_tract);
   ASSERT_TRUE(reading.tract);

@@ -1,5 +1,6 @@
 #include "whatif/inputs/tract_text.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,22 @@ std::string quoted(std::string_view text) {
     out += c;
   }
   return out + "\"";
+}
+
+// A key as TOML takes it: bare where it can be, else quoted.
+std::string key_text(std::string_view name) {
+  const bool bare = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  });
+  return bare ? std::string(name) : quoted(name);
+}
+
+const std::string& entry_name(const CropInput& input) {
+  return input.name;
+}
+const std::string& entry_name(const CostShare& share) {
+  return share.input;
 }
 
 // A crop name as the plan stores it, without the blanks that pad it; a name of blanks
@@ -68,8 +85,25 @@ class Writer {
   void whole(std::string_view key, std::uint64_t value) {
     out_ += std::string(key) + " = " + std::to_string(value) + "\n";
   }
+  void whole_signed(std::string_view key, std::int64_t value) {
+    out_ += std::string(key) + " = " + std::to_string(value) + "\n";
+  }
   void flag(std::string_view key, bool value) {
     out_ += std::string(key) + " = " + (value ? "true" : "false") + "\n";
+  }
+  void texts(std::string_view key, const std::vector<std::string>& values) {
+    std::string list;
+    for (const std::string& value : values)
+      list += (list.empty() ? "" : ", ") + quoted(value);
+    out_ += std::string(key) + " = [" + list + "]\n";
+  }
+  // An inline table of named numbers, `digits` giving each number's text.
+  template <class Named, class Digits>
+  void named_numbers(std::string_view key, const std::vector<Named>& entries, Digits digits) {
+    std::string table;
+    for (const Named& entry : entries)
+      table += (table.empty() ? "" : ", ") + key_text(entry_name(entry)) + " = " + digits(entry);
+    out_ += std::string(key) + " = { " + table + " }\n";
   }
   void refuse(std::string reason) { reasons_.push_back(std::move(reason)); }
 
@@ -86,6 +120,46 @@ constexpr CropKind labor_hours_order[] = {CropKind::Sunflowers, CropKind::Flax, 
 constexpr CropKind deficiency_order[] = {CropKind::Wheat, CropKind::Oats, CropKind::Barley,
                                          CropKind::Corn};
 
+// What the parties agree on beside the figures, where the terms say it.
+void write_agreement(const LeaseAgreement& a, Writer& w) {
+  if (a.empty()) return;
+  w.comment("The lease agreed on, its first year and years, when the rent is paid, and how a");
+  w.comment("flexible rent is settled.");
+  const auto text = [&](std::string_view key, const std::optional<std::string>& value) {
+    if (value) w.name(key, *value, "in [lease]");
+  };
+  text("agreed", a.agreed);
+  if (a.start_year) w.whole_signed("start_year", *a.start_year);
+  if (a.years) w.whole_signed("years", *a.years);
+  if (!a.payment_dates.empty()) w.texts("payment_dates", a.payment_dates);
+  text("settlement_date", a.settlement_date);
+  text("price_source", a.price_source);
+  text("yield_source", a.yield_source);
+}
+
+// A crop's own terms: its cash costs input by input in place of the one figure, its
+// share of gross and its trigger.
+void write_crop_terms(const CropTerms& terms, float cash_costs, std::size_t number, Writer& w) {
+  double sum = 0;
+  for (const CropInput& input : terms.inputs)
+    sum += input.cost;
+  if (!terms.inputs.empty() && static_cast<float>(sum) != cash_costs) {
+    w.refuse("crop " + std::to_string(number) + "'s costs by input add up to " +
+             shortest_decimal(static_cast<float>(sum)) + ", not its cash costs of " +
+             shortest_decimal(cash_costs) + ": a tract file cannot hold both");
+    return;
+  }
+  if (terms.inputs.empty()) {
+    w.number("cash_costs", cash_costs);
+  } else {
+    w.named_numbers("costs", terms.inputs, [](const CropInput& input) {
+      return shortest_decimal(static_cast<float>(input.cost));
+    });
+  }
+  w.term("share_of_gross", terms.share_of_gross);
+  w.term("flexible_trigger", terms.flexible_trigger);
+}
+
 // The lease, the landowner's side and the risk, the tables that their terms give; a
 // term the reader would refuse is a reason instead.
 void write_terms(const LeaseTerms& terms, Writer& w) {
@@ -95,10 +169,11 @@ void write_terms(const LeaseTerms& terms, Writer& w) {
   if (terms.risk && terms.risk->seed > static_cast<std::uint64_t>(INT64_MAX))
     w.refuse("`risk.seed`: seed " + std::to_string(terms.risk->seed) +
              " is above 9223372036854775807: a tract file cannot hold it");
-  if (terms.asking_rent || terms.flexible || terms.crop_share) {
+  if (terms.asking_rent || terms.flexible || terms.crop_share || !terms.agreement.empty()) {
     w.section("[lease]");
     w.comment("The fixed cash rent asked, in dollars per acre.");
     w.term("asking_rent", terms.asking_rent);
+    write_agreement(terms.agreement, w);
   }
   if (const auto& f = terms.flexible) {
     w.section("[lease.flexible]");
@@ -111,6 +186,7 @@ void write_terms(const LeaseTerms& terms, Writer& w) {
     w.term("min", f->min);
     w.term("max", f->max);
     w.flag("include_payments", f->include_payments);
+    if (f->per_crop) w.flag("per_crop", true);
   }
   if (const auto& c = terms.crop_share) {
     w.section("[lease.crop_share]");
@@ -119,6 +195,9 @@ void write_terms(const LeaseTerms& terms, Writer& w) {
     w.term("owner_share", c->owner_share);
     w.term("owner_cost_share", c->owner_cost_share);
     w.term("risk_discount", c->risk_discount);
+    if (!c->cost_shares.empty())
+      w.named_numbers("cost_shares", c->cost_shares,
+                      [](const CostShare& share) { return exact_text(share.percent); });
   }
   if (terms.land_value || terms.return_rate || terms.property_tax || terms.other_costs ||
       terms.share_of_gross) {
@@ -184,7 +263,10 @@ Conversion tract_text(const Tract& tract) {
     w.number("acres", crop.acres);
     w.number("yield", crop.yield_per_acre);
     w.number("price", crop.sale_price);
-    w.number("cash_costs", crop.cash_cost_per_acre);
+    if (i < tract.terms.crops.size())
+      write_crop_terms(tract.terms.crops[i], crop.cash_cost_per_acre, i + 1, w);
+    else
+      w.number("cash_costs", crop.cash_cost_per_acre);
     w.number("program_yield", crop.ascs_yield);
     w.number("diversion_acres", crop.diversion_acres);
     w.number("payments", crop.payments);

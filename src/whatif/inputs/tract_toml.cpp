@@ -57,6 +57,9 @@ class Converter {
           for (auto&& [key, value] : *table)
             out.entries.push_back(
                 {moved_back(key.str()), position_of(key.source().begin), convert(value)});
+        // toml++ keeps a table's keys sorted; the document keeps them as written.
+        std::stable_sort(out.entries.begin(), out.entries.end(),
+                         [](const Entry& a, const Entry& b) { return before(a.key_at, b.key_at); });
         break;
       case toml::node_type::array:
         out.type = NodeType::Array;

@@ -211,7 +211,7 @@ std::optional<ChartFormat> chart_format_for(std::string_view path) {
 
 std::optional<std::string> paint_chart_picture(PictureSink& out, ChartFormat format, ChartSize size,
                                                std::span<const TractAnalysis> tracts, bool compare,
-                                               ChartKind kind) {
+                                               ChartKind kind, const FarmTotals* farm) {
   const FontSet fonts;
   const double width = size.width;
   const double height = size.height;
@@ -229,7 +229,7 @@ std::optional<std::string> paint_chart_picture(PictureSink& out, ChartFormat for
     return layout_tract_chart(tracts.front(), area, style, fonts);
   };
   const ChartLayout layout = compare || tracts.size() != 1
-                                 ? layout_compare_chart(tracts, area, style, fonts)
+                                 ? layout_compare_chart(tracts, area, style, fonts, farm)
                                  : tract_chart();
   cairo_surface_t* surface = nullptr;
   switch (format) {

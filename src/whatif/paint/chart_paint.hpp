@@ -58,12 +58,14 @@ class PictureSink {
   virtual bool write(const void* data, std::size_t size) = 0;
 };
 
-// Paints the chart of one tract, of `kind`, or with `compare` the bars of all of them,
-// into `out` in `format`: pixels for a PNG or an SVG, points for a PDF. cairo's cause
-// where painting failed other than by a write that `out` refused; none otherwise.
+// Paints the chart of one tract, of `kind`, or with `compare` the bars of all of them
+// (and the farm's, where given), into `out` in `format`: pixels for a PNG or an SVG,
+// points for a PDF. cairo's cause where painting failed other than by a write that `out`
+// refused; none otherwise.
 // REQUIRES for ChartKind::Risk: one tract, with risk figures and their curves.
 std::optional<std::string> paint_chart_picture(PictureSink& out, ChartFormat format, ChartSize size,
                                                std::span<const TractAnalysis> tracts, bool compare,
-                                               ChartKind kind = ChartKind::Bids);
+                                               ChartKind kind = ChartKind::Bids,
+                                               const FarmTotals* farm = nullptr);
 
 }  // namespace acrewise::whatif

@@ -30,9 +30,14 @@ std::string sheet_date() {
   return text;
 }
 
-std::optional<std::string> paint_sheet_picture(PictureSink& out,
-                                               std::span<const TractAnalysis> tracts, Paper paper,
-                                               std::string_view date, bool compare) {
+namespace {
+
+// A PDF of pages of the paper's size into `out`, each laid out by `pages` through the
+// painter it is given; cairo's cause where painting failed other than by a write that
+// `out` refused.
+template <class Pages>
+std::optional<std::string> paint_pages(PictureSink& out, Paper paper, const char* title,
+                                       Pages pages) {
   const FontSet fonts;
   const PaperSize size = paper_size(paper);
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
@@ -41,7 +46,7 @@ std::optional<std::string> paint_sheet_picture(PictureSink& out,
                                                                        : CAIRO_STATUS_WRITE_ERROR;
       },
       &out, size.width, size.height);
-  set_pdf_metadata(surface, "ACREWISE cash rent bid");
+  set_pdf_metadata(surface, title);
   cairo_t* cr = cairo_create(surface);
   const auto paint_page = [&](const SheetLayout& layout) {
     for (const Box& box : layout.shades) {
@@ -61,10 +66,7 @@ std::optional<std::string> paint_sheet_picture(PictureSink& out,
     if (layout.chart) paint_chart(cr, *layout.chart, fonts);
     cairo_show_page(cr);
   };
-  if (compare) paint_page(layout_summary_sheet(tracts, paper, date, fonts));
-  for (const TractAnalysis& tract : tracts)
-    for (const SheetLayout& page : layout_sheet(tract, paper, date, fonts))
-      paint_page(page);
+  pages(fonts, paint_page);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
@@ -73,6 +75,29 @@ std::optional<std::string> paint_sheet_picture(PictureSink& out,
   if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR)
     return cairo_status_to_string(status);
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> paint_sheet_picture(PictureSink& out,
+                                               std::span<const TractAnalysis> tracts, Paper paper,
+                                               std::string_view date, bool compare,
+                                               const FarmTotals* farm) {
+  return paint_pages(out, paper, "ACREWISE cash rent bid", [&](const FontSet& fonts, auto paint) {
+    if (compare) paint(layout_summary_sheet(tracts, paper, date, fonts, farm));
+    for (const TractAnalysis& tract : tracts)
+      for (const SheetLayout& page : layout_sheet(tract, paper, date, fonts))
+        paint(page);
+  });
+}
+
+std::optional<std::string> paint_lease_picture(PictureSink& out,
+                                               std::span<const TractAnalysis> tracts, Paper paper,
+                                               std::string_view date) {
+  return paint_pages(out, paper, "ACREWISE lease summary", [&](const FontSet& fonts, auto paint) {
+    for (const TractAnalysis& tract : tracts)
+      if (tract.lease_summary) paint(layout_lease_summary(tract, paper, date, fonts));
+  });
 }
 
 }  // namespace acrewise::whatif

@@ -18,10 +18,17 @@ namespace acrewise::whatif {
 std::string sheet_date();
 
 // Paints one page per tract into `out` as a PDF, after a summary page of them all with
-// `compare`. cairo's cause where painting failed other than by a write that `out`
-// refused; none otherwise.
+// `compare` (its last row the farm's, where given). cairo's cause where painting failed
+// other than by a write that `out` refused; none otherwise.
 std::optional<std::string> paint_sheet_picture(PictureSink& out,
                                                std::span<const TractAnalysis> tracts, Paper paper,
-                                               std::string_view date, bool compare = false);
+                                               std::string_view date, bool compare = false,
+                                               const FarmTotals* farm = nullptr);
+
+// Paints the lease summary of each tract that has one, a page each, into `out` as a
+// PDF, as paint_sheet_picture does.
+std::optional<std::string> paint_lease_picture(PictureSink& out,
+                                               std::span<const TractAnalysis> tracts, Paper paper,
+                                               std::string_view date);
 
 }  // namespace acrewise::whatif

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "whatif/analysis/analysis.hpp"
+#include "whatif/analysis/farm.hpp"
 #include "whatif/pictures/drawing.hpp"
 
 namespace acrewise::whatif {
@@ -147,8 +148,10 @@ ChartStyle chart_style_for(double width, double height);
 ChartLayout layout_tract_chart(const TractAnalysis& tract, const Box& area, const ChartStyle& style,
                                const TextMeasure& measure);
 
+// A bar per tract; with `farm`, the farm's bar after them, its bid per acre of the farm.
 ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Box& area,
-                                 const ChartStyle& style, const TextMeasure& measure);
+                                 const ChartStyle& style, const TextMeasure& measure,
+                                 const FarmTotals* farm = nullptr);
 
 // The rents chart: the rents per acre against the price change at the base yield
 // (the prices of the crops that the analysis's changes apply to, changed over the

@@ -433,6 +433,33 @@ TEST(CompareChart, EachBarAgainstItsOwnAskingRent) {
     EXPECT_FALSE(bar.rent_mark);
 }
 
+// The farm's bar after the tracts', in bold and a colour of its own: its bid per acre of
+// the farm, the tracts' bids over their acres.
+TEST(CompareChart, TheFarmsBarLast) {
+  dialogue::FarmPlan half = worked_plan();
+  half.total_acres = 80;
+  half.fallow_acres = 5;
+  half.crops[0].acres = 50;
+  half.crops[1].acres = 25;
+  const std::vector<TractAnalysis> tracts{analysed("worked.txt", worked_plan(), {0}, {0}, 80.0),
+                                          analysed("half.txt", half, {0}, {0}, 80.0)};
+  FarmTotals farm;
+  for (const TractAnalysis& tract : tracts)
+    add_tract(farm, tract);
+  const ChartLayout layout =
+      layout_compare_chart(tracts, {0, 0, 1200, 750}, chart_style_for(1200, 750), fonts(), &farm);
+  ASSERT_EQ(layout.bars.size(), 3u);
+  const Bar& bar = layout.bars[2];
+  EXPECT_EQ(bar.name.text, "Farm total");
+  EXPECT_TRUE(bar.name.style.bold);
+  EXPECT_EQ(bar.file, "");
+  EXPECT_EQ(bar.value, (tracts[0].result.max_rent_bid + tracts[1].result.max_rent_bid) / 240);
+  EXPECT_EQ(bar.label.text, money_text(bar.value));
+  EXPECT_NE(bar.colour.blue, layout.bars[0].colour.blue);
+  EXPECT_GT(bar.box.y, layout.bars[1].box.bottom());
+  expect_readable(layout, "a farm of two tracts", false);
+}
+
 // A tract file's name stands where an answer file's file name stands.
 TEST(NamedTracts, TheTractsNameTitlesItsChartAndNamesItsBar) {
   TractAnalysis named = analysed("home.toml", worked_plan(), {0}, {0});

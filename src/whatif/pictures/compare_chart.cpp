@@ -1,5 +1,5 @@
 // The comparison's chart layout (declared in chart_layout.hpp): one bar per tract, its
-// bid per acre, against the asking rent.
+// bid per acre, against the asking rent; with a farm, the farm's bar last.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -22,6 +22,8 @@ using chart_parts::place;
 using chart_parts::Scale;
 
 constexpr Colour bar_blue{0.22, 0.42, 0.65};
+constexpr Colour farm_navy{0.08, 0.18, 0.36};
+constexpr std::string_view farm_name = "Farm total";
 
 // A comparison's chart, step by step: the title (and the asking rents' legend above the
 // plot), the figures and the horizontal axis's extent, the names' type and room, the
@@ -29,9 +31,11 @@ constexpr Colour bar_blue{0.22, 0.42, 0.65};
 // mark, the legend.
 class CompareChart {
  public:
-  CompareChart(std::span<const TractAnalysis> tracts, const Box& area, const ChartStyle& style,
-               const TextMeasure& measure)
+  CompareChart(std::span<const TractAnalysis> tracts, const FarmTotals* farm, const Box& area,
+               const ChartStyle& style, const TextMeasure& measure)
       : tracts_(tracts),
+        farm_(farm),
+        rows_(tracts.size() + (farm ? 1 : 0)),
         cushion_(tracts.empty() ? std::nullopt : tracts[0].cushion),
         style_(style),
         measure_(measure),
@@ -120,6 +124,10 @@ class CompareChart {
       values_.push_back(value);
       xs_.add(value);
     }
+    if (farm_) {
+      values_.push_back(farm_->cushion_bid_per_acre().value_or(farm_->max_rent_bid_per_acre()));
+      xs_.add(values_.back());
+    }
   }
 
   // Names and figures in smaller type where the bars lie close, down to 0.6 of the size;
@@ -129,7 +137,7 @@ class CompareChart {
     plot_top_ = top_;
     plot_bottom_ = bottom_ - pad_ - measure_.measure("0", axis_style_).height - 0.4 * pad_ -
                    measure_.measure("0", tick_style_).height - 0.4 * style_.tick;
-    pitch_ = tracts_.empty() ? 0 : (plot_bottom_ - plot_top_) / static_cast<double>(tracts_.size());
+    pitch_ = rows_ == 0 ? 0 : (plot_bottom_ - plot_top_) / static_cast<double>(rows_);
     const double height_per_size = measure_.measure("0", label_style_).height / label_style_.size;
     label_style_.size =
         std::min(label_style_.size, std::max(pitch_ / 1.1 / height_per_size, style_.label * 0.6));
@@ -138,10 +146,14 @@ class CompareChart {
     if (!named_) axis_title += ", " + std::to_string(tracts_.size()) + " tracts in the order given";
     layout_.x_axis.title = make_text(axis_title, axis_style_, measure_);
 
-    for (std::size_t i = 0; i < tracts_.size() && named_; ++i) {
-      names_.push_back(make_text(elided(displayable(tracts_[i].name), area().width * 0.3,
-                                        Cut::Start, label_style_, measure_),
-                                 label_style_, measure_));
+    for (std::size_t i = 0; i < rows_ && named_; ++i) {
+      if (i == tracts_.size()) {
+        names_.push_back(make_text(std::string(farm_name), {label_style_.size, true}, measure_));
+      } else {
+        names_.push_back(make_text(elided(displayable(tracts_[i].name), area().width * 0.3,
+                                          Cut::Start, label_style_, measure_),
+                                   label_style_, measure_));
+      }
       widest_name_ = std::max(widest_name_, names_.back().box.width);
       figure_texts_.push_back(make_text(money_text(values_[i]), label_style_, measure_));
       (values_[i] < 0 ? widest_negative_ : widest_positive_) = std::max(
@@ -193,16 +205,17 @@ class CompareChart {
   void bars() {
     const double thickness = std::min(pitch_ * 0.62, style_.label * 2.2);
     const double reach = std::min(thickness * 0.8, pitch_ / 2);
-    for (std::size_t i = 0; i < tracts_.size(); ++i) {
+    for (std::size_t i = 0; i < rows_; ++i) {
+      const bool farm = i == tracts_.size();
       Bar bar;
-      bar.file = tracts_[i].file;
+      if (!farm) bar.file = tracts_[i].file;
       bar.value = values_[i];
-      bar.colour = bar_blue;
+      bar.colour = farm ? farm_navy : bar_blue;
       const double middle = plot_top_ + (static_cast<double>(i) + 0.5) * pitch_;
       const double from = x_(0);
       const double to = x_(values_[i]);
       bar.box = {std::min(from, to), middle - thickness / 2, std::abs(to - from), thickness};
-      if (tracts_[i].asking_rent) {
+      if (!farm && tracts_[i].asking_rent) {
         bar.asking_rent = tracts_[i].asking_rent->rent_per_acre;
         const double at = x_(*bar.asking_rent);
         bar.rent_mark = Rule{
@@ -264,7 +277,8 @@ class CompareChart {
   }
 
   std::span<const TractAnalysis> tracts_;
-  // The first tract's, which stands for all of them: the options give it.
+  const FarmTotals* farm_;
+  const std::size_t rows_;  // a bar for each tract, and the farm's
   const std::optional<Cushion> cushion_;
   const ChartStyle& style_;
   const TextMeasure& measure_;
@@ -299,8 +313,9 @@ class CompareChart {
 }  // namespace
 
 ChartLayout layout_compare_chart(std::span<const TractAnalysis> tracts, const Box& area,
-                                 const ChartStyle& style, const TextMeasure& measure) {
-  return CompareChart(tracts, area, style, measure).lay_out();
+                                 const ChartStyle& style, const TextMeasure& measure,
+                                 const FarmTotals* farm) {
+  return CompareChart(tracts, farm, area, style, measure).lay_out();
 }
 
 }  // namespace acrewise::whatif

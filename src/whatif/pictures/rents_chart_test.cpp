@@ -40,7 +40,7 @@ TractAnalysis worked_with_terms() {
   what_if.leases.asking_rent = 90;
   LeaseTerms& terms = what_if.leases;
   terms.flexible = FlexibleLease{80, 90, 40, std::nullopt, std::nullopt, 120, false};
-  terms.crop_share = CropShareLease{50, 40, 10};
+  terms.crop_share = CropShareLease{50, 40, 10, {}};
   terms.land_value = 3000;
   terms.return_rate = 2.5;
   terms.property_tax = 10;
@@ -343,6 +343,30 @@ TEST(NamedTracts, TheTractsNameTitlesItsRentsChartAndItsSummaryRow) {
     EXPECT_TRUE(std::any_of(summary.texts.begin(), summary.texts.end(), [&](const Text& text) {
       return text.text == name;
     })) << name;
+}
+
+// The farm's row last, in bold: its bid per acre and each rent per acre of its tracts.
+TEST(SummarySheet, TheFarmsRowLast) {
+  const TractAnalysis tracts[] = {worked_with_terms(), worked_with_terms()};
+  FarmTotals farm;
+  for (const TractAnalysis& tract : tracts)
+    add_tract(farm, tract);
+  const SheetLayout summary =
+      layout_summary_sheet(tracts, Paper::Letter, "2024-05-01", fonts(), &farm);
+  const auto farm_name = std::find_if(summary.texts.begin(), summary.texts.end(),
+                                      [](const Text& text) { return text.text == "Farm total"; });
+  ASSERT_NE(farm_name, summary.texts.end());
+  EXPECT_TRUE(farm_name->style.bold);
+  // Two like tracts: the farm's figures per acre are each tract's.
+  std::vector<std::string> row;
+  for (const Text& text : summary.texts)
+    if (std::abs(text.box.y - farm_name->box.y) < 0.01 && &text != &*farm_name)
+      row.push_back(text.text);
+  std::vector<std::string> expected{money_text(tracts[0].result.max_rent_bid_per_acre)};
+  if (tracts[0].negotiation->floor_per_acre) expected.insert(expected.end(), {"-", "-"});
+  for (const RentMethod& method : tracts[0].negotiation->methods)
+    expected.push_back(money_text(method.rent));
+  EXPECT_EQ(row, expected);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "whatif/analysis/analysis.hpp"
+#include "whatif/analysis/farm.hpp"
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/drawing.hpp"
 
@@ -64,8 +65,19 @@ std::vector<SheetLayout> layout_sheet(const TractAnalysis& tract, Paper paper,
 
 // The page before a comparison's pages: one row per tract with its bid per acre and,
 // where any tract has them, the owner's floor, the band and each lease's rent; rows
-// that do not fit the page go on, named in a last line, to the tracts' own pages.
+// that do not fit the page go on, named in a last line, to the tracts' own pages. With
+// `farm`, its row last, always shown.
 SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper paper,
-                                 std::string_view date, const TextMeasure& measure);
+                                 std::string_view date, const TextMeasure& measure,
+                                 const FarmTotals* farm = nullptr);
+
+// The lease summary both parties sign, one page for the tract: the parties, the lease's
+// term and rent in words with its formula and numbers, for a flexible lease how it is
+// settled, the rent per acre and for the tract at a few outcomes of the prices and
+// yields, who pays a crop share's costs, what the figures rest on, and the lines to
+// sign. In the largest type from 9.5 to 7 points that leaves the signatures their room.
+// REQUIRES: tract.lease_summary.
+SheetLayout layout_lease_summary(const TractAnalysis& tract, Paper paper, std::string_view date,
+                                 const TextMeasure& measure);
 
 }  // namespace acrewise::whatif

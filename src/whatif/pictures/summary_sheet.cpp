@@ -18,7 +18,8 @@ using sheet_parts::Page;
 using sheet_parts::Row;
 
 SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper paper,
-                                 std::string_view date, const TextMeasure& measure) {
+                                 std::string_view date, const TextMeasure& measure,
+                                 const FarmTotals* farm) {
   const PaperSize size = paper_size(paper);
   SheetLayout layout;
   layout.page = {0, 0, size.width, size.height};
@@ -56,8 +57,11 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
     return value ? money_text(*value, DollarSign::InHeading) : std::string("-");
   };
   const double footer_top = footer(page, frame, size.height);
-  const auto fitting = static_cast<std::size_t>(
-      std::max(1.0, (footer_top - y - page.line_height() * 3) / page.row_height() - 1));
+  // The farm's row is kept whatever else fits.
+  const auto fitting =
+      static_cast<std::size_t>(
+          std::max(1.0, (footer_top - y - page.line_height() * 3) / page.row_height() - 1)) -
+      (farm ? 1 : 0);
   bool red = false;  // some band of the table is below 0
   for (const TractAnalysis& tract : tracts) {
     if (rows.size() > fitting) break;
@@ -76,6 +80,16 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
       row.push_back({n ? optional_money(lease->rent(n->rents)) : "-"});
     rows.push_back(std::move(row));
   }
+  const std::size_t tract_rows = rows.size() - 1;
+  if (farm) {
+    Row row{{"Farm total", true}, {money_text(farm->max_rent_bid_per_acre()), true}};
+    if (floors) row.insert(row.end(), {{"-", true}, {"-", true}});
+    for (const Lease* lease : leases) {
+      const std::optional<FarmRent>& rent = farm->rent(lease->kind);
+      row.push_back({rent ? money_text(rent->per_acre()) : "-", true});
+    }
+    rows.push_back(std::move(row));
+  }
   std::vector<Align> aligns(rows.front().size(), Align::Right);
   aligns[0] = Align::Left;
   y += page.table(rows, aligns, frame.left, y, true, frame.width * 0.4);
@@ -84,8 +98,16 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
                   "rent satisfies both."
                 : "Dollars per acre.",
             page.body(), frame.left, y, 0, muted);
-  if (rows.size() - 1 < tracts.size())
-    page.text(std::to_string(rows.size() - 1) + " of " + std::to_string(tracts.size()) +
+  if (farm) {
+    y += page.line_height();
+    page.text("The farm's " + std::to_string(farm->tracts) +
+                  (farm->tracts == 1 ? " tract" : " tracts") + ", " + money_text(farm->acres) +
+                  " acres: its bid is " + money_text(farm->max_rent_bid) +
+                  " in all; each rent is per acre of the tracts that have it.",
+              page.body(), frame.left, y, 0, muted);
+  }
+  if (tract_rows < tracts.size())
+    page.text(std::to_string(tract_rows) + " of " + std::to_string(tracts.size()) +
                   " tracts in this table; each has its own page.",
               page.body(), frame.left, y + page.line_height(), 0, muted);
   return layout;

@@ -206,6 +206,7 @@ bool read_paper(const std::string& text, Paper& paper, std::string& error) {
 struct Texts {
   std::string chart_kind = "bids";
   bool compare = false;
+  bool farm = false;
   std::string to_tract;
   std::string to_answers;
   std::string output;
@@ -247,9 +248,12 @@ struct WhatIfOptions {
   CLI::Option* paper = nullptr;
   CLI::Option* risk = nullptr;
   CLI::Option* chart_kind = nullptr;
+  CLI::Option* farm = nullptr;
+  CLI::Option* lease = nullptr;
 
-  std::array<CLI::Option*, 11> all() const {
-    return {prices, yields, crop, asking_rent, cushion, compare, chart, size, sheet, paper, risk};
+  std::array<CLI::Option*, 13> all() const {
+    return {prices, yields, crop,  asking_rent, cushion, compare, chart,
+            size,   sheet,  paper, risk,        farm,    lease};
   }
   // The lease and landowner terms.
   std::vector<CLI::Option*> terms;
@@ -318,6 +322,8 @@ void add_lease_options(CLI::App& app, LeaseTerms& terms, WhatIfOptions& declared
 void add_output_options(CLI::App& app, Texts& texts, Options& options, WhatIfOptions& declared) {
   declared.compare =
       app.add_flag("--compare", texts.compare, "One row per file instead of one grid per file");
+  declared.farm = app.add_flag("--farm", texts.farm,
+                               "The files as one farm: its totals after their rows (a --compare)");
   app.add_option("--format", "text (the default), csv or json")
       ->type_name("FORMAT")
       ->check(checked_by([&options](const std::string& text, std::string& error) {
@@ -358,7 +364,13 @@ void add_picture_options(CLI::App& app, Texts& texts, Options& options, WhatIfOp
                      "the chart, for the landowner and the lender")
           ->type_name("FILE.pdf")
           ->check(checked_by(valid_sheet_path));
-  declared.paper = app.add_option("--paper", "The sheet's paper: letter or a4")
+  declared.lease =
+      app.add_option("--lease", options.lease,
+                     "Print into FILE.pdf the lease summary both parties sign, a page per file:\n"
+                     "the lease agreed on, its rent at a few outcomes, lines to sign")
+          ->type_name("FILE.pdf")
+          ->check(checked_by(valid_sheet_path));
+  declared.paper = app.add_option("--paper", "The paper of the sheet and the lease: letter or a4")
                        ->type_name("PAPER")
                        ->check(checked_by([&options](const std::string& text, std::string& error) {
                          return read_paper(text, options.paper, error);
@@ -418,8 +430,10 @@ CommandLine refuse(const std::string& message, std::string& text) {
 void take_values(const Texts& texts, Options& options) {
   if (options.chart_kind == ChartKind::Risk) options.what_if.risk_curve_points = risk_chart_points;
   const LeaseTerms& terms = options.what_if.leases;
-  options.shape = {texts.compare ? Layout::Compare : Layout::Grids, terms.asking_rent.has_value(),
-                   options.what_if.cushion_percent.has_value()};
+  options.shape = {texts.compare || texts.farm ? Layout::Compare : Layout::Grids,
+                   terms.asking_rent.has_value(), options.what_if.cushion_percent.has_value()};
+  options.shape.farm = texts.farm;
+  options.what_if.lease_summary = !options.lease.empty();
   // Every file has both sides of the rent when the command line gives their terms.
   options.shape.negotiation = has_negotiation_terms(terms);
   options.shape.risk = terms.risk.has_value();
@@ -495,12 +509,14 @@ CommandLine check_combination(const Options& options, const Texts& texts,
     return refuse("--size needs --chart", text);
   if (declared.chart_kind->count() > 0 && options.chart.empty())
     return refuse("--chart-kind needs --chart", text);
-  if (options.chart_kind != ChartKind::Bids && texts.compare)
-    return refuse("--chart-kind " + texts.chart_kind + " draws one tract: not with --compare",
+  const bool compare = options.shape.layout == Layout::Compare;
+  if (options.chart_kind != ChartKind::Bids && compare)
+    return refuse("--chart-kind " + texts.chart_kind + " draws one tract: not with " +
+                      (texts.farm ? "--farm" : "--compare"),
                   text);
-  if (declared.paper->count() > 0 && options.sheet.empty())
-    return refuse("--paper needs --sheet", text);
-  if (!options.chart.empty() && !texts.compare && options.files.size() > 1)
+  if (declared.paper->count() > 0 && options.sheet.empty() && options.lease.empty())
+    return refuse("--paper needs --sheet or --lease", text);
+  if (!options.chart.empty() && !compare && options.files.size() > 1)
     return refuse("--chart: one file's chart, or with --compare the chart of several", text);
   return CommandLine::Run;
 }
@@ -520,6 +536,7 @@ CommandLine check_outputs(const Options& options, std::string& text) {
   }
   if (!options.chart.empty()) outputs.push_back({"--chart", options.chart});
   if (!options.sheet.empty()) outputs.push_back({"--sheet", options.sheet});
+  if (!options.lease.empty()) outputs.push_back({"--lease", options.lease});
   if (outputs.empty()) return CommandLine::Run;
   for (const std::string& file : options.files)
     inputs.push_back({file, kind(file)});

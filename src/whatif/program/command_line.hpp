@@ -27,6 +27,7 @@ struct Options {
   ChartSize chart_size;
   ChartKind chart_kind = ChartKind::Bids;
   std::string sheet;
+  std::string lease;  // --lease: the lease summary's PDF
   Paper paper = Paper::Letter;
   bool check = false;  // --check: the findings of each file instead of the analysis
   // --to-tract or --to-answers: that conversion alone, no FILE.

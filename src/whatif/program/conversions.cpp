@@ -55,7 +55,7 @@ inputs::Conversion answer_file_of(const std::string& file, const std::string& by
   inputs::Conversion answers = inputs::answers_text(*reading.tract);
   // The dialogue knows no lease, landowner or risk terms: an answer file would lose them.
   const LeaseTerms& terms = reading.tract->terms;
-  if (terms.asking_rent || terms.risk || has_negotiation_terms(terms))
+  if (terms.asking_rent || terms.risk || has_negotiation_terms(terms) || !terms.agreement.empty())
     answers.reasons.emplace_back(
         "the lease, landowner and risk terms: the dialogue knows none of them");
   return named(file, std::move(answers));

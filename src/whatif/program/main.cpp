@@ -206,7 +206,8 @@ class Views {
  public:
   Views(const Options& options, const OutputShape& shape)
       : writer_(options.format, shape),
-        pictures_(!options.chart.empty() || !options.sheet.empty()) {}
+        pictures_(!options.chart.empty() || !options.sheet.empty() || !options.lease.empty()),
+        farm_(shape.farm ? std::optional<FarmTotals>(FarmTotals{}) : std::nullopt) {}
 
   // The text output counts the findings and the pictures tell of them; otherwise the
   // replay goes unwatched.
@@ -217,6 +218,7 @@ class Views {
   void take(TractAnalysis&& analysis, std::size_t findings) {
     writer_.tract(analysis, output_.text());
     output_.pass_on();
+    if (farm_) add_tract(*farm_, analysis);
     findings_ += findings;
     if (findings > 0) ++files_with_findings_;
     if (pictures_) analyses_.push_back(std::move(analysis));
@@ -226,10 +228,15 @@ class Views {
   Status finish(const Options& options);
 
  private:
+  // --lease: a page for each file whose terms give a lease; each other file said.
+  Status write_lease_summary(const Options& options);
+
   OutputWriter writer_;
   StandardOutput output_;
   bool pictures_;
   std::vector<TractAnalysis> analyses_;
+  // The farm's running totals, with --farm.
+  std::optional<FarmTotals> farm_;
   std::size_t findings_ = 0;
   std::size_t files_with_findings_ = 0;
 };
@@ -304,27 +311,55 @@ bool analyse_answer_file(const std::string& file, const std::string& bytes, cons
   return true;
 }
 
+Status Views::write_lease_summary(const Options& options) {
+  Status status = Status::Success;
+  std::size_t pages = 0;
+  for (const TractAnalysis& tract : analyses_) {
+    if (tract.lease_summary) {
+      ++pages;
+      continue;
+    }
+    report(tract.file,
+           "no lease to summarise: its terms give no fixed rent (an asking rent), flexible "
+           "lease, share of gross or crop share");
+    status = Status::FileUnused;
+  }
+  if (pages == 0) return status;  // no page of nothing
+  std::string error;
+  if (!write_lease(options.lease, analyses_, options.paper, sheet_date(), error)) {
+    write_standard_error("acrewise-whatif: cannot write " + error + "\n");
+    return Status::OutputError;
+  }
+  return status;
+}
+
 Status Views::finish(const Options& options) {
+  if (farm_) writer_.farm(*farm_, output_.text());
   writer_.finish(output_.text());
   Status status = ::finish(output_);
   // No picture of nothing: the files that could not be used have been named.
   if (!analyses_.empty()) {
     std::string error;
     const bool compare = options.shape.layout == Layout::Compare;
+    const FarmTotals* farm = farm_ ? &*farm_ : nullptr;
     // The risk chart needs the draws, which only risk terms give.
     if (options.chart_kind == ChartKind::Risk && !analyses_.front().risk) {
       report(analyses_.front().file, "no risk terms (--risk or a [risk] table): no risk chart");
       status = Status::FileUnused;
     } else if (!options.chart.empty() &&
                !write_chart(options.chart, options.chart_format, options.chart_size, analyses_,
-                            compare, error, options.chart_kind)) {
+                            compare, error, options.chart_kind, farm)) {
       write_standard_error("acrewise-whatif: cannot write " + error + "\n");
       status = Status::OutputError;
     }
     if (!options.sheet.empty() &&
-        !write_sheet(options.sheet, analyses_, options.paper, sheet_date(), error, compare)) {
+        !write_sheet(options.sheet, analyses_, options.paper, sheet_date(), error, compare, farm)) {
       write_standard_error("acrewise-whatif: cannot write " + error + "\n");
       status = Status::OutputError;
+    }
+    if (!options.lease.empty()) {
+      const Status leased = write_lease_summary(options);
+      if (leased != Status::Success && status != Status::OutputError) status = leased;
     }
   }
   // After the tables, where a person at the terminal sees it last.

@@ -34,16 +34,23 @@ bool write_picture(const std::string& path, std::string& error, Paint paint) {
 
 bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
                  std::span<const TractAnalysis> tracts, bool compare, std::string& error,
-                 ChartKind kind) {
+                 ChartKind kind, const FarmTotals* farm) {
   return write_picture(path, error, [&](PictureSink& sink) {
-    return paint_chart_picture(sink, format, size, tracts, compare, kind);
+    return paint_chart_picture(sink, format, size, tracts, compare, kind, farm);
   });
 }
 
 bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts, Paper paper,
-                 std::string_view date, std::string& error, bool compare) {
+                 std::string_view date, std::string& error, bool compare, const FarmTotals* farm) {
   return write_picture(path, error, [&](PictureSink& sink) {
-    return paint_sheet_picture(sink, tracts, paper, date, compare);
+    return paint_sheet_picture(sink, tracts, paper, date, compare, farm);
+  });
+}
+
+bool write_lease(const std::string& path, std::span<const TractAnalysis> tracts, Paper paper,
+                 std::string_view date, std::string& error) {
+  return write_picture(path, error, [&](PictureSink& sink) {
+    return paint_lease_picture(sink, tracts, paper, date);
   });
 }
 

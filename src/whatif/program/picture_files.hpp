@@ -16,10 +16,15 @@ namespace acrewise::whatif {
 // when the file cannot be written; then no file is left at `path`.
 bool write_chart(const std::string& path, ChartFormat format, ChartSize size,
                  std::span<const TractAnalysis> tracts, bool compare, std::string& error,
-                 ChartKind kind = ChartKind::Bids);
+                 ChartKind kind = ChartKind::Bids, const FarmTotals* farm = nullptr);
 
 // Writes the sheet (paint_sheet_picture) to `path`, the same way.
 bool write_sheet(const std::string& path, std::span<const TractAnalysis> tracts, Paper paper,
-                 std::string_view date, std::string& error, bool compare = false);
+                 std::string_view date, std::string& error, bool compare = false,
+                 const FarmTotals* farm = nullptr);
+
+// Writes the lease summary (paint_lease_picture) to `path`, the same way.
+bool write_lease(const std::string& path, std::span<const TractAnalysis> tracts, Paper paper,
+                 std::string_view date, std::string& error);
 
 }  // namespace acrewise::whatif

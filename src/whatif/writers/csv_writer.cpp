@@ -102,6 +102,12 @@ void terms_heads(CsvRows& rows) {
     if (!lease.constant) rows.field(std::string(lease.line.key) + "_revenue_basis");
 }
 
+std::size_t terms_column_count() {
+  return term_fields.size() + static_cast<std::size_t>(std::count_if(
+                                  lease_table.begin(), lease_table.end(),
+                                  [](const Lease& lease) { return !lease.constant; }));
+}
+
 // The terms as given, the numbers as written; empty where not given.
 void terms_fields(const LeaseTerms& terms, CsvRows& rows) {
   for (const TermField& term : term_fields) {
@@ -140,6 +146,22 @@ void after_tract_heads(const OutputShape& shape, CsvRows& rows) {
 void after_tract_fields(const TractAnalysis& tract, const OutputShape& shape, CsvRows& rows) {
   if (terms_columns(shape)) terms_fields(tract.terms, rows);
   names_fields(tract, rows);
+}
+
+// The farm's columns, after the tract's name in the compare rows: each lease's rent and the
+// tenant's margin in dollars, a tract's and the farm's over the tracts that have it.
+void farm_heads(CsvRows& rows) {
+  for (const Lease& lease : lease_table) {
+    rows.field(std::string(lease.line.key) + "_rent_total");
+    rows.field(std::string(lease.line.key) + "_margin_total");
+  }
+}
+
+void farm_fields(const FarmTotals& farm, CsvRows& rows) {
+  for (const std::optional<FarmRent>& rent : farm.rents) {
+    rows.money(rent ? std::optional(rent->total) : std::nullopt);
+    rows.money(rent ? std::optional(rent->margin_total) : std::nullopt);
+  }
 }
 
 }  // namespace
@@ -188,6 +210,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
   rows.field("changed_crops");
   if (shape.risk) risk_heads(rows);
   rows.field("tract");
+  if (shape.farm) farm_heads(rows);
   after_tract_heads(shape, rows);
   rows.end_row();
 }
@@ -262,7 +285,46 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
   rows.field(changed_crops_text(tract));
   if (shape.risk) risk_fields(tract, rows);
   rows.field(tract.name);
+  if (shape.farm) {
+    FarmTotals alone;
+    add_tract(alone, tract);
+    farm_fields(alone, rows);
+  }
   after_tract_fields(tract, shape, rows);
+  rows.end_row();
+}
+
+// Per acre of the farm, each lease's per acre of its tracts; what a farm has no one
+// figure of (the break-even changes, the floor, the terms) empty.
+void write_csv_farm(const FarmTotals& farm, const OutputShape& shape, std::string& out) {
+  CsvRows rows(out);
+  rows.field(std::string_view());
+  rows.money(farm.acres);
+  rows.money(farm.gross_returns);
+  rows.money(farm.total_costs);
+  rows.money(farm.max_rent_bid);
+  rows.money(farm.max_rent_bid_per_acre());
+  if (shape.cushion) empty_fields(2, rows);
+  if (shape.asking_rent) {
+    const std::optional<FarmRent>& fixed = farm.rent(LeaseKind::Fixed);
+    rows.money(fixed ? std::optional(fixed->margin_per_acre()) : std::nullopt);
+    empty_fields(2, rows);
+  }
+  if (shape.negotiation) {
+    empty_fields(5, rows);
+    for (const std::optional<FarmRent>& rent : farm.rents)
+      rows.money(rent ? std::optional(rent->per_acre()) : std::nullopt);
+    for (const std::optional<FarmRent>& rent : farm.rents)
+      rows.money(rent ? std::optional(rent->margin_per_acre()) : std::nullopt);
+    empty_fields(binds_columns() + lease_kind_count, rows);
+  }
+  rows.field(std::string_view());
+  if (shape.risk) empty_fields(risk_columns, rows);
+  rows.field("Farm total");
+  farm_fields(farm, rows);
+  // No terms and no names of its own.
+  if (terms_columns(shape)) empty_fields(terms_column_count(), rows);
+  empty_fields(3, rows);
   rows.end_row();
 }
 

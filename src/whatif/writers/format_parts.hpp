@@ -17,7 +17,10 @@ void write_text_tract(const TractAnalysis& tract, std::string& out);
 struct OutputWriter::CompareRows {
   explicit CompareRows(const OutputShape& shape);
   void add(const TractAnalysis& tract);
+  // The farm's row, last: per acre of the farm, each lease's per acre of its tracts.
+  void add_farm(const FarmTotals& farm);
   void write(std::string& out) const;
+  void cell(std::string_view text);
 
   OutputShape shape;
   std::size_t columns = 0;
@@ -28,12 +31,18 @@ struct OutputWriter::CompareRows {
   std::array<bool, lease_kind_count> risk_leases{};  // some tract measured that lease's risk
 };
 
-// CSV: the heading row, then the rows of one file.
+// Text: the farm's totals, after the compare table.
+void write_text_farm(const FarmTotals& farm, std::string& out);
+
+// CSV: the heading row, then the rows of one file; the farm's row last.
 void write_csv_heading(const OutputShape& shape, std::string& out);
 void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::string& out);
+void write_csv_farm(const FarmTotals& farm, const OutputShape& shape, std::string& out);
 
 // JSON: one file's object, indented as an element of the top array, without a comma.
 void write_json_tract(const TractAnalysis& tract, std::string& out);
+// JSON: the farm's member of the top object, after its tracts ("farm": {...}).
+void write_json_farm(const FarmTotals& farm, std::string& out);
 // JSON: a double as nlohmann/json writes it.
 void append_json_number(double value, std::string& out);
 // JSON: one finding's object, the same way.

@@ -39,6 +39,10 @@ class ObjectText {
       out_ += "null";
     }
   }
+  void count(std::string_view name, std::size_t value) {
+    key(name);
+    out_ += std::to_string(value);
+  }
   void text(std::string_view name, const std::string& value) {
     key(name);
     out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -184,7 +188,6 @@ void append_nested(const Json& value, int depth, std::string& out) {
   }
 }
 
-// Each crop as a tract file gives it, with the labor hours its kind takes.
 // A figure of the plan, a single, as the double of its shortest decimal: written as a
 // tract file writes it ("4.4", not 4.400000095367432), it reads back as the same single.
 double plan_figure(float value) {
@@ -194,18 +197,33 @@ double plan_figure(float value) {
   return figure;
 }
 
-Json crops_array(const dialogue::FarmPlan& plan) {
+// Each crop as a tract file gives it, with the labor hours its kind takes, and its own
+// terms where it has them.
+Json crops_array(const dialogue::FarmPlan& plan, const LeaseTerms& terms) {
   Json crops = Json::array();
   for (std::int16_t i = 0; i < plan.crop_count; ++i) {
-    const dialogue::Crop& crop = plan.crops[static_cast<std::size_t>(i)];
-    crops.push_back({{"name", json_name(trimmed_crop_name(crop))},
-                     {"kind", crop_kind_key(crop.kind)},
-                     {"acres", plan_figure(crop.acres)},
-                     {"yield", plan_figure(crop.yield_per_acre)},
-                     {"price", plan_figure(crop.sale_price)},
-                     {"cash_costs", plan_figure(crop.cash_cost_per_acre)},
-                     {"labor_hours_per_acre", plan_figure(plan.labor_hours_per_acre[crop.kind])},
-                     {"payments", plan_figure(crop.payments)}});
+    const auto at = static_cast<std::size_t>(i);
+    const dialogue::Crop& crop = plan.crops[at];
+    Json object = {{"name", json_name(trimmed_crop_name(crop))},
+                   {"kind", crop_kind_key(crop.kind)},
+                   {"acres", plan_figure(crop.acres)},
+                   {"yield", plan_figure(crop.yield_per_acre)},
+                   {"price", plan_figure(crop.sale_price)},
+                   {"cash_costs", plan_figure(crop.cash_cost_per_acre)},
+                   {"labor_hours_per_acre", plan_figure(plan.labor_hours_per_acre[crop.kind])},
+                   {"payments", plan_figure(crop.payments)}};
+    if (at < terms.crops.size()) {
+      const CropTerms& own = terms.crops[at];
+      if (!own.inputs.empty()) {
+        Json costs = Json::object();
+        for (const CropInput& input : own.inputs)
+          costs[input.name] = plan_figure(static_cast<float>(input.cost));
+        object["costs"] = std::move(costs);
+      }
+      if (own.share_of_gross) object["share_of_gross"] = *own.share_of_gross;
+      if (own.flexible_trigger) object["flexible_trigger"] = *own.flexible_trigger;
+    }
+    crops.push_back(std::move(object));
   }
   return crops;
 }
@@ -358,11 +376,40 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
                                   {"location", &tract.location}})
     if (*name) object.text(key, **name);
   object.array("crops");
-  append_nested(crops_array(tract.plan), 2, out);
+  append_nested(crops_array(tract.plan, tract.terms), 2, out);
   if (const std::optional<Json> terms = terms_json(tract.terms)) {
     object.array("terms");
     append_nested(*terms, 2, out);
   }
+  object.close();
+}
+
+void write_json_farm(const FarmTotals& farm, std::string& out) {
+  out += "  \"farm\": ";
+  ObjectText object(out, 1);
+  object.number("acres", farm.acres);
+  object.number("gross_returns", farm.gross_returns);
+  object.number("total_costs", farm.total_costs);
+  object.number("max_rent_bid", farm.max_rent_bid);
+  object.number("max_rent_bid_per_acre", farm.max_rent_bid_per_acre());
+  if (!farm.any_rent()) {
+    object.array("rents");
+    out += "{}";
+    object.close();
+    return;
+  }
+  ObjectText rents = object.object("rents");
+  for (const Lease& lease : lease_table) {
+    const std::optional<FarmRent>& rent = farm.rent(lease.kind);
+    if (!rent) continue;
+    ObjectText one = rents.object(lease.line.key);
+    one.number("total", rent->total);
+    one.number("per_acre", rent->per_acre());
+    one.number("margin_total", rent->margin_total);
+    one.count("tracts", rent->tracts);
+    one.close();
+  }
+  rents.close();
   object.close();
 }
 

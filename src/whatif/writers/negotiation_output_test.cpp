@@ -52,7 +52,7 @@ WhatIf every_term() {
   what_if.leases.asking_rent = 90;
   LeaseTerms& terms = what_if.leases;
   terms.flexible = FlexibleLease{80, 90, 40, std::nullopt, std::nullopt, 120, false};
-  terms.crop_share = CropShareLease{50, 40, 10};
+  terms.crop_share = CropShareLease{50, 40, 10, {}};
   terms.land_value = 3000;
   terms.return_rate = 2.5;
   terms.property_tax = 10;

@@ -15,10 +15,28 @@ void write_output(OutputFormat format, std::span<const TractAnalysis> tracts,
   whole.risk = shape.risk || std::any_of(tracts.begin(), tracts.end(),
                                          [](const TractAnalysis& t) { return t.risk.has_value(); });
   OutputWriter writer(format, whole);
-  for (const TractAnalysis& tract : tracts)
+  FarmTotals farm;
+  for (const TractAnalysis& tract : tracts) {
     writer.tract(tract, out);
+    if (whole.farm) add_tract(farm, tract);
+  }
+  if (whole.farm) writer.farm(farm, out);
   writer.finish(out);
 }
+
+namespace {
+
+// `text`, a file's JSON as an element of the top array, one level deeper: an element of
+// the farm's "tracts".
+void append_deeper(const std::string& text, std::string& out) {
+  out += "  ";
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += "  ";
+  }
+}
+
+}  // namespace
 
 OutputWriter::OutputWriter(OutputFormat format, const OutputShape& shape)
     : format_(format), shape_(shape) {
@@ -52,26 +70,56 @@ void OutputWriter::tract(const TractAnalysis& tract, std::string& out) {
       write_csv_tract(tract, shape_, out);
       break;
     case OutputFormat::Json:
-      out += count_ == 0 ? "[\n" : ",\n";
-      write_json_tract(tract, out);
+      if (shape_.farm) {
+        out += count_ == 0 ? "{\n  \"tracts\": [\n" : ",\n";
+        scratch_.clear();
+        write_json_tract(tract, scratch_);
+        append_deeper(scratch_, out);
+      } else {
+        out += count_ == 0 ? "[\n" : ",\n";
+        write_json_tract(tract, out);
+      }
       break;
   }
   ++count_;
+}
+
+void OutputWriter::farm(const FarmTotals& farm, std::string& out) {
+  switch (format_) {
+    case OutputFormat::Text:
+      if (count_ == 0) break;  // no table, and a farm of nothing
+      if (rows_) rows_->add_farm(farm);
+      write_text_farm(farm, farm_text_);
+      break;
+    case OutputFormat::Csv:
+      if (count_ == 0) write_csv_heading(shape_, out);
+      write_csv_farm(farm, shape_, out);
+      break;
+    case OutputFormat::Json:
+      out += count_ == 0 ? "{\n  \"tracts\": [],\n" : "\n  ],\n";
+      write_json_farm(farm, out);
+      break;
+  }
 }
 
 void OutputWriter::finish(std::string& out) {
   switch (format_) {
     case OutputFormat::Text:
       if (rows_ && count_ > 0) rows_->write(out);
+      out += farm_text_;
       break;
     case OutputFormat::Csv:
-      if (count_ == 0) write_csv_heading(shape_, out);
+      if (count_ == 0 && !shape_.farm) write_csv_heading(shape_, out);
       break;
     case OutputFormat::Json:
-      out += count_ == 0 ? "[]\n" : "\n]\n";
+      if (shape_.farm)
+        out += "\n}\n";
+      else
+        out += count_ == 0 ? "[]\n" : "\n]\n";
       break;
   }
   count_ = 0;
+  farm_text_.clear();
 }
 
 }  // namespace acrewise::whatif

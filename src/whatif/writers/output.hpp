@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "whatif/analysis/analysis.hpp"
+#include "whatif/analysis/farm.hpp"
 #include "whatif/check/check.hpp"
 
 namespace acrewise::whatif {
@@ -32,6 +33,9 @@ struct OutputShape {
   bool negotiation = false;
   // The risk's columns, where any analysis has risk figures; told before the first too.
   bool risk = false;
+  // The farm's total after the tracts (with Compare): in text a row and its totals, in
+  // CSV a last row and the totals' columns, in JSON an object of the tracts and the farm.
+  bool farm = false;
 };
 
 // Aligned tables for a terminal, money to two decimals as the report shows it.
@@ -50,9 +54,10 @@ void write_output(OutputFormat format, std::span<const TractAnalysis> tracts,
                   const OutputShape& shape, std::string& out);
 
 // The analyses written as each file is done: `tract` appends that file's text (the
-// CSV heading and the JSON array's opening come with the first), `finish` the rest.
-// The text compare table aligns its columns over every file, so it keeps each file's
-// row, its cells as text, and writes the table at `finish`.
+// CSV heading and the JSON array's opening come with the first), `farm` the farm's
+// total where the shape has one, after the last file, `finish` the rest. The text
+// compare table aligns its columns over every file, so it keeps each file's row, its
+// cells as text, and writes the table at `finish`.
 class OutputWriter {
  public:
   OutputWriter(OutputFormat format, const OutputShape& shape);
@@ -61,6 +66,8 @@ class OutputWriter {
   OutputWriter& operator=(const OutputWriter&) = delete;
 
   void tract(const TractAnalysis& tract, std::string& out);
+  // REQUIRES: the shape's farm; at most once, before finish.
+  void farm(const FarmTotals& farm, std::string& out);
   void finish(std::string& out);
 
   struct CompareRows;
@@ -70,6 +77,8 @@ class OutputWriter {
   OutputShape shape_;
   std::size_t count_ = 0;
   std::unique_ptr<CompareRows> rows_;
+  std::string farm_text_;  // what the text output ends with: the farm's totals
+  std::string scratch_;    // a file's JSON, before it is set in the farm's object
 };
 
 // The findings written as they come, with what goes before the first and after the

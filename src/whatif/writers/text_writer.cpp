@@ -255,13 +255,14 @@ OutputWriter::CompareRows::CompareRows(const OutputShape& shape) : shape(shape) 
   }
 }
 
+void OutputWriter::CompareRows::cell(std::string_view text) {
+  cells += text;
+  lengths.push_back(static_cast<std::uint32_t>(text.size()));
+}
+
 void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
   const dialogue::RentBidResult& r = tract.result;
   const std::size_t first = lengths.size();
-  const auto cell = [&](const std::string& text) {
-    cells += text;
-    lengths.push_back(static_cast<std::uint32_t>(text.size()));
-  };
   cell(title_of(tract));
   cell(cents_text(tract.plan.total_acres));
   cell(money_text(r.gross_returns));
@@ -305,6 +306,55 @@ void OutputWriter::CompareRows::add(const TractAnalysis& tract) {
     }
   }
   cell(shown_name(tract.file));
+}
+
+void OutputWriter::CompareRows::add_farm(const FarmTotals& farm) {
+  const std::size_t first = lengths.size();
+  cell("Farm total");
+  cell(cents_text(farm.acres));
+  cell(money_text(farm.gross_returns));
+  cell(money_text(farm.total_costs));
+  cell(money_text(farm.max_rent_bid));
+  cell(money_text(farm.max_rent_bid_per_acre()));
+  if (shape.cushion) {
+    cell("-");
+    cell("-");
+  }
+  if (shape.asking_rent) {
+    const std::optional<FarmRent>& fixed = farm.rent(LeaseKind::Fixed);
+    cell(fixed ? money_text(fixed->margin_per_acre()) : "-");
+    cell("-");
+    cell("-");
+  }
+  lengths.resize(first + columns - negotiation_cells - risk_cells(shape) - after_negotiation, 0);
+  cell("-");
+  cell("-");
+  for (const std::optional<FarmRent>& rent : farm.rents)
+    cell(rent ? money_text(rent->per_acre()) : "-");
+  if (shape.risk)
+    for (std::size_t k = 0; k < 1 + lease_kind_count; ++k)
+      cell("-");
+  cell("");
+}
+
+void write_text_farm(const FarmTotals& farm, std::string& out) {
+  out += "\nFarm total of " + std::to_string(farm.tracts) +
+         (farm.tracts == 1 ? " tract\n" : " tracts\n");
+  out += "  Total acres " + cents_text(farm.acres) + ", gross returns " +
+         money_text(farm.gross_returns) + ", total costs other than rent " +
+         money_text(farm.total_costs) + "\n";
+  out += "  Maximum cash rent bid " + money_text(farm.max_rent_bid) + ", " +
+         money_text(farm.max_rent_bid_per_acre()) + " per acre\n";
+  if (!farm.any_rent()) return;
+  out += "Each lease over the tracts that have it; the margin is the bid less the rent\n";
+  std::vector<std::vector<std::string>> rows{
+      {"lease", "tracts", "acres", "total rent", "per acre", "tenant's margin"}};
+  for (const Lease& lease : lease_table)
+    if (const std::optional<FarmRent>& rent = farm.rent(lease.kind))
+      rows.push_back({std::string(lease.line.label), std::to_string(rent->tracts),
+                      cents_text(rent->acres), money_text(rent->total),
+                      money_text(rent->per_acre()), money_text(rent->margin_total)});
+  write_rows(rows, 2, out);
 }
 
 // Columns two blanks apart, the names flush left and the figures flush right, in blocks
