@@ -31,7 +31,10 @@ done <<TABLE
 --risk|price_sd=20,yield_sd=5,draws=0|worked.txt;2;acrewise-whatif: --risk: draws is 0: it must be from 1 to 10000000 (try acrewise-whatif --help)
 --risk|price_sd=20,yield_sd=5,draws=2.5|worked.txt;2;acrewise-whatif: --risk: draws: '2.5' is not a whole number (try acrewise-whatif --help)
 --risk|price_sd=20,yield_sd=5,seed=18446744073709551616|worked.txt;2;acrewise-whatif: --risk: seed: '18446744073709551616' is above 18446744073709551615 (try acrewise-whatif --help)
---risk|price_sd=20,yield_sd=5,sd=3|worked.txt;2;acrewise-whatif: --risk: unknown key 'sd' (the keys are price_sd, yield_sd, correlation, draws and seed) (try acrewise-whatif --help)
+--risk|price_sd=20,yield_sd=5,sd=3|worked.txt;2;acrewise-whatif: --risk: unknown key 'sd' (the keys are price_sd, yield_sd, correlation, price_correlation, yield_correlation, draws and seed) (try acrewise-whatif --help)
+--risk|price_sd=20,yield_sd=5,correlation=0.5,price_correlation=0.2,yield_correlation=0.9|worked.txt;2;acrewise-whatif: --risk: yield_correlation is 0.9: with price_correlation 0.2 and correlation 0.5 it must be from -0.7 to 0.8 (try acrewise-whatif --help)
+--risk|price_sd=20,yield_sd=5,price_correlation=-0.9|worked.txt;0;
+--risk|price_sd=20,yield_sd=5,price_correlation=-0.9|four.txt;1;acrewise-whatif: four.txt: price_correlation is -0.9: for 4 crops it must be at least -0.3333
 --risk|price_sd=20,yield_sd=5,price_sd=3|worked.txt;2;acrewise-whatif: --risk: 'price_sd' is given twice (try acrewise-whatif --help)
 --risk|price_sd=20,yield_sd=5,draws=10|--asking-rent|-5|worked.txt;0;
 --check|--risk|price_sd=1,yield_sd=1|worked.txt;2;acrewise-whatif: --check asks no what-if question: --risk has no place beside it (try acrewise-whatif --help)
@@ -62,12 +65,12 @@ for figure in "['bid']['mean']" "['bid']['p5']" "['leases'][0]['probability_shor
     { echo "seeds 7 and 8: the same $figure"; failed=1; }
 done
 [ "$(member a.json "['risk']['terms']")" = \
-  '{"correlation": -0.3, "draws": 5000, "price_sd": 20.0, "seed": 7, "yield_sd": 12.0}' ] ||
+  '{"correlation": -0.3, "crops": [{"crop": "WHEAT", "price_sd": 20.0, "yield_sd": 12.0}, {"crop": "BARLEY", "price_sd": 20.0, "yield_sd": 12.0}], "draws": 5000, "price_correlation": 1.0, "price_sd": 20.0, "seed": 7, "yield_correlation": 1.0, "yield_sd": 12.0}' ] ||
   { echo "terms: $(member a.json "['risk']['terms']")"; failed=1; }
 [ "$(member a.json "['risk']['leases'][0]['lease']")" = '"fixed"' ] ||
   { echo "the lease of the asking rent is not fixed"; failed=1; }
 keys=$(python3 -c "import json, sys; print(' '.join(json.load(open(sys.argv[1]))[0]['risk']['leases'][0]))" a.json)
-[ "$keys" = 'lease probability_short mean_margin p5_margin p50_margin expected_shortfall owner_mean_rent owner_sd_rent owner_p5_rent' ] ||
+[ "$keys" = 'lease probability_short probability_short_se mean_margin p5_margin p50_margin expected_shortfall owner_mean_rent owner_sd_rent owner_p5_rent' ] ||
   { echo "a lease's members: $keys"; failed=1; }
 
 # No spread: every draw is the base case. The worked example bids 86.2375 an acre
@@ -102,7 +105,8 @@ plain=$("$program" --asking-rent 80 --prices 0 --yields 0 worked.txt)
 [ "${text:0:${#plain}}" = "$plain" ] || { echo "text: the risk changed what was before it"; failed=1; }
 for expected in 'Risk over 10 draws, seed 1: price sd 0%, yield sd 0%, correlation 0, applied to every crop' \
   'Bid per acre: mean $86.24, 5th percentile $86.24, median $86.24, 95th percentile $86.24' \
-  'fixed     0.00%        $6.24           $6.24          $6.24' \
+  'Price correlation 1, yield correlation 1 between the crops' \
+  'fixed       0.00% ± 0.00%        $6.24           $6.24          $6.24' \
   'fixed           $0.00           $80.00     $0.00         $80.00'; do
   grep -qF -- "$expected" <<< "$text" || { echo "text: no '$expected'"; echo "$text" | tail -5; failed=1; }
 done
@@ -178,7 +182,7 @@ sed 's/^price_sd = 0$/price_sd = 300/; s/^draws = 20$/draws = 0/' north.toml > b
   grep -qx '20,3,150.00' || { echo "north.toml CSV:"; cat out.csv; failed=1; }
 "$program" --format json north.toml > north.json &&
   [ "$(member north.json "['risk']['terms']")" = \
-    '{"correlation": 0.0, "draws": 20, "price_sd": 0.0, "seed": 3, "yield_sd": 0.0}' ] ||
+    '{"correlation": 0.0, "crops": [{"crop": "Corn", "price_sd": 0.0, "yield_sd": 0.0}], "draws": 20, "price_correlation": 1.0, "price_sd": 0.0, "seed": 3, "yield_correlation": 1.0, "yield_sd": 0.0}' ] ||
   { echo "north.toml JSON: $(member north.json "['risk']")"; failed=1; }
 "$program" --format json --risk price_sd=10,yield_sd=10,seed=9 north.toml > over.json &&
   [ "$(member over.json "['risk']['terms']['seed']")" = 9 ] &&

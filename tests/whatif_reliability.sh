@@ -45,6 +45,15 @@ if ! $sanitized; then
   bounded "text, a tab on every line" "$(limit_for tabs.txt)" tabs.txt
   bounded "--check, 54 MB" "$(limit_for big.txt)" --check big.txt
   bounded "--format json, 54 MB" "$(limit_for big.txt)" --format json --compare big.txt
+  # A grid of a million cells of a 100-byte file, as text, CSV and JSON: written as its
+  # cells are, each of them once.
+  million=(--prices=-99:900:1 --yields=-99:900:1 worked.txt)
+  for format in text csv json; do
+    bounded "--format $format, a grid of 1000 by 1000" "$(limit_for worked.txt)" --format $format "${million[@]}"
+  done
+  [ "$("$program" --format csv "${million[@]}" | wc -l)" = 1000001 ] || fail "--format csv: not every cell"
+  [ "$("$program" --format json "${million[@]}" | grep -c '"price_change"')" = 1000000 ] ||
+    fail "--format json: not every cell"
 
   # Too little memory for the 54 MB file: that file is named, the others are shown.
   # The least address space in which worked.txt is analysed, found by steps of 8 MiB,
@@ -66,8 +75,22 @@ if ! $sanitized; then
   [ "$(cat err)" = "acrewise-whatif: big.txt: not enough memory to replay it: the file is left out" ] ||
     fail "ulimit -v: stderr '$(cat err)'"
   [ "$(grep -c '^worked.txt,' out)" = 2 ] || fail "ulimit -v: the other files not shown: $(cat out)"
+  # A tract file too large for that memory is read, not replayed: read first (CSV) or at
+  # its turn (text).
+  { printf '[tract]\nname = "'; head -c 60000000 /dev/zero | tr '\0' n; printf '"\nacres = 160\n'; } > big.toml
+  for mode in "--format csv" "--format text"; do
+    (
+      ulimit -v $((least + 16384))
+      # shellcheck disable=SC2086  # the mode's words
+      "$program" --compare $mode worked.txt big.toml worked.txt > out 2> err
+      echo $? > status
+    )
+    [ "$(cat status)" = 1 ] && [ "$(grep -c '^worked.txt[, ]' out)" = 2 ] &&
+      [ "$(cat err)" = "acrewise-whatif: big.toml: not enough memory to read it: the file is left out" ] ||
+      fail "ulimit -v, a tract file [$mode]: status $(cat status), '$(cat err)', $(cat out)"
+  done
 fi
-rm -f big.txt tabs.txt
+rm -f big.txt tabs.txt big.toml
 
 # Tract files that would take far more than their size as documents, and keys nested
 # deep enough to end the run in a recursive parser: each is read in a pass over its

@@ -44,6 +44,8 @@ Json figure(std::string_view member, double value, whatif::DollarSign sign) {
   if (member.ends_with("_change"))
     return {{"value", value}, {"text", whatif::break_even_text(value)}};
   if (member == "probability_short") return percent(value, value * 100);
+  // The half width of the 95% interval, as the text output shows it beside the chance.
+  if (member == "probability_short_se") return percent(value, 1.96 * value * 100);
   if (member == "yield") return optional_amount(value);
   return money_view(value, sign);
 }
@@ -118,7 +120,7 @@ Json money_view(double value, whatif::DollarSign sign) {
 }
 
 whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::LeaseTerms& given,
-                                     Json& errors) {
+                                     Json& errors, std::size_t crop_count) {
   whatif::LeaseTerms terms = given;
   Json own = Json::object();  // this function's errors, checked apart from the others
   std::string error;
@@ -166,7 +168,7 @@ whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::Le
   // any number, as --asking-rent takes it (a file's was checked as it was read).
   whatif::LeaseTerms checked = terms;
   checked.asking_rent.reset();
-  for (const whatif::TermProblem& problem : whatif::term_problems(checked)) {
+  for (const whatif::TermProblem& problem : whatif::term_problems(checked, crop_count)) {
     const std::string_view field = field_of(problem.key);
     if (!own.contains(std::string(field))) add_error(own, field, problem.message);
   }
@@ -269,8 +271,8 @@ Json negotiation_view(const whatif::TractAnalysis& tract) {
   return view;
 }
 
-Json risk_view(const whatif::RiskFigures& figures) {
-  Json view = whatif::risk_json(figures);
+Json risk_view(const whatif::RiskFigures& figures, const dialogue::FarmPlan& plan) {
+  Json view = whatif::risk_json(figures, plan);
   view["bid"] = decorated(view["bid"]);
   // The leases' table is a phone's width at five columns: its heading gives the unit.
   view["leases"] = decorated(view["leases"], {}, whatif::DollarSign::InHeading);

@@ -47,8 +47,9 @@ struct LeaseFields {
 // under the field's name (a fault of the file's terms under the field that takes its
 // place). The asking rent is any number, as the command's --asking-rent takes it: a
 // negative one is the fixed rent asked as well, as there.
+// The terms are checked for `crop_count` crops (0 where the source has no plan yet).
 whatif::LeaseTerms read_lease_fields(const LeaseFields& fields, const whatif::LeaseTerms& given,
-                                     nlohmann::ordered_json& errors);
+                                     nlohmann::ordered_json& errors, std::size_t crop_count = 0);
 
 // The lease and landowner terms in use, each {"term", "text", "from": "file" or
 // "panel", "field": the field that takes its place}, for the figures to say what they
@@ -69,6 +70,7 @@ nlohmann::ordered_json negotiation_view(const whatif::TractAnalysis& tract);
 // The risk figures as the JSON output has them ("terms", "bid", "leases"), each figure
 // as {"value", "text"}, each lease with its "label"; the leases' money without its
 // dollar sign, which the table's heading gives.
-nlohmann::ordered_json risk_view(const whatif::RiskFigures& figures);
+nlohmann::ordered_json risk_view(const whatif::RiskFigures& figures,
+                                 const dialogue::FarmPlan& plan);
 
 }  // namespace acrewise::page

@@ -226,7 +226,7 @@ TEST(RiskView, TheAnalysisFiguresWithTheirTexts) {
   terms.risk = whatif::RiskTerms{.price_sd = 20, .yield_sd = 10, .draws = 500, .seed = 3};
   const whatif::TractAnalysis tract = worked_with(terms);
   ASSERT_TRUE(tract.risk);
-  const Json view = risk_view(*tract.risk);
+  const Json view = risk_view(*tract.risk, tract.plan);
   EXPECT_EQ(view["terms"]["draws"], 500);
   EXPECT_EQ(view["bid"]["mean"]["value"], tract.risk->bid.mean);
   ASSERT_EQ(view["leases"].size(), 1u);

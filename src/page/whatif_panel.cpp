@@ -345,7 +345,7 @@ void full_view(const PanelFields& fields, const SourceRead& read, const whatif::
   shown["plan"] = plan_view(read.plan, read.tract ? read.tract->units : std::vector<std::string>{});
   shown["negotiation"] = negotiation_view(analysed);
   shown["negotiation"]["terms"] = terms_view(terms, fields.leases);
-  if (analysed.risk) shown["risk"] = risk_view(*analysed.risk);
+  if (analysed.risk) shown["risk"] = risk_view(*analysed.risk, analysed.plan);
   shown["to_tract"] = tract_of(read.tract, read.plan, analysed.file, terms).reasons;
   shown["chart_width"] = chart_area(fields.chart_width).width;
   shown["charts"] = tract_charts(analysed, fields.chart_width, measure);
@@ -362,8 +362,9 @@ bool panel_output(const PanelSource& source, const PanelFields& fields, PanelOut
   const SourceRead read = read_source(source, shown);
   // A tract file's terms, with the fields given in their place: the command's analysis
   // of the same terms, the file's already in place.
-  what_if.leases = read_lease_fields(fields.leases,
-                                     read.tract ? read.tract->terms : whatif::LeaseTerms{}, errors);
+  what_if.leases =
+      read_lease_fields(fields.leases, read.tract ? read.tract->terms : whatif::LeaseTerms{},
+                        errors, read.computed ? static_cast<std::size_t>(read.plan.crop_count) : 0);
   const whatif::LeaseTerms& terms = what_if.leases;
   what_if.risk_curve_points = whatif::risk_chart_points;  // the risk chart's curves
   const bool usable = errors.empty() && read.computed;

@@ -846,7 +846,10 @@ test('a tract file loaded by the button or dropped shows its names and the nativ
         ['Share of gross', '$247.58', '-$31.59', 'no'],
         ['Crop share, cash equivalent', '$157.63', '$58.36', 'no'],
       ]);
-      assert.deepEqual(view.risk.terms, {price_sd: 20, yield_sd: 12, correlation: -0.3, draws: 10000, seed: 7});
+      assert.deepEqual(view.risk.terms, {price_sd: 20, yield_sd: 12, correlation: -0.3, draws: 10000, seed: 7,
+                                         price_correlation: 1, yield_correlation: 1,
+                                         crops: [{crop: 'CORN', price_sd: 20, yield_sd: 12},
+                                                 {crop: 'SOYBEANS', price_sd: 20, yield_sd: 12}]});
       const shownRisk = await tableTexts(page, 'whatif-risk-leases');
       assert.deepEqual(shownRisk[0], ['', 'Fixed cash rent', 'Flexible lease', 'Share of gross',
                                       'Crop share, cash equivalent']);

@@ -148,7 +148,8 @@ TEST(TractRisk, TheRiskTableInEveryOutput) {
   write_json(tracts, json);
   const nlohmann::json risk = nlohmann::json::parse(json)[0]["risk"];
   EXPECT_EQ(risk["terms"], nlohmann::json::parse(R"({"price_sd": 0.0, "yield_sd": 0.0,
-      "correlation": 0.0, "draws": 20, "seed": 3})"));
+      "correlation": 0.0, "draws": 20, "seed": 3, "price_correlation": 1.0,
+      "yield_correlation": 1.0, "crops": [{"crop": "Corn", "price_sd": 0.0, "yield_sd": 0.0}]})"));
   EXPECT_EQ(risk["bid"]["p50"].get<double>(), bid);
   EXPECT_EQ(risk["leases"], nlohmann::json::array());
 }

@@ -74,6 +74,17 @@ const FarmPlan& ChangedPlan::with_factors(float price, float yield) {
   return changed_;
 }
 
+const FarmPlan& ChangedPlan::with_crop_factors(std::span<const DrawFactors> factors) {
+  assert(factors.size() >= static_cast<std::size_t>(original_.crop_count));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(original_.crop_count); ++i) {
+    if (!chosen_[i]) continue;
+    const Crop& crop = original_.crops[i];
+    changed_.crops[i].sale_price = crop.sale_price * factors[i].price;
+    changed_.crops[i].yield_per_acre = crop.yield_per_acre * factors[i].yield;
+  }
+  return changed_;
+}
+
 RentBidResult ChangedPlan::result(double price_change, double yield_change) {
   RentBidResult result;
   dialogue::compute_rent_bid(with(price_change, yield_change), result);

@@ -16,6 +16,12 @@
 
 namespace acrewise::whatif {
 
+// The factors of one case, each rounded to single precision as a grid cell's are.
+struct DrawFactors {
+  float price = 1;
+  float yield = 1;
+};
+
 // The factor of a change of `change` percent: 1 + change/100 formed in double and
 // rounded to single precision.
 float change_factor(double change);
@@ -44,6 +50,9 @@ class ChangedPlan {
   const dialogue::FarmPlan& with(double price_change, double yield_change);
   // The same with the factors given directly (with() takes change_factor of each).
   const dialogue::FarmPlan& with_factors(float price_factor, float yield_factor);
+  // The same with factors of each crop: factors[i] for the plan's crop i.
+  // REQUIRES: a factor for every crop of the plan.
+  const dialogue::FarmPlan& with_crop_factors(std::span<const DrawFactors> factors);
   // compute_rent_bid on the changed plan.
   dialogue::RentBidResult result(double price_change, double yield_change);
   // compute_rent_bid on the original plan with crop `crop`'s price (or yield) `value`.

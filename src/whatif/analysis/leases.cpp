@@ -192,13 +192,40 @@ void landowner_problems(const LeaseTerms& terms, Problems& problems) {
   problems.percent("landowner.share_of_gross", "share_of_gross", terms.share_of_gross);
 }
 
-void risk_problems(const RiskTerms& risk, Problems& problems) {
+bool within(double value, double low, double high) {
+  return std::isfinite(value) && value >= low && value <= high;
+}
+
+void risk_problems(const RiskTerms& risk, std::size_t crop_count, Problems& problems) {
   problems.bounded("risk.price_sd", "price_sd", risk.price_sd, 0, max_sd);
   problems.bounded("risk.yield_sd", "yield_sd", risk.yield_sd, 0, max_sd);
   problems.bounded("risk.correlation", "correlation", risk.correlation, -1, 1);
+  problems.bounded("risk.price_correlation", "price_correlation", risk.price_correlation, -1, 1);
+  problems.bounded("risk.yield_correlation", "yield_correlation", risk.yield_correlation, -1, 1);
   if (risk.draws < 1 || risk.draws > max_draws)
     problems.add("risk.draws", "draws is " + std::to_string(risk.draws) +
                                    ": it must be from 1 to " + std::to_string(max_draws));
+  if (within(risk.correlation, -1, 1) && within(risk.price_correlation, -1, 1) &&
+      within(risk.yield_correlation, -1, 1))
+    for (TermProblem& problem : crop_correlation_problems(risk, crop_count))
+      problems.add(std::move(problem.key), std::move(problem.message));
+}
+
+// Each crop's own spreads, within the terms' bounds.
+void crop_spread_problems(const std::vector<CropTerms>& crops, Problems& problems) {
+  for (std::size_t i = 0; i < crops.size(); ++i) {
+    const std::string key = "crops." + std::to_string(i + 1) + ".";
+    problems.bounded(key + "price_sd", "price_sd", crops[i].price_sd, 0, max_sd);
+    problems.bounded(key + "yield_sd", "yield_sd", crops[i].yield_sd, 0, max_sd);
+  }
+}
+
+// A bound of a correlation for a message: to four decimals, rounded into the range so
+// that the value shown is itself allowed.
+std::string bound_text(double bound, bool lower) {
+  const double scaled = bound * 10'000;
+  const double rounded = lower ? std::ceil(scaled - 1e-6) : std::floor(scaled + 1e-6);
+  return value_text(rounded / 10'000 + 0.0);
 }
 
 std::string joined(const std::vector<TermProblem>& problems) {
@@ -356,16 +383,46 @@ constinit const std::array<TermField, 16> term_fields{{
      term_field<&LeaseTerms::share_of_gross>},
 }};
 
-std::vector<TermProblem> term_problems(const LeaseTerms& terms) {
+std::vector<TermProblem> term_problems(const LeaseTerms& terms, std::size_t crop_count) {
   std::vector<TermProblem> list;
   Problems problems(list);
   problems.amount("lease.asking_rent", "asking_rent", terms.asking_rent);
   if (terms.flexible) flexible_problems(*terms.flexible, problems);
   if (terms.crop_share) crop_share_problems(*terms.crop_share, problems);
   landowner_problems(terms, problems);
-  if (terms.risk) risk_problems(*terms.risk, problems);
+  if (terms.risk) risk_problems(*terms.risk, crop_count, problems);
   crop_problems(terms, problems);
+  crop_spread_problems(terms.crops, problems);
   agreement_problems(terms, problems);
+  return list;
+}
+
+std::vector<TermProblem> crop_correlation_problems(const RiskTerms& risk, std::size_t crop_count) {
+  std::vector<TermProblem> list;
+  if (crop_count == 1) return list;
+  constexpr double tolerance = 1e-12;
+  const std::string crops =
+      crop_count > 2 ? " for " + std::to_string(crop_count) + " crops" : std::string();
+  // The least equicorrelation of n variables: -1/(n - 1), -1 for two.
+  const double least = crop_count > 2 ? -1 / static_cast<double>(crop_count - 1) : -1;
+  const double p = risk.price_correlation;
+  if (p < least - tolerance)
+    list.push_back({"risk.price_correlation", "price_correlation is " + value_text(p) + ":" +
+                                                  crops + " it must be at least " +
+                                                  bound_text(least, true)});
+  const double rho2 = risk.correlation * risk.correlation;
+  const double low = rho2 * p + least * (1 - rho2);
+  const double high = rho2 * p + (1 - rho2);
+  const double y = risk.yield_correlation;
+  if (y < low - tolerance || y > high + tolerance) {
+    std::string message = "yield_correlation is " + value_text(y) + ":" + crops +
+                          " with price_correlation " + value_text(p) + " and correlation " +
+                          value_text(risk.correlation);
+    message += rho2 == 1
+                   ? " it must equal price_correlation"
+                   : " it must be from " + bound_text(low, true) + " to " + bound_text(high, false);
+    list.push_back({"risk.yield_correlation", std::move(message)});
+  }
   return list;
 }
 
@@ -664,19 +721,24 @@ bool parse_landowner_term(LandownerTerm term, std::string_view text, double& val
 }
 
 bool parse_risk(std::string_view text, RiskTerms& risk, std::string& error) {
-  static constexpr std::array<std::string_view, 5> known{"price_sd", "yield_sd", "correlation",
-                                                         "draws", "seed"};
+  static constexpr std::array<std::string_view, 7> known{
+      "price_sd",          "yield_sd", "correlation", "price_correlation",
+      "yield_correlation", "draws",    "seed"};
   std::array<bool, known.size()> seen{};
   RiskTerms read;
   for (const std::string_view item : items_of(text)) {
     KeyedItem keyed;
     if (!read_keyed(item, known, keyed, error) || !first_time(keyed.key, known, seen, error))
       return false;
-    const bool read_ok = keyed.key == "draws"      ? read_whole(keyed, read.draws, error)
-                         : keyed.key == "seed"     ? read_whole(keyed, read.seed, error)
-                         : keyed.key == "price_sd" ? read_number(keyed, read.price_sd, error)
-                         : keyed.key == "yield_sd" ? read_number(keyed, read.yield_sd, error)
-                                                   : read_number(keyed, read.correlation, error);
+    const std::string_view key = keyed.key;
+    const bool read_ok =
+        key == "draws"               ? read_whole(keyed, read.draws, error)
+        : key == "seed"              ? read_whole(keyed, read.seed, error)
+        : key == "price_sd"          ? read_number(keyed, read.price_sd, error)
+        : key == "yield_sd"          ? read_number(keyed, read.yield_sd, error)
+        : key == "price_correlation" ? read_number(keyed, read.price_correlation, error)
+        : key == "yield_correlation" ? read_number(keyed, read.yield_correlation, error)
+                                     : read_number(keyed, read.correlation, error);
     if (!read_ok) return false;
   }
   for (std::size_t i = 0; i < 2; ++i) {

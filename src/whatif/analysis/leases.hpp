@@ -80,21 +80,27 @@ struct CropInput {
 
 // What the lease says of one crop, beside the plan's crop at the same place: its own
 // share of gross, its own trigger, and its cash costs input by input (their sum is the
-// crop's cash costs).
+// crop's cash costs); and its own spreads for the risk's draws, over RiskTerms' (percent,
+// within the same bounds).
 struct CropTerms {
-  std::string name;                        // the crop's name, as the terms word it
-  std::optional<double> share_of_gross;    // percent of the crop's revenue
-  std::optional<double> flexible_trigger;  // dollars per acre of the crop
-  std::vector<CropInput> inputs;           // none where the cash costs are one figure
+  std::string name{};                        // the crop's name, as the terms word it
+  std::optional<double> share_of_gross{};    // percent of the crop's revenue
+  std::optional<double> flexible_trigger{};  // dollars per acre of the crop
+  std::vector<CropInput> inputs{};           // none where the cash costs are one figure
+  std::optional<double> price_sd{};          // percent
+  std::optional<double> yield_sd{};
 };
 
 // How the draws of the risk measure are made (see risk.hpp).
 struct RiskTerms {
-  double price_sd = 0;     // percent
-  double yield_sd = 0;     // percent
-  double correlation = 0;  // of the price's and the yield's normals
+  double price_sd = 0;     // percent, of every crop without its own
+  double yield_sd = 0;     // percent, the same
+  double correlation = 0;  // of a crop's price and yield normals
   std::uint64_t draws = 10000;
   std::uint64_t seed = 1;
+  // Between the crops: of their price normals, and of their yields' normals.
+  double price_correlation = 1;
+  double yield_correlation = 1;
 };
 
 // What the parties agree on beside the figures, for the lease summary they sign: the
@@ -164,16 +170,17 @@ LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over);
 
 // Bounds of the terms: percentages (bonus, share, owner shares, discount, return rate,
 // share of gross) from 0 to 100; dollar amounts from 0 to max_amount; price_sd and
-// yield_sd from 0 to 200; correlation from -1 to 1; draws from 1 to max_draws; a lease's
-// first year from 1900 to 2200, its years from 1 to 99.
+// yield_sd, a crop's too, from 0 to 200; the correlations from -1 to 1; draws from 1 to
+// max_draws; a lease's first year from 1900 to 2200, its years from 1 to 99.
 inline constexpr double max_amount = 1'000'000;
 inline constexpr double max_sd = 200;
 inline constexpr std::uint64_t max_draws = 10'000'000;
 
 // One thing wrong with the terms: the key as a tract file spells it ("lease.flexible.min",
 // "landowner.return_rate", "risk.draws"; a table such as "lease.flexible" for a fault
-// of the whole) and the reason, which does not name where the terms came from, so that
-// a command line, a tract file and the page can each say where.
+// of the whole; a crop's by its number from 1, "crops.2.price_sd") and the reason,
+// which does not name where the terms came from, so that a command line, a tract file
+// and the page can each say where.
 struct TermProblem {
   std::string key;
   std::string message;
@@ -183,8 +190,22 @@ struct TermProblem {
 
 // Every fault of the terms, in the order of the fields above; none when they can be
 // used: both flexible forms given, neither, or a form's key missing; min above max;
-// a value outside its bounds or not finite; a landowner term without land_value.
-std::vector<TermProblem> term_problems(const LeaseTerms& terms);
+// a value outside its bounds or not finite; a landowner term without land_value; risk
+// correlations that no draws of `crop_count` crops have (crop_correlation_problems).
+// A crop count of 0 is not known yet: the correlations are checked as for two crops,
+// which any terms valid for more crops are valid for too.
+std::vector<TermProblem> term_problems(const LeaseTerms& terms, std::size_t crop_count = 0);
+
+// The correlations between crops that draws exist for, n the crops (0: as for two):
+// the price normals equicorrelated with p = price_correlation, which needs p at least
+// -1/(n - 1); each crop's yield normal rho x its price normal + sqrt(1 - rho^2) x an own
+// part, rho the correlation, the own parts equicorrelated with
+// e = (yield_correlation - rho^2 p) / (1 - rho^2), which needs e from -1/(n - 1) (or -1
+// for two crops) to 1: yield_correlation from rho^2 p + low (1 - rho^2) to
+// rho^2 p + 1 - rho^2 (p itself when rho^2 is 1). Within 1e-12, for the rounding of
+// terms written at a bound. None for one crop, whose draws need neither. REQUIRES: each
+// of the three within -1 to 1.
+std::vector<TermProblem> crop_correlation_problems(const RiskTerms& risk, std::size_t crop_count);
 
 // The form of a flexible lease. REQUIRES: term_problems found nothing in it.
 FlexibleForm flexible_form(const FlexibleLease& lease);
@@ -272,8 +293,10 @@ bool parse_crop_share(std::string_view text, CropShareLease& lease, std::string&
 enum class LandownerTerm { LandValue, ReturnRate, PropertyTax, OtherCosts, ShareOfGross };
 bool parse_landowner_term(LandownerTerm term, std::string_view text, double& value,
                           std::string& error);
-//   price_sd=20,yield_sd=12[,correlation=-0.3][,draws=10000][,seed=1]
+//   price_sd=20,yield_sd=12[,correlation=-0.3][,price_correlation=0.8]
+//     [,yield_correlation=0.5][,draws=10000][,seed=1]
 // draws and seed are whole numbers in decimal digits; the seed any unsigned 64-bit one.
+// The correlations between crops are checked as for two crops (term_problems).
 bool parse_risk(std::string_view text, RiskTerms& risk, std::string& error);
 
 }  // namespace acrewise::whatif

@@ -578,7 +578,19 @@ TEST(ParseRisk, Texts) {
       {"price_sd=20", std::nullopt, "yield_sd is missing"},
       {"yield_sd=12", std::nullopt, "price_sd is missing"},
       {"price_sd=20,yield_sd=12,sd=3", std::nullopt,
-       "unknown key 'sd' (the keys are price_sd, yield_sd, correlation, draws and seed)"},
+       "unknown key 'sd' (the keys are price_sd, yield_sd, correlation, price_correlation, "
+       "yield_correlation, draws and seed)"},
+      {"price_sd=20,yield_sd=12,price_correlation=0.8,yield_correlation=0.5",
+       RiskTerms{20, 12, 0, 10000, 1, 0.8, 0.5}, ""},
+      {"price_sd=20,yield_sd=12,price_correlation=-1.5", std::nullopt,
+       "price_correlation is -1.5: it must be at least -1"},
+      {"price_sd=20,yield_sd=12,yield_correlation=x", std::nullopt,
+       "yield_correlation: 'x' is not a number"},
+      // As for two crops: with correlation 1 each yield moves as its crop's price.
+      {"price_sd=20,yield_sd=12,correlation=1,price_correlation=0.4,yield_correlation=0.5",
+       std::nullopt,
+       "yield_correlation is 0.5: with price_correlation 0.4 and correlation 1 it must equal "
+       "price_correlation"},
       {"price_sd=20,yield_sd=12,price_sd=3", std::nullopt, "'price_sd' is given twice"},
       {"price_sd=20,yield_sd=12,draws=1.5", std::nullopt, "draws: '1.5' is not a whole number"},
       {"price_sd=20,yield_sd=12,draws=-3", std::nullopt, "draws: '-3' is not a whole number"},
@@ -605,7 +617,127 @@ TEST(ParseRisk, Texts) {
     EXPECT_EQ(risk.correlation, expected.correlation) << c.text;
     EXPECT_EQ(risk.draws, expected.draws) << c.text;
     EXPECT_EQ(risk.seed, expected.seed) << c.text;
+    EXPECT_EQ(risk.price_correlation, expected.price_correlation) << c.text;
+    EXPECT_EQ(risk.yield_correlation, expected.yield_correlation) << c.text;
   }
+}
+
+// The correlations between crops that draws exist for, at their bounds and just past
+// them, worked by hand (n crops; rho the correlation, p and y the price and yield
+// correlations between crops):
+//   the price normals: p >= -1/(n - 1), -0.5 for 3 crops, -1/3 for 4;
+//   the yields' own parts: e = (y - rho^2 p) / (1 - rho^2) from -1/(n - 1) (-1 for two)
+//   to 1, so y from rho^2 p + low (1 - rho^2) to rho^2 p + 1 - rho^2.
+//   rho 0.5, p 0.2: 0.05 - 0.75 = -0.7 to 0.05 + 0.75 = 0.8.
+//   rho -0.3, p 0.5 (y left at 1): 0.045 - 0.91 = -0.865 to 0.045 + 0.91 = 0.955.
+//   rho 0.6, p 0.5, 3 crops: 0.18 - 0.5 x 0.64 = -0.14 to 0.18 + 0.64 = 0.82.
+//   rho 1: y must be p.
+struct CorrelationCase {
+  double rho;
+  double p;
+  double y;
+  std::size_t crops;
+  std::vector<TermProblem> problems;
+};
+
+TEST(CropCorrelations, DrawsExistWithinTheBoundsAndNotPastThem) {
+  const std::vector<CorrelationCase> cases{
+      {0, 1, 1, 2, {}},
+      {0, -1, -1, 2, {}},
+      {0, -1, -1, 0, {}},   // a count not known yet: as for two
+      {0.9, -1, 1, 1, {}},  // one crop has no crop to correlate with
+      {0, -0.5, 1, 3, {}},
+      {0,
+       -0.5001,
+       1,
+       3,
+       {{"risk.price_correlation",
+         "price_correlation is -0.5001: for 3 crops it must be at "
+         "least -0.5"}}},
+      {0, -0.3333333333333333, 1, 4, {}},
+      {0,
+       -0.3334,
+       1,
+       4,
+       {{"risk.price_correlation",
+         "price_correlation is -0.3334: for 4 crops it must be at "
+         "least -0.3333"}}},
+      {0.5, 0.2, 0.8, 2, {}},
+      {0.5, 0.2, -0.7, 2, {}},
+      {0.5,
+       0.2,
+       0.8001,
+       2,
+       {{"risk.yield_correlation",
+         "yield_correlation is 0.8001: with price_correlation 0.2 and "
+         "correlation 0.5 it must be from -0.7 to 0.8"}}},
+      {0.5,
+       0.2,
+       -0.7001,
+       0,
+       {{"risk.yield_correlation",
+         "yield_correlation is -0.7001: with price_correlation 0.2 and "
+         "correlation 0.5 it must be from -0.7 to 0.8"}}},
+      {-0.3,
+       0.5,
+       1,
+       2,
+       {{"risk.yield_correlation",
+         "yield_correlation is 1: with price_correlation 0.5 and "
+         "correlation -0.3 it must be from -0.865 to 0.955"}}},
+      {0.6, 0.5, -0.14, 3, {}},
+      {0.6, 0.5, 0.82, 3, {}},
+      {0.6,
+       0.5,
+       -0.15,
+       3,
+       {{"risk.yield_correlation",
+         "yield_correlation is -0.15: for 3 crops with "
+         "price_correlation 0.5 and correlation 0.6 it must be from "
+         "-0.14 to 0.82"}}},
+      {0.6, 0.5, -0.15, 2, {}},
+      {1, 0.6, 0.6, 2, {}},
+      {-1, 0.6, 0.6, 5, {}},
+      {1,
+       0.6,
+       0.5,
+       2,
+       {{"risk.yield_correlation",
+         "yield_correlation is 0.5: with price_correlation 0.6 and "
+         "correlation 1 it must equal price_correlation"}}},
+      {0,
+       -0.6,
+       -0.6,
+       3,
+       {{"risk.price_correlation",
+         "price_correlation is -0.6: for 3 crops it must be at least "
+         "-0.5"},
+        {"risk.yield_correlation",
+         "yield_correlation is -0.6: for 3 crops with "
+         "price_correlation -0.6 and correlation 0 it must be from -0.5 "
+         "to 1"}}},
+  };
+  for (const CorrelationCase& c : cases) {
+    RiskTerms risk;
+    risk.correlation = c.rho;
+    risk.price_correlation = c.p;
+    risk.yield_correlation = c.y;
+    EXPECT_EQ(crop_correlation_problems(risk, c.crops), c.problems)
+        << c.rho << " " << c.p << " " << c.y << " " << c.crops;
+    // The whole terms' check says the same.
+    LeaseTerms terms;
+    terms.risk = risk;
+    EXPECT_EQ(term_problems(terms, c.crops), c.problems) << c.rho << " " << c.p << " " << c.y;
+  }
+}
+
+TEST(CropTerms, EachCropsSpreadsAreCheckedUnderItsNumber) {
+  LeaseTerms terms;
+  terms.crops = {CropTerms{.price_sd = 20}, CropTerms{.price_sd = 201, .yield_sd = -1}};
+  EXPECT_EQ(
+      term_problems(terms),
+      (std::vector<TermProblem>{{"crops.2.price_sd", "price_sd is 201: it must be at most 200"},
+                                {"crops.2.yield_sd", "yield_sd is -1: it must not be negative"}}));
 }
 
 // Every text cut short or with one character dropped is either read, as terms that

@@ -91,6 +91,13 @@ std::vector<CurvePoint> curve_of(std::span<double> values, double less, std::siz
   return curve;
 }
 
+// The factors of normals zp and zy for spreads sp and sy (fractions, not percent).
+DrawFactors factors_of(double sp, double sy, double zp, double zy) {
+  const double price = portable_exp(sp * zp - sp * sp / 2);
+  const double yield = std::max(0.0, 1 + sy * zy);
+  return {static_cast<float>(price), static_cast<float>(yield)};
+}
+
 // The command line takes any asking rent, a negative one too; the fixed rent is only
 // subtracted, so any finite one will do.
 [[maybe_unused]] LeaseTerms without_asking_rent(LeaseTerms terms) {
@@ -140,6 +147,8 @@ LeaseRisk summed(LeaseKind kind, std::span<const double> bids, RentAt rent_at,
   }
   const auto count = static_cast<double>(bids.size());
   risk.probability_short = static_cast<double>(short_draws) / count;
+  const double p = risk.probability_short;
+  risk.probability_short_se = std::sqrt(p * (1 - p) / count);
   risk.mean_margin = margin_sum / count;
   risk.expected_shortfall = shortfall_sum / count;
   return risk;
@@ -226,16 +235,92 @@ FactorDraws::FactorDraws(const RiskTerms& terms)
 DrawFactors FactorDraws::next() {
   const NormalPairs::Pair z = normals_.next();
   const double z2 = correlation_ * z.first + independent_part_ * z.second;
-  const double price = portable_exp(price_sd_ * z.first - price_sd_ * price_sd_ / 2);
-  const double yield = std::max(0.0, 1 + yield_sd_ * z2);
-  return {static_cast<float>(price), static_cast<float>(yield)};
+  return factors_of(price_sd_, yield_sd_, z.first, z2);
+}
+
+void equicorrelated_factor(double c, std::size_t n, std::span<double> factor) {
+  assert(factor.size() >= n * n);
+  constexpr double tolerance = 1e-12;
+  std::fill(factor.begin(), factor.begin() + static_cast<std::ptrdiff_t>(n * n), 0.0);
+  const auto at = [&](std::size_t i, std::size_t j) -> double& { return factor[i * n + j]; };
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j <= i; ++j) {
+      double sum = i == j ? 1 : c;
+      for (std::size_t k = 0; k < j; ++k)
+        sum -= at(i, k) * at(j, k);
+      if (i == j) {
+        at(i, i) = sum > tolerance ? std::sqrt(sum) : 0;
+      } else {
+        at(i, j) = at(j, j) > 0 ? sum / at(j, j) : 0;
+      }
+    }
+  }
+}
+
+CropDraws::CropDraws(const RiskTerms& terms, std::span<const CropTerms> crop_terms,
+                     std::size_t crops)
+    : normals_(terms.seed),
+      crops_(crops),
+      correlation_(terms.correlation),
+      independent_part_(std::sqrt(1 - terms.correlation * terms.correlation)) {
+  assert(crops <= most);
+  for (std::size_t i = 0; i < crops; ++i) {
+    const CropTerms own = i < crop_terms.size() ? crop_terms[i] : CropTerms{};
+    price_sd_[i] = own.price_sd.value_or(terms.price_sd) / 100;
+    yield_sd_[i] = own.yield_sd.value_or(terms.yield_sd) / 100;
+  }
+  // With rho^2 = 1 the own parts count for nothing; any e will do.
+  const double rho2 = terms.correlation * terms.correlation;
+  const double e =
+      rho2 == 1
+          ? 1
+          : std::clamp((terms.yield_correlation - rho2 * terms.price_correlation) / (1 - rho2),
+                       crops > 2 ? -1 / static_cast<double>(crops - 1) : -1.0, 1.0);
+  equicorrelated_factor(terms.price_correlation, crops, price_factor_);
+  equicorrelated_factor(e, crops, own_factor_);
+  for (std::size_t j = 0; j < crops; ++j)
+    for (std::size_t i = j; i < crops; ++i)
+      if (price_factor_[i * crops + j] != 0 || own_factor_[i * crops + j] != 0) pairs_ = j + 1;
+}
+
+std::span<const DrawFactors> CropDraws::next() {
+  for (std::size_t k = 0; k < pairs_; ++k) {
+    const NormalPairs::Pair z = normals_.next();
+    w_[k] = z.first;
+    v_[k] = z.second;
+  }
+  for (std::size_t i = 0; i < crops_; ++i) {
+    // Row i of each factor, over the columns drawn: the first product alone, so that a
+    // crop of one column takes W_1 and V_1 themselves.
+    const double* price_row = &price_factor_[i * crops_];
+    const double* own_row = &own_factor_[i * crops_];
+    const std::size_t columns = std::min(i + 1, pairs_);
+    double zp = price_row[0] * w_[0];
+    double own = own_row[0] * v_[0];
+    for (std::size_t j = 1; j < columns; ++j) {
+      zp += price_row[j] * w_[j];
+      own += own_row[j] * v_[j];
+    }
+    const double zy = correlation_ * zp + independent_part_ * own;
+    factors_[i] = factors_of(price_sd_[i], yield_sd_[i], zp, zy);
+  }
+  return {factors_.data(), crops_};
 }
 
 RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crops,
                          const LeaseTerms& terms, std::size_t curve_points) {
-  assert(terms.risk && term_problems(without_asking_rent(terms)).empty());
+  const auto crop_count = static_cast<std::size_t>(plan.crop_count);
+  assert(terms.risk && term_problems(without_asking_rent(terms), crop_count).empty());
   RiskFigures figures;
   figures.terms = *terms.risk;
+  figures.plan_crops = crop_count;
+  for (std::size_t i = 0; i < crop_count; ++i) {
+    if (!crop_chosen(plan.crops[i], crops)) continue;
+    const CropTerms own = i < terms.crops.size() ? terms.crops[i] : CropTerms{};
+    figures.spreads.push_back({i, own.price_sd.value_or(figures.terms.price_sd),
+                               own.yield_sd.value_or(figures.terms.yield_sd),
+                               own.price_sd || own.yield_sd});
+  }
   const auto n = static_cast<std::size_t>(terms.risk->draws);
 
   // The leases the terms give, found from the rents at the plan as it is. A constant
@@ -259,10 +344,9 @@ RiskFigures measure_risk(const FarmPlan& plan, std::span<const std::string> crop
     return std::span<double>(buffer.data() + (k + 1) * n, n);
   };
   ChangedPlan changed(plan, crops);
-  FactorDraws draws(*terms.risk);
+  CropDraws draws(*terms.risk, terms.crops, crop_count);
   for (std::size_t d = 0; d < n; ++d) {
-    const DrawFactors factors = draws.next();
-    const FarmPlan& at = changed.with_factors(factors.price, factors.yield);
+    const FarmPlan& at = changed.with_crop_factors(draws.next());
     dialogue::compute_rent_bid(at, result);
     const Rents rents = rents_of(terms, at, result);
     bids[d] = result.max_rent_bid_per_acre;

@@ -1,11 +1,13 @@
 #pragma once
 // How likely each lease is to cost the tenant more than the tract can pay: draws of a
-// price factor and a yield factor applied to the chosen crops as a grid cell's factors
-// are, the bid and every rent at each draw, and the figures over the draws. The draws
-// are the same for the same terms and seed on every platform: the engine's sequence is
-// fixed by the C++ standard, and the normals, exp and log are computed here with
-// correctly rounded operations only (+, -, *, /, sqrt), never by the C library.
+// price factor and a yield factor for each crop, applied to the chosen crops as a grid
+// cell's factors are, the bid and every rent at each draw, and the figures over the
+// draws. The draws are the same for the same terms and seed on every platform: the
+// engine's sequence is fixed by the C++ standard, and the normals, exp and log are
+// computed here with correctly rounded operations only (+, -, *, /, sqrt), never by
+// the C library.
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "dialogue/farm_plan.hpp"
+#include "whatif/analysis/changed_plan.hpp"
 #include "whatif/analysis/lease_kinds.hpp"
 #include "whatif/analysis/leases.hpp"
 
@@ -42,15 +45,10 @@ class NormalPairs {
   std::mt19937_64 engine_;
 };
 
-// The factors of one draw, each rounded to single precision as a grid cell's are.
-struct DrawFactors {
-  float price = 1;
-  float yield = 1;
-};
-
-// The draws of the model: from each normal pair (Z1, Z3), Z2 = rho Z1 + sqrt(1 - rho^2) Z3,
-// the price factor exp(sp Z1 - sp^2/2) (lognormal with mean 1) and the yield factor
-// max(0, 1 + sy Z2), sp and sy the standard deviations over 100.
+// The draws of the model for crops that move as one: from each normal pair (Z1, Z3),
+// Z2 = rho Z1 + sqrt(1 - rho^2) Z3, the price factor exp(sp Z1 - sp^2/2) (lognormal
+// with mean 1) and the yield factor max(0, 1 + sy Z2), sp and sy the standard
+// deviations over 100.
 // REQUIRES: term_problems found nothing in the terms.
 class FactorDraws {
  public:
@@ -65,6 +63,47 @@ class FactorDraws {
   double independent_part_;  // sqrt(1 - rho^2)
 };
 
+// The lower Cholesky factor of the n x n matrix with ones on its diagonal and `c` off
+// it, row-major into `factor` (n x n values; zeros above the diagonal). A pivot that
+// rounding leaves within 1e-12 of 0 (c = 1, or c = -1/(n - 1)) is 0, and the entries
+// below it are too: such a matrix has a rank below n, and those columns draw nothing.
+// REQUIRES: -1/(n - 1) <= c <= 1 (or n = 1); factor.size() >= n x n.
+void equicorrelated_factor(double c, std::size_t n, std::span<double> factor);
+
+// The draws of every crop of a plan, crop i with price normal Zp_i and yield normal
+// Zy_i = rho Zp_i + sqrt(1 - rho^2) E_i: the Zp equicorrelated with price_correlation
+// and the E with e (crop_correlation_problems in leases.hpp), each set the lower
+// Cholesky factor of its correlation matrix times independent normals W or V, taken in
+// pairs (W_k, V_k) from NormalPairs, one pair for each column that either factor draws
+// with. The factors of crop i are FactorDraws' of Zp_i and Zy_i, with the crop's own
+// spreads where it has them. When the crops move as one (both correlations 1) a draw
+// takes one pair, Zp_i = W_1 and E_i = V_1 for every crop, and each crop's factors are
+// FactorDraws' to the bit (with its spreads).
+// REQUIRES: term_problems(terms, crops) found nothing; crops <= max_crops.
+class CropDraws {
+ public:
+  CropDraws(const RiskTerms& terms, std::span<const CropTerms> crop_terms, std::size_t crops);
+  // The factors of the next draw, one per crop; valid until the next call.
+  std::span<const DrawFactors> next();
+  // The normal pairs each draw takes.
+  std::size_t pairs() const { return pairs_; }
+
+ private:
+  static constexpr std::size_t most = dialogue::max_crops;
+  NormalPairs normals_;
+  std::size_t crops_;
+  std::size_t pairs_ = 0;
+  double correlation_;
+  double independent_part_;
+  std::array<double, most> price_sd_{};
+  std::array<double, most> yield_sd_{};
+  std::array<double, most * most> price_factor_{};
+  std::array<double, most * most> own_factor_{};
+  std::array<double, most> w_{};
+  std::array<double, most> v_{};
+  std::array<DrawFactors, most> factors_{};
+};
+
 struct BidRisk {
   double mean = 0;
   double p5 = 0;
@@ -73,12 +112,13 @@ struct BidRisk {
 };
 
 // One lease over the draws, per acre. probability_short is the fraction of the draws
-// whose rent is above the bid; expected_shortfall the mean of max(0, rent - bid); the
-// owner's standard deviation is that of the draws' rents (divided by the number of
-// draws, not one less).
+// whose rent is above the bid, with its standard error sqrt(p (1 - p) / n) over the n
+// draws; expected_shortfall the mean of max(0, rent - bid); the owner's standard
+// deviation is that of the draws' rents (divided by the number of draws, not one less).
 struct LeaseRisk {
   LeaseKind lease = LeaseKind::Fixed;
   double probability_short = 0;
+  double probability_short_se = 0;
   double mean_margin = 0;
   double p5_margin = 0;
   double p50_margin = 0;
@@ -97,8 +137,18 @@ struct CurvePoint {
 
 // Percentiles by the nearest rank: the value of rank ceil(p/100 x n), at least 1, among
 // the n draws sorted. Sums run in the order of the draws.
+// The spreads a crop's draws were made with: its own, or the terms'.
+struct CropSpread {
+  std::size_t crop = 0;  // its index in the plan
+  double price_sd = 0;   // percent
+  double yield_sd = 0;
+  bool own = false;  // the crop's own (either of the two)
+};
+
 struct RiskFigures {
   RiskTerms terms;
+  std::vector<CropSpread> spreads;  // of each crop the draws move, in the plan's order
+  std::size_t plan_crops = 0;       // the crops of the plan, which the correlations are between
   BidRisk bid;
   std::vector<LeaseRisk> leases;  // each lease the terms give, in LeaseKind order
   // Where asked, each lease's cumulative distribution of the margin, beside `leases`:
@@ -107,14 +157,14 @@ struct RiskFigures {
   std::vector<std::vector<CurvePoint>> curves;
 };
 
-// The risk figures of the plan under `terms`, the factors applied to the crops that
-// `crops` chooses (every crop when empty). One buffer of 8 x (n + 2) bytes per draw,
+// The risk figures of the plan under `terms`, each crop's factors applied to it where
+// `crops` chooses it (every crop when empty). One buffer of 8 x (n + 2) bytes per draw,
 // n the leases whose rent the draws move (8 bytes with none), is allocated for the
 // run: 400 MB for 10,000,000 draws of three such leases. Nothing is allocated per draw.
 // With `curve_points` (at least 2) each lease's margins are sorted once more for its
 // curve of that many points.
-// REQUIRES: terms.risk; term_problems found nothing in `terms`, the asking rent aside
-// (any finite one); no acres, yield or price of the plan is negative.
+// REQUIRES: terms.risk; term_problems(terms, the plan's crops) found nothing, the asking
+// rent aside (any finite one); no acres, yield or price of the plan is negative.
 RiskFigures measure_risk(const dialogue::FarmPlan& plan, std::span<const std::string> crops,
                          const LeaseTerms& terms, std::size_t curve_points = 0);
 

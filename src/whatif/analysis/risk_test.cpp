@@ -373,3 +373,170 @@ TEST(Risk, TheSeedFixesTheFigures) {
 
 }  // namespace
 }  // namespace acrewise::whatif
+
+namespace acrewise::whatif {
+namespace {
+
+// L L^T of an n x n factor, row-major.
+std::vector<double> times_transpose(const std::vector<double>& factor, std::size_t n) {
+  std::vector<double> product(n * n, 0.0);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j)
+      for (std::size_t k = 0; k < n; ++k)
+        product[i * n + j] += factor[i * n + k] * factor[j * n + k];
+  return product;
+}
+
+// By hand: n 2, c 0.6: [[1, 0], [0.6, 0.8]]. n 3, c -0.5 (the least): the third pivot
+// 1 - 0.25 - 0.75 is 0, so its column is 0. c 1: every row [1, 0, ...].
+TEST(EquicorrelatedFactor, IsTheCholeskyFactorWithZeroColumnsAtTheBounds) {
+  std::vector<double> two(4);
+  equicorrelated_factor(0.6, 2, two);
+  EXPECT_EQ(two[0], 1.0);
+  EXPECT_EQ(two[1], 0.0);
+  EXPECT_EQ(two[2], 0.6);
+  EXPECT_NEAR(two[3], 0.8, 1e-15);
+
+  std::vector<double> least(9);
+  equicorrelated_factor(-0.5, 3, least);
+  EXPECT_NEAR(least[4], std::sqrt(0.75), 1e-15);
+  EXPECT_NEAR(least[7], -std::sqrt(0.75), 1e-15);
+  EXPECT_EQ(least[8], 0.0);
+
+  std::vector<double> one(16);
+  equicorrelated_factor(1, 4, one);
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t j = 0; j < 4; ++j)
+      EXPECT_EQ(one[i * 4 + j], j == 0 ? 1.0 : 0.0) << i << " " << j;
+
+  for (const auto& [c, n] : std::vector<std::pair<double, std::size_t>>{
+           {0, 3}, {0.3, 5}, {-0.2, 5}, {-0.25, 5}, {0.99, 4}, {-1, 2}, {0.7, 1}}) {
+    std::vector<double> factor(n * n);
+    equicorrelated_factor(c, n, factor);
+    const std::vector<double> product = times_transpose(factor, n);
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = 0; j < n; ++j)
+        EXPECT_NEAR(product[i * n + j], i == j ? 1.0 : c, 1e-12) << c << " " << n;
+  }
+}
+
+// Crops that move as one take one pair a draw, and each crop's factors are those of
+// FactorDraws with its spreads, to the bit: the terms' for the first crop, the crop's
+// own for the second.
+TEST(CropDraws, CropsMovingAsOneAreFactorDrawsToTheBit) {
+  const RiskTerms terms{20, 12, -0.3, 1000, 9};
+  const std::vector<CropTerms> own{CropTerms{}, CropTerms{.price_sd = 35, .yield_sd = 4},
+                                   CropTerms{.yield_sd = 30}};
+  CropDraws crops(terms, own, 3);
+  EXPECT_EQ(crops.pairs(), 1u);
+  FactorDraws first(terms);
+  FactorDraws second(RiskTerms{35, 4, -0.3, 1000, 9});
+  FactorDraws third(RiskTerms{20, 30, -0.3, 1000, 9});
+  for (int d = 0; d < 1000; ++d) {
+    const std::span<const DrawFactors> f = crops.next();
+    ASSERT_EQ(f.size(), 3u);
+    const DrawFactors a = first.next();
+    const DrawFactors b = second.next();
+    const DrawFactors c = third.next();
+    ASSERT_EQ(f[0].price, a.price) << d;
+    ASSERT_EQ(f[0].yield, a.yield) << d;
+    ASSERT_EQ(f[1].price, b.price) << d;
+    ASSERT_EQ(f[1].yield, b.yield) << d;
+    ASSERT_EQ(f[2].price, c.price) << d;
+    ASSERT_EQ(f[2].yield, c.yield) << d;
+  }
+}
+
+// The draws' correlations are the terms': between the crops' prices p, between their
+// yields y, a crop's price and yield rho, a price and another crop's yield rho p. With
+// spreads of 1% the factors are nearly linear in the normals.
+TEST(CropDraws, TheCorrelationsAreTheTerms) {
+  constexpr std::size_t n = 200'000;
+  struct Case {
+    double rho, p, y;
+    std::size_t crops;
+  };
+  for (const Case& c : {Case{0.4, 0.5, 0.3, 3}, Case{0, 0, 0, 2}, Case{-0.5, 0.8, -0.2, 2},
+                        Case{0, -0.5, -0.5, 3}}) {
+    RiskTerms terms{1, 1, c.rho, n, 17};
+    terms.price_correlation = c.p;
+    terms.yield_correlation = c.y;
+    ASSERT_TRUE(crop_correlation_problems(terms, c.crops).empty());
+    CropDraws draws(terms, {}, c.crops);
+    EXPECT_EQ(draws.pairs(), c.crops - (c.p == -0.5 && c.y == -0.5 ? 1 : 0));
+    const std::size_t m = 2 * c.crops;  // the prices, then the yields
+    std::vector<double> sum(m, 0.0);
+    std::vector<double> cross(m * m, 0.0);
+    for (std::size_t d = 0; d < n; ++d) {
+      const std::span<const DrawFactors> f = draws.next();
+      std::vector<double> x(m);
+      for (std::size_t i = 0; i < c.crops; ++i) {
+        x[i] = f[i].price;
+        x[c.crops + i] = f[i].yield;
+      }
+      for (std::size_t i = 0; i < m; ++i) {
+        sum[i] += x[i];
+        for (std::size_t j = 0; j < m; ++j)
+          cross[i * m + j] += x[i] * x[j];
+      }
+    }
+    const auto covariance = [&](std::size_t i, std::size_t j) {
+      return cross[i * m + j] / n - sum[i] / n * (sum[j] / n);
+    };
+    const auto r = [&](std::size_t i, std::size_t j) {
+      return covariance(i, j) / std::sqrt(covariance(i, i) * covariance(j, j));
+    };
+    for (std::size_t i = 0; i < c.crops; ++i) {
+      EXPECT_NEAR(r(i, c.crops + i), c.rho, 0.01) << i;
+      for (std::size_t j = 0; j < c.crops; ++j) {
+        if (i == j) continue;
+        EXPECT_NEAR(r(i, j), c.p, 0.01) << i << " " << j;
+        EXPECT_NEAR(r(c.crops + i, c.crops + j), c.y, 0.01) << i << " " << j;
+        EXPECT_NEAR(r(i, c.crops + j), c.rho * c.p, 0.01) << i << " " << j;
+      }
+    }
+  }
+}
+
+// A crop whose own spreads are 0 never moves: its draws are those of a crop the draws
+// are not applied to, the other crops' draws unchanged.
+TEST(Risk, ACropWithoutSpreadStandsAsAnUnchosenOne) {
+  LeaseTerms still = three_leases(RiskTerms{25, 15, 0.2, 2000, 4});
+  still.crops = {CropTerms{.price_sd = 0, .yield_sd = 0}};
+  const std::vector<std::string> barley{"barley"};
+  expect_same(measure_risk(worked, {}, still),
+              measure_risk(worked, barley, three_leases(*still.risk)));
+  const RiskFigures figures = measure_risk(worked, {}, still);
+  ASSERT_EQ(figures.spreads.size(), 2u);
+  EXPECT_EQ(figures.spreads[0].price_sd, 0);
+  EXPECT_TRUE(figures.spreads[0].own);
+  EXPECT_EQ(figures.spreads[1].price_sd, 25);
+  EXPECT_FALSE(figures.spreads[1].own);
+}
+
+// Crops apart spread the bid less than crops that move as one: the same spreads, the
+// bid's 5th and 95th percentiles nearer its median with the correlations at 0.
+TEST(Risk, CropsMovingApartNarrowTheBid) {
+  const LeaseTerms together = three_leases(RiskTerms{25, 15, 0, 20'000, 4});
+  LeaseTerms apart = together;
+  apart.risk->price_correlation = 0;
+  apart.risk->yield_correlation = 0;
+  const RiskFigures one = measure_risk(worked, {}, together);
+  const RiskFigures two = measure_risk(worked, {}, apart);
+  EXPECT_LT(two.bid.p95 - two.bid.p5, 0.9 * (one.bid.p95 - one.bid.p5));
+}
+
+// The standard error of each probability is sqrt(p (1 - p) / n) of its own p.
+TEST(Risk, EachProbabilityHasItsStandardError) {
+  const RiskFigures risk = measure_risk(worked, {}, three_leases(RiskTerms{25, 15, 0.2, 999, 5}));
+  std::size_t between = 0;
+  for (const LeaseRisk& lease : risk.leases) {
+    const double p = lease.probability_short;
+    EXPECT_DOUBLE_EQ(lease.probability_short_se, std::sqrt(p * (1 - p) / 999));
+    between += p > 0 && p < 1;
+  }
+  EXPECT_GT(between, 0u);  // a probability whose error is not 0
+}
+
+}  // namespace
+}  // namespace acrewise::whatif

@@ -15,10 +15,11 @@ LeaseTerms terms_for(const WhatIf& what_if, const LeaseTerms& file_terms) {
   return overridden(file_terms, what_if.leases);
 }
 
-std::vector<TermProblem> override_problems(const WhatIf& what_if, const LeaseTerms& file_terms) {
+std::vector<TermProblem> override_problems(const WhatIf& what_if, const LeaseTerms& file_terms,
+                                           std::size_t crop_count) {
   LeaseTerms terms = terms_for(what_if, file_terms);
   terms.asking_rent.reset();
-  return term_problems(terms);
+  return term_problems(terms, crop_count);
 }
 
 TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBidResult& result,

@@ -42,8 +42,7 @@ inline constexpr std::size_t risk_chart_points = 201;
 // Everything asked of one file, from the plan and the figures of its last computation.
 // `file_terms` are the file's own lease and landowner terms (none for an answer file),
 // overridden by those of `what_if`; the risk is measured when the terms give risk
-// terms. REQUIRES: term_problems finds nothing in the terms
-// that result, the asking rent aside.
+// terms. REQUIRES: override_problems finds nothing in the terms that result.
 TractAnalysis analyse_tract(std::string file, const dialogue::FarmPlan& plan,
                             const dialogue::RentBidResult& result, const WhatIf& what_if,
                             const LeaseTerms& file_terms = {});
@@ -51,9 +50,11 @@ TractAnalysis analyse_tract(std::string file, const dialogue::FarmPlan& plan,
 // The terms a file is analysed with: its own, overridden by those of `what_if`.
 LeaseTerms terms_for(const WhatIf& what_if, const LeaseTerms& file_terms);
 
-// What term_problems finds in those terms, the asking rent aside (the command line's
-// may be negative): where the options give a return rate, a tax or other costs and
-// the file no land value. A file with any is not analysed.
-std::vector<TermProblem> override_problems(const WhatIf& what_if, const LeaseTerms& file_terms);
+// What term_problems finds in those terms for the file's crops, the asking rent aside
+// (the command line's may be negative): where the options give a return rate, a tax or
+// other costs and the file no land value, or correlations between crops that its
+// number of crops cannot have. A file with any is not analysed.
+std::vector<TermProblem> override_problems(const WhatIf& what_if, const LeaseTerms& file_terms,
+                                           std::size_t crop_count = 0);
 
 }  // namespace acrewise::whatif

@@ -66,7 +66,7 @@ constexpr std::array<Key, 8> top_keys{{{"tract", Shape::Table},
                                        {"risk", Shape::Table}}};
 constexpr std::array<Key, 7> tract_keys{"name",  "operator",     "landowner",    "location",
                                         "acres", "fallow_acres", "interest_rate"};
-constexpr std::array<Key, 13> crop_keys{{"name",
+constexpr std::array<Key, 15> crop_keys{{"name",
                                          "acres",
                                          "yield",
                                          "price",
@@ -78,7 +78,9 @@ constexpr std::array<Key, 13> crop_keys{{"name",
                                          "payments",
                                          {"costs", Shape::Values},
                                          "share_of_gross",
-                                         "flexible_trigger"}};
+                                         "flexible_trigger",
+                                         "price_sd",
+                                         "yield_sd"}};
 constexpr std::array<Key, 1> machinery_keys{"added_cost"};
 constexpr std::array<Key, 2> hired_labor_keys{"hours", "wage"};
 constexpr std::array<Key, 5> assumption_keys{"operator_labor_rate",
@@ -106,7 +108,9 @@ constexpr std::array<Key, 4> crop_share_keys{
     {"owner_share", "owner_cost_share", "risk_discount", {"cost_shares", Shape::Values}}};
 constexpr std::array<Key, 5> landowner_keys{"land_value", "return_rate", "property_tax",
                                             "other_costs", "share_of_gross"};
-constexpr std::array<Key, 5> risk_keys{"price_sd", "yield_sd", "correlation", "draws", "seed"};
+constexpr std::array<Key, 7> risk_keys{
+    "price_sd",          "yield_sd", "correlation", "price_correlation",
+    "yield_correlation", "draws",    "seed"};
 
 constexpr std::array<KnownTable, 13> known_tables{{
     {"", top_keys},
@@ -468,6 +472,9 @@ CropTerms read_crop_terms(Reader& reader, const Node& table, std::size_t number,
   reader.locate(at, table.at);
   reader.term(table, "share_of_gross", context, at + ".share_of_gross", terms.share_of_gross);
   reader.term(table, "flexible_trigger", context, at + ".flexible_trigger", terms.flexible_trigger);
+  // The crop's own spreads for the risk's draws.
+  reader.term(table, "price_sd", context, at + ".price_sd", terms.price_sd);
+  reader.term(table, "yield_sd", context, at + ".yield_sd", terms.yield_sd);
   return terms;
 }
 
@@ -747,9 +754,13 @@ void read_risk(Reader& reader, const Node& file, Tract& tract) {
   std::optional<double> price_sd;
   std::optional<double> yield_sd;
   std::optional<double> correlation;
+  std::optional<double> price_correlation;
+  std::optional<double> yield_correlation;
   reader.term(*table, "price_sd", context, "risk.price_sd", price_sd);
   reader.term(*table, "yield_sd", context, "risk.yield_sd", yield_sd);
   reader.term(*table, "correlation", context, "risk.correlation", correlation);
+  reader.term(*table, "price_correlation", context, "risk.price_correlation", price_correlation);
+  reader.term(*table, "yield_correlation", context, "risk.yield_correlation", yield_correlation);
   bool complete = true;
   for (const std::string_view key : {"price_sd", "yield_sd"}) {
     if (table->get(key) != nullptr) continue;
@@ -782,11 +793,18 @@ void read_risk(Reader& reader, const Node& file, Tract& tract) {
   whole("draws", risk.draws);
   whole("seed", risk.seed);
   // A number of the wrong type has been said; its table is then not checked as terms.
-  if (!complete || (table->get("correlation") != nullptr && !correlation) || !price_sd || !yield_sd)
+  const auto wrong = [&](std::string_view key, const std::optional<double>& value) {
+    return table->get(key) != nullptr && !value;
+  };
+  if (!complete || wrong("correlation", correlation) ||
+      wrong("price_correlation", price_correlation) ||
+      wrong("yield_correlation", yield_correlation) || !price_sd || !yield_sd)
     return;
   risk.price_sd = *price_sd;
   risk.yield_sd = *yield_sd;
   risk.correlation = correlation.value_or(0);
+  risk.price_correlation = price_correlation.value_or(1);
+  risk.yield_correlation = yield_correlation.value_or(1);
   tract.terms.risk = risk;
 }
 
@@ -805,7 +823,8 @@ void check_crop_triggers(Reader& reader, const Tract& tract) {
 // The terms as a whole, through the one check that the command line's use too.
 void check_terms(Reader& reader, const Node&, Tract& tract) {
   check_crop_triggers(reader, tract);
-  for (const TermProblem& problem : term_problems(tract.terms))
+  const auto crops = static_cast<std::size_t>(tract.plan.crop_count);
+  for (const TermProblem& problem : term_problems(tract.terms, crops))
     reader.term_error(problem);
 }
 

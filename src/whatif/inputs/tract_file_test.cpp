@@ -501,6 +501,83 @@ TEST(ReadTract, EachFaultOfTheRiskTermsHasItsErrorLine) {
             std::vector<std::string>{"t.toml:1:8: error: `risk` must be a table, not an integer"});
 }
 
+// Crops of their own spreads, and the correlations between crops: the crops on lines 4
+// to 10 and 11 to 17 (and 18 to 24), the second crop's own key on line 12; [risk] after
+// them, on line 18 (or 25), its keys beyond price_sd and yield_sd from line 21 (or 28).
+std::string crops_and_risk(std::size_t crops, std::string_view own, std::string_view risk) {
+  std::string file(head);
+  for (std::size_t i = 0; i < crops; ++i)
+    file += "[[crops]]\n" + std::string(i == 1 ? own : "kind = \"corn\"") +
+            "\nname = \"C\"\nacres = 1\nyield = 1\nprice = 1\ncash_costs = 1\n";
+  return file + "[risk]\nprice_sd = 20\nyield_sd = 10\n" + std::string(risk);
+}
+
+TEST(ReadTract, ACropsOwnSpreadsAndTheCorrelationsBetweenCrops) {
+  const TractReading given = read_tract(
+      "t.toml",
+      crops_and_risk(2, "price_sd = 35.5", "price_correlation = 0.6\nyield_correlation = 0.3\n"));
+  ASSERT_TRUE(given.tract) << given.errors.front().message;
+  const LeaseTerms& terms = given.tract->terms;
+  ASSERT_EQ(terms.crops.size(), 2u);
+  EXPECT_EQ(terms.crops[0].price_sd, std::nullopt);
+  EXPECT_EQ(terms.crops[1].price_sd, 35.5);
+  EXPECT_EQ(terms.crops[1].yield_sd, std::nullopt);
+  EXPECT_EQ(terms.risk->price_correlation, 0.6);
+  EXPECT_EQ(terms.risk->yield_correlation, 0.3);
+  const TractReading defaults = read_tract("t.toml", crops_and_risk(2, "yield_sd = 0", ""));
+  ASSERT_TRUE(defaults.tract);
+  EXPECT_EQ(defaults.tract->terms.risk->price_correlation, 1);
+  EXPECT_EQ(defaults.tract->terms.risk->yield_correlation, 1);
+  EXPECT_EQ(defaults.tract->terms.crops[1].yield_sd, 0);
+
+  struct Case {
+    std::size_t crops;
+    std::string_view own;   // the second crop's line 12
+    std::string_view risk;  // after [risk]'s price_sd and yield_sd
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {2,
+       "price_sd = 201",
+       "",
+       {"t.toml:12:12: error: crop 2: price_sd is 201: it must be at most 200"}},
+      {2,
+       "yield_sd = \"x\"",
+       "",
+       {"t.toml:12:12: error: `yield_sd` in crop 2 must be a number, not a string"}},
+      {2,
+       "price_sd = 5",
+       "price_correlation = 1.2\n",
+       {"t.toml:21:21: error: [risk] price_correlation is 1.2: it must be at most 1"}},
+      // Three crops' price normals correlate at -0.5 at the least.
+      {3,
+       "price_sd = 5",
+       "price_correlation = -0.6\nyield_correlation = 0\n",
+       {"t.toml:28:21: error: [risk] price_correlation is -0.6: for 3 crops it must be at least "
+        "-0.5"}},
+      {2, "price_sd = 5", "price_correlation = -0.6\nyield_correlation = 0\n", {}},
+      // yield_correlation left at 1: where it is not written, at [risk].
+      {2,
+       "price_sd = 5",
+       "correlation = -0.3\nprice_correlation = 0.5\n",
+       {"t.toml:18:1: error: [risk] yield_correlation is 1: with price_correlation 0.5 and "
+        "correlation -0.3 it must be from -0.865 to 0.955"}},
+      {2,
+       "price_sd = 5",
+       "correlation = 1\nprice_correlation = 0.5\nyield_correlation = 0.4\n",
+       {"t.toml:23:21: error: [risk] yield_correlation is 0.4: with price_correlation 0.5 and "
+        "correlation 1 it must equal price_correlation"}},
+      // One crop has no other to correlate with.
+      {1, "", "correlation = 1\nprice_correlation = 0.5\nyield_correlation = 0.4\n", {}},
+      {2,
+       "price_sd = 5",
+       "yield_correlation = true\n",
+       {"t.toml:21:21: error: `yield_correlation` in [risk] must be a number, not a boolean"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(error_lines(crops_and_risk(c.crops, c.own, c.risk)), c.expected) << c.own << c.risk;
+}
+
 // What people write for a number, for a string and for a key's place, said plainly at
 // the parser's place: the first character it cannot take.
 TEST(ReadTract, CommonMistakesAreSaidPlainly) {
@@ -570,7 +647,7 @@ TEST(ReadTract, AKeyInTheWrongTableNamesWhereItBelongs) {
        "t.toml:5:1: error: unknown key `owner_share` in [lease]: it belongs in "
        "[lease.crop_share]"},
       {"price_sd = 20\n",
-       "t.toml:4:1: error: unknown key `price_sd` in [tract]: it belongs in [risk]"},
+       "t.toml:4:1: error: unknown key `price_sd` in [tract]: it belongs in [[crops]] or [risk]"},
       {"[assumptions]\ncorn = 1.4\n",
        "t.toml:5:1: error: unknown key `corn` in [assumptions]: it belongs in "
        "[assumptions.labor_hours_per_acre] or [assumptions.deficiency_rate]"},

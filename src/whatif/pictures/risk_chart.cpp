@@ -6,6 +6,7 @@
 
 #include "whatif/analysis/lease_kinds.hpp"
 #include "whatif/analysis/number_text.hpp"
+#include "whatif/analysis/risk_text.hpp"
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/chart_parts.hpp"
 #include "whatif/pictures/label_placer.hpp"
@@ -104,9 +105,16 @@ class RiskChart {
     const std::string crops =
         "Drawn for " +
         (tract_.every_crop_changed ? "every crop" : displayable(changed_crops_text(tract_)));
-    for (std::string line :
-         {"Price sd " + exact_text(t.price_sd) + "%, yield sd " + exact_text(t.yield_sd) + "%",
-          "Correlation " + exact_text(t.correlation) + ", seed " + std::to_string(t.seed), crops}) {
+    std::vector<std::string> lines{
+        "Price sd " + exact_text(t.price_sd) + "%, yield sd " + exact_text(t.yield_sd) + "%",
+        "Correlation " + exact_text(t.correlation) + ", seed " + std::to_string(t.seed)};
+    if (risk_.plan_crops > 1)
+      lines.push_back("Between crops: price " + exact_text(t.price_correlation) + ", yield " +
+                      exact_text(t.yield_correlation));
+    for (const std::string& item : own_spread_items(risk_, tract_.plan))
+      lines.push_back("Own: " + displayable(item));
+    lines.push_back(crops);
+    for (std::string& line : lines) {
       layout_.notes.push_back(make_text(std::move(line), label_style_, measure_, axis_grey));
       widest = std::max(widest, layout_.notes.back().box.width);
     }

@@ -118,8 +118,14 @@ TEST(SheetLayout, RedOnlyForABidBelowTheAskingRent) {
     const double hue = 60 * (c.green - c.blue) / (high - low);
     return hue < 15 && hue > -15;
   };
-  for (const std::optional<double> rent : {std::optional<double>(100.0), std::optional<double>()}) {
-    SCOPED_TRACE(rent ? "asking rent 100" : "no asking rent");
+  // An asking rent of exactly the base case's bid leaves that cell black: it is not below.
+  const double base_bid =
+      analysed("worked.txt", worked_plan(), steps(-30, 30, 10), steps(-40, 40, 5))
+          .grid.at(3, 8)
+          .max_rent_bid_per_acre;
+  for (const std::optional<double> rent :
+       {std::optional<double>(100.0), std::optional<double>(base_bid), std::optional<double>()}) {
+    SCOPED_TRACE(rent ? "asking rent " + std::to_string(*rent) : "no asking rent");
     const TractAnalysis tract =
         analysed("worked.txt", worked_plan(), steps(-30, 30, 10), steps(-40, 40, 5), rent);
     // Seventeen yield changes: the grid on pages of its own, each with the legend.
@@ -136,9 +142,10 @@ TEST(SheetLayout, RedOnlyForABidBelowTheAskingRent) {
           ++legend;
           continue;
         }
-        // A figure of the grid: the worked example's bids below $100 an acre.
+        // A figure of the grid: the worked example's bids below the rent (the base case's
+        // 86.2375 shown as 86.24, above it).
         ++red_cells;
-        EXPECT_LT(std::stod(text.text), 100) << text.text;
+        EXPECT_LT(std::stod(text.text), *rent) << text.text;
       }
     }
     // The base bid is 86.24 and +30% on prices gives 115.30 (0.97 an acre a percent):
@@ -320,6 +327,11 @@ TEST(SheetLayout, TheWholeGridOnTheFirstPageOrOnPagesOfItsOwn) {
       {"a 1000 by 200 grid",
        analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-99, 896, 5), 80.0),
        Paper::Letter, 6, false},
+      // No change at the third of 203 yield changes, which an even choice of the
+      // chart's lines would pass over.
+      {"a 3 by 203 grid",
+       analysed("worked.txt", worked_plan(), steps(-10, 10, 10), steps(-2, 200, 1)), Paper::Letter,
+       6, false},
       {"a 1000 by 3 grid on A4",
        analysed("worked.txt", worked_plan(), steps(-50, 949, 1), steps(-10, 10, 10)), Paper::A4, 6,
        false},
@@ -406,7 +418,7 @@ TEST(SheetLayout, TheRiskTableOnTheSamePage) {
   ASSERT_TRUE(layout.chart);
   expect_readable(layout, "worked");
   for (const char* text : {"Risk over 50 draws of price and yield ($ an acre)", "Chance short",
-                           "fixed", "100.00%", "-3.76", "3.76", "90.00"})
+                           "fixed", "100.00% \u00b1 0.00%", "-3.76", "3.76", "90.00"})
     EXPECT_TRUE(has_text(layout, text)) << text;
   for (const Paper paper : {Paper::Letter, Paper::A4}) {
     const SheetLayout full =

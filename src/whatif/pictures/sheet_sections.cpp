@@ -7,6 +7,7 @@
 #include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
+#include "whatif/analysis/risk_text.hpp"
 #include "whatif/pictures/chart_layout.hpp"
 #include "whatif/pictures/sheet_parts.hpp"
 #include "whatif/pictures/text_fit.hpp"
@@ -431,14 +432,18 @@ double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, 
   y += page.line_height() * 1.2;
   const std::string crops =
       tract.every_crop_changed ? "every crop" : displayable(changed_crops_text(tract));
-  y += page.paragraph("",
-                      {"price sd " + exact_text(t.price_sd) + "%, yield sd " +
-                           exact_text(t.yield_sd) + "%, correlation " + exact_text(t.correlation) +
-                           ", seed " + std::to_string(t.seed) + ", drawn for " + crops,
-                       "bid mean " + money_text(risk.bid.mean) + ", 5th percentile " +
-                           money_text(risk.bid.p5) + ", median " + money_text(risk.bid.p50) +
-                           ", 95th percentile " + money_text(risk.bid.p95)},
-                      frame.left, y, frame.width, true);
+  std::vector<std::string> items{"price sd " + exact_text(t.price_sd) + "%, yield sd " +
+                                 exact_text(t.yield_sd) + "%, correlation " +
+                                 exact_text(t.correlation) + ", seed " + std::to_string(t.seed) +
+                                 ", drawn for " + crops};
+  if (std::string between = between_crops_text(risk); !between.empty())
+    items.push_back(std::move(between));
+  for (const std::string& item : own_spread_items(risk, tract.plan))
+    items.push_back("own spreads of " + displayable(item));
+  items.push_back("bid mean " + money_text(risk.bid.mean) + ", 5th percentile " +
+                  money_text(risk.bid.p5) + ", median " + money_text(risk.bid.p50) +
+                  ", 95th percentile " + money_text(risk.bid.p95));
+  y += page.paragraph("", items, frame.left, y, frame.width, true);
   if (risk.leases.empty()) return y + page.size() * 0.7;
   y += page.size() * 0.3;
   std::vector<Row> rows{{{"Lease", true},
@@ -450,7 +455,7 @@ double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, 
                          {"Owner sd", true}}};
   for (const LeaseRisk& lease : risk.leases)
     rows.push_back({{std::string(whatif::lease(lease.lease).line.label)},
-                    {cents_text(lease.probability_short * 100) + "%"},
+                    {probability_text(lease.probability_short, lease.probability_short_se)},
                     {money_text(lease.mean_margin, DollarSign::InHeading), false,
                      lease.mean_margin < 0 ? below_rent : ink},
                     {money_text(lease.p5_margin, DollarSign::InHeading), false,
@@ -461,8 +466,10 @@ double risk_section(Page& page, const TractAnalysis& tract, const Frame& frame, 
   std::vector<Align> aligns(rows.front().size(), Align::Right);
   aligns[0] = Align::Left;
   y += page.table(rows, aligns, frame.left, y, true, frame.width * 0.3);
-  page.text("Short: the rent above the bid. In red: a margin below 0.", page.body(), frame.left,
-            y + page.size() * 0.2, 0, muted);
+  page.text(
+      "Short: the rent above the bid, \u00b1 1.96 standard errors of the draws. In red: a "
+      "margin below 0.",
+      page.body(), frame.left, y + page.size() * 0.2, 0, muted);
   return y + page.line_height() + page.size() * 0.7;
 }
 

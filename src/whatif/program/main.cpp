@@ -34,7 +34,11 @@ void report(const std::string& file, std::string_view problem) {
   write_standard_error("acrewise-whatif: " + shown_name(file) + ": " + std::string(problem) + "\n");
 }
 
-constexpr std::string_view out_of_memory = "not enough memory to replay it: the file is left out";
+// An answer file is replayed, a tract file read.
+std::string_view out_of_memory(bool tract) {
+  return tract ? "not enough memory to read it: the file is left out"
+               : "not enough memory to replay it: the file is left out";
+}
 
 // Reads `file` into `bytes`; one that cannot be read is reported, and the run then
 // ends with FileUnused.
@@ -147,7 +151,7 @@ int check_files(const Options& options) {
       if (findings.count > 0) status = Status::FileUnused;
     } catch (const std::bad_alloc&) {
       bytes = std::string();
-      report(file, out_of_memory);
+      report(file, out_of_memory(is_tract_file(file, options.stdin_tract)));
       status = Status::FileUnused;
     }
   }
@@ -173,7 +177,7 @@ TractSource read_tract_source(const std::string& file, std::string& bytes) {
       source.failure = "cannot read: " + error;
   } catch (const std::bad_alloc&) {
     bytes = std::string();
-    source = {std::string(out_of_memory), {}};
+    source = {std::string(out_of_memory(true)), {}};
   }
   return source;
 }
@@ -205,7 +209,7 @@ std::vector<TractSource> read_tract_files_first(const Options& options) {
 class Views {
  public:
   Views(const Options& options, const OutputShape& shape)
-      : writer_(options.format, shape),
+      : writer_(options.format, shape, [this](std::string&) { output_.pass_on(); }),
         pictures_(!options.chart.empty() || !options.sheet.empty() || !options.lease.empty()),
         farm_(shape.farm ? std::optional<FarmTotals>(FarmTotals{}) : std::nullopt) {}
 
@@ -260,7 +264,8 @@ bool analyse_tract_file(const std::string& file, const inputs::TractReading& rea
   const inputs::Tract& tract = *reading.tract;
   std::vector<Finding> found;
   tract_findings(reading, found);
-  const std::vector<TermProblem> problems = override_problems(options.what_if, tract.terms);
+  const std::vector<TermProblem> problems = override_problems(
+      options.what_if, tract.terms, static_cast<std::size_t>(tract.plan.crop_count));
   for (const TermProblem& problem : problems)
     report(file, problem.message + " (the options' terms over the file's)");
   if (!problems.empty()) return false;
@@ -304,6 +309,14 @@ bool analyse_answer_file(const std::string& file, const std::string& bytes, cons
   for (const TermProblem& problem : problems)
     report(file, problem.message + " (an answer file gives no land_value: use --land-value)");
   if (!problems.empty()) return false;
+  // The risk's correlations were checked as for two crops; more crops may refuse them.
+  if (const std::optional<RiskTerms>& risk = options.what_if.leases.risk) {
+    const std::vector<TermProblem> crops =
+        crop_correlation_problems(*risk, static_cast<std::size_t>(replay.plan.crop_count));
+    for (const TermProblem& problem : crops)
+      report(file, problem.message);
+    if (!crops.empty()) return false;
+  }
   report_unchanged(file, replay.plan, options.what_if.crops);
   TractAnalysis analysis = analyse_tract(file, replay.plan, replay.result, options.what_if);
   analysis.notes = counted.notes();
@@ -392,7 +405,7 @@ int analyse_files(const Options& options) {
       }
     } catch (const std::bad_alloc&) {
       bytes = std::string();
-      report(file, out_of_memory);
+      report(file, out_of_memory(is_tract_file(file, options.stdin_tract)));
       status = Status::FileUnused;
     }
   }

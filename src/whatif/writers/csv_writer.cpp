@@ -148,7 +148,36 @@ void after_tract_fields(const TractAnalysis& tract, const OutputShape& shape, Cs
   names_fields(tract, rows);
 }
 
-// The farm's columns, after the tract's name in the compare rows: each lease's rent and the
+// The risk's columns added after the tract's name: the correlations between the crops,
+// then each lease's standard error of its probability.
+void later_risk_heads(CsvRows& rows) {
+  rows.field("risk_price_correlation");
+  rows.field("risk_yield_correlation");
+  for (const Lease& lease : lease_table)
+    rows.field("risk_" + std::string(lease.line.key) + "_probability_short_se");
+}
+
+constexpr std::size_t later_risk_columns = 2 + lease_kind_count;
+
+void later_risk_fields(const TractAnalysis& tract, CsvRows& rows) {
+  if (!tract.risk) {
+    empty_fields(later_risk_columns, rows);
+    return;
+  }
+  const RiskFigures& risk = *tract.risk;
+  rows.field(risk.terms.price_correlation);
+  rows.field(risk.terms.yield_correlation);
+  for (const Lease& lease : lease_table) {
+    const auto found = std::find_if(risk.leases.begin(), risk.leases.end(),
+                                    [&](const LeaseRisk& l) { return l.lease == lease.kind; });
+    if (found == risk.leases.end())
+      rows.field(std::string_view());
+    else
+      rows.field(found->probability_short_se);
+  }
+}
+
+// The farm's columns, after the others of the compare rows: each lease's rent and the
 // tenant's margin in dollars, a tract's and the farm's over the tracts that have it.
 void farm_heads(CsvRows& rows) {
   for (const Lease& lease : lease_table) {
@@ -181,6 +210,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
     rows.field("changed_crops");
     if (shape.risk) risk_heads(rows);
     rows.field("tract");
+    if (shape.risk) later_risk_heads(rows);
     after_tract_heads(shape, rows);
     rows.end_row();
     return;
@@ -211,11 +241,13 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
   if (shape.risk) risk_heads(rows);
   rows.field("tract");
   if (shape.farm) farm_heads(rows);
+  if (shape.risk) later_risk_heads(rows);
   after_tract_heads(shape, rows);
   rows.end_row();
 }
 
-void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::string& out) {
+void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::string& out,
+                     const PassOn& pass_on) {
   CsvRows rows(out);
   const bool leases = shape.negotiation;
   if (shape.layout == Layout::Grids) {
@@ -238,8 +270,10 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
       rows.field(crops);
       if (shape.risk) risk_fields(tract, rows);
       rows.field(tract.name);
+      if (shape.risk) later_risk_fields(tract, rows);
       after_tract_fields(tract, shape, rows);
       rows.end_row();
+      if (pass_on && i % cells_between_passes == cells_between_passes - 1) pass_on(out);
     }
     return;
   }
@@ -290,6 +324,7 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
     add_tract(alone, tract);
     farm_fields(alone, rows);
   }
+  if (shape.risk) later_risk_fields(tract, rows);
   after_tract_fields(tract, shape, rows);
   rows.end_row();
 }
@@ -322,6 +357,7 @@ void write_csv_farm(const FarmTotals& farm, const OutputShape& shape, std::strin
   if (shape.risk) empty_fields(risk_columns, rows);
   rows.field("Farm total");
   farm_fields(farm, rows);
+  if (shape.risk) empty_fields(later_risk_columns, rows);
   // No terms and no names of its own.
   if (terms_columns(shape)) empty_fields(terms_column_count(), rows);
   empty_fields(3, rows);

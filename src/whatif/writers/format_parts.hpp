@@ -10,8 +10,12 @@
 
 namespace acrewise::whatif {
 
+// How many of a grid's cells the CSV and JSON writers write between calls of pass_on
+// (the text writer: how many lines).
+inline constexpr std::size_t cells_between_passes = 1024;
+
 // Text: one file's figures and grids.
-void write_text_tract(const TractAnalysis& tract, std::string& out);
+void write_text_tract(const TractAnalysis& tract, std::string& out, const PassOn& pass_on = {});
 
 // Text: the compare table's rows, kept as their cells' text until the widths are known.
 struct OutputWriter::CompareRows {
@@ -36,11 +40,12 @@ void write_text_farm(const FarmTotals& farm, std::string& out);
 
 // CSV: the heading row, then the rows of one file; the farm's row last.
 void write_csv_heading(const OutputShape& shape, std::string& out);
-void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::string& out);
+void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::string& out,
+                     const PassOn& pass_on = {});
 void write_csv_farm(const FarmTotals& farm, const OutputShape& shape, std::string& out);
 
 // JSON: one file's object, indented as an element of the top array, without a comma.
-void write_json_tract(const TractAnalysis& tract, std::string& out);
+void write_json_tract(const TractAnalysis& tract, std::string& out, const PassOn& pass_on = {});
 // JSON: the farm's member of the top object, after its tracts ("farm": {...}).
 void write_json_farm(const FarmTotals& farm, std::string& out);
 // JSON: a double as nlohmann/json writes it.

@@ -21,8 +21,9 @@ namespace acrewise::whatif {
 nlohmann::ordered_json negotiation_json(const Negotiation& negotiation,
                                         const dialogue::FarmPlan& plan);
 
-// "terms" (the draws' terms), "bid" (mean and percentiles) and "leases" (one object
-// per lease measured, "lease" naming it), per acre.
-nlohmann::ordered_json risk_json(const RiskFigures& risk);
+// "terms" (the draws' terms, with "crops": each crop drawn, "crop" naming it, and its
+// spreads), "bid" (mean and percentiles) and "leases" (one object per lease measured,
+// "lease" naming it), per acre.
+nlohmann::ordered_json risk_json(const RiskFigures& risk, const dialogue::FarmPlan& plan);
 
 }  // namespace acrewise::whatif

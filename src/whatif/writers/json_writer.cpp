@@ -97,7 +97,7 @@ void write_result(ObjectText result, const dialogue::RentBidResult& r) {
 }
 
 // The grid at its one depth (an element's member), each cell's keys written whole.
-void write_grid(const TractAnalysis& tract, std::string& out) {
+void write_grid(const TractAnalysis& tract, std::string& out, const PassOn& pass_on) {
   const Grid& grid = tract.grid;
   if (grid.cells.empty()) {
     out += "[]";
@@ -126,6 +126,7 @@ void write_grid(const TractAnalysis& tract, std::string& out) {
       }
     }
     out += "\n      }";
+    if (pass_on && i % cells_between_passes == cells_between_passes - 1) pass_on(out);
   }
   out += "\n    ]";
 }
@@ -293,11 +294,12 @@ void append_json_number(double value, std::string& out) {
   out += Json(value).dump();
 }
 
-Json risk_json(const RiskFigures& risk) {
+Json risk_json(const RiskFigures& risk, const dialogue::FarmPlan& plan) {
   Json leases = Json::array();
   for (const LeaseRisk& lease : risk.leases)
     leases.push_back({{"lease", whatif::lease(lease.lease).line.key},
                       {"probability_short", lease.probability_short},
+                      {"probability_short_se", lease.probability_short_se},
                       {"mean_margin", lease.mean_margin},
                       {"p5_margin", lease.p5_margin},
                       {"p50_margin", lease.p50_margin},
@@ -305,12 +307,20 @@ Json risk_json(const RiskFigures& risk) {
                       {"owner_mean_rent", lease.owner_mean_rent},
                       {"owner_sd_rent", lease.owner_sd_rent},
                       {"owner_p5_rent", lease.owner_p5_rent}});
+  Json crops = Json::array();
+  for (const CropSpread& spread : risk.spreads)
+    crops.push_back({{"crop", trimmed_crop_name(plan.crops[spread.crop])},
+                     {"price_sd", spread.price_sd},
+                     {"yield_sd", spread.yield_sd}});
   return {{"terms",
            {{"price_sd", risk.terms.price_sd},
             {"yield_sd", risk.terms.yield_sd},
             {"correlation", risk.terms.correlation},
             {"draws", risk.terms.draws},
-            {"seed", risk.terms.seed}}},
+            {"seed", risk.terms.seed},
+            {"price_correlation", risk.terms.price_correlation},
+            {"yield_correlation", risk.terms.yield_correlation},
+            {"crops", std::move(crops)}}},
           {"bid",
            {{"mean", risk.bid.mean},
             {"p5", risk.bid.p5},
@@ -319,14 +329,14 @@ Json risk_json(const RiskFigures& risk) {
           {"leases", std::move(leases)}};
 }
 
-void write_json_tract(const TractAnalysis& tract, std::string& out) {
+void write_json_tract(const TractAnalysis& tract, std::string& out, const PassOn& pass_on) {
   ObjectText::indent(out, 1);
   ObjectText object(out, 1);
   object.text("file", json_name(tract.file));
   object.number("total_acres", plan_figure(tract.plan.total_acres));
   write_result(object.object("result"), tract.result);
   object.array("grid");
-  write_grid(tract, out);
+  write_grid(tract, out, pass_on);
   if (tract.asking_rent) {
     const AskingRent& a = *tract.asking_rent;
     ObjectText asking = object.object("asking_rent");
@@ -367,7 +377,7 @@ void write_json_tract(const TractAnalysis& tract, std::string& out) {
   out += named == 0 ? "[]" : "\n    ]";
   if (tract.risk) {
     object.array("risk");
-    append_nested(risk_json(*tract.risk), 2, out);
+    append_nested(risk_json(*tract.risk, tract.plan), 2, out);
   }
   // The tract's names (an answer file's is its file's) and its crops with their kinds.
   object.text("tract", tract.name == tract.file ? json_name(tract.file) : tract.name);

@@ -1,6 +1,7 @@
 #include "whatif/writers/output.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "whatif/writers/format_parts.hpp"
 
@@ -38,8 +39,8 @@ void append_deeper(const std::string& text, std::string& out) {
 
 }  // namespace
 
-OutputWriter::OutputWriter(OutputFormat format, const OutputShape& shape)
-    : format_(format), shape_(shape) {
+OutputWriter::OutputWriter(OutputFormat format, const OutputShape& shape, PassOn pass_on)
+    : format_(format), shape_(shape), pass_on_(std::move(pass_on)) {
   if (format == OutputFormat::Text && shape.layout == Layout::Compare)
     rows_ = std::make_unique<CompareRows>(shape);
 }
@@ -62,12 +63,12 @@ void OutputWriter::tract(const TractAnalysis& tract, std::string& out) {
         rows_->add(tract);
       } else {
         if (count_ > 0) out += '\n';
-        write_text_tract(tract, out);
+        write_text_tract(tract, out, pass_on_);
       }
       break;
     case OutputFormat::Csv:
       if (count_ == 0) write_csv_heading(shape_, out);
-      write_csv_tract(tract, shape_, out);
+      write_csv_tract(tract, shape_, out, pass_on_);
       break;
     case OutputFormat::Json:
       if (shape_.farm) {
@@ -77,7 +78,7 @@ void OutputWriter::tract(const TractAnalysis& tract, std::string& out) {
         append_deeper(scratch_, out);
       } else {
         out += count_ == 0 ? "[\n" : ",\n";
-        write_json_tract(tract, out);
+        write_json_tract(tract, out, pass_on_);
       }
       break;
   }

@@ -6,6 +6,7 @@
 // them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -53,14 +54,20 @@ void write_findings(OutputFormat format, std::span<const FileFindings> files, st
 void write_output(OutputFormat format, std::span<const TractAnalysis> tracts,
                   const OutputShape& shape, std::string& out);
 
+// Takes away what a writer has appended so far (standard output's writes), so that the
+// text, CSV and JSON of a grid of a million cells are never whole in memory: called
+// between cells or lines, it may leave `out` empty.
+using PassOn = std::function<void(std::string& out)>;
+
 // The analyses written as each file is done: `tract` appends that file's text (the
 // CSV heading and the JSON array's opening come with the first), `farm` the farm's
-// total where the shape has one, after the last file, `finish` the rest. The text
-// compare table aligns its columns over every file, so it keeps each file's row, its
-// cells as text, and writes the table at `finish`.
+// total where the shape has one, after the last file, `finish` the rest; `pass_on`,
+// where given, is called as a grid's cells are written. The text compare table aligns
+// its columns over every file, so it keeps each file's row, its cells as text, and
+// writes the table at `finish`.
 class OutputWriter {
  public:
-  OutputWriter(OutputFormat format, const OutputShape& shape);
+  OutputWriter(OutputFormat format, const OutputShape& shape, PassOn pass_on = {});
   ~OutputWriter();
   OutputWriter(const OutputWriter&) = delete;
   OutputWriter& operator=(const OutputWriter&) = delete;
@@ -77,6 +84,7 @@ class OutputWriter {
   OutputShape shape_;
   std::size_t count_ = 0;
   std::unique_ptr<CompareRows> rows_;
+  PassOn pass_on_;
   std::string farm_text_;  // what the text output ends with: the farm's totals
   std::string scratch_;    // a file's JSON, before it is set in the farm's object
 };

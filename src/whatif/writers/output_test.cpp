@@ -625,7 +625,7 @@ TractAnalysis with_risk(std::uint64_t draws) {
   risk.terms = {20, 10, 0, draws, 1};
   risk.bid = {86.9612, 55.3688, 84.0249, 126.4149};
   risk.leases.push_back(
-      {LeaseKind::Fixed, 0.423, 6.9612, -24.6312, 4.0249, 5.5301, 80.004, 0.0049, 79.996});
+      {LeaseKind::Fixed, 0.423, 0.0156, 6.9612, -24.6312, 4.0249, 5.5301, 80.004, 0.0049, 79.996});
   tract.risk = risk;
   return tract;
 }
@@ -644,8 +644,9 @@ TEST(RiskOutput, EachFigureInItsColumnToTheCent) {
                       "percentile $126.41\n"),
             std::string::npos)
       << text;
-  // Each block of the lease's table under its heading, word for word: the 5th
-  // percentile's margin, then the median's.
+  // Each block of the lease's table under its heading, word for word: the chance with
+  // 1.96 standard errors (1.96 x 1.56% = 3.0576%), the 5th percentile's margin, then the
+  // median's.
   const auto row_under = [&](std::string_view heading) {
     const std::size_t at = text.find(std::string(heading) + "\n");
     EXPECT_NE(at, std::string::npos) << heading << "\nin:\n" << text;
@@ -655,8 +656,9 @@ TEST(RiskOutput, EachFigureInItsColumnToTheCent) {
                     text.find('\n', at + heading.size() + 1) - at - heading.size() - 1));
     return std::vector<std::string>{std::istream_iterator<std::string>(cells), {}};
   };
-  EXPECT_EQ(row_under("lease  P(short)  mean margin  5th pct margin  median margin"),
-            (std::vector<std::string>{"fixed", "42.30%", "$6.96", "-$24.63", "$4.02"}));
+  EXPECT_EQ(row_under("lease  P(short) \u00b1 1.96 se  mean margin  5th pct margin  median margin"),
+            (std::vector<std::string>{"fixed", "42.30%", "\u00b1", "3.06%", "$6.96", "-$24.63",
+                                      "$4.02"}));
   EXPECT_EQ(row_under("lease  exp. shortfall  owner mean rent  owner sd  owner 5th pct"),
             (std::vector<std::string>{"fixed", "$5.53", "$80.00", "$0.00", "$80.00"}));
 
@@ -683,6 +685,7 @@ TEST(RiskOutput, EachFigureInItsColumnToTheCent) {
            {"risk_bid_p50", "84.02"},
            {"risk_bid_p95", "126.41"},
            {"risk_fixed_probability_short", "0.423"},
+           {"risk_fixed_probability_short_se", "0.0156"},
            {"risk_fixed_mean_margin", "6.96"},
            {"risk_fixed_p5_margin", "-24.63"},
            {"risk_fixed_p50_margin", "4.02"},

@@ -40,9 +40,11 @@ void append_cell(const TextColumns& columns, std::size_t column, std::string_vie
                  std::string& line);
 
 // Every row of each block in turn, a blank line between blocks; `cell(row, column)` is
-// the text of a cell.
-template <class Cell>
-void write_table(const TextColumns& columns, std::size_t rows, Cell cell, std::string& out) {
+// the text of a cell, used before the next is asked for; `after_line()` is called after
+// each line is appended.
+template <class Cell, class AfterLine>
+void write_table(const TextColumns& columns, std::size_t rows, Cell cell, std::string& out,
+                 AfterLine after_line) {
   for (std::size_t b = 0; b < columns.blocks.size(); ++b) {
     if (b > 0) out += '\n';
     for (std::size_t row = 0; row < rows; ++row) {
@@ -52,8 +54,13 @@ void write_table(const TextColumns& columns, std::size_t rows, Cell cell, std::s
       line.erase(line.find_last_not_of(' ') + 1);
       out += line;
       out += '\n';
+      after_line();
     }
   }
+}
+template <class Cell>
+void write_table(const TextColumns& columns, std::size_t rows, Cell cell, std::string& out) {
+  write_table(columns, rows, cell, out, [] {});
 }
 
 // A table of rows of cells, the first column names, the others figures; the widths

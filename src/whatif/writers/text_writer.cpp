@@ -9,6 +9,7 @@
 #include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/negotiation_text.hpp"
 #include "whatif/analysis/number_text.hpp"
+#include "whatif/analysis/risk_text.hpp"
 #include "whatif/analysis/text_fit.hpp"
 #include "whatif/writers/format_parts.hpp"
 #include "whatif/writers/text_layout.hpp"
@@ -22,40 +23,46 @@ std::string break_even_or_none(const std::optional<double>& change) {
 
 // A grid of per-acre or total figures, `figure(i)` the figure of cell i ("-" where it
 // has none): the price changes down the side, the yield changes across, in blocks of
-// columns where they are wider than a line.
+// columns where they are wider than a line. Each cell's text is made where it is
+// needed, once for the widths and once to write it, so that a grid of a million cells
+// is never held as text; `pass_on` takes the lines every 1024.
 template <class Figure>
-void write_grid(const Grid& grid, Figure figure, std::string& out) {
+void write_grid(const Grid& grid, Figure figure, std::string& out, const PassOn& pass_on) {
   const std::size_t across = grid.yield_changes.size() + 1;
-  std::vector<std::string> cells{"price \\ yield"};
-  cells.reserve(across * (grid.price_changes.size() + 1));
-  for (const double yield : grid.yield_changes)
-    cells.push_back(percent_text(yield));
-  for (std::size_t p = 0; p < grid.price_changes.size(); ++p) {
-    cells.push_back(percent_text(grid.price_changes[p]));
-    for (std::size_t y = 0; y < grid.yield_changes.size(); ++y) {
-      const std::optional<double> value = figure(p * grid.yield_changes.size() + y);
-      cells.push_back(value ? money_text(*value) : "-");
+  const std::size_t down = grid.price_changes.size() + 1;
+  std::string text;
+  const auto cell = [&](std::size_t row, std::size_t column) -> std::string_view {
+    if (row == 0 && column == 0) return "price \\ yield";
+    if (row == 0) {
+      text = percent_text(grid.yield_changes[column - 1]);
+    } else if (column == 0) {
+      text = percent_text(grid.price_changes[row - 1]);
+    } else {
+      const std::optional<double> value =
+          figure((row - 1) * grid.yield_changes.size() + column - 1);
+      text = value ? money_text(*value) : "-";
     }
-  }
+    return text;
+  };
   std::vector<std::size_t> widths(across, 0);
-  for (std::size_t i = 0; i < cells.size(); ++i)
-    widths[i % across] = std::max(widths[i % across], character_count(cells[i]));
+  for (std::size_t row = 0; row < down; ++row) {
+    for (std::size_t column = 0; column < across; ++column)
+      widths[column] = std::max(widths[column], character_count(cell(row, column)));
+  }
   const TextColumns columns = text_columns(std::move(widths), std::vector<bool>(across, false), 0);
-  write_table(
-      columns, cells.size() / across,
-      [&](std::size_t row, std::size_t column) -> std::string_view {
-        return cells[row * across + column];
-      },
-      out);
+  std::size_t lines = 0;
+  write_table(columns, down, cell, out, [&] {
+    if (pass_on && ++lines % cells_between_passes == 0) pass_on(out);
+  });
 }
 
-void write_bid_grid(const Grid& grid, bool per_acre, std::string& out) {
+void write_bid_grid(const Grid& grid, bool per_acre, std::string& out, const PassOn& pass_on) {
   write_grid(
       grid,
       [&](std::size_t i) -> std::optional<double> {
         return per_acre ? grid.cells[i].max_rent_bid_per_acre : grid.cells[i].max_rent_bid;
       },
-      out);
+      out, pass_on);
 }
 
 // What the grids' headings and the break-even changes add: the crops changed, when
@@ -84,7 +91,7 @@ void write_negotiation(const TractAnalysis& tract, std::string& out) {
 }
 
 // The moving rents' grids, then the tenant's margin under every lease given.
-void write_rent_grids(const TractAnalysis& tract, std::string& out) {
+void write_rent_grids(const TractAnalysis& tract, std::string& out, const PassOn& pass_on) {
   const Rents& base = tract.negotiation->rents;
   const std::string by = " per acre, by change in price (rows) and yield (columns)";
   for (const Lease& lease : lease_table) {
@@ -92,7 +99,8 @@ void write_rent_grids(const TractAnalysis& tract, std::string& out) {
     out += '\n';
     write_wrapped(capitalised(lease.line.label) + " rent" + by, 0, out);
     write_grid(
-        tract.grid, [&](std::size_t i) { return lease.rent(tract.rent_cells[i].rents); }, out);
+        tract.grid, [&](std::size_t i) { return lease.rent(tract.rent_cells[i].rents); }, out,
+        pass_on);
   }
   for (const Lease& lease : lease_table) {
     if (!lease.rent(base)) continue;
@@ -101,7 +109,7 @@ void write_rent_grids(const TractAnalysis& tract, std::string& out) {
                   out);
     const auto k = static_cast<std::size_t>(lease.kind);
     write_grid(
-        tract.grid, [&](std::size_t i) { return tract.rent_cells[i].margins[k]; }, out);
+        tract.grid, [&](std::size_t i) { return tract.rent_cells[i].margins[k]; }, out, pass_on);
   }
 }
 
@@ -154,6 +162,10 @@ void write_risk(const TractAnalysis& tract, std::string& out) {
   const RiskFigures& risk = *tract.risk;
   out += '\n';
   write_wrapped("Risk over " + risk_terms_text(tract), 0, out);
+  if (const std::string between = between_crops_text(risk); !between.empty())
+    write_wrapped(capitalised(between), 2, out);
+  for (const std::string& item : own_spread_items(risk, tract.plan))
+    write_wrapped("Own spreads: " + item, 2, out);
   write_wrapped("Bid per acre: mean " + money_text(risk.bid.mean) + ", 5th percentile " +
                     money_text(risk.bid.p5) + ", median " + money_text(risk.bid.p50) +
                     ", 95th percentile " + money_text(risk.bid.p95),
@@ -163,21 +175,22 @@ void write_risk(const TractAnalysis& tract, std::string& out) {
     return;
   }
   out += "Per acre; the margin is the bid less the rent, short when the rent is above the bid\n";
-  std::vector<std::vector<std::string>> rows{{"lease", "P(short)", "mean margin", "5th pct margin",
-                                              "median margin", "exp. shortfall", "owner mean rent",
-                                              "owner sd", "owner 5th pct"}};
+  std::vector<std::vector<std::string>> rows{{"lease", "P(short) \u00b1 1.96 se", "mean margin",
+                                              "5th pct margin", "median margin", "exp. shortfall",
+                                              "owner mean rent", "owner sd", "owner 5th pct"}};
   for (const LeaseRisk& lease : risk.leases)
     rows.push_back({std::string(whatif::lease(lease.lease).line.label),
-                    fraction_text(lease.probability_short), money_text(lease.mean_margin),
-                    money_text(lease.p5_margin), money_text(lease.p50_margin),
-                    money_text(lease.expected_shortfall), money_text(lease.owner_mean_rent),
-                    money_text(lease.owner_sd_rent), money_text(lease.owner_p5_rent)});
+                    probability_text(lease.probability_short, lease.probability_short_se),
+                    money_text(lease.mean_margin), money_text(lease.p5_margin),
+                    money_text(lease.p50_margin), money_text(lease.expected_shortfall),
+                    money_text(lease.owner_mean_rent), money_text(lease.owner_sd_rent),
+                    money_text(lease.owner_p5_rent)});
   write_rows(rows, 0, out);
 }
 
 }  // namespace
 
-void write_text_tract(const TractAnalysis& tract, std::string& out) {
+void write_text_tract(const TractAnalysis& tract, std::string& out, const PassOn& pass_on) {
   const dialogue::RentBidResult& r = tract.result;
   write_wrapped(title_of(tract), 0, out);
   write_names(tract, out);
@@ -213,13 +226,13 @@ void write_text_tract(const TractAnalysis& tract, std::string& out) {
   write_wrapped(
       "Maximum cash rent bid per acre, by change in price (rows) and yield (columns)" + of_crops, 0,
       out);
-  write_bid_grid(tract.grid, true, out);
+  write_bid_grid(tract.grid, true, out, pass_on);
   out += '\n';
   write_wrapped(
       "Total maximum cash rent bid, by change in price (rows) and yield (columns)" + of_crops, 0,
       out);
-  write_bid_grid(tract.grid, false, out);
-  if (tract.negotiation) write_rent_grids(tract, out);
+  write_bid_grid(tract.grid, false, out, pass_on);
+  if (tract.negotiation) write_rent_grids(tract, out, pass_on);
   if (tract.risk) write_risk(tract, out);
 }
 
