@@ -263,10 +263,11 @@ TEST(CropTerms, CropShareInputByInput) {
   EXPECT_NEAR(crop_share_rent(lease, tract.terms.crops, tract.plan, tract.result), 247.5, 1e-9);
   tract.terms.crop_share = lease;
   EXPECT_TRUE(term_problems(tract.terms).empty());
-  EXPECT_EQ(*lease_table[static_cast<std::size_t>(LeaseKind::CropShare)].terms_text(tract.terms),
-            "crop share: the owner takes 50% of the returns, pays 50% of seed, 50% of "
-            "fertilizer, 50% of chemicals, 50% of insurance, 50% of drying, 0% of the other "
-            "cash costs, less 0% for the owner's risk");
+  EXPECT_EQ(
+      *lease_table[static_cast<std::size_t>(LeaseKind::CropShare)].terms_text(tract.terms),
+      "crop share: the owner takes 50% of the crop sales with payments, pays 50% of seed, 50% of "
+      "fertilizer, 50% of chemicals, 50% of insurance, 50% of drying, 0% of the other "
+      "cash costs, less 0% for the owner's risk");
   // A crop whose cash costs are one figure pays the rest's share: soybeans' 250 at 10%
   // is 2,500, and corn's inputs as before, 19,250 + 10% x (40 + 35 + 20) x 100 = 20,200.
   lease.owner_cost_share = 10;

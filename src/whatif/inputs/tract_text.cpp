@@ -238,6 +238,13 @@ Conversion tract_text(const Tract& tract) {
   if (tract.operator_name) w.name("operator", *tract.operator_name, "in [tract]");
   if (tract.landowner) w.name("landowner", *tract.landowner, "in [tract]");
   if (tract.location) w.name("location", *tract.location, "in [tract]");
+  // What the reader refuses, the writer does not write.
+  if (plan.total_acres == 0)
+    w.refuse("the plan has no cropland acres (0 total acres): a tract file needs acres above 0");
+  if (const std::optional<std::string> fault = acres_fault(plan))
+    w.refuse(*fault +
+             ", which a tract file cannot hold: answer question 1 with more acres, or "
+             "question 2 or 3 with fewer");
   w.number("acres", plan.total_acres);
   w.number("fallow_acres", plan.fallow_acres);
   w.number("interest_rate", plan.interest_rate);
@@ -254,7 +261,9 @@ Conversion tract_text(const Tract& tract) {
     const std::string context = "in crop " + std::to_string(i + 1);
     w.name("name", crop_text(crop.name), context);
     w.text("kind", crop_kind_key(crop.kind));
-    w.name("unit", i < tract.units.size() ? std::string_view(tract.units[i]) : "bu", context);
+    w.name("unit",
+           i < tract.units.size() ? std::string_view(tract.units[i]) : usual_unit(crop.kind),
+           context);
     w.number("acres", crop.acres);
     w.number("yield", crop.yield_per_acre);
     w.number("price", crop.sale_price);
