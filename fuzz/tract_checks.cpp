@@ -49,6 +49,24 @@ std::string check_error_lines(std::string_view input, const TractReading& readin
   return {};
 }
 
+// What the file may not mean: in order, within it, each one printable line.
+std::string check_notices(std::string_view input, const Tract& tract) {
+  const auto lines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1;
+  for (std::size_t i = 0; i < tract.notices.size(); ++i) {
+    const whatif::inputs::TractNotice& notice = tract.notices[i];
+    if (i > 0 && std::pair(notice.at.line, notice.at.column) <
+                     std::pair(tract.notices[i - 1].at.line, tract.notices[i - 1].at.column))
+      return "notices out of order";
+    if (notice.at.line < 1 || notice.at.line > lines || notice.at.column < 1)
+      return "a notice outside the file";
+    if (notice.message.empty()) return "an empty notice";
+    for (const char c : notice.message)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+        return "a notice with a control byte: " + notice.message;
+  }
+  return {};
+}
+
 std::string check_conversions(const Tract& tract) {
   const whatif::inputs::Conversion written = whatif::inputs::tract_text(tract);
   if (!written.reasons.empty())
@@ -146,6 +164,8 @@ std::string check_tract(std::string_view input) {
   if (!first.tract) return {};
   if (const std::string d = plan_difference(first.tract->plan, second.tract->plan); !d.empty())
     return "the plan differs when read again, at " + d;
+  if (second.tract->notices != first.tract->notices) return "the notices differ when read again";
+  if (std::string failure = check_notices(input, *first.tract); !failure.empty()) return failure;
   return check_conversions(*first.tract);
 }
 

@@ -53,10 +53,10 @@ worked.txt;0;worked.txt;
 --farm|--format|json|missing.txt;1;{;acrewise-whatif: missing.txt: cannot read: No such file or directory
 --farm|--check|worked.txt;2;;acrewise-whatif: --check asks no what-if question: --farm has no place beside it (try acrewise-whatif --help)
 --chart-kind|risk|--chart|c.png|--farm|worked.txt;2;;acrewise-whatif: --chart-kind risk draws one tract: not with --farm (try acrewise-whatif --help)
---format=csv|missing.txt;1;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops,tract;acrewise-whatif: missing.txt: cannot read: No such file or directory
+--format=csv|missing.txt;1;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops,tract,operator,landowner,location;acrewise-whatif: missing.txt: cannot read: No such file or directory
 --format|json|missing.txt;1;[];acrewise-whatif: missing.txt: cannot read: No such file or directory
---format|csv|--prices=-20,0,10|--yields|-5|worked.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops,tract;
---format=csv|--compare|--asking-rent|-12.5|--cushion=5|worked.txt;0;file,total_acres,gross_returns,total_costs,max_rent_bid,max_rent_bid_per_acre,cushion_max_rent_bid,cushion_max_rent_bid_per_acre,margin_per_acre,break_even_price_change,break_even_yield_change,changed_crops,tract;
+--format|csv|--prices=-20,0,10|--yields|-5|worked.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops,tract,operator,landowner,location;
+--format=csv|--compare|--asking-rent|-12.5|--cushion=5|worked.txt;0;file,total_acres,gross_returns,total_costs,max_rent_bid,max_rent_bid_per_acre,cushion_max_rent_bid,cushion_max_rent_bid_per_acre,margin_per_acre,break_even_price_change,break_even_yield_change,changed_crops,tract,asking_rent,flexible_base,flexible_trigger,flexible_bonus,flexible_share,flexible_min,flexible_max,flexible_include_payments,crop_share_owner_share,crop_share_owner_cost_share,crop_share_risk_discount,land_value,return_rate,property_tax,other_costs,share_of_gross,flexible_revenue_basis,share_of_gross_revenue_basis,crop_share_revenue_basis,operator,landowner,location;
 --crop|corn|worked.txt;0;worked.txt;acrewise-whatif: worked.txt: no crop name begins with a --crop word: the changes alter nothing
 --crop|wheat|--crop=barley|worked.txt;0;worked.txt;
 no_crops.txt;0;no_crops.txt;
@@ -76,7 +76,7 @@ worked.txt|-dash.txt;2;;acrewise-whatif: unknown option '-dash.txt' (a file whos
 --prices=0:1000:0.1|worked.txt;2;;acrewise-whatif: --prices: more than 1000 changes (try acrewise-whatif --help)
 --asking-rent|ten|worked.txt;2;;acrewise-whatif: --asking-rent: 'ten' is not a number (try acrewise-whatif --help)
 --asking-rent;2;;acrewise-whatif: --asking-rent: 1 required R missing (try acrewise-whatif --help)
---format=csv|--land-value|3000|--share-of-gross=25|worked.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,revenue_per_acre,floor_per_acre,fixed_rent,flexible_rent,share_of_gross_rent,crop_share_rent,fixed_margin,flexible_margin,share_of_gross_margin,crop_share_margin,changed_crops,tract;
+--format=csv|--land-value|3000|--share-of-gross=25|worked.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,revenue_per_acre,floor_per_acre,fixed_rent,flexible_rent,share_of_gross_rent,crop_share_rent,fixed_margin,flexible_margin,share_of_gross_margin,crop_share_margin,changed_crops,tract,asking_rent,flexible_base,flexible_trigger,flexible_bonus,flexible_share,flexible_min,flexible_max,flexible_include_payments,crop_share_owner_share,crop_share_owner_cost_share,crop_share_risk_discount,land_value,return_rate,property_tax,other_costs,share_of_gross,flexible_revenue_basis,share_of_gross_revenue_basis,crop_share_revenue_basis,operator,landowner,location;
 --flexible|base=250,trigger=900|worked.txt;2;;acrewise-whatif: --flexible: bonus is missing: the base plus bonus form needs base, trigger and bonus (try acrewise-whatif --help)
 --flexible|share=32,base=250,trigger=900,bonus=30|worked.txt;2;;acrewise-whatif: --flexible: both forms are given (share, and base, trigger and bonus): give one (try acrewise-whatif --help)
 --flexible|share=32,min=300,max=200|worked.txt;2;;acrewise-whatif: --flexible: min 300 is above max 200 (try acrewise-whatif --help)
@@ -128,7 +128,7 @@ worked.txt|-dash.txt;2;;acrewise-whatif: unknown option '-dash.txt' (a file whos
 --check;2;;acrewise-whatif: FILE is required (try acrewise-whatif --help)
 price.txt;0;price.txt;acrewise-whatif: 3 findings in 1 file (see --check)
 --compare|worked.txt|price.txt|four.txt;0;$compare_head;acrewise-whatif: 3 findings in 1 file (see --check)
---format=csv|price.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops,tract;
+--format=csv|price.txt;0;file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,changed_crops,tract,operator,landowner,location;
 --check|--chart|bid.png|worked.txt;2;;acrewise-whatif: --check asks no what-if question: --chart has no place beside it (try acrewise-whatif --help)
 TABLE
 
@@ -238,16 +238,31 @@ for paper in letter a4; do
   "$program" "${terms[@]}" --sheet "lease-$paper.pdf" --paper "$paper" worked.txt > /dev/null
   pdfinfo "lease-$paper.pdf" | grep -q '^Pages: *1$' || { echo "lease-$paper.pdf: not one page"; failed=1; }
   text=$(pdftotext "lease-$paper.pdf" -)
-  for line in 'Both sides of the rent' 'The floor is above the bid by $3.76 per acre: no rent satisfies both.' \
-    'Break-even, fixed rent' 'Break-even, flexible base'; do
+  for line in 'Both sides of the rent' 'The floor is above the bid by $3.76 per acre: no rent satisfies both.'; do
     grep -qxF "$line" <<< "$text" || { echo "lease-$paper.pdf: no line '$line'"; failed=1; }
+  done
+  # The break-even of each rent and the floor, a column headed by its lease's label, the
+  # first price (and yield) change at which the bid (86.2375 + 96.875 d) covers it: the
+  # fixed 90 and the floor (3000 x 2.5% + 10 + 5 = 90) at +3.9%; the flexible at -5.9%;
+  # the share of gross, 24.21875 (1 + d), from d = -0.8536: -85.3%; the crop share,
+  # (10418.75 + 7750 d) x 0.9 / 160, from d = -0.5186: -51.8%.
+  laid_out=$(pdftotext -layout "lease-$paper.pdf" -)
+  for row in "Break-even +fixed +flexible +share of gross +crop share +owner's floor" \
+    'price change +\+3\.9% +-5\.9% +-85\.3% +-51\.8% +\+3\.9%' \
+    'yield change +\+3\.9% +-5\.9% +-85\.3% +-51\.8% +\+3\.9%'; do
+    grep -qE "(^| )$row\$" <<< "$laid_out" || { echo "lease-$paper.pdf: no row '$row'"; failed=1; }
   done
   # The crop share's rent (10418.75 x 0.9 / 160) and its margin (86.24 - 58.61).
   grep -qF '58.61' <<< "$text" && grep -qF '27.63' <<< "$text" ||
     { echo "lease-$paper.pdf: the crop share's figures are missing"; failed=1; }
 done
+# The summary page, then each tract's sheet as it stands alone, however many pages
+# each takes.
 "$program" "${terms[@]}" --compare --sheet summary.pdf worked.txt four.txt > /dev/null
-pdfinfo summary.pdf | grep -q '^Pages: *3$' || { echo "summary.pdf: not three pages"; failed=1; }
+"$program" "${terms[@]}" --sheet four.pdf four.txt > /dev/null
+pages() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
+[ "$(pages summary.pdf)" = $((1 + $(pages lease-letter.pdf) + $(pages four.pdf))) ] ||
+  { echo "summary.pdf: $(pages summary.pdf) pages, not the summary and each tract's"; failed=1; }
 pdftotext -f 1 -l 1 summary.pdf - | grep -qx 'Cash rent bids of 2 tracts' ||
   { echo "summary.pdf: the first page is not the summary"; failed=1; }
 "$program" "${terms[@]}" --chart rents.png --chart-kind rents worked.txt > /dev/null &&

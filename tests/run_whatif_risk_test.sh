@@ -113,7 +113,7 @@ done
 "$program" --format csv --compare --risk price_sd=10,yield_sd=10 worked.txt four.txt > rows.csv ||
   { echo "--compare --format csv --risk: not status 0"; failed=1; }
 plain_head=$("$program" --format csv --compare worked.txt four.txt | head -n 1 | tr -d '\r')
-plain_head=${plain_head%,tract}  # the tract's name comes last, after the risk's columns
+plain_head=${plain_head%,tract,operator,landowner,location}  # the tract's names after the risk's columns
 head=$(head -n 1 rows.csv | tr -d '\r')
 [ "${head:0:${#plain_head}}" = "$plain_head" ] &&
   [ "${head:${#plain_head}:42}" = ',risk_price_sd,risk_yield_sd,risk_correlat' ] ||

@@ -7,6 +7,7 @@ set -u
 program=$1
 examples=$2
 transcripts=$3
+acrewise=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -51,6 +52,11 @@ for answers in "$transcripts"/*.in "$examples"/*.txt; do
     continue
   fi
   if ! "$program" --to-tract "$name" -o tract.toml 2> err || [ -s err ]; then
+    # A plan that a tract file cannot hold: more acres in crops and fallow than in the
+    # tract (the dialogue takes it once confirmed), said and nothing written.
+    if [ ! -e tract.toml ] && grep -q "^acrewise-whatif: $name: the crops' acres (.*) add up to .*, more than the tract's .*, which a tract file cannot hold" err; then
+      continue
+    fi
     fail "$name: --to-tract failed: $(cat err)"
     continue
   fi
@@ -68,6 +74,16 @@ for answers in "$transcripts"/*.in "$examples"/*.txt; do
   fi
   "$program" --format json again.txt > again.json 2> /dev/null && same_result answers.json again.json ||
     fail "$name: the answer file written from its tract file computes other figures"
+  # acrewise itself, given the answer file, shows the bid per acre (to the cent) and stops.
+  "$acrewise" < again.txt > shown.txt
+  python3 - again.json shown.txt <<'PY' || fail "$name: acrewise < again.txt shows no bid: $(tail -c 300 shown.txt)"
+import json, re, sys
+bid = json.load(open(sys.argv[1]))[0]["result"]["max_rent_bid_per_acre"]
+shown = open(sys.argv[2], encoding="latin-1").read()
+found = re.findall(r"Maximum cash rent bid/acre +\$ *(-?[0-9.]+)", shown)
+sys.exit(0 if len(found) == 1 and abs(float(found[0]) - bid) <= 0.005 and
+         shown.rstrip().endswith("End of ACREWISE") else 1)
+PY
   converted=$((converted + 1))
 done
 [ "$converted" -gt 20 ] || fail "only $converted answer files converted"
@@ -88,7 +104,7 @@ TOML
 bad_errors='bad.toml:3:9: error: `acres` in [tract] must not be negative: -5
 bad.toml:4:1: error: crop 1 lacks the required key `yield`
 bad.toml:7:1: error: unknown key `yeild` in crop 1; did you mean `yield`?'
-# More acres in crops than in the tract: read, analysed, and a finding for --check.
+# More acres in crops than in the tract: an error at its acres.
 cat > over.toml <<'TOML'
 [tract]
 name = "Over"
@@ -113,25 +129,52 @@ done
 "$program" bad.toml > out 2> err
 [ $? = 1 ] && [ ! -s out ] && [ "$(cat err)" = "$bad_errors" ] || fail "bad.toml alone: $(cat err)"
 
-# --check: the same errors as findings, the acres finding, the good files none.
+over_error="over.toml:3:9: error: the crops' acres (120) and the fallow acres (0) add up to 120, more than the tract's 100: raise \`acres\` in [tract] to at least 120, or lower the crops' or the fallow acres"
+
+# --check: the same errors as findings, the good files none.
 "$program" --check worked.txt bad.toml over.toml kansas_wheat_fallow.toml > out 2> err
 [ $? = 1 ] && [ ! -s err ] || fail "--check of tract files: not status 1 $(cat err)"
 expected="$bad_errors
-over.toml:3:9: acres: the crops' acres (120) and the fallow acres (0) add up to 120, more than the tract's 100"
+$over_error"
 [ "$(cat out)" = "$expected" ] || fail "--check of tract files: $(cat out)"
 "$program" --check --format json over.toml > out
 python3 -c '
 import json, sys
 f = json.load(open("out"))
-sys.exit(0 if len(f) == 1 and f[0]["kind"] == "acres" and (f[0]["line"], f[0]["column"]) == (3, 9) else 1)' ||
+sys.exit(0 if len(f) == 1 and f[0]["kind"] == "error" and (f[0]["line"], f[0]["column"]) == (3, 9) else 1)' ||
   fail "--check --format json over.toml: $(cat out)"
 "$program" --check kansas_wheat_fallow.toml > out
 [ $? = 0 ] && [ ! -s out ] || fail "--check of a good tract file: $(cat out)"
-# A tract over its acres is still analysed, as an answer file is, and the text output
-# counts its finding.
-"$program" over.toml > /dev/null 2> err
-[ $? = 0 ] && [ "$(cat err)" = 'acrewise-whatif: 1 finding in 1 file (see --check)' ] ||
-  fail "over.toml analysed: $(cat err)"
+# A tract over its acres is not analysed: the error alone, status 1.
+"$program" over.toml > out 2> err
+[ $? = 1 ] && [ ! -s out ] && [ "$(cat err)" = "$over_error" ] || fail "over.toml analysed: $(cat err)"
+
+# What a tract file says that it may not mean: IRR CORN is other crops for want of a
+# kind, so the corn hours go unused; a return of 0.02 reads like a fraction. Analysed,
+# the findings counted; --check words them, status 1.
+cat > doubtful.toml <<'TOML'
+[tract]
+name = "Doubtful"
+acres = 150
+[[crops]]
+name = "IRR CORN"
+acres = 150
+yield = 230
+price = 4.25
+cash_costs = 700
+[assumptions.labor_hours_per_acre]
+corn = 1.4
+[landowner]
+land_value = 9000
+return_rate = 0.02
+TOML
+"$program" doubtful.toml > out 2> err
+[ $? = 0 ] && [ -s out ] && [ "$(cat err)" = 'acrewise-whatif: 3 findings in 1 file (see --check)' ] ||
+  fail "doubtful.toml analysed: $(cat err)"
+"$program" --check doubtful.toml > out 2> err
+[ $? = 1 ] && [ ! -s err ] && [ "$(cut -d: -f1-4 out)" = 'doubtful.toml:5:8: crop-kind
+doubtful.toml:11:1: ignored
+doubtful.toml:14:15: percent' ] || fail "--check doubtful.toml: $(cat out)"
 
 # The names. Kansas, worked by hand: crops 320 x 55 x 5.50 = 96800; cash costs
 # 320 x 150 = 48000, hired labor 200 x 21 = 4200, fallow 320 x 35 = 11200; interest
@@ -144,9 +187,8 @@ expected='Kansas wheat and fallow
   Total acres 640.00, gross returns $96,800.00, total costs other than rent $77,136.00
   Maximum cash rent bid $19,664.00, $30.73 per acre'
 [ "$(head -n 5 out)" = "$expected" ] || fail "kansas text: $(head -n 5 out)"
-row=$("$program" --compare --format csv kansas_wheat_fallow.toml | sed -n 2p | tr -d '\r' |
-  awk -F, '{ printf "%s,%.2f,%.2f,%.2f,%.2f,%.2f,%s", $1, $2, $3, $4, $5, $6, $NF }')
-[ "$row" = 'kansas_wheat_fallow.toml,640.00,96800.00,77136.00,19664.00,30.73,Kansas wheat and fallow' ] ||
+row=$("$program" --compare --format csv kansas_wheat_fallow.toml | sed -n 2p | tr -d '\r')
+[ "$row" = 'kansas_wheat_fallow.toml,640.00,96800.00,77136.00,19664.00,30.73,,Kansas wheat and fallow,High Plains Grain,,"Wallace County, Kansas"' ] ||
   fail "kansas CSV row: $row"
 "$program" --format json --prices 0 --yields 0 kansas_wheat_fallow.toml north_dakota_three_crops.toml > out
 python3 - <<'PY' || fail "kansas and north dakota JSON: $(head -c 600 out)"
@@ -174,9 +216,13 @@ python3 - <<'PY' || fail "compare CSV with a leased tract: $(cat out)"
 import csv
 head, answers, leased = csv.reader(open("out"))
 assert head[6:9] == ["margin_per_acre", "break_even_price_change", "break_even_yield_change"]
-assert len(answers) == len(leased) == len(head) and head[-1] == "tract", (head, answers, leased)
-assert answers[6:9] == ["", "", ""] and answers[-1] == "worked.txt"
-assert leased[6] == "5.73" and leased[-1] == "Kansas wheat and fallow"
+assert len(answers) == len(leased) == len(head), (head, answers, leased)
+# The tract's name, then the terms (the asking rent first), then its other names.
+tract = head.index("tract")
+assert head[tract + 1] == "asking_rent" and head[-3:] == ["operator", "landowner", "location"]
+assert answers[6:9] == ["", "", ""] and answers[tract] == "worked.txt" and answers[tract + 1] == ""
+assert leased[6] == "5.73" and leased[tract] == "Kansas wheat and fallow"
+assert leased[tract + 1] == "25" and leased[-3:] == ["High Plains Grain", "", "Wallace County, Kansas"]
 PY
 "$program" --compare worked.txt leased.toml > out
 grep -q 'margin/acre' out && grep -qx 'worked\.txt  *worked\.txt' out &&
@@ -192,6 +238,25 @@ acrewise-whatif: kansas_wheat_fallow.toml: property_tax is given without land_va
 "$program" --to-answers leased.toml > out 2> err
 [ $? = 1 ] && [ ! -s out ] && grep -qx 'acrewise-whatif: leased.toml: the lease, landowner and risk terms: the dialogue knows none of them' err ||
   fail "--to-answers of a leased tract: $(cat err)"
+
+# The answer file of --to-answers is what a person types: acrewise < again.txt runs
+# the plan, shows the short report and stops. Kansas within the dialogue's limits, a
+# wage of 20 and fallow at 30: crops 96800; cash costs 48000, hired labor 4000, fallow
+# 9600; interest 8% for half a year on 61600 = 2464; operator (288 + 160) hours x 25 =
+# 11200; total costs 75264, bid 21536.00, per acre 33.65.
+sed 's/^wage = 21$/wage = 20/; s/^fallow_cost_per_acre = 35$/fallow_cost_per_acre = 30/' \
+  kansas_wheat_fallow.toml > kansas20.toml
+if "$program" --to-answers kansas20.toml -o kansas20.txt 2> err && [ ! -s err ]; then
+  "$acrewise" < kansas20.txt > shown.txt
+  status=$?
+  [ $status = 0 ] && grep -q 'Total maximum cashrent bid             \$ 21536\.00' shown.txt &&
+    grep -q 'Maximum cash rent bid/acre             \$    33\.65' shown.txt &&
+    [ "$(tail -c 18 shown.txt | tr -d '\r\n')" = '.End of ACREWISE' ] ||
+    fail "acrewise < kansas20.txt: status $status, $(tail -c 400 shown.txt)"
+  [ "$(tail -n 3 kansas20.txt)" = $'RUN\nSHORT\nSTOP' ] || fail "kansas20.txt ends: $(tail -n 3 kansas20.txt)"
+else
+  fail "--to-answers kansas20.toml: $(cat err)"
+fi
 
 # --to-answers refused: one line per reason, status 1, nothing written and a file
 # already at -o left as it was. North Dakota: HRS WHEAT given the kind wheat, the

@@ -41,6 +41,8 @@ Json percent(double value) {
 // the land's value and the chance of a short rent as percents, the rest as money.
 Json figure(std::string_view member, double value, whatif::DollarSign sign) {
   if (member.ends_with("_pct")) return percent(value);
+  if (member.ends_with("_change"))
+    return {{"value", value}, {"text", whatif::break_even_text(value)}};
   if (member == "probability_short") return percent(value, value * 100);
   // The half width of the 95% interval, as the text output shows it beside the chance.
   if (member == "probability_short_se") return percent(value, 1.96 * value * 100);
@@ -51,6 +53,7 @@ Json figure(std::string_view member, double value, whatif::DollarSign sign) {
 std::string_view label_of(std::string_view key) {
   for (const whatif::Lease& lease : whatif::lease_table)
     if (lease.line.key == key) return lease.line.title;
+  if (key == whatif::owner_floor_line.key) return whatif::owner_floor_line.title;
   return key;
 }
 
@@ -252,14 +255,15 @@ Json negotiation_view(const whatif::TractAnalysis& tract) {
   }
   view["methods"] = std::move(methods);
   Json break_even = Json::array();
-  for (const whatif::BreakEvenRent& against : n.break_even) {
+  for (const whatif::BreakEven& against : n.break_even) {
     Json crops = Json::array();
     for (const whatif::CropBreakEven& crop : against.crops)
       crops.push_back({{"crop", whatif::trimmed_crop_name(tract.plan.crops[crop.crop])},
                        {"price", optional_money(crop.price)},
                        {"yield", optional_amount(crop.yield)}});
-    break_even.push_back({{"lease", whatif::lease(against.lease).line.key},
-                          {"label", whatif::lease(against.lease).line.title},
+    break_even.push_back({{"lease", against.line().key},
+                          {"label", against.line().title},
+                          {"heading", whatif::break_even_heading(against)},
                           {"rent", money(against.rent)},
                           {"crops", std::move(crops)}});
   }

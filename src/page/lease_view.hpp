@@ -61,8 +61,10 @@ nlohmann::ordered_json terms_view(const whatif::LeaseTerms& terms, const LeaseFi
 // writes it, a crop's yield to two decimals, and for the returns on the land's value
 // a percent, each with its sign), with "floor_above_bid",
 // "methods" (one per rent: "lease", "label", "rent", "margin", "inside_band", and for
-// the flexible lease "binds") and "break_even_by_rent" (per rent asked: "lease",
-// "label", "rent", "crops"). Without a lease or landowner term, the bid and R alone.
+// the flexible lease "binds") and "break_even_by_rent" (per rent given and the owner's
+// floor: "lease", "label", "heading" as the text output heads it, "rent", "crops"),
+// each change as {"value", "text"} in percent. Without a lease or landowner term, the
+// bid and R alone.
 nlohmann::ordered_json negotiation_view(const whatif::TractAnalysis& tract);
 
 // The risk figures as the JSON output has them ("terms", "bid", "leases"), each figure

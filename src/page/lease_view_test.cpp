@@ -162,17 +162,27 @@ TEST(NegotiationView, TheAnalysisFiguresWithTheirTexts) {
   EXPECT_EQ(view["methods"][0]["label"], "Fixed cash rent");
   EXPECT_EQ(view["methods"][0]["margin"]["text"], "-$3.76");
   EXPECT_EQ(view["methods"][0]["inside_band"], false);
-  // Against the fixed rent, each crop's break-even price and yield, as the JSON output's.
-  ASSERT_EQ(view["break_even_by_rent"].size(), 1u);
+  // Against the fixed rent and the owner's floor, each crop's break-even price and
+  // yield, as the JSON output's, headed as the text heads them.
+  ASSERT_EQ(view["break_even_by_rent"].size(), 2u);
   EXPECT_EQ(view["break_even_by_rent"][0]["rent"]["text"], "$90.00");
+  EXPECT_EQ(view["break_even_by_rent"][0]["heading"],
+            "Break-even under the fixed rent of $90.00 per acre");
+  EXPECT_EQ(view["break_even_by_rent"][1]["lease"], "floor");
+  EXPECT_EQ(view["break_even_by_rent"][1]["label"], "Owner's floor");
   ASSERT_EQ(view["break_even"].size(), 2u);
-  EXPECT_EQ(view["break_even"][0]["crop"], "WHEAT");
-  EXPECT_EQ(view["break_even"][0]["price"]["value"],
+  EXPECT_EQ(view["break_even"][0]["lease"], "fixed");
+  EXPECT_EQ(view["break_even"][0]["label"], "Fixed cash rent");
+  EXPECT_EQ(view["break_even"][0]["price_change"]["text"], "+3.9%");
+  EXPECT_EQ(view["break_even"][0]["crops"][0]["crop"], "WHEAT");
+  EXPECT_EQ(view["break_even"][0]["crops"][0]["price"]["value"],
             tract.negotiation->break_even.front().crops[0].price.value());
   // A price is money, a yield is bushels: no dollar sign on it.
   const whatif::CropBreakEven& wheat = tract.negotiation->break_even.front().crops[0];
-  EXPECT_EQ(view["break_even"][0]["price"]["text"], whatif::money_text(wheat.price.value()));
-  EXPECT_EQ(view["break_even"][0]["yield"]["text"], whatif::cents_text(wheat.yield.value()));
+  EXPECT_EQ(view["break_even"][0]["crops"][0]["price"]["text"],
+            whatif::money_text(wheat.price.value()));
+  EXPECT_EQ(view["break_even"][0]["crops"][0]["yield"]["text"],
+            whatif::cents_text(wheat.yield.value()));
   EXPECT_EQ(view["break_even_by_rent"][0]["crops"][0]["yield"]["text"],
             whatif::cents_text(wheat.yield.value()));
 }

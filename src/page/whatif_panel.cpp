@@ -93,7 +93,7 @@ Json plan_view(const dialogue::FarmPlan& plan, const std::vector<std::string>& u
         {{"name", whatif::trimmed_crop_name(crop)},
          {"acres", plan_value_text(crop.acres)},
          {"yield", plan_value_text(crop.yield_per_acre)},
-         {"unit", index < units.size() ? units[index] : "bu"},
+         {"unit", index < units.size() ? units[index] : std::string(whatif::usual_unit(crop.kind))},
          {"price", plan_money_text(crop.sale_price, DollarSign::InHeading)},
          {"cash_costs", plan_money_text(crop.cash_cost_per_acre, DollarSign::InHeading)},
          {"payments", plan_money_text(crop.payments, DollarSign::InHeading)}});

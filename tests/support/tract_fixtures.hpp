@@ -61,7 +61,8 @@ inline TractAnalysis analysed(std::string file, const dialogue::FarmPlan& plan,
 //   the floor 12000 x 2.5% + 30 + 10 = 340, the band 70;
 //   returns on the land value: 410 / 12000 = 3.416667%, (410 - 40) / 12000 = 3.083333%.
 // Break-even against 380: 144000 f + 1600 - 80000 >= 60800, f >= 0.966667, so -3.3%
-//   (-3.4% gives 139104 < 139200): price 4.5 x 0.967 = 4.3515, yield 193.4.
+//   (-3.4% gives 139104 < 139200); the least price 4.5 - 30 / 200 = 4.35 (where the bid
+//   is 380 exactly), the least yield 200 - 30 / 4.5 = 193.333, so 193.34.
 inline constexpr std::string_view every_term_tract = R"([tract]
 name = "Home 160"
 acres = 160

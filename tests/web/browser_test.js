@@ -325,7 +325,7 @@ test('the what-if panel shows the figures of acrewise-whatif and downloads its o
                     command.fixed_rent, command.flexible_rent, command.share_of_gross_rent, command.crop_share_rent]);
   assert.equal(shown.methods.find((m) => m.lease === 'flexible').binds, command.flexible_binds);
   assert.deepEqual(shown.break_even_by_rent[0].crops.map((crop) => [crop.crop, crop.price.value, crop.yield.value]),
-                   command.break_even.map((crop) => [crop.crop, crop.price, crop.yield]));
+                   command.break_even[0].crops.map((crop) => [crop.crop, crop.price, crop.yield]));
   assert.deepEqual((await downloaded(page, '#download-json')).bytes,
                    whatifOutput(name, [...leaseOptions, '--format', 'json']));
   assert.deepEqual((await downloaded(page, '#download-csv')).bytes,

@@ -37,16 +37,17 @@ TEST(CropTermsOutput, TheTermsLinesSayHowEachRentIsWorked) {
     }
   }
   text = joined;
-  for (const char* line :
-       {"  Terms: flexible lease: base $200.00 + 30% of each crop's revenue above its trigger, "
-        "crop by crop (Corn $800.00, Soybeans $700.00)\n",
-        "  Terms: share of gross: Corn 35%, Soybeans 40% of each crop's revenue\n",
-        "  Terms: crop share: the owner takes 50% of the returns, pays 50% of seed, 50% of "
-        "fertilizer, 50% of chemicals, 50% of insurance, 50% of drying, 0% of the other cash "
-        "costs, less 0% for the owner's risk\n",
-        "  flexible (bonus)  $215.00          $200.00        -\n",
-        "  share of gross    $289.50          $125.50        -\n",
-        "  crop share        $247.50          $167.50        -\n"})
+  for (
+      const char* line :
+      {"  Terms: flexible lease: base $200.00 + 30% of each crop's revenue above its trigger, "
+       "crop by crop (Corn $800.00, Soybeans $700.00)\n",
+       "  Terms: share of gross: Corn 35%, Soybeans 40% of each crop's revenue\n",
+       "  Terms: crop share: the owner takes 50% of the crop sales with payments, pays 50% of seed, 50% of "
+       "fertilizer, 50% of chemicals, 50% of insurance, 50% of drying, 0% of the other cash "
+       "costs, less 0% for the owner's risk\n",
+       "  flexible (bonus)  $215.00          $200.00        -\n",
+       "  share of gross    $289.50          $125.50        -\n",
+       "  crop share        $247.50          $167.50        -\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 

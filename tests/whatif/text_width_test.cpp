@@ -158,7 +158,7 @@ TEST(TextWidth, TheColumnsOfATableOfNamesThatAreNotAsciiInLine) {
   write_text({&tracts[0], 1}, {}, out);
   const std::vector<std::string> all = lines_of(out);
   const auto heading = std::find_if(all.begin(), all.end(), [](const std::string& line) {
-    return line.starts_with("Break-even per crop");
+    return line.starts_with("Break-even under the fixed rent");
   });
   ASSERT_NE(heading, all.end()) << out;
   const auto first = std::find_if(

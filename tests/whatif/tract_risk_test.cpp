@@ -56,7 +56,7 @@ TEST(TractTerms, TheWholeTractInTheThreeFormats) {
                            "  share of gross    $315.00           $95.00       no\n",
                            "  crop share        $194.75          $215.25       no\n",
                            // Columns of 4, 5 and 6: the price in dollars, the yield in bushels.
-                           "  CORN  $4.35  193.40\n"}) {
+                           "  CORN  $4.35  193.34\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
   }
 
@@ -76,10 +76,13 @@ TEST(TractTerms, TheWholeTractInTheThreeFormats) {
   EXPECT_EQ(n["share_of_gross_rent"].get<double>(), 315);
   EXPECT_EQ(n["crop_share_rent"].get<double>(), 194.75);
   EXPECT_EQ(n["revenue_per_acre"].get<double>(), 900);
-  ASSERT_EQ(n["break_even"].size(), 1u);
-  EXPECT_EQ(n["break_even"][0]["crop"], "CORN");
-  EXPECT_NEAR(n["break_even"][0]["price"].get<double>(), 4.3515, 1e-5);
-  EXPECT_NEAR(n["break_even"][0]["yield"].get<double>(), 193.4, 1e-4);
+  ASSERT_EQ(n["break_even"].size(), 5u);
+  const nlohmann::json& fixed = n["break_even"][0];
+  EXPECT_EQ(fixed["lease"], "fixed");
+  EXPECT_EQ(fixed["price_change"].get<double>(), -3.3);
+  EXPECT_EQ(fixed["crops"][0]["crop"], "CORN");
+  EXPECT_EQ(fixed["crops"][0]["price"].get<double>(), 4.35);
+  EXPECT_EQ(fixed["crops"][0]["yield"].get<double>(), 193.34);
 
   std::string csv;
   write_csv(tracts, {Layout::Compare, true, false}, csv);
@@ -89,10 +92,28 @@ TEST(TractTerms, TheWholeTractInTheThreeFormats) {
   // Money to the cent, the returns on the land's value to a tenth (3.41666... and
   // 3.08333...), the crops changed: empty, as every crop is; and last the tract.
   EXPECT_NE(row.find(",900.00,340.00,70.00,3.4,3.1,"), std::string::npos) << row;
+  // Then every term as the file writes it, the revenue of each rent taken of one, and
+  // the tract's other names (it has none).
   EXPECT_NE(row.find(",380.00,280.00,315.00,194.75,30.00,130.00,95.00,215.25,bonus,yes,no,no,no,"
-                     ",home.toml\r\n"),
+                     ",home.toml,380,250,800,30,,,400,false,50,,5,12000,2.5,30,10,35,crop_sales,"
+                     "crop_sales,crop_sales_with_payments,,,\r\n"),
             std::string::npos)
       << row;
+  // The JSON has the same terms by their tables.
+  const nlohmann::json terms = nlohmann::json::parse([&] {
+    std::string json;
+    write_json(tracts, json);
+    return json;
+  }())[0]["terms"];
+  EXPECT_EQ(terms, nlohmann::json::parse(R"({
+      "lease": {"asking_rent": 380,
+                "flexible": {"base": 250, "trigger": 800, "bonus": 30, "max": 400,
+                             "include_payments": false},
+                "crop_share": {"owner_share": 50, "risk_discount": 5}},
+      "landowner": {"land_value": 12000, "return_rate": 2.5, "property_tax": 30,
+                    "other_costs": 10, "share_of_gross": 35},
+      "revenue_basis": {"flexible": "crop_sales", "share_of_gross": "crop_sales",
+                        "crop_share": "crop_sales_with_payments"}})"));
 }
 
 TEST(TractRisk, TheRiskTableInEveryOutput) {

@@ -13,14 +13,6 @@ using dialogue::Crop;
 using dialogue::FarmPlan;
 using dialogue::RentBidResult;
 
-// The break-even search covers -100 to +1000 percent in tenths.
-constexpr std::int32_t lowest_tenth = -1000;
-constexpr std::int32_t highest_tenth = 10000;
-
-double tenths(std::int32_t count) {
-  return count / 10.0;
-}
-
 [[maybe_unused]] bool monotone(const FarmPlan& plan) {
   bool rising = plan.total_acres >= 0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i) {
@@ -104,24 +96,23 @@ RentBidResult ChangedPlan::result(double price_change, double yield_change) {
   return result;
 }
 
-std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool price) {
-  auto reaches = [&](std::int32_t tenth) {
-    const double change = tenths(tenth);
-    return plan.result(price ? change : 0, price ? 0 : change).max_rent_bid_per_acre >= rent;
-  };
-  // The bid per acre never falls as a price or a yield rises, since the questions'
-  // limits keep acres, yields and prices from being negative: the first change that
-  // reaches the rent is found by halving.
-  assert(monotone(plan.with(0, 0)));
-  if (reaches(lowest_tenth)) return tenths(lowest_tenth);
-  if (!reaches(highest_tenth)) return std::nullopt;
-  std::int32_t below = lowest_tenth;  // does not reach the rent
-  std::int32_t at = highest_tenth;    // reaches it
-  while (at - below > 1) {
-    const std::int32_t middle = below + (at - below) / 2;
-    (reaches(middle) ? at : below) = middle;
+RentBidResult ChangedPlan::result_with(std::size_t crop, bool price, float value) {
+  assert(crop < static_cast<std::size_t>(original_.crop_count));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(original_.crop_count); ++i) {
+    changed_.crops[i].sale_price = original_.crops[i].sale_price;
+    changed_.crops[i].yield_per_acre = original_.crops[i].yield_per_acre;
   }
-  return tenths(at);
+  (price ? changed_.crops[crop].sale_price : changed_.crops[crop].yield_per_acre) = value;
+  RentBidResult result;
+  dialogue::compute_rent_bid(changed_, result);
+  return result;
+}
+
+std::optional<double> break_even_change(ChangedPlan& plan, double rent, bool price) {
+  assert(monotone(plan.with(0, 0)));
+  return first_covering_change(plan, price, [&](const RentBidResult& result) {
+    return result.max_rent_bid_per_acre >= rent;
+  });
 }
 
 }  // namespace acrewise::whatif

@@ -3,6 +3,7 @@
 // name of its kind as the texts write it ("wheat", "other crops") and as tract files
 // and the JSON spell it ("wheat", "other").
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,17 @@ constexpr std::string_view crop_kind_key(dialogue::CropKind kind) {
          : kind == dialogue::CropKind::Fallow ? "fallow"
                                               : crop_kind_text(kind);
 }
+
+// The unit a kind's yield and price are usually given in: pounds for sunflowers,
+// bushels for the rest (and for other crops, as the dialogue's texts say).
+constexpr std::string_view usual_unit(dialogue::CropKind kind) {
+  return kind == dialogue::CropKind::Sunflowers ? "lb" : "bu";
+}
+
+// The kind that a word of `name` names, if one does: a word beginning SUNFLOWER, FLAX,
+// SOY, WHEAT, DURUM (a wheat that people name by itself), OAT, BARLEY or CORN, in any
+// case ("IRR CORN" names corn, "CORNER" too). The dialogue reads only the first two
+// letters; this is what a reader of the name takes it for.
+std::optional<dialogue::CropKind> named_kind(std::string_view name);
 
 }  // namespace acrewise::whatif

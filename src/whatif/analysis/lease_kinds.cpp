@@ -18,6 +18,11 @@ std::optional<std::string> fixed_terms(const LeaseTerms& terms) {
   return "fixed rent " + money_text(*terms.asking_rent);
 }
 
+// The revenue of R per acre, as the terms' words name it: "the crop sales".
+std::string revenue_words(const LeaseTerms& terms) {
+  return "the " + std::string(revenue_basis_words(revenue_basis(terms)));
+}
+
 // Each crop's name and figure, from its own terms or else the tract's: "Corn $900.00,
 // Soybeans $550.00".
 template <class Figure>
@@ -45,19 +50,20 @@ std::optional<std::string> flexible_terms(const LeaseTerms& terms) {
         item += "% of each crop's revenue above its trigger, crop by crop (" +
                 crop_triggers(terms) + ")";
       } else {
-        item += "% of the revenue above " + money_text(*flexible->trigger);
+        item += "% of " + revenue_words(terms) + " above " + money_text(*flexible->trigger);
       }
       break;
     case FlexibleForm::Share:
-      item += exact_text(*flexible->share) + "% of the revenue";
+      item += exact_text(*flexible->share) + "% of " + revenue_words(terms);
       break;
   }
   if (flexible->min) item += ", at least " + money_text(*flexible->min);
   if (flexible->max) item += ", at most " + money_text(*flexible->max);
-  if (flexible->include_payments) item += ", the payments counted";
   return item;
 }
 
+// Taken of the same R as the flexible lease, whose include_payments counts the payments
+// in it: the words say so.
 std::optional<std::string> share_of_gross_terms(const LeaseTerms& terms) {
   if (terms.any_crop_share_of_gross())
     return "share of gross: " +
@@ -69,7 +75,11 @@ std::optional<std::string> share_of_gross_terms(const LeaseTerms& terms) {
                }) +
            " of each crop's revenue";
   if (!terms.share_of_gross) return std::nullopt;
-  return "share of gross " + exact_text(*terms.share_of_gross) + "% of the revenue";
+  std::string item =
+      "share of gross " + exact_text(*terms.share_of_gross) + "% of " + revenue_words(terms);
+  if (revenue_basis(terms) == RevenueBasis::CropSalesWithPayments)
+    item += " (the flexible lease's include_payments)";
+  return item;
 }
 
 std::optional<std::string> crop_share_terms(const LeaseTerms& terms) {
@@ -80,9 +90,14 @@ std::optional<std::string> crop_share_terms(const LeaseTerms& terms) {
   for (const CostShare& input : share->cost_shares)
     costs += exact_text(input.percent) + "% of " + input.input + ", ";
   costs += costs.empty() ? rest + " of the cash costs" : rest + " of the other cash costs";
-  return "crop share: the owner takes " + exact_text(share->owner_share) +
-         "% of the returns, pays " + costs + ", less " + exact_text(share->risk_discount) +
-         "% for the owner's risk";
+  return "crop share: the owner takes " + exact_text(share->owner_share) + "% of the " +
+         std::string(revenue_basis_words(RevenueBasis::CropSalesWithPayments)) + ", pays " + costs +
+         ", less " + exact_text(share->risk_discount) + "% for the owner's risk";
+}
+
+// R's basis, for the rents taken of R.
+std::optional<RevenueBasis> basis_of_revenue(const LeaseTerms& terms) {
+  return revenue_basis(terms);
 }
 
 constexpr std::array<Lease, lease_kind_count> rows{{
@@ -92,7 +107,8 @@ constexpr std::array<Lease, lease_kind_count> rows{{
      true,
      [](const Rents& rents) { return rents.fixed; },
      nullptr,
-     fixed_terms},
+     fixed_terms,
+     [](const LeaseTerms&) { return std::optional<RevenueBasis>(); }},
     {LeaseKind::Flexible,
      {"flexible", "flexible", "Flexible lease", flexible_blue,
       [](const LeaseTerms&) { return std::string("Flexible rent"); }},
@@ -104,7 +120,10 @@ constexpr std::array<Lease, lease_kind_count> rows{{
        return rents.flexible ? std::optional(flexible_binds_name(rents.flexible->binds))
                              : std::nullopt;
      },
-     flexible_terms},
+     flexible_terms,
+     [](const LeaseTerms& terms) {
+       return terms.flexible ? basis_of_revenue(terms) : std::nullopt;
+     }},
     {LeaseKind::ShareOfGross,
      {"share_of_gross", "share of gross", "Share of gross", share_orange,
       [](const LeaseTerms& terms) {
@@ -114,7 +133,10 @@ constexpr std::array<Lease, lease_kind_count> rows{{
      false,
      [](const Rents& rents) { return rents.share_of_gross; },
      nullptr,
-     share_of_gross_terms},
+     share_of_gross_terms,
+     [](const LeaseTerms& terms) {
+       return terms.share_of_gross ? basis_of_revenue(terms) : std::nullopt;
+     }},
     {LeaseKind::CropShare,
      {"crop_share", "crop share", "Crop share, cash equivalent", crop_share_purple,
       [](const LeaseTerms& terms) {
@@ -123,7 +145,10 @@ constexpr std::array<Lease, lease_kind_count> rows{{
      false,
      [](const Rents& rents) { return rents.crop_share; },
      nullptr,
-     crop_share_terms},
+     crop_share_terms,
+     [](const LeaseTerms& terms) {
+       return terms.crop_share ? std::optional(RevenueBasis::CropSalesWithPayments) : std::nullopt;
+     }},
 }};
 
 // Each row where its kind says, so that lease(kind) finds it.

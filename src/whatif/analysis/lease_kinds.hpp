@@ -46,8 +46,11 @@ struct Lease {
   // What set the rent, for a lease whose rent one of several terms sets ("base",
   // "bonus", "share", "min", "max"); nullptr for a lease of one rule.
   std::optional<std::string_view> (*binds)(const Rents& rents);
-  // The terms in words ("share of gross 33% of the revenue"); none when not given.
+  // The terms in words ("share of gross 33% of the crop sales"); none when not given.
   std::optional<std::string> (*terms_text)(const LeaseTerms& terms);
+  // What the rent's revenue is, for a rent taken of one; none for one that is not, or
+  // when not given.
+  std::optional<RevenueBasis> (*revenue_basis)(const LeaseTerms& terms);
 };
 
 // Every lease, in the order every output lists them, which is LeaseKind's.

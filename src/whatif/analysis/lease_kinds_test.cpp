@@ -81,19 +81,36 @@ TEST(LeaseTable, TheTermsInWordsAndTheChartsNames) {
   const Words words[] = {
       {LeaseKind::Fixed, "fixed rent $260.00", "Fixed rent $260.00"},
       {LeaseKind::Flexible,
-       "flexible lease: base $200.00 + 35% of the revenue above $800.00, at least $150.00, at "
-       "most $320.00, the payments counted",
+       "flexible lease: base $200.00 + 35% of the crop sales with payments above $800.00, at "
+       "least $150.00, at most $320.00",
        "Flexible rent"},
-      {LeaseKind::ShareOfGross, "share of gross 33% of the revenue", "Share of gross (33%)"},
+      {LeaseKind::ShareOfGross,
+       "share of gross 33% of the crop sales with payments (the flexible lease's "
+       "include_payments)",
+       "Share of gross (33%)"},
       {LeaseKind::CropShare,
-       "crop share: the owner takes 50% of the returns, pays 40% of the cash costs, less 10% "
-       "for the owner's risk",
+       "crop share: the owner takes 50% of the crop sales with payments, pays 40% of the cash "
+       "costs, less 10% for the owner's risk",
        "Crop share (50%)"},
   };
   for (const Words& w : words) {
     EXPECT_EQ(lease(w.kind).terms_text(terms), w.terms);
     EXPECT_EQ(lease(w.kind).line.legend(terms), w.legend);
   }
+  // Each rent's revenue: the flexible lease's include_payments counts the payments in R,
+  // of which the share of gross is taken too; the crop share takes the gross returns.
+  const auto basis = [&](LeaseKind kind) { return lease(kind).revenue_basis(terms); };
+  EXPECT_EQ(basis(LeaseKind::Fixed), std::nullopt);
+  EXPECT_EQ(basis(LeaseKind::Flexible), RevenueBasis::CropSalesWithPayments);
+  EXPECT_EQ(basis(LeaseKind::ShareOfGross), RevenueBasis::CropSalesWithPayments);
+  EXPECT_EQ(basis(LeaseKind::CropShare), RevenueBasis::CropSalesWithPayments);
+  terms.flexible->include_payments = false;
+  EXPECT_EQ(basis(LeaseKind::Flexible), RevenueBasis::CropSales);
+  EXPECT_EQ(basis(LeaseKind::ShareOfGross), RevenueBasis::CropSales);
+  EXPECT_EQ(lease(LeaseKind::ShareOfGross).terms_text(terms),
+            "share of gross 33% of the crop sales");
+  EXPECT_EQ(basis(LeaseKind::CropShare), RevenueBasis::CropSalesWithPayments);
+  EXPECT_EQ(lease(LeaseKind::CropShare).revenue_basis(LeaseTerms{}), std::nullopt);
   // 11500 x 2.2% + 30 = 283.
   EXPECT_EQ(owner_floor_line.legend(terms), "Owner's floor $283.00");
 }

@@ -361,6 +361,54 @@ bool refused_terms(const LeaseTerms& terms, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+template <std::optional<double> LeaseTerms::*Field>
+std::optional<double> term_field(const LeaseTerms& terms) {
+  return terms.*Field;
+}
+
+template <std::optional<double> FlexibleLease::*Field>
+std::optional<double> flexible_field(const LeaseTerms& terms) {
+  return terms.flexible ? (*terms.flexible).*Field : std::nullopt;
+}
+
+}  // namespace
+
+constinit const std::array<TermField, 16> term_fields{{
+    {"lease", "asking_rent", "asking_rent", false, term_field<&LeaseTerms::asking_rent>},
+    {"lease.flexible", "base", "flexible_base", false, flexible_field<&FlexibleLease::base>},
+    {"lease.flexible", "trigger", "flexible_trigger", false,
+     flexible_field<&FlexibleLease::trigger>},
+    {"lease.flexible", "bonus", "flexible_bonus", false, flexible_field<&FlexibleLease::bonus>},
+    {"lease.flexible", "share", "flexible_share", false, flexible_field<&FlexibleLease::share>},
+    {"lease.flexible", "min", "flexible_min", false, flexible_field<&FlexibleLease::min>},
+    {"lease.flexible", "max", "flexible_max", false, flexible_field<&FlexibleLease::max>},
+    {"lease.flexible", "include_payments", "flexible_include_payments", true,
+     [](const LeaseTerms& t) {
+       return t.flexible ? std::optional<double>(t.flexible->include_payments ? 1 : 0)
+                         : std::nullopt;
+     }},
+    {"lease.crop_share", "owner_share", "crop_share_owner_share", false,
+     [](const LeaseTerms& t) {
+       return t.crop_share ? std::optional(t.crop_share->owner_share) : std::nullopt;
+     }},
+    {"lease.crop_share", "owner_cost_share", "crop_share_owner_cost_share", false,
+     [](const LeaseTerms& t) {
+       return t.crop_share ? t.crop_share->owner_cost_share : std::nullopt;
+     }},
+    {"lease.crop_share", "risk_discount", "crop_share_risk_discount", false,
+     [](const LeaseTerms& t) {
+       return t.crop_share ? std::optional(t.crop_share->risk_discount) : std::nullopt;
+     }},
+    {"landowner", "land_value", "land_value", false, term_field<&LeaseTerms::land_value>},
+    {"landowner", "return_rate", "return_rate", false, term_field<&LeaseTerms::return_rate>},
+    {"landowner", "property_tax", "property_tax", false, term_field<&LeaseTerms::property_tax>},
+    {"landowner", "other_costs", "other_costs", false, term_field<&LeaseTerms::other_costs>},
+    {"landowner", "share_of_gross", "share_of_gross", false,
+     term_field<&LeaseTerms::share_of_gross>},
+}};
+
 std::vector<TermProblem> term_problems(const LeaseTerms& terms, std::size_t crop_count) {
   std::vector<TermProblem> list;
   Problems problems(list);
@@ -451,7 +499,10 @@ LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over) {
   take(file.other_costs, over.other_costs);
   take(file.share_of_gross, over.share_of_gross);
   take(file.risk, over.risk);
+  // The crops' own terms and the agreement come with a tract's terms as a whole (the
+  // page gives a loaded tract's terms as its own); the options give neither.
   if (!over.crops.empty()) file.crops = over.crops;
+  if (!over.agreement.empty()) file.agreement = over.agreement;
   return file;
 }
 
@@ -576,7 +627,7 @@ std::optional<double> owner_floor(const LeaseTerms& terms) {
 
 Rents rents_of(const LeaseTerms& terms, const FarmPlan& plan, const RentBidResult& result) {
   Rents rents;
-  const bool payments = terms.flexible && terms.flexible->include_payments;
+  const bool payments = revenue_basis(terms) == RevenueBasis::CropSalesWithPayments;
   rents.revenue_per_acre = revenue_per_acre(result, plan.total_acres, payments);
   rents.fixed = terms.asking_rent;
   if (terms.flexible)
@@ -590,6 +641,31 @@ Rents rents_of(const LeaseTerms& terms, const FarmPlan& plan, const RentBidResul
   if (terms.crop_share)
     rents.crop_share = crop_share_rent(*terms.crop_share, terms.crops, plan, result);
   return rents;
+}
+
+std::string_view revenue_basis_key(RevenueBasis basis) {
+  switch (basis) {
+    case RevenueBasis::CropSales:
+      return "crop_sales";
+    case RevenueBasis::CropSalesWithPayments:
+      return "crop_sales_with_payments";
+  }
+  return "";
+}
+
+std::string_view revenue_basis_words(RevenueBasis basis) {
+  switch (basis) {
+    case RevenueBasis::CropSales:
+      return "crop sales";
+    case RevenueBasis::CropSalesWithPayments:
+      return "crop sales with payments";
+  }
+  return "";
+}
+
+RevenueBasis revenue_basis(const LeaseTerms& terms) {
+  return terms.flexible && terms.flexible->include_payments ? RevenueBasis::CropSalesWithPayments
+                                                            : RevenueBasis::CropSales;
 }
 
 std::string_view flexible_binds_name(FlexibleBinds binds) {

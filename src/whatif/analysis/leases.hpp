@@ -6,6 +6,7 @@
 // the terms and the readers of the option texts that carry them. Every figure is
 // double precision over the computation's figures, which it leaves as they are.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -184,13 +185,26 @@ struct LeaseTerms {
   bool any_crop_share_of_gross() const;
 };
 
+// Each lease and landowner term one by one, as a tract file spells it, for the outputs
+// that list every term given: its table ("lease", "lease.flexible", "lease.crop_share",
+// "landowner"), its key there, its CSV column, and its value where given (a flag as 0
+// or 1).
+struct TermField {
+  std::string_view table;
+  std::string_view key;
+  std::string_view column;
+  bool flag;  // true or false rather than a number
+  std::optional<double> (*value)(const LeaseTerms& terms);
+};
+extern const std::array<TermField, 16> term_fields;
+
 // Whether `terms` hold anything beyond the asking rent and the risk's draws: a lease
 // form or a landowner term, which asks for both sides of the rent.
 bool has_negotiation_terms(const LeaseTerms& terms);
 
 // The terms of `file` with every term that `over` gives put in their place: a flexible
-// lease or a crop share as a whole, the others one by one, and the crops' own terms
-// where `over` has any.
+// lease, a crop share, the crops' own terms and the agreement each as a whole, the
+// others one by one.
 LeaseTerms overridden(LeaseTerms file, const LeaseTerms& over);
 
 // Bounds of the terms: percentages (bonus, share, owner shares, discount, return rate,
@@ -278,6 +292,19 @@ double crop_share_rent(const CropShareLease& lease, const std::vector<CropTerms>
 
 // The owner's floor, when land_value and return_rate are given.
 std::optional<double> owner_floor(const LeaseTerms& terms);
+
+// What a rent's revenue is: the crop sales alone, or the crop sales with every payment
+// (the gross returns).
+enum class RevenueBasis : std::uint8_t { CropSales, CropSalesWithPayments };
+
+// "crop_sales", "crop_sales_with_payments": as JSON and CSV spell it.
+std::string_view revenue_basis_key(RevenueBasis basis);
+// "crop sales", "crop sales with payments": as the texts write it.
+std::string_view revenue_basis_words(RevenueBasis basis);
+
+// The basis of R, of which the flexible and share-of-gross rents are taken: the crop
+// sales, or with the flexible lease's include_payments the crop sales with payments.
+RevenueBasis revenue_basis(const LeaseTerms& terms);
 
 // Every rent the terms give at one computation's figures. R is one figure: the
 // share-of-gross rent is taken of the same R as the flexible lease, so the flexible

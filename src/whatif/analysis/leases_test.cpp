@@ -223,6 +223,30 @@ TEST(CropTerms, ShareOfGrossCropByCrop) {
             "share of gross: CORN 35%, SOYBEANS 40% of each crop's revenue");
 }
 
+// Terms given whole over others (the page gives a loaded tract's terms over none) keep
+// the crops' own terms and the agreement; options, which give neither, leave the file's.
+TEST(OverriddenTerms, TheCropsTermsAndTheAgreementComeWhole) {
+  LeaseTerms tract;
+  tract.share_of_gross = 30;
+  tract.crops = {{.name = "CORN", .share_of_gross = 35}};
+  tract.agreement.yield_source = "the tenant's scale tickets";
+  LeaseTerms options;
+  options.asking_rent = 250;
+
+  const LeaseTerms over_none = overridden({}, tract);
+  ASSERT_EQ(over_none.crops.size(), 1u);
+  EXPECT_EQ(over_none.crops[0].name, "CORN");
+  EXPECT_EQ(over_none.crops[0].share_of_gross, 35);
+  EXPECT_EQ(over_none.agreement.yield_source, "the tenant's scale tickets");
+  EXPECT_EQ(over_none.share_of_gross, 30);
+
+  const LeaseTerms under_options = overridden(tract, options);
+  ASSERT_EQ(under_options.crops.size(), 1u);
+  EXPECT_EQ(under_options.crops[0].share_of_gross, 35);
+  EXPECT_EQ(under_options.agreement.yield_source, "the tenant's scale tickets");
+  EXPECT_EQ(under_options.asking_rent, 250);
+}
+
 TEST(CropTerms, CropShareInputByInput) {
   CornAndSoybeans tract;
   ASSERT_EQ(tract.result.cash_costs, 73000.0);
@@ -239,10 +263,11 @@ TEST(CropTerms, CropShareInputByInput) {
   EXPECT_NEAR(crop_share_rent(lease, tract.terms.crops, tract.plan, tract.result), 247.5, 1e-9);
   tract.terms.crop_share = lease;
   EXPECT_TRUE(term_problems(tract.terms).empty());
-  EXPECT_EQ(*lease_table[static_cast<std::size_t>(LeaseKind::CropShare)].terms_text(tract.terms),
-            "crop share: the owner takes 50% of the returns, pays 50% of seed, 50% of "
-            "fertilizer, 50% of chemicals, 50% of insurance, 50% of drying, 0% of the other "
-            "cash costs, less 0% for the owner's risk");
+  EXPECT_EQ(
+      *lease_table[static_cast<std::size_t>(LeaseKind::CropShare)].terms_text(tract.terms),
+      "crop share: the owner takes 50% of the crop sales with payments, pays 50% of seed, 50% of "
+      "fertilizer, 50% of chemicals, 50% of insurance, 50% of drying, 0% of the other "
+      "cash costs, less 0% for the owner's risk");
   // A crop whose cash costs are one figure pays the rest's share: soybeans' 250 at 10%
   // is 2,500, and corn's inputs as before, 19,250 + 10% x (40 + 35 + 20) x 100 = 20,200.
   lease.owner_cost_share = 10;

@@ -10,40 +10,33 @@ namespace {
 using dialogue::FarmPlan;
 using dialogue::RentBidResult;
 
-// The crop's figure as the changed plan holds it at a change of `change` percent.
-std::optional<double> changed_figure(float figure, std::optional<double> change) {
-  if (!change) return std::nullopt;
-  return static_cast<double>(figure * change_factor(*change));
-}
-
-BreakEvenRent break_even_of(const FarmPlan& plan, const Insurance& insurance, LeaseKind lease,
-                            double rent) {
-  BreakEvenRent found{lease, rent, {}};
-  ChangedPlan changed(plan, {}, insurance.empty() ? nullptr : &insurance);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i) {
-    changed.choose_only(i);
-    const dialogue::Crop& crop = plan.crops[i];
-    found.crops.push_back(
-        {i, changed_figure(crop.sale_price, break_even_change(changed, rent, true)),
-         changed_figure(crop.yield_per_acre, break_even_change(changed, rent, false))});
+// The break-even of one rent: `rent_at` gives the rent at a computation's figures.
+template <class RentAt>
+BreakEven break_even_of(const FarmPlan& plan, std::span<const std::string> crops,
+                        const Insurance& insurance, std::optional<LeaseKind> lease, double rent,
+                        RentAt rent_at) {
+  BreakEven found{lease, rent, {}, {}, {}, {}, {}};
+  const auto covers = [&](const RentBidResult& result) {
+    return result.max_rent_bid_per_acre >= rent_at(result);
+  };
+  ChangedPlan changed(plan, crops, insurance.empty() ? nullptr : &insurance);
+  for (const bool price : {true, false}) {
+    const std::optional<double> change = first_covering_change(changed, price, covers);
+    if (!change) continue;
+    const double at = rent_at(changed.result(price ? *change : 0, price ? 0 : *change));
+    (price ? found.price_change : found.yield_change) = change;
+    (price ? found.rent_at_price_change : found.rent_at_yield_change) = at;
   }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(plan.crop_count); ++i)
+    found.crops.push_back({i, least_covering_figure(changed, plan, i, true, covers),
+                           least_covering_figure(changed, plan, i, false, covers)});
   return found;
-}
-
-// The rent that a flexible lease pays at the least: its base, or the share form's min.
-std::optional<double> flexible_base(const FlexibleLease& lease) {
-  switch (flexible_form(lease)) {
-    case FlexibleForm::BasePlusBonus:
-      return lease.base;
-    case FlexibleForm::Share:
-      return lease.min;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
 
-Negotiation negotiate(const FarmPlan& plan, const RentBidResult& result, const LeaseTerms& terms) {
+Negotiation negotiate(const FarmPlan& plan, const RentBidResult& result, const LeaseTerms& terms,
+                      std::span<const std::string> crops) {
   Negotiation n;
   n.bid_per_acre = result.max_rent_bid_per_acre;
   n.rents = rents_of(terms, plan, result);
@@ -66,11 +59,20 @@ Negotiation negotiate(const FarmPlan& plan, const RentBidResult& result, const L
     n.methods.push_back(method);
   }
   const Insurance insurance(plan, terms.crops);
-  if (terms.asking_rent)
-    n.break_even.push_back(break_even_of(plan, insurance, LeaseKind::Fixed, *terms.asking_rent));
-  if (terms.flexible)
-    if (const std::optional<double> base = flexible_base(*terms.flexible))
-      n.break_even.push_back(break_even_of(plan, insurance, LeaseKind::Flexible, *base));
+  for (const RentMethod& method : n.methods) {
+    const Lease& given = lease(method.lease);
+    n.break_even.push_back(
+        break_even_of(plan, crops, insurance, method.lease, method.rent, [&](const RentBidResult& at) {
+          // The rent at the changed figures; a crop-by-crop rent is worked from the
+          // plan's own crops, which the changes leave as they are here.
+          return *given.rent(rents_of(terms, plan, at));
+        }));
+  }
+  if (n.floor_per_acre) {
+    const double floor = *n.floor_per_acre;
+    n.break_even.push_back(break_even_of(plan, crops, insurance, std::nullopt, floor,
+                                         [&](const RentBidResult&) { return floor; }));
+  }
   return n;
 }
 

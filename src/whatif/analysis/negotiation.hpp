@@ -30,23 +30,33 @@ struct RentMethod {
   std::optional<bool> inside_band;
 };
 
-// The price (dollars per unit) and the yield (units per acre) of one crop at which the
-// bid per acre first reaches a rent, the other crops unchanged: the crop's figure times
-// the factor of the smallest multiple of 0.1 percent, from -100 to +1000, that reaches
-// it, as the changed plan holds it (single precision). None when no change in that
-// range reaches the rent.
+// The least price (dollars per unit, to the cent) and yield (units per acre, to 0.01
+// unit) of one crop at which the bid per acre covers a rent worked at that price or
+// yield, the other crops unchanged; from 0 to 11 times the crop's figure. None when no
+// value in that range covers it.
 struct CropBreakEven {
   std::size_t crop = 0;  // index in the plan
   std::optional<double> price;
   std::optional<double> yield;
 };
 
-// The break-even figures of each crop against one rent: the fixed rent asked, or the
-// flexible lease's base (its base, or for the share form its min).
-struct BreakEvenRent {
-  LeaseKind lease = LeaseKind::Fixed;
-  double rent = 0;
+// Where the bid covers one lease's rent (or the owner's floor): the smallest price
+// change and yield change, each a multiple of 0.1 percent from -100 to +1000 with the
+// other at 0 and applied to the crops the analysis changes, at which the bid per acre
+// is at least the rent as the terms work it at that change; the rent there; and each
+// crop's break-even price and yield. A rent that moves with prices and yields moves
+// in each search as its terms say.
+struct BreakEven {
+  std::optional<LeaseKind> lease;  // none: the owner's floor
+  double rent = 0;                 // at the plan as it is
+  std::optional<double> price_change;
+  std::optional<double> rent_at_price_change;
+  std::optional<double> yield_change;
+  std::optional<double> rent_at_yield_change;
   std::vector<CropBreakEven> crops;
+
+  // The lease's line of words, or the floor's.
+  const RentLine& line() const { return lease ? whatif::lease(*lease).line : owner_floor_line; }
 };
 
 struct Negotiation {
@@ -59,15 +69,18 @@ struct Negotiation {
   std::optional<double> net_return_on_value_pct;    // (bid - tax - other costs) / land value
   Rents rents;
   std::vector<RentMethod> methods;  // the rents given, in LeaseKind order
-  std::vector<BreakEvenRent> break_even;
+  // Of each rent given, in LeaseKind order, then of the owner's floor where it is given.
+  std::vector<BreakEven> break_even;
 
   bool floor_above_bid() const { return band_per_acre && *band_per_acre < 0; }
 };
 
-// The negotiation at the plan and its computed figures. REQUIRES: term_problems found
-// nothing in `terms`; no acres, yield or price of the plan is negative.
+// The negotiation at the plan and its computed figures, the break-even changes applied
+// to the crops that `crops` chooses (every crop when it is empty). REQUIRES:
+// term_problems found nothing in `terms`; no acres, yield or price of the plan is
+// negative.
 Negotiation negotiate(const dialogue::FarmPlan& plan, const dialogue::RentBidResult& result,
-                      const LeaseTerms& terms);
+                      const LeaseTerms& terms, std::span<const std::string> crops = {});
 
 // One grid cell's bid and rents; margins[k] is bid - rent of LeaseKind k, where given.
 struct RentCell {

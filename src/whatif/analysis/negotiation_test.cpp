@@ -7,6 +7,7 @@
 
 #include "tests/support/test_support.hpp"
 #include "tests/support/tract_fixtures.hpp"
+#include "whatif/analysis/changed_plan.hpp"
 #include "whatif/analysis/what_if.hpp"
 
 namespace acrewise::whatif {
@@ -105,76 +106,181 @@ TEST(Negotiation, OnlyWhatTheTermsGive) {
   ASSERT_EQ(n.methods.size(), 1u);
   EXPECT_EQ(n.methods[0].lease, LeaseKind::ShareOfGross);
   EXPECT_FALSE(n.methods[0].inside_band);
-  EXPECT_TRUE(n.break_even.empty());
+  ASSERT_EQ(n.break_even.size(), 1u);
+  EXPECT_EQ(n.break_even[0].lease, LeaseKind::ShareOfGross);
 }
 
 // The plan with crop `crop`'s price (or yield) set to `value`, as computed.
-double bid_per_acre_with(FarmPlan plan, std::size_t crop, bool price, float value) {
-  (price ? plan.crops[crop].sale_price : plan.crops[crop].yield_per_acre) = value;
-  return computed(plan).max_rent_bid_per_acre;
+RentBidResult with_figure(FarmPlan plan, std::size_t crop, bool price, double value) {
+  (price ? plan.crops[crop].sale_price : plan.crops[crop].yield_per_acre) =
+      static_cast<float>(value);
+  return computed(plan);
 }
 
-TEST(BreakEven, PerCropInDollarsAndUnits) {
-  // A rent of 80 needs the bid 998 lower: wheat's return 9.505 percent lower (-9.5 is
-  // the first tenth that still reaches it: 13,798 - 997.5 = 12,800.5, 80.003 an acre),
-  // barley's 19.96 percent (-19.9: 12,803, 80.019 an acre).
-  const Negotiation n = negotiate(worked, worked_result, every_term());
-  ASSERT_EQ(n.break_even.size(), 2u);
-  const BreakEvenRent& fixed = n.break_even[0];
-  EXPECT_EQ(fixed.lease, LeaseKind::Fixed);
-  EXPECT_EQ(fixed.rent, 80);
-  ASSERT_EQ(fixed.crops.size(), 2u);
-  EXPECT_NEAR(*fixed.crops[0].price, 3.50 * 0.905, 1e-6);
-  EXPECT_NEAR(*fixed.crops[0].yield, 30 * 0.905, 1e-5);
-  EXPECT_NEAR(*fixed.crops[1].price, 2.00 * 0.801, 1e-6);
-  EXPECT_NEAR(*fixed.crops[1].yield, 50 * 0.801, 1e-5);
-  EXPECT_EQ(n.break_even[1].lease, LeaseKind::Flexible);
-  EXPECT_EQ(n.break_even[1].rent, 60);
+// The plan with every crop's price (or yield) changed by `change` percent, as computed.
+RentBidResult with_change(const FarmPlan& plan, bool price, double change) {
+  ChangedPlan changed(plan, {});
+  return changed.result(price ? change : 0, price ? 0 : change);
+}
 
-  // Put back into the plan, each figure reaches the rent and one tenth of a percent
-  // less does not: the bid is within one step's worth of the rent (0.1 percent of the
-  // crop's return from sale, per acre).
-  for (const BreakEvenRent& against : n.break_even) {
-    for (const CropBreakEven& crop : against.crops) {
-      const dialogue::Crop& original = worked.crops[crop.crop];
-      const double step = 0.001 * static_cast<double>(original.acres) * original.yield_per_acre *
-                          original.sale_price / 160;
-      for (const bool price : {true, false}) {
-        const double value = *(price ? crop.price : crop.yield);
-        const float figure = price ? original.sale_price : original.yield_per_acre;
-        const double reached =
-            bid_per_acre_with(worked, crop.crop, price, static_cast<float>(value));
-        EXPECT_GE(reached, against.rent) << crop.crop << price;
-        EXPECT_LT(reached - against.rent, step) << crop.crop << price;
-        const float below = static_cast<float>(value - figure * 0.001);
-        EXPECT_LT(bid_per_acre_with(worked, crop.crop, price, below), against.rent)
-            << crop.crop << price;
+// Each break-even covers its rent, worked at the very figures, and one step less does
+// not: a tenth of a percent for the changes, a cent or 0.01 unit for a crop's figure.
+void expect_first_covering(const BreakEven& rent, const LeaseTerms& terms) {
+  const auto rent_at = [&](const RentBidResult& r) {
+    return rent.lease ? *lease(*rent.lease).rent(rents_of(terms, worked, r)) : *owner_floor(terms);
+  };
+  const auto covers = [&](const RentBidResult& r) { return r.max_rent_bid_per_acre >= rent_at(r); };
+  const std::string key(rent.line().key);
+  for (const bool price : {true, false}) {
+    const std::optional<double> change = price ? rent.price_change : rent.yield_change;
+    ASSERT_TRUE(change) << key;
+    EXPECT_TRUE(covers(with_change(worked, price, *change))) << key << price;
+    if (*change > -100) {
+      EXPECT_FALSE(covers(with_change(worked, price, *change - 0.1))) << key;
+    }
+    EXPECT_EQ(price ? rent.rent_at_price_change : rent.rent_at_yield_change,
+              rent_at(with_change(worked, price, *change)))
+        << key;
+  }
+  ASSERT_EQ(rent.crops.size(), 2u) << key;
+  for (const CropBreakEven& crop : rent.crops) {
+    for (const bool price : {true, false}) {
+      const std::optional<double> value = price ? crop.price : crop.yield;
+      ASSERT_TRUE(value) << key << crop.crop << price;
+      EXPECT_TRUE(covers(with_figure(worked, crop.crop, price, *value))) << key << crop.crop;
+      if (*value > 0) {
+        EXPECT_FALSE(covers(with_figure(worked, crop.crop, price, *value - 0.01)))
+            << key << crop.crop << price;
       }
     }
   }
 }
 
-TEST(BreakEven, OutOfRangeAndTheShareFormsMin) {
+TEST(BreakEven, OnePerRentGivenAndTheFloorInTheLeasesOrder) {
+  const LeaseTerms terms = every_term();
+  const Negotiation n = negotiate(worked, worked_result, terms);
+  std::vector<std::string> keys;
+  for (const BreakEven& rent : n.break_even) {
+    keys.emplace_back(rent.line().key);
+    expect_first_covering(rent, terms);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"fixed", "flexible", "share_of_gross", "crop_share",
+                                            "floor"}));
+}
+
+// The bid per acre is 86.2375 less 0.000003 (the gross returns are the single
+// 25,437.49951171875, not 25,437.5); each whole percent of every price or yield moves
+// it, and R, by 155 / 160 = 0.96875. Wheat's price moves it by 100 x 30 / 160 = 18.75
+// a dollar, its yield by 100 x 3.50 / 160 = 2.1875 a bushel; barley's 15.625 and 0.625.
+TEST(BreakEven, AgainstTheFixedRentAndTheFloor) {
+  LeaseTerms terms;
+  terms.asking_rent = 80;
+  terms.land_value = 2000;
+  terms.return_rate = 3;
+  terms.property_tax = 15;  // the floor 75
+  const Negotiation n = negotiate(worked, worked_result, terms);
+  ASSERT_EQ(n.break_even.size(), 2u);
+  const BreakEven& fixed = n.break_even[0];
+  EXPECT_EQ(fixed.lease, LeaseKind::Fixed);
+  EXPECT_EQ(fixed.rent, 80);
+  // 6.2375 short at -6.4375%: -6.4% leaves 80.0375, -6.5% 79.94.
+  EXPECT_EQ(fixed.price_change, -6.4);
+  EXPECT_EQ(fixed.yield_change, -6.4);
+  EXPECT_EQ(fixed.rent_at_price_change, 80);
+  // Wheat: 3.50 - 6.2375 / 18.75 = 3.16733, so 3.17 (3.16 leaves 79.9875); 30 - 6.2375 /
+  // 2.1875 = 27.1486, so 27.15. Barley: 2 - 6.2375 / 15.625 = 1.6008, so 1.61; 50 -
+  // 6.2375 / 0.625 = 40.02 exactly, where the bid is the 0.000003 short: 40.03.
+  ASSERT_EQ(fixed.crops.size(), 2u);
+  EXPECT_EQ(fixed.crops[0].price, 3.17);
+  EXPECT_EQ(fixed.crops[0].yield, 27.15);
+  EXPECT_EQ(fixed.crops[1].price, 1.61);
+  EXPECT_EQ(fixed.crops[1].yield, 40.03);
+  // The floor, 2000 x 3% + 15 = 75, is 11.2375 below the bid: -11.6% exactly, where
+  // the bid is 74.999997, so -11.5%.
+  const BreakEven& floor = n.break_even[1];
+  EXPECT_EQ(floor.lease, std::nullopt);
+  EXPECT_EQ(floor.line().key, "floor");
+  EXPECT_EQ(floor.rent, 75);
+  EXPECT_EQ(floor.price_change, -11.5);
+  EXPECT_EQ(floor.yield_change, -11.5);
+}
+
+// A flexible rent moves with the change: base 70 + 40% of R above 80, at most 90. At
+// the plan, 70 + 0.4 x 16.875 = 76.75, the bid above it by 9.4875. With R above 80, a
+// change d gives the rent 76.75 + 38.75 d and the bid 86.2375 + 96.875 d: the bid
+// covers it from d = -9.4875 / 58.125 = -16.32%, so -16.3%, the rent there 76.75 -
+// 6.31625 = 70.43375 (R 81.09, above the trigger). Against its base alone the bid
+// would have had to fall to 70, at -16.7%.
+TEST(BreakEven, AFlexibleRentMovesWithTheChange) {
+  LeaseTerms terms;
+  FlexibleLease flexible;
+  flexible.base = 70;
+  flexible.trigger = 80;
+  flexible.bonus = 40;
+  flexible.max = 90;
+  terms.flexible = flexible;
+  const Negotiation n = negotiate(worked, worked_result, terms);
+  ASSERT_EQ(n.break_even.size(), 1u);
+  const BreakEven& rent = n.break_even[0];
+  EXPECT_EQ(rent.lease, LeaseKind::Flexible);
+  EXPECT_NEAR(rent.rent, 76.75, 1e-9);
+  EXPECT_EQ(rent.price_change, -16.3);
+  EXPECT_EQ(rent.yield_change, -16.3);
+  EXPECT_NEAR(*rent.rent_at_price_change, 70.43375, 1e-4);
+  // Per crop, with R = 18.75 p + 31.25 for wheat's price p: the rent 50.5 + 7.5 p, the
+  // bid 20.6125 + 18.75 p, covered from p = 29.8875 / 11.25 = 2.6567: 2.66. Wheat's
+  // yield y: rent 50.5 + 0.875 y, bid 20.6125 + 2.1875 y, from y = 22.7714: 22.78.
+  // Barley's price: rent 64.25 + 6.25 p, bid 54.9875 + 15.625 p, from p = 0.988: 0.99.
+  // Barley's yield: rent 64.25 + 0.25 y, bid 54.9875 + 0.625 y, from 24.70 exactly,
+  // where the sales are 12,970 exactly, R 81.0625 and the rent 70.425, above the bid's
+  // 70.424997: 24.71.
+  ASSERT_EQ(rent.crops.size(), 2u);
+  EXPECT_EQ(rent.crops[0].price, 2.66);
+  EXPECT_EQ(rent.crops[0].yield, 22.78);
+  EXPECT_EQ(rent.crops[1].price, 0.99);
+  EXPECT_EQ(rent.crops[1].yield, 24.71);
+  expect_first_covering(rent, terms);
+}
+
+TEST(BreakEven, OutOfRangeAndAtTheLowestChange) {
   LeaseTerms terms;
   terms.asking_rent = 10000;
-  FlexibleLease share;
-  share.share = 30;
-  terms.flexible = share;
+  terms.share_of_gross = 30;
   Negotiation n = negotiate(worked, worked_result, terms);
-  ASSERT_EQ(n.break_even.size(), 1u);  // a share form without a min has no base
+  ASSERT_EQ(n.break_even.size(), 2u);
+  EXPECT_FALSE(n.break_even[0].price_change);
+  EXPECT_FALSE(n.break_even[0].rent_at_price_change);
   for (const CropBreakEven& crop : n.break_even[0].crops) {
     EXPECT_FALSE(crop.price);
     EXPECT_FALSE(crop.yield);
   }
   // Even without its return from sale wheat leaves 3,298 of bid, above a rent of 20
-  // (20.61 an acre): the lowest change, a price of 0.
+  // (20.61 an acre): the lowest figure, a price of 0, and the lowest change.
   terms.asking_rent = 20;
-  terms.flexible->min = 85;
+  terms.share_of_gross.reset();
+  terms.land_value = 1;  // a landowner's term, so that the negotiation is made
   n = negotiate(worked, worked_result, terms);
-  ASSERT_EQ(n.break_even.size(), 2u);
+  ASSERT_EQ(n.break_even.size(), 1u);
   EXPECT_EQ(n.break_even[0].crops[0].price, 0.0);
-  EXPECT_EQ(n.break_even[1].lease, LeaseKind::Flexible);
-  EXPECT_EQ(n.break_even[1].rent, 85);
+  // Every price lower: 86.2375 - 20 = 66.2375 to spare, 68.37 of 0.96875 a percent, so
+  // -68.3%.
+  EXPECT_EQ(n.break_even[0].price_change, -68.3);
+  // A rent below what the bid is with no crop sales at all (-10.64 an acre) is covered
+  // at the lowest change.
+  terms.asking_rent = -11;
+  EXPECT_EQ(negotiate(worked, worked_result, terms).break_even[0].price_change, -100.0);
+}
+
+// The changes apply to the crops chosen, as the grid's do: barley alone must move
+// 6.2375 / (5000 / 160 / 100) = 19.96%: -19.9%.
+TEST(BreakEven, TheChangesOfTheCropsChosen) {
+  LeaseTerms terms;
+  terms.asking_rent = 80;
+  terms.share_of_gross = 10;
+  const std::vector<std::string> barley{"BAR"};
+  const Negotiation n = negotiate(worked, worked_result, terms, barley);
+  ASSERT_EQ(n.break_even.size(), 2u);
+  EXPECT_EQ(n.break_even[0].price_change, -19.9);
 }
 
 TEST(GridRents, TheMiddleCellIsTheBaseCaseAndRentsRiseWithThePrice) {

@@ -38,9 +38,8 @@ std::vector<std::string> negotiation_lines(const Negotiation& n, const LeaseTerm
     lines.push_back("The bid's return on the land value of " + money_text(*terms.land_value) +
                     ": gross " + percent_figure(*n.gross_return_on_value_pct) + ", net " +
                     percent_figure(*n.net_return_on_value_pct) + " (after tax and other costs)");
-  const bool payments = terms.flexible && terms.flexible->include_payments;
-  lines.push_back("Revenue per acre (R) " + money_text(n.revenue_per_acre) +
-                  (payments ? ", the gross returns with the payments" : ", the crop sales"));
+  lines.push_back("Revenue per acre (R) " + money_text(n.revenue_per_acre) + ", the " +
+                  std::string(revenue_basis_words(revenue_basis(terms))));
   return lines;
 }
 
@@ -66,18 +65,92 @@ std::vector<std::vector<std::string>> rent_method_rows(const Negotiation& n) {
   return rows;
 }
 
-std::string break_even_heading(const BreakEvenRent& rent) {
-  return "Break-even per crop, the others unchanged, against the " +
-         std::string(rent.lease == LeaseKind::Fixed ? "fixed rent" : "flexible lease's base") +
-         " of " + money_text(rent.rent) + " per acre";
+namespace {
+
+// Whether the rent moves with prices and yields: a lease's other than the fixed rent.
+bool moving(const BreakEven& rent) {
+  return rent.lease && !lease(*rent.lease).constant;
 }
 
-std::vector<std::vector<std::string>> break_even_rows(const BreakEvenRent& rent,
+std::string change_or_none(const std::optional<double>& change) {
+  return change ? break_even_text(*change) : "none from -100% to +1000%";
+}
+
+}  // namespace
+
+std::string break_even_heading(const BreakEven& rent) {
+  const std::string label(rent.line().label);
+  const std::string the = rent.lease ? "the " + label + " rent" : "the " + label;
+  if (!moving(rent))
+    return "Break-even under " + the + " of " + money_text(rent.rent) + " per acre";
+  return "Break-even under " + the + ", " + money_text(rent.rent) +
+         " per acre as planned, moving with the change";
+}
+
+std::string break_even_changes(const BreakEven& rent, std::string_view of_crops) {
+  const bool moves = moving(rent);
+  const auto there = [&](const std::optional<double>& change, const std::optional<double>& at,
+                         bool first) {
+    std::string text = change_or_none(change);
+    if (moves && change && at) text += (first ? " (the rent there " : " (") + money_text(*at) + ")";
+    return text;
+  };
+  return "Change in price " + there(rent.price_change, rent.rent_at_price_change, true) +
+         ", in yield " + there(rent.yield_change, rent.rent_at_yield_change, false) +
+         std::string(of_crops);
+}
+
+std::vector<std::vector<std::string>> break_even_rows(const BreakEven& rent,
                                                       const dialogue::FarmPlan& plan) {
   std::vector<std::vector<std::string>> rows{{"crop", "price", "yield"}};
   for (const CropBreakEven& crop : rent.crops)
     rows.push_back({shown_name(trimmed_crop_name(plan.crops[crop.crop])),
                     optional_figure(crop.price, true), optional_figure(crop.yield, false)});
+  return rows;
+}
+
+std::vector<std::vector<std::string>> break_even_summary_rows(const Negotiation& n,
+                                                              const dialogue::FarmPlan& plan) {
+  std::vector<std::vector<std::string>> rows{
+      {"Break-even"}, {"price change"}, {"yield change"}, {"rent there"}};
+  if (n.break_even.empty()) return rows;
+  for (const CropBreakEven& crop : n.break_even.front().crops) {
+    const std::string name = trimmed_crop_name(plan.crops[crop.crop]);
+    rows.push_back({name + " price"});
+    rows.push_back({name + " yield"});
+  }
+  const auto change = [](const std::optional<double>& value) {
+    return value ? break_even_text(*value) : std::string("none");
+  };
+  const auto figure = [](const std::optional<double>& value, bool money) {
+    return value ? optional_figure(value, money) : std::string("none");
+  };
+  bool both = false;
+  for (const BreakEven& rent : n.break_even) {
+    rows[0].emplace_back(rent.line().label);
+    rows[1].push_back(change(rent.price_change));
+    rows[2].push_back(change(rent.yield_change));
+    // A moving rent where it is met; the rents at the two changes where they differ.
+    std::string there = money_text(rent.rent);
+    if (moving(rent)) {
+      const auto at = [](const std::optional<double>& change, const std::optional<double>& rent) {
+        return change && rent ? money_text(*rent) : std::string("none");
+      };
+      there = at(rent.price_change, rent.rent_at_price_change);
+      const std::string at_yield = at(rent.yield_change, rent.rent_at_yield_change);
+      if (at_yield != there) {
+        there.append(", ").append(at_yield);
+        both = true;
+      }
+    }
+    rows[3].push_back(std::move(there));
+    std::size_t row = 4;
+    for (const CropBreakEven& crop : rent.crops) {
+      rows[row++].push_back(figure(crop.price, true));
+      rows[row++].push_back(figure(crop.yield, false));
+    }
+  }
+  if (both) rows[3].front() = "rent there (price, yield)";
   return rows;
 }
 

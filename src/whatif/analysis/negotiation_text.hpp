@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/farm_plan.hpp"
@@ -29,10 +30,24 @@ std::vector<std::string> term_items(const LeaseTerms& terms);
 // the tenant's margin, and whether the rent lies in the band; "-" without a floor).
 std::vector<std::vector<std::string>> rent_method_rows(const Negotiation& n);
 
-// The heading of the break-even table against one rent, and its rows: a head row,
-// then per crop its name, price and yield ("none in range" where none is).
-std::string break_even_heading(const BreakEvenRent& rent);
-std::vector<std::vector<std::string>> break_even_rows(const BreakEvenRent& rent,
+// The heading of the break-even of one rent, headed by its lease's label ("Break-even
+// under the flexible rent, 138.57 per acre as planned, moving with the change"); the
+// line of its price and yield changes, each with the rent there where the rent moves
+// ("Change in price +10.1% (the rent there 150.00), in yield +10.1% (150.00)"), of the
+// crops changed (`of_crops`: " of CORN only", or empty for every crop); and its table:
+// a head row, then per crop its name, price and yield ("none in range" where none is).
+std::string break_even_heading(const BreakEven& rent);
+std::string break_even_changes(const BreakEven& rent, std::string_view of_crops);
+std::vector<std::vector<std::string>> break_even_rows(const BreakEven& rent,
                                                       const dialogue::FarmPlan& plan);
+
+// Every rent's break-even in one table, a column per rent, for a page with little
+// room: a head row ("Break-even", then each rent's lease label: "fixed", "owner's
+// floor"), then the rows "price change" and "yield change" ("none" where none is),
+// "rent there" (the rent where the bid meets it: a moving rent's at the price change,
+// and at the yield change after it where that differs, the row then "rent there
+// (price, yield)"), and each crop's "CORN price" and "CORN yield".
+std::vector<std::vector<std::string>> break_even_summary_rows(const Negotiation& n,
+                                                              const dialogue::FarmPlan& plan);
 
 }  // namespace acrewise::whatif

@@ -123,7 +123,7 @@ TractAnalysis analyse_tract(std::string file, const FarmPlan& plan, const RentBi
         plan.total_acres == 0 ? 0.0 : bid / static_cast<double>(plan.total_acres);
     tract.cushion = Cushion{percent, bid, per_acre};
   }
-  if (negotiation) tract.negotiation = negotiate(plan, tract.result, tract.terms);
+  if (negotiation) tract.negotiation = negotiate(plan, tract.result, tract.terms, what_if.crops);
   // Every lease the terms give is measured, under the one set of draws.
   if (tract.terms.risk)
     tract.risk = measure_risk(plan, what_if.crops, tract.terms, what_if.risk_curve_points);

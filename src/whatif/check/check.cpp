@@ -24,12 +24,6 @@ using dialogue::FarmPlan;
 using dialogue::State;
 
 // ASCII only, whatever the locale.
-char to_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-bool is_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -157,45 +151,6 @@ std::string refusal_text(const answers::ValuesLine& line) {
     }
   }
   return {};
-}
-
-// Words that name a kind, matched at the start of a word of a crop name; DURUM is a
-// wheat that people name by itself.
-struct KindWord {
-  std::string_view word;
-  CropKind kind;
-};
-constexpr std::array<KindWord, 8> kind_words{{
-    {"SUNFLOWER", CropKind::Sunflowers},
-    {"FLAX", CropKind::Flax},
-    {"SOY", CropKind::Soybeans},
-    {"WHEAT", CropKind::Wheat},
-    {"DURUM", CropKind::Wheat},
-    {"OAT", CropKind::Oats},
-    {"BARLEY", CropKind::Barley},
-    {"CORN", CropKind::Corn},
-}};
-
-// The kind that a word of `name` names, if one does.
-std::optional<CropKind> named_kind(std::string_view name) {
-  for (std::size_t at = 0; at < name.size();) {
-    if (!is_letter(name[at])) {
-      ++at;
-      continue;
-    }
-    std::size_t end = at;
-    while (end < name.size() && is_letter(name[end]))
-      ++end;
-    const std::string_view word = name.substr(at, end - at);
-    for (const KindWord& kind : kind_words) {
-      if (word.size() < kind.word.size()) continue;
-      if (std::equal(kind.word.begin(), kind.word.end(), word.begin(),
-                     [](char k, char c) { return k == to_upper(c); }))
-        return kind.kind;
-    }
-    at = end;
-  }
-  return std::nullopt;
 }
 
 // Findings pass through here on their way to the sink. A few are found after later
@@ -576,8 +531,8 @@ std::string_view kind_name(FindingKind kind) {
       return "uncomputed";
     case FindingKind::Error:
       return "error";
-    case FindingKind::Acres:
-      return "acres";
+    case FindingKind::Percent:
+      return "percent";
   }
   return "?";
 }

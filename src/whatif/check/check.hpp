@@ -17,8 +17,10 @@
 
 namespace acrewise::whatif {
 
-// Error and Acres are a tract file's: an error that keeps it from being read, and more
-// acres in crops and fallow than in the tract.
+// Error and Percent are a tract file's alone: an error that keeps it from being read,
+// and a percent written as if it were a fraction. A tract file's crop-kind finding is a
+// crop whose name names a kind it is not taken as, its ignored one labor hours that no
+// crop uses.
 enum class FindingKind : std::uint8_t {
   Refused,
   Ignored,
@@ -27,11 +29,11 @@ enum class FindingKind : std::uint8_t {
   Control,
   Uncomputed,
   Error,
-  Acres
+  Percent
 };
 
 // The kind as the findings name it: "refused", "ignored", "comma", "crop-kind",
-// "control", "uncomputed", "error", "acres".
+// "control", "uncomputed", "error", "percent".
 std::string_view kind_name(FindingKind kind);
 
 struct Finding {

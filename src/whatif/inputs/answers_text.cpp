@@ -340,6 +340,9 @@ Conversion answers_text(const Tract& tract) {
                 limits::deficiency_rate, "11", "in [assumptions.deficiency_rate]");
     out.line("STOP");  // leaves the change menu with a computation
   }
+  // At the command menu: the short report, which shows the bid, then the end.
+  out.line("RUN");
+  out.line("SHORT");
   out.line("STOP");
   return out.done();
 }

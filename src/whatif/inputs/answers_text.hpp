@@ -9,9 +9,10 @@
 
 namespace acrewise::whatif::inputs {
 
-// The answer file that takes the dialogue through the tract's plan to one computation
-// and STOP: every answer and assumption, questions 7 to 11 only where they differ from
-// the defaults. The tract's names other than its crops' and its units are not said.
+// The answer file that takes the dialogue through the tract's plan to one computation,
+// then RUN with the short report, which shows the bid, and STOP: every answer and
+// assumption, questions 7 to 11 only where they differ from the defaults. The tract's names other
+// than its crops' and its units are not said.
 Conversion answers_text(const Tract& tract);
 
 }  // namespace acrewise::whatif::inputs

@@ -49,6 +49,12 @@ TEST(Conversions, EveryAnswerFileThroughATractFileAndBack) {
     from_answers.name = path.stem().string();
     from_answers.plan = plan;
     const Conversion tract_file = tract_text(from_answers);
+    // A plan that a tract file cannot hold is refused, since its reader would refuse it.
+    if (const std::optional<std::string> fault = acres_fault(plan)) {
+      ASSERT_EQ(tract_file.reasons.size(), 1u);
+      EXPECT_TRUE(tract_file.reasons[0].starts_with(*fault)) << tract_file.reasons[0];
+      continue;
+    }
     ASSERT_EQ(tract_file.reasons, std::vector<std::string>{});
     const TractReading read = read_tract("t.toml", tract_file.text);
     ASSERT_TRUE(read.tract) << error_line("t.toml", read.errors.front()) << "\n" << tract_file.text;
@@ -79,7 +85,7 @@ Tract tract_of(const std::string& file) {
   return read.tract.value_or(Tract{});
 }
 
-constexpr std::string_view tract_head = "[tract]\nname = \"N\"\nacres = 160\n";
+constexpr std::string_view tract_head = "[tract]\nname = \"N\"\nacres = 400\n";
 
 std::string crop(std::string_view name, std::string_view more = "") {
   return "[[crops]]\nname = \"" + std::string(name) +
@@ -133,8 +139,8 @@ TEST(AnswersText, TheDialogueRunsTheWrittenFileToThePlan) {
       // Below 1 percent and above 25, typed as fractions: 0.005 and 0.5.
       "[tract]\nname = \"N\"\nacres = 160\ninterest_rate = 0.5\n",
       "[tract]\nname = \"N\"\nacres = 160\ninterest_rate = 50\n",
-      // More acres than the tract: the acreage question is answered.
-      "[tract]\nname = \"N\"\nacres = 150\nfallow_acres = 10\n" +
+      // The crops and the fallow fill the tract.
+      "[tract]\nname = \"N\"\nacres = 210\nfallow_acres = 10\n" +
           crop("WHEAT", "program_yield = 32\n") +
           crop("barley", "program_yield = 45\ndiversion_acres = 10\n"),
       // Crops and fallow exactly the tract's acres: the acreage question is not asked,
@@ -199,6 +205,62 @@ TEST(TractText, WritesEveryKeyWithItsShortestDecimal) {
   ASSERT_TRUE(read.tract);
   EXPECT_EQ(read.tract->name, tract.name);
   EXPECT_EQ(read.tract->location, tract.location);
+}
+
+// The answer file ends as a person at the terminal would: RUN, the short report, STOP.
+// The worked plan (160 acres) bids 13798.00 in all, 86.24 an acre.
+TEST(AnswersText, EndsWithTheShortReportOfTheBid) {
+  Tract tract;
+  tract.name = "Worked";
+  tract.plan = test_support::worked_plan();
+  const Conversion answers = answers_text(tract);
+  ASSERT_EQ(answers.reasons, std::vector<std::string>{});
+  EXPECT_TRUE(answers.text.ends_with("\nRUN\nSHORT\nSTOP\n")) << answers.text;
+  const std::string shown = test_support::run_whole(answers.text).output;
+  const std::size_t total = shown.find("Total maximum cashrent bid             $ 13798.00");
+  const std::size_t per_acre = shown.find("Maximum cash rent bid/acre             $    86.24");
+  ASSERT_NE(total, std::string::npos) << shown;
+  ASSERT_NE(per_acre, std::string::npos) << shown;
+  EXPECT_LT(total, per_acre);
+  EXPECT_GT(shown.find("End of ACREWISE"), per_acre) << shown;
+}
+
+// Each kind's usual unit where the plan has none (an answer file's), and what a tract
+// file cannot hold refused with its reason.
+TEST(TractText, UnitsByKindAndPlansATractFileCannotHold) {
+  Tract tract;
+  tract.name = "North";
+  tract.plan = test_support::worked_plan();
+  tract.plan.add_crop(40, 1900, 0.21f, 230, test_support::crop_name("SUNFLOWERS"));
+  tract.plan.total_acres = 200;
+  const Conversion written = tract_text(tract);
+  ASSERT_EQ(written.reasons, std::vector<std::string>{});
+  const TractReading read = read_tract("t.toml", written.text);
+  ASSERT_TRUE(read.tract) << written.text;
+  ASSERT_EQ(read.tract->units.size(), 3u);
+  EXPECT_EQ(read.tract->units, (std::vector<std::string>{"bu", "bu", "lb"}));
+  EXPECT_NE(written.text.find("name = \"SUNFLOWERS\"\nkind = \"sunflowers\"\nunit = \"lb\"\n"),
+            std::string::npos)
+      << written.text;
+
+  Tract none = tract;
+  none.plan.total_acres = 0;
+  none.plan.fallow_acres = 0;
+  none.plan.crop_count = 0;
+  none.plan.planted_acres = 0;
+  EXPECT_EQ(
+      tract_text(none).reasons,
+      std::vector<std::string>{
+          "the plan has no cropland acres (0 total acres): a tract file needs acres above 0"});
+  // The worked plan's 150 acres of crops and 10 of fallow, and 40 more of sunflowers:
+  // 200 on 180.
+  Tract over = tract;
+  over.plan.total_acres = 180;
+  EXPECT_EQ(tract_text(over).reasons,
+            std::vector<std::string>{
+                "the crops' acres (190) and the fallow acres (10) add up to 200, more than the "
+                "tract's 180, which a tract file cannot hold: answer question 1 with more acres, "
+                "or question 2 or 3 with fewer"});
 }
 
 // Every lease, landowner and risk term written reads back to the very same double; the
@@ -319,7 +381,10 @@ TEST(TractText, WritesTheTermsAndTheyReadBackTheSame) {
                        .payment_dates = {"March 1", "November 1"},
                        .settlement_date = "December 15",
                        .price_source = "the \"Central\" elevator's cash bid",
-                       .yield_source = "the tenant's scale tickets"};
+                       // longer than a name may be, as the reader allows
+                       .yield_source =
+                           "the tenant's scale tickets, shared with the landowner "
+                           "at harvest and kept for three years"};
   LeaseTerms share_form;
   share_form.flexible.emplace();
   share_form.flexible->share = 32;
@@ -418,7 +483,7 @@ TEST(ExampleTracts, ReadAndGoBeyondTheDialogue) {
     const std::string bytes = read_file(path);
     const TractReading read = read_tract(path.filename().string(), bytes);
     ASSERT_TRUE(read.tract) << error_line(path.filename().string(), read.errors.front());
-    EXPECT_EQ(acres_finding(*read.tract), std::nullopt);
+    EXPECT_EQ(read.tract->notices, std::vector<TractNotice>{});
     const LeaseTerms& terms = read.tract->terms;
     EXPECT_TRUE(!answers_text(*read.tract).reasons.empty() || terms.asking_rent ||
                 has_negotiation_terms(terms));

@@ -175,4 +175,157 @@ float nearest_single(std::string_view written, double parsed) {
   return value;
 }
 
+namespace {
+
+bool all_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Digits in groups of three after the first one to three, `separator` between them.
+bool grouped(std::string_view digits, char separator) {
+  const std::size_t first = digits.find(separator);
+  if (first == std::string_view::npos || first == 0 || first > 3) return false;
+  if (!all_digits(digits.substr(0, first))) return false;
+  for (std::size_t at = first; at < digits.size(); at += 4)
+    if (digits[at] != separator || digits.size() - at < 4 || !all_digits(digits.substr(at + 1, 3)))
+      return false;
+  return (digits.size() - first) % 4 == 0;
+}
+
+std::string_view trimmed(std::string_view text) {
+  constexpr std::string_view blanks = " \t\r";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// Takes `sign` off the start (or the end) of `text`, blanks beside it too.
+bool take_prefix(std::string_view& text, std::string_view sign) {
+  if (!text.starts_with(sign)) return false;
+  text = trimmed(text.substr(sign.size()));
+  return true;
+}
+bool take_suffix(std::string_view& text, std::string_view sign) {
+  if (!text.ends_with(sign)) return false;
+  text = trimmed(text.substr(0, text.size() - sign.size()));
+  return true;
+}
+
+// The dollar, the euro and the pound, in UTF-8.
+constexpr std::array<std::string_view, 3> currencies{"$", "\xe2\x82\xac", "\xc2\xa3"};
+
+// The character count before byte `end` of `line`: a TOML column less one.
+std::uint32_t characters(std::string_view line, std::size_t end) {
+  std::uint32_t count = 0;
+  for (std::size_t i = 0; i < end && i < line.size(); i = utf8_next(line, i))
+    ++count;
+  return count;
+}
+
+}  // namespace
+
+std::optional<PlainNumber> plain_number(std::string_view value) {
+  std::string_view body = trimmed(value);
+  bool negative = false;
+  bool signed_ = false;
+  const auto take_sign = [&] {
+    if (signed_ || body.empty() || (body[0] != '-' && body[0] != '+')) return;
+    negative = body[0] == '-';
+    signed_ = true;
+    body = trimmed(body.substr(1));
+  };
+  take_sign();
+  std::vector<std::string> left_out;
+  for (const std::string_view currency : currencies) {
+    if (take_prefix(body, currency) || take_suffix(body, currency)) {
+      left_out.push_back("the " + std::string(currency));
+      break;
+    }
+  }
+  if (take_suffix(body, "%")) left_out.emplace_back("the %");
+  take_sign();  // after the currency sign: "$-5"
+  const std::size_t point = body.find('.');
+  const std::string_view whole = body.substr(0, point);
+  const std::string_view decimals =
+      point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
+  if (point != std::string_view::npos && !all_digits(decimals)) return std::nullopt;
+  std::string digits;
+  if (all_digits(whole)) {
+    digits = whole;
+  } else if (grouped(whole, ',') || grouped(whole, ' ')) {
+    const char separator = grouped(whole, ',') ? ',' : ' ';
+    std::copy_if(whole.begin(), whole.end(), std::back_inserter(digits),
+                 [&](char c) { return c != separator; });
+    const bool one = std::count(whole.begin(), whole.end(), separator) == 1;
+    left_out.emplace_back(separator == ',' ? (one ? "the comma" : "the commas")
+                                           : (one ? "the blank" : "the blanks"));
+  } else if (point == std::string_view::npos && std::count(whole.begin(), whole.end(), ',') == 1) {
+    // A decimal comma: "2,5" for 2.5.
+    const std::size_t comma = whole.find(',');
+    if (!all_digits(whole.substr(0, comma)) || !all_digits(whole.substr(comma + 1)))
+      return std::nullopt;
+    std::string number = negative ? "-" : "";
+    number.append(whole.substr(0, comma)).append(".").append(whole.substr(comma + 1));
+    return PlainNumber{std::move(number), std::move(left_out), true};
+  } else {
+    return std::nullopt;
+  }
+  if (left_out.empty()) return std::nullopt;
+  std::string number = negative ? "-" : "";
+  number += digits;
+  if (point != std::string_view::npos) number.append(".").append(decimals.empty() ? "0" : decimals);
+  return PlainNumber{std::move(number), std::move(left_out), false};
+}
+
+std::string PlainNumber::change(std::string_view also) const {
+  std::vector<std::string> out = left_out;
+  if (!also.empty()) out.emplace_back(also);
+  std::string words;
+  for (std::size_t i = 0; i < out.size(); ++i)
+    words += (i == 0 ? "" : i + 1 == out.size() ? " and " : ", ") + out[i];
+  if (!decimal_comma) return "without " + words;
+  return "with a point for the decimals" + (words.empty() ? "" : ", without " + words);
+}
+
+std::optional<std::string> plain_syntax_error(std::string_view bytes, TextPosition at,
+                                              std::string_view description) {
+  // The line of the error, without its line end.
+  std::size_t start = 0;
+  for (std::uint32_t line = 1; line < at.line; ++line) {
+    const std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) return std::nullopt;
+    start = end + 1;
+  }
+  std::string_view line = bytes.substr(start, bytes.find('\n', start) - start);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  const std::size_t equals = line.find('=');
+  const std::string_view value =
+      equals == std::string_view::npos ? std::string_view() : trimmed(line.substr(equals + 1));
+  const bool string = description.find("string") != std::string_view::npos;
+  // A string still open where the file ends, or where its line does.
+  if (string && description.find("end-of-file") != std::string_view::npos)
+    return std::string(
+        "a string is not closed before the end of the file: end it with the quotes it begins "
+        "with");
+  if (string && characters(line, line.size()) + 1 <= at.column) {
+    const std::string_view quote = value.substr(0, 1);
+    if (quote != "\"" && quote != "'") return std::nullopt;
+    std::string message = "the string is not closed: end it with ";
+    return message.append(quote).append(" before the line ends");
+  }
+  // A number as people write one, with the parser's error inside its value.
+  if (equals == std::string_view::npos || at.column <= characters(line, equals) + 1)
+    return std::nullopt;
+  std::string_view written = value.substr(0, value.find('#'));
+  written = trimmed(written);
+  const std::optional<PlainNumber> plain = plain_number(written);
+  if (!plain) return std::nullopt;
+  // Appended, not joined with +, which g++ 12 at -O3 warns of falsely (-Wrestrict).
+  std::string message = "`";
+  message.append(shown(trimmed(line.substr(0, equals)))).append(" = ").append(shown(written));
+  message.append("` is no number in TOML: write ").append(plain->number).append(", ");
+  return message.append(plain->change());
+}
+
 }  // namespace acrewise::whatif::inputs

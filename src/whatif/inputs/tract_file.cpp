@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "whatif/analysis/changes.hpp"
+#include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/leases.hpp"
 #include "whatif/analysis/name_text.hpp"
 #include "whatif/analysis/number_text.hpp"
@@ -35,10 +37,12 @@ constexpr std::array<std::pair<std::string_view, CropKind>, 8> crop_kinds{{
     {"other", CropKind::Other},
 }};
 
-// The lower bound is 0, taken or not; the upper one is taken.
+// The lower bound is 0, taken or not; the upper one is taken. A percent below 1 is
+// noticed: it reads like a fraction.
 struct Bound {
   bool zero_allowed;
   double upper;
+  bool percent = false;
 };
 constexpr Bound tract_acres{false, 1e6};
 constexpr Bound some_acres{true, 1e6};
@@ -47,182 +51,8 @@ constexpr Bound per_unit{true, 1e5};  // yields, prices, cash costs and payments
 constexpr Bound machinery{true, 1e9};
 constexpr Bound hours{true, 1e7};
 constexpr Bound hourly{true, 1e4};  // wage, operator rate, fallow cost
-constexpr Bound percent{true, 100};
+constexpr Bound percent{true, 100, true};
 constexpr Bound per_acre_rate{true, 1000};  // labor hours, deficiency rates
-
-// One table of the file being read: its keys checked against the known ones, each
-// known key read into the tract, every fault an error.
-class Reader {
- public:
-  explicit Reader(std::vector<TractError>& errors) : errors_(errors) {}
-
-  void error(TextPosition at, std::string message) { errors_.push_back({at, std::move(message)}); }
-
-  // Every key of `table` not in `known` is an error, with the nearest known one.
-  void unknown_keys(const Node& table, std::span<const Key> known, std::string_view context) {
-    for (const Entry& entry : table.entries) {
-      if (std::any_of(known.begin(), known.end(),
-                      [&](const Key& key) { return key.name == entry.key; }))
-        continue;
-      std::string message = "unknown key `" + shown(entry.key) + "` " + std::string(context);
-      if (const auto suggestion = nearest(entry.key, known))
-        message += "; did you mean `" + std::string(*suggestion) + "`?";
-      error(entry.key_at, std::move(message));
-    }
-  }
-
-  // The table under `key`, if it is one; anything else there is an error.
-  const Node* table(const Node& parent, std::string_view key, std::string_view what) {
-    const Node* node = parent.get(key);
-    if (node == nullptr) return nullptr;
-    if (node->is(NodeType::Table)) return node;
-    error(node->at,
-          std::string(what) + " must be a table, not " + std::string(type_name(node->type)));
-    return nullptr;
-  }
-
-  // A number under `key` within `bound`, stored as the nearest single into `out`;
-  // `out` keeps its value when the key is absent or wrong. Says whether it was given.
-  bool number(const Node& table, std::string_view key, std::string_view context, Bound bound,
-              float& out) {
-    const Node* node = table.get(key);
-    if (node == nullptr) return false;
-    // Made only for an error: most numbers have none.
-    number_at(
-        *node,
-        [&] {
-          std::string text = "`";
-          text.append(key).append("` ").append(context);
-          return text;
-        },
-        bound, out);
-    return true;
-  }
-
-  // The number at `node`, checked as number() checks one, named in a message by what
-  // `named` makes; whether it was good and stored.
-  template <class Named>
-  bool number_at(const Node& node, Named named, Bound bound, float& out) {
-    double value = 0;
-    float single = 0;
-    if (node.is(NodeType::Integer)) {
-      value = static_cast<double>(node.integer);
-      single = static_cast<float>(node.integer);
-    } else if (node.is(NodeType::Float)) {
-      value = node.number;
-      if (!std::isfinite(value)) {
-        error(node.at, named() + " must be a finite number, not " + shown(node.written));
-        return false;
-      }
-      single = nearest_single(node.written, value);
-    } else {
-      error(node.at, named() + " must be a number, not " + std::string(type_name(node.type)));
-      return false;
-    }
-    if (value < 0) {
-      error(node.at, named() + " must not be negative: " + shown(node.written));
-    } else if (!bound.zero_allowed && single == 0) {
-      // Also what is too small for a single: 1e-50 would be stored as 0.
-      error(node.at, named() + " must be greater than 0");
-    } else if (value > bound.upper) {
-      error(node.at, named() + " must be at most " +
-                         shortest_decimal(static_cast<float>(bound.upper)) + ": " +
-                         shown(node.written));
-    } else {
-      out = single + 0.0f;  // no negative zero
-      return true;
-    }
-    return false;
-  }
-
-  bool required_number(const Node& table, std::string_view key, std::string_view context,
-                       std::string_view owner, Bound bound, float& out) {
-    if (number(table, key, context, bound, out)) return true;
-    error(table.at, std::string(owner) + " lacks the required key `" + std::string(key) + "`");
-    return false;
-  }
-
-  // A term under `key`, read as the double the file writes, its bounds left to the
-  // terms' one check; `at_key` names it there ("lease.flexible.min"), and its place is
-  // kept for what that check says of it.
-  void term(const Node& table, std::string_view key, std::string_view context,
-            const std::string& at_key, std::optional<double>& out) {
-    const Node* node = table.get(key);
-    if (node == nullptr) return;
-    if (node->is(NodeType::Integer)) {
-      out = static_cast<double>(node->integer);
-    } else if (node->is(NodeType::Float)) {
-      out = node->number;
-    } else {
-      error(node->at, "`" + std::string(key) + "` " + std::string(context) +
-                          " must be a number, not " + std::string(type_name(node->type)));
-      return;
-    }
-    locate(at_key, node->at);
-  }
-
-  // Where a term or a table of terms stands: for the check's key, or failing that its
-  // table's, or failing that the file's start.
-  void locate(const std::string& key, TextPosition at) { term_places_.emplace_back(key, at); }
-  TextPosition place_of(std::string key) const {
-    for (;;) {
-      for (const auto& [known, at] : term_places_)
-        if (known == key) return at;
-      const std::size_t dot = key.rfind('.');
-      if (dot == std::string::npos) return {};
-      key.erase(dot);
-    }
-  }
-  // "[lease.flexible] min 300 is above max 200": the table, then what the check says;
-  // "crop 2: ..." for a crop's own terms.
-  void term_error(const TermProblem& problem) {
-    const std::string_view key = problem.key;
-    // Appended, not joined with +, which g++ 12 at -O3 warns of falsely (-Wrestrict).
-    std::string message;
-    if (key.starts_with("crops.")) {
-      const std::size_t number_end = key.find('.', 6);
-      message.append("crop ").append(key.substr(6, number_end - 6));
-      // A key of a crop's own table names it: "crop 1, [crops.insurance]: ...".
-      const std::string_view rest = key.substr(number_end + 1);
-      if (const std::size_t dot = rest.rfind('.'); dot != std::string_view::npos)
-        message.append(", [crops.").append(rest.substr(0, dot)).append("]");
-      message.append(": ");
-    } else {
-      // The key less its last part; a whole table's own key; a cost share's (its input's
-      // name may hold a dot) its lease's.
-      std::string_view table = key.substr(0, key.rfind('.'));
-      if (key == "lease.flexible" || key == "lease.crop_share") table = key;
-      if (key.starts_with("lease.crop_share.cost_shares.")) table = "lease.crop_share";
-      message.append("[").append(table).append("] ");
-    }
-    message.append(problem.message);
-    errors_.push_back({place_of(problem.key), std::move(message)});
-  }
-
-  // A name under `key`: a string of 1 to 80 bytes of UTF-8 without control characters.
-  std::optional<std::string> name(const Node& table, std::string_view key, std::string_view context,
-                                  std::size_t longest = name_bytes) {
-    const Node* node = table.get(key);
-    if (node == nullptr) return std::nullopt;
-    std::string named = "`";
-    named += key;
-    named += "` ";
-    named += context;
-    if (!node->is(NodeType::String)) {
-      error(node->at, named + " must be a string, not " + std::string(type_name(node->type)));
-      return std::nullopt;
-    }
-    if (const auto fault = name_fault(node->text, longest)) {
-      error(node->at, named + " " + *fault);
-      return std::nullopt;
-    }
-    return node->text;
-  }
-
- private:
-  std::vector<TractError>& errors_;
-  std::vector<std::pair<std::string, TextPosition>> term_places_;
-};
 
 // Every table of a tract file and its keys, each taking a value unless said: what the
 // reader reads, and what the scanner keeps of a file before it (tract_scan.hpp).
@@ -302,6 +132,261 @@ constexpr std::array<KnownTable, 14> known_tables{{
     {"risk", risk_keys},
 }};
 
+// The terms in percent, as the terms' check names them.
+constexpr std::array<std::string_view, 9> percent_terms{"lease.flexible.bonus",
+                                                        "lease.flexible.share",
+                                                        "lease.crop_share.owner_share",
+                                                        "lease.crop_share.owner_cost_share",
+                                                        "lease.crop_share.risk_discount",
+                                                        "landowner.return_rate",
+                                                        "landowner.share_of_gross",
+                                                        "risk.price_sd",
+                                                        "risk.yield_sd"};
+
+// A table as a file writes its header: "[lease.flexible]", "[[crops]]".
+std::string header_of(std::string_view path) {
+  if (path == "crops") return "[[crops]]";
+  std::string header = "[";
+  return header.append(path).append("]");
+}
+
+// Where `key`, unknown in the table at `path`, belongs: "[landowner]", "[tract] or
+// [[crops]]", "the table [lease.flexible]"; empty when no table knows it.
+std::string belongs(std::string_view key, std::string_view path) {
+  std::string tables;  // where it is a key
+  std::string itself;  // where it names a table
+  for (const KnownTable& table : known_tables) {
+    if (table.path == path || std::none_of(table.keys.begin(), table.keys.end(),
+                                           [&](const Key& known) { return known.name == key; }))
+      continue;
+    const std::string full =
+        table.path.empty() ? std::string(key) : std::string(table.path) + "." + std::string(key);
+    const bool is_table = std::any_of(known_tables.begin(), known_tables.end(),
+                                      [&](const KnownTable& t) { return t.path == full; });
+    std::string& list = is_table ? itself : tables;
+    if (!list.empty()) list += " or ";
+    list += header_of(is_table ? std::string_view(full) : table.path);
+  }
+  if (tables.empty()) return itself.empty() ? "" : "is the table " + itself;
+  return "belongs in " + tables + (itself.empty() ? "" : ", or is the table " + itself);
+}
+
+// One table of the file being read: its keys checked against the known ones, each
+// known key read into the tract, every fault an error.
+class Reader {
+ public:
+  explicit Reader(std::vector<TractError>& errors) : errors_(errors) {}
+
+  void error(TextPosition at, std::string message) { errors_.push_back({at, std::move(message)}); }
+
+  // Every key of `table` (at `path`) not in `known` is an error, saying where the key
+  // belongs when another table knows it, else the nearest known one.
+  void unknown_keys(const Node& table, std::span<const Key> known, std::string_view context,
+                    std::string_view path) {
+    for (const Entry& entry : table.entries) {
+      if (std::any_of(known.begin(), known.end(),
+                      [&](const Key& key) { return key.name == entry.key; }))
+        continue;
+      std::string message = "unknown key `" + shown(entry.key) + "` " + std::string(context);
+      if (const std::string place = belongs(entry.key, path); !place.empty())
+        message += ": it " + place;
+      else if (const auto suggestion = nearest(entry.key, known))
+        message += "; did you mean `" + std::string(*suggestion) + "`?";
+      error(entry.key_at, std::move(message));
+    }
+  }
+
+  // The table under `key`, if it is one; anything else there is an error.
+  const Node* table(const Node& parent, std::string_view key, std::string_view what) {
+    const Node* node = parent.get(key);
+    if (node == nullptr) return nullptr;
+    if (node->is(NodeType::Table)) return node;
+    error(node->at,
+          std::string(what) + " must be a table, not " + std::string(type_name(node->type)));
+    return nullptr;
+  }
+
+  // A number under `key` within `bound`, stored as the nearest single into `out`;
+  // `out` keeps its value when the key is absent or wrong. Says whether it was given.
+  bool number(const Node& table, std::string_view key, std::string_view context, Bound bound,
+              float& out) {
+    const Node* node = table.get(key);
+    if (node == nullptr) return false;
+    // Made only for an error: most numbers have none.
+    number_at(
+        *node,
+        [&] {
+          std::string text = "`";
+          text.append(key).append("` ").append(context);
+          return text;
+        },
+        bound, out);
+    return true;
+  }
+
+  // The number at `node`, checked as number() checks one, named in a message by what
+  // `named` makes; whether it was good and stored.
+  template <class Named>
+  bool number_at(const Node& node, Named named, Bound bound, float& out) {
+    double value = 0;
+    float single = 0;
+    if (node.is(NodeType::Integer)) {
+      value = static_cast<double>(node.integer);
+      single = static_cast<float>(node.integer);
+    } else if (node.is(NodeType::Float)) {
+      value = node.number;
+      if (!std::isfinite(value)) {
+        error(node.at, named() + " must be a finite number, not " + shown(node.written));
+        return false;
+      }
+      single = nearest_single(node.written, value);
+    } else {
+      error(node.at, named() + " must be a number, not " + not_a_number(node));
+      return false;
+    }
+    if (value < 0) {
+      error(node.at, named() + " must not be negative: " + shown(node.written));
+    } else if (!bound.zero_allowed && single == 0) {
+      // Also what is too small for a single: 1e-50 would be stored as 0.
+      error(node.at, named() + " must be greater than 0");
+    } else if (value > bound.upper) {
+      error(node.at, named() + " must be at most " +
+                         shortest_decimal(static_cast<float>(bound.upper)) + ": " +
+                         shown(node.written));
+    } else {
+      out = single + 0.0f;  // no negative zero
+      if (bound.percent) fraction_like(node, named(), value);
+      return true;
+    }
+    return false;
+  }
+
+  bool required_number(const Node& table, std::string_view key, std::string_view context,
+                       std::string_view owner, Bound bound, float& out) {
+    if (number(table, key, context, bound, out)) return true;
+    error(table.at, std::string(owner) + " lacks the required key `" + std::string(key) + "`");
+    return false;
+  }
+
+  // A term under `key`, read as the double the file writes, its bounds left to the
+  // terms' one check; `at_key` names it there ("lease.flexible.min"), and its place is
+  // kept for what that check says of it.
+  void term(const Node& table, std::string_view key, std::string_view context,
+            const std::string& at_key, std::optional<double>& out) {
+    const Node* node = table.get(key);
+    if (node == nullptr) return;
+    if (node->is(NodeType::Integer)) {
+      out = static_cast<double>(node->integer);
+    } else if (node->is(NodeType::Float)) {
+      out = node->number;
+    } else {
+      error(node->at, "`" + std::string(key) + "` " + std::string(context) +
+                          " must be a number, not " + not_a_number(*node));
+      return;
+    }
+    locate(at_key, node->at);
+    if (std::find(percent_terms.begin(), percent_terms.end(), at_key) != percent_terms.end())
+      fraction_like(*node, "`" + std::string(key) + "` " + std::string(context), *out);
+  }
+
+  // A percent from 0 to 1 exclusive, written as if it were a fraction ("return_rate =
+  // 0.02" for 2 percent), is read as written and noticed.
+  void fraction_like(const Node& node, const std::string& named, double value) {
+    if (!(value > 0 && value < 1)) return;
+    const std::string written(node.written);
+    const std::string meant = exact_text(std::round(value * 100 * 1e9) / 1e9);
+    notices_.push_back({node.at, TractNoticeKind::Percent,
+                        named + " is " + written +
+                            ", which reads like a fraction: it is taken as " + written +
+                            " percent; for " + meant + " percent write " + meant});
+  }
+
+  // What a value that should be a number is: its type, and where it is a number
+  // written as text ("11500", "$11,500"), how to write it.
+  static std::string not_a_number(const Node& node) {
+    std::string text(type_name(node.type));
+    if (!node.is(NodeType::String)) return text;
+    const std::string_view value = node.text;
+    if (const std::optional<PlainNumber> plain = plain_number(value))
+      return text + ": write " + plain->number + ", " + plain->change("the quotes");
+    double number = 0;
+    std::string ignored;
+    if (!value.empty() && parse_decimal(value, number, ignored))
+      return text + ": write " + shown(value) + ", without the quotes";
+    return text;
+  }
+
+  void notice(TextPosition at, TractNoticeKind kind, std::string message) {
+    notices_.push_back({at, kind, std::move(message)});
+  }
+  std::vector<TractNotice> take_notices() { return std::move(notices_); }
+
+  // Where a term or a table of terms stands: for the check's key, or failing that its
+  // table's, or failing that the file's start.
+  void locate(const std::string& key, TextPosition at) { term_places_.emplace_back(key, at); }
+  TextPosition place_of(std::string key) const {
+    for (;;) {
+      for (const auto& [known, at] : term_places_)
+        if (known == key) return at;
+      const std::size_t dot = key.rfind('.');
+      if (dot == std::string::npos) return {};
+      key.erase(dot);
+    }
+  }
+  // "[lease.flexible] min 300 is above max 200": the table, then what the check says;
+  // "crop 2: ..." for a crop's own terms.
+  void term_error(const TermProblem& problem) {
+    const std::string_view key = problem.key;
+    // Appended, not joined with +, which g++ 12 at -O3 warns of falsely (-Wrestrict).
+    std::string message;
+    if (key.starts_with("crops.")) {
+      const std::size_t number_end = key.find('.', 6);
+      message.append("crop ").append(key.substr(6, number_end - 6));
+      // A key of a crop's own table names it: "crop 1, [crops.insurance]: ...".
+      if (number_end != std::string_view::npos) {
+        const std::string_view rest = key.substr(number_end + 1);
+        if (const std::size_t dot = rest.rfind('.'); dot != std::string_view::npos)
+          message.append(", [crops.").append(rest.substr(0, dot)).append("]");
+      }
+      message.append(": ");
+    } else {
+      // The key less its last part; a whole table's own key; a cost share's (its input's
+      // name may hold a dot) its lease's.
+      std::string_view table = key.substr(0, key.rfind('.'));
+      if (key == "lease.flexible" || key == "lease.crop_share") table = key;
+      if (key.starts_with("lease.crop_share.cost_shares.")) table = "lease.crop_share";
+      message.append("[").append(table).append("] ");
+    }
+    message.append(problem.message);
+    errors_.push_back({place_of(problem.key), std::move(message)});
+  }
+
+  // A name under `key`: a string of 1 to 80 bytes of UTF-8 without control characters.
+  std::optional<std::string> name(const Node& table, std::string_view key, std::string_view context,
+                                  std::size_t longest = name_bytes) {
+    const Node* node = table.get(key);
+    if (node == nullptr) return std::nullopt;
+    std::string named = "`";
+    named += key;
+    named += "` ";
+    named += context;
+    if (!node->is(NodeType::String)) {
+      error(node->at, named + " must be a string, not " + std::string(type_name(node->type)));
+      return std::nullopt;
+    }
+    if (const auto fault = name_fault(node->text, longest)) {
+      error(node->at, named + " " + *fault);
+      return std::nullopt;
+    }
+    return node->text;
+  }
+
+ private:
+  std::vector<TractError>& errors_;
+  std::vector<TractNotice> notices_;
+  std::vector<std::pair<std::string, TextPosition>> term_places_;
+};
+
 CropKind kind_of_key(std::string_view key) {
   for (const auto& [spelling, kind] : crop_kinds)
     if (spelling == key) return kind;
@@ -316,7 +401,7 @@ void read_tract_table(Reader& reader, const Node& file, Tract& tract) {
     return;
   }
   constexpr std::string_view context = "in [tract]";
-  reader.unknown_keys(*table, tract_keys, context);
+  reader.unknown_keys(*table, tract_keys, context, "tract");
   if (auto name = reader.name(*table, "name", context)) {
     tract.name = std::move(*name);
   } else if (table->get("name") == nullptr) {
@@ -458,7 +543,7 @@ CropTerms read_crop_terms(Reader& reader, const Node& table, std::size_t number,
 void read_crop(Reader& reader, const Node& table, std::size_t number, Tract& tract) {
   const std::string context = "in crop " + std::to_string(number);
   const std::string owner = "crop " + std::to_string(number);
-  reader.unknown_keys(table, crop_keys, context);
+  reader.unknown_keys(table, crop_keys, context, "crops");
   const std::optional<std::string> name = reader.name(table, "name", context);
   if (!name && table.get("name") == nullptr)
     reader.error(table.at, owner + " lacks the required key `name`");
@@ -502,7 +587,7 @@ void read_crop(Reader& reader, const Node& table, std::size_t number, Tract& tra
       }
     }
   }
-  std::string unit = "bu";
+  std::string unit(usual_unit(crop.kind));
   if (auto given = reader.name(table, "unit", context)) unit = std::move(*given);
   tract.units.push_back(std::move(unit));
   reader.number(table, "program_yield", context, per_unit, crop.ascs_yield);
@@ -534,14 +619,14 @@ void read_crops(Reader& reader, const Node& file, Tract& tract) {
 
 void read_machinery(Reader& reader, const Node& file, Tract& tract) {
   if (const Node* table = reader.table(file, "machinery", "`machinery`")) {
-    reader.unknown_keys(*table, machinery_keys, "in [machinery]");
+    reader.unknown_keys(*table, machinery_keys, "in [machinery]", "machinery");
     reader.number(*table, "added_cost", "in [machinery]", machinery, tract.plan.machinery_cost);
   }
 }
 
 void read_hired_labor(Reader& reader, const Node& file, Tract& tract) {
   if (const Node* table = reader.table(file, "hired_labor", "`hired_labor`")) {
-    reader.unknown_keys(*table, hired_labor_keys, "in [hired_labor]");
+    reader.unknown_keys(*table, hired_labor_keys, "in [hired_labor]", "hired_labor");
     reader.number(*table, "hours", "in [hired_labor]", hours, tract.plan.hired_labor_hours);
     reader.number(*table, "wage", "in [hired_labor]", hourly, tract.plan.hired_labor_wage);
   }
@@ -552,7 +637,7 @@ void read_assumptions(Reader& reader, const Node& file, Tract& tract) {
   if (table == nullptr) return;
   constexpr std::string_view context = "in [assumptions]";
   dialogue::FarmPlan& plan = tract.plan;
-  reader.unknown_keys(*table, assumption_keys, context);
+  reader.unknown_keys(*table, assumption_keys, context, "assumptions");
   reader.number(*table, "operator_labor_rate", context, hourly, plan.operator_labor_rate);
   reader.number(*table, "fallow_cost_per_acre", context, hourly, plan.fallow_cost_per_acre);
   reader.number(*table, "machinery_fixed_cost_pct", context, percent,
@@ -560,7 +645,7 @@ void read_assumptions(Reader& reader, const Node& file, Tract& tract) {
   if (const Node* hours_table =
           reader.table(*table, "labor_hours_per_acre", "`labor_hours_per_acre` in [assumptions]")) {
     constexpr std::string_view inner = "in [assumptions.labor_hours_per_acre]";
-    reader.unknown_keys(*hours_table, labor_hour_keys, inner);
+    reader.unknown_keys(*hours_table, labor_hour_keys, inner, "assumptions.labor_hours_per_acre");
     for (std::string_view key : labor_hour_keys)
       reader.number(*hours_table, key, inner, per_acre_rate,
                     plan.labor_hours_per_acre[kind_of_key(key)]);
@@ -568,7 +653,7 @@ void read_assumptions(Reader& reader, const Node& file, Tract& tract) {
   if (const Node* rates =
           reader.table(*table, "deficiency_rate", "`deficiency_rate` in [assumptions]")) {
     constexpr std::string_view inner = "in [assumptions.deficiency_rate]";
-    reader.unknown_keys(*rates, deficiency_keys, inner);
+    reader.unknown_keys(*rates, deficiency_keys, inner, "assumptions.deficiency_rate");
     for (std::string_view key : deficiency_keys)
       reader.number(*rates, key, inner, per_acre_rate, plan.deficiency_rate[kind_of_key(key)]);
   }
@@ -576,7 +661,7 @@ void read_assumptions(Reader& reader, const Node& file, Tract& tract) {
 
 void read_flexible(Reader& reader, const Node& table, LeaseTerms& terms) {
   constexpr std::string_view context = "in [lease.flexible]";
-  reader.unknown_keys(table, flexible_keys, context);
+  reader.unknown_keys(table, flexible_keys, context, "lease.flexible");
   reader.locate("lease.flexible", table.at);
   FlexibleLease lease;
   reader.term(table, "base", context, "lease.flexible.base", lease.base);
@@ -625,7 +710,7 @@ void read_cost_shares(Reader& reader, const Node& table, CropShareLease& lease) 
 
 void read_crop_share(Reader& reader, const Node& table, LeaseTerms& terms) {
   constexpr std::string_view context = "in [lease.crop_share]";
-  reader.unknown_keys(table, crop_share_keys, context);
+  reader.unknown_keys(table, crop_share_keys, context, "lease.crop_share");
   reader.locate("lease.crop_share", table.at);
   std::optional<double> owner_share;
   std::optional<double> risk_discount;
@@ -648,7 +733,7 @@ void read_crop_share(Reader& reader, const Node& table, LeaseTerms& terms) {
 // meaning left to the terms' one check.
 void read_agreement(Reader& reader, const Node& table, LeaseAgreement& agreement) {
   constexpr std::string_view context = "in [lease]";
-  constexpr std::size_t longest = 200;
+  constexpr std::size_t longest = agreement_text_bytes;
   const auto text = [&](std::string_view key, std::optional<std::string>& out) {
     const Node* node = table.get(key);
     if (node == nullptr) return;
@@ -696,7 +781,7 @@ void read_agreement(Reader& reader, const Node& table, LeaseAgreement& agreement
 void read_lease(Reader& reader, const Node& file, Tract& tract) {
   const Node* table = reader.table(file, "lease", "`lease`");
   if (table == nullptr) return;
-  reader.unknown_keys(*table, lease_keys, "in [lease]");
+  reader.unknown_keys(*table, lease_keys, "in [lease]", "lease");
   reader.locate("lease", table->at);
   reader.term(*table, "asking_rent", "in [lease]", "lease.asking_rent", tract.terms.asking_rent);
   read_agreement(reader, *table, tract.terms.agreement);
@@ -710,7 +795,7 @@ void read_landowner(Reader& reader, const Node& file, Tract& tract) {
   const Node* table = reader.table(file, "landowner", "`landowner`");
   if (table == nullptr) return;
   constexpr std::string_view context = "in [landowner]";
-  reader.unknown_keys(*table, landowner_keys, context);
+  reader.unknown_keys(*table, landowner_keys, context, "landowner");
   reader.locate("landowner", table->at);
   LeaseTerms& terms = tract.terms;
   reader.term(*table, "land_value", context, "landowner.land_value", terms.land_value);
@@ -726,7 +811,7 @@ void read_risk(Reader& reader, const Node& file, Tract& tract) {
   const Node* table = reader.table(file, "risk", "`risk`");
   if (table == nullptr) return;
   constexpr std::string_view context = "in [risk]";
-  reader.unknown_keys(*table, risk_keys, context);
+  reader.unknown_keys(*table, risk_keys, context, "risk");
   reader.locate("risk", table->at);
   std::optional<double> price_sd;
   std::optional<double> yield_sd;
@@ -805,11 +890,79 @@ void check_terms(Reader& reader, const Node&, Tract& tract) {
     reader.term_error(problem);
 }
 
-// The top-level tables, in the order they are read; the terms' check after them all.
+// What the file says that it may not mean, once the crops and the assumptions are
+// read: a crop whose name names a kind taken as other crops for want of `kind`, and
+// labor hours other than the default of a kind that no crop has.
+void note_doubtful(Reader& reader, const Node& file, Tract& tract) {
+  const dialogue::FarmPlan& plan = tract.plan;
+  const auto count = static_cast<std::size_t>(plan.crop_count);
+  // The crops' tables in the plan's order, and the kinds their names name.
+  std::vector<const Node*> tables;
+  if (const Node* node = file.get("crops"); node != nullptr && node->is(NodeType::Array))
+    for (const Node& element : node->items)
+      if (element.is(NodeType::Table) && tables.size() < count) tables.push_back(&element);
+  if (tables.size() != count) return;  // said as errors
+  std::vector<std::optional<CropKind>> named(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const dialogue::Crop& crop = plan.crops[i];
+    const Node& table = *tables[i];
+    if (table.get("kind") != nullptr || crop.kind != CropKind::Other) continue;
+    named[i] = named_kind(trimmed_crop_name(crop));
+    if (!named[i]) continue;
+    const std::string kind(crop_kind_key(*named[i]));
+    reader.notice(table.get("name")->at, TractNoticeKind::CropKind,
+                  "`name` in crop " + std::to_string(i + 1) + " is \"" +
+                      shown(trimmed_crop_name(crop)) +
+                      "\": without `kind` it is taken as other crops, not " + kind +
+                      " (a name's first two letters give its kind); write kind = \"" + kind +
+                      "\", or kind = \"other\" to keep it");
+  }
+
+  const Node* assumptions = file.get("assumptions");
+  const Node* hours = assumptions != nullptr && assumptions->is(NodeType::Table)
+                          ? assumptions->get("labor_hours_per_acre")
+                          : nullptr;
+  if (hours == nullptr || !hours->is(NodeType::Table)) return;
+  const auto crops = std::span(plan.crops).first(count);
+  const auto has_kind = [&](CropKind kind) {
+    return std::any_of(crops.begin(), crops.end(), [&](const dialogue::Crop& crop) {
+      // A kind whose hours are 0 takes those of other crops.
+      return crop.kind == kind ||
+             (kind == CropKind::Other && plan.labor_hours_per_acre[crop.kind] == 0);
+    });
+  };
+  dialogue::FarmPlan defaults;
+  defaults.set_defaults();
+  for (const Entry& entry : hours->entries) {
+    if (std::none_of(labor_hour_keys.begin(), labor_hour_keys.end(),
+                     [&](const Key& known) { return known.name == entry.key; }))
+      continue;  // said as an error
+    const CropKind kind = kind_of_key(entry.key);
+    // A file that writes every default, as --to-tract does, means nothing by them.
+    if (plan.labor_hours_per_acre[kind] == defaults.labor_hours_per_acre[kind]) continue;
+    std::string message = "`" + entry.key + "` in [assumptions.labor_hours_per_acre] is not used: ";
+    if (kind == CropKind::Fallow) {
+      if (plan.fallow_acres > 0) continue;
+      message += "the tract has no fallow acres";
+    } else {
+      if (has_kind(kind)) continue;
+      message += "no crop is of kind " + std::string(crop_kind_key(kind));
+      for (std::size_t i = 0; i < count; ++i)
+        if (named[i] == kind)
+          message += "; " + shown(trimmed_crop_name(plan.crops[i])) +
+                     " is taken as other crops: write kind = \"" + entry.key + "\" in crop " +
+                     std::to_string(i + 1);
+    }
+    reader.notice(entry.key_at, TractNoticeKind::UnusedHours, std::move(message));
+  }
+}
+
+// The top-level tables, in the order they are read; the terms' check and what the
+// file may not mean after them all.
 using TableReader = void (*)(Reader&, const Node&, Tract&);
-constexpr std::array<TableReader, 9> table_readers{
+constexpr std::array<TableReader, 10> table_readers{
     read_tract_table, read_crops,     read_machinery, read_hired_labor, read_assumptions,
-    read_lease,       read_landowner, read_risk,      check_terms};
+    read_lease,       read_landowner, read_risk,      check_terms,      note_doubtful};
 
 }  // namespace
 
@@ -828,7 +981,11 @@ TractReading read_tract(std::string_view file_name, std::string_view bytes) {
   if (!parsed) {
     ParsedTract toml = parse_tract(file_name, bytes, scan);
     if (toml.error) {
-      reading.errors.push_back(std::move(*toml.error));
+      // What people often write wrong, said plainly at the same place.
+      TractError& error = *toml.error;
+      if (std::optional<std::string> plain = plain_syntax_error(bytes, error.at, error.message))
+        error.message = std::move(*plain);
+      reading.errors.push_back(std::move(error));
       return reading;
     }
     parsed = std::move(toml.document);
@@ -838,9 +995,22 @@ TractReading read_tract(std::string_view file_name, std::string_view bytes) {
   tract.plan.begin_crop_list();
   Reader reader(reading.errors);
   const Node& file = *parsed;
-  reader.unknown_keys(file, top_keys, "at the top level");
+  reader.unknown_keys(file, top_keys, "at the top level", "");
   for (const TableReader read : table_readers)
     read(reader, file, tract);
+  // More acres in crops and fallow than in the tract; said only of a file otherwise
+  // read, whose acres are all known.
+  if (reading.errors.empty())
+    if (std::optional<std::string> fault = acres_fault(tract.plan))
+      reading.errors.push_back({tract.acres_at, *fault + ": raise `acres` in [tract] to at least " +
+                                                    shortest_decimal(tract.plan.fallow_acres +
+                                                                     tract.plan.planted_acres) +
+                                                    ", or lower the crops' or the fallow acres"});
+  tract.notices = reader.take_notices();
+  std::stable_sort(tract.notices.begin(), tract.notices.end(),
+                   [](const TractNotice& a, const TractNotice& b) {
+                     return std::pair(a.at.line, a.at.column) < std::pair(b.at.line, b.at.column);
+                   });
 
   std::stable_sort(reading.errors.begin(), reading.errors.end(),
                    [](const TractError& a, const TractError& b) {
@@ -861,16 +1031,13 @@ std::string error_line(std::string_view file_name, const TractError& error) {
          std::to_string(error.at.column) + ": error: " + error.message;
 }
 
-std::optional<TractError> acres_finding(const Tract& tract) {
-  const dialogue::FarmPlan& plan = tract.plan;
+std::optional<std::string> acres_fault(const dialogue::FarmPlan& plan) {
   // The dialogue's own sum and test (float + float).
   const float sum = plan.fallow_acres + plan.planted_acres;
   if (!(plan.total_acres < sum)) return std::nullopt;
-  return TractError{tract.acres_at, "the crops' acres (" + shortest_decimal(plan.planted_acres) +
-                                        ") and the fallow acres (" +
-                                        shortest_decimal(plan.fallow_acres) + ") add up to " +
-                                        shortest_decimal(sum) + ", more than the tract's " +
-                                        shortest_decimal(plan.total_acres)};
+  return "the crops' acres (" + shortest_decimal(plan.planted_acres) + ") and the fallow acres (" +
+         shortest_decimal(plan.fallow_acres) + ") add up to " + shortest_decimal(sum) +
+         ", more than the tract's " + shortest_decimal(plan.total_acres);
 }
 
 std::optional<std::string> name_fault(std::string_view text, std::size_t longest) {

@@ -26,6 +26,25 @@ struct TextPosition {
   friend bool operator==(const TextPosition&, const TextPosition&) = default;
 };
 
+// What a file says that it may not mean: it is read all the same, and --check and the
+// count of findings tell of it.
+enum class TractNoticeKind : std::uint8_t {
+  // A crop without `kind` taken as other crops while a word of its name names a kind.
+  CropKind,
+  // Labor hours given for a kind that no crop has (or for fallow without fallow acres).
+  UnusedHours,
+  // A percent key given a value below 1 that reads like a fraction (0.02 for 2).
+  Percent,
+};
+
+struct TractNotice {
+  TextPosition at;
+  TractNoticeKind kind = TractNoticeKind::CropKind;
+  std::string message;  // one line of printable text, no line end
+
+  friend bool operator==(const TractNotice&, const TractNotice&) = default;
+};
+
 struct Tract {
   std::string name;
   std::optional<std::string> operator_name;
@@ -42,6 +61,8 @@ struct Tract {
   // [lease.crop_share], [landowner], [risk]) and each crop's own terms, as given;
   // term_problems finds nothing in them.
   LeaseTerms terms;
+  // In order of position.
+  std::vector<TractNotice> notices;
 };
 
 struct TractError {
@@ -68,13 +89,16 @@ TractReading read_tract(std::string_view file_name, std::string_view bytes);
 std::string error_line(std::string_view file_name, const TractError& error);
 
 // When the crops' acres and the fallow acres, summed as the dialogue sums them, are
-// more than the tract's acres: what to say, at the tract's acres.
-std::optional<TractError> acres_finding(const Tract& tract);
+// more than the tract's acres, what is wrong: a tract file with it is not read (it is
+// an error at the tract's acres), and a plan with it cannot be written as one.
+std::optional<std::string> acres_fault(const dialogue::FarmPlan& plan);
 
 // What is wrong with the text of a name (its length, at most `longest` bytes; its UTF-8;
 // a control character: C0, DEL or C1), said after the key's name ("must not be empty");
 // none for a good one.
 inline constexpr std::size_t name_bytes = 80;
+// The lease's texts beside its figures (sources, dates) may be longer than a name.
+inline constexpr std::size_t agreement_text_bytes = 200;
 std::optional<std::string> name_fault(std::string_view text, std::size_t longest = name_bytes);
 
 // The tract's names on its analysis, in place of the file's: the command and the page

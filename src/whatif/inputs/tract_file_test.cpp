@@ -46,11 +46,11 @@ TEST(ReadTract, EachFaultHasItsErrorLines) {
     return file;
   }();
   const Case cases[] = {
-      // The parser's own message, at its position: the line ends inside the string.
+      // The parser's own message, at its position, where it has nothing plainer.
       {"syntax",
-       "[tract]\nname = \"North\nacres = 160\n",
-       {"t.toml:2:14: error: Error while parsing string: unescaped control characters other "
-        "than TAB (U+0009) are explicitly prohibited"}},
+       "[tract]\nname = \"North\" 80\nacres = 160\n",
+       {"t.toml:2:16: error: Error while parsing key-value pair: expected a comment or "
+        "whitespace, saw '8'"}},
       // Which the parser asserts never to see.
       {"a table header without its key",
        std::string(head) + "[\n",
@@ -115,7 +115,18 @@ TEST(ReadTract, EachFaultHasItsErrorLines) {
        {"t.toml:5:1: error: unknown key `whaet` in [assumptions.labor_hours_per_acre]; did you "
         "mean `wheat`?"}},
       {"a number of the wrong type",
+       "[tract]\nname = \"North 80\"\nacres = true\n",
+       {"t.toml:3:9: error: `acres` in [tract] must be a number, not a boolean"}},
+      {"a number in quotes",
        "[tract]\nname = \"North 80\"\nacres = \"160\"\n",
+       {"t.toml:3:9: error: `acres` in [tract] must be a number, not a string: write 160, "
+        "without the quotes"}},
+      {"a number in quotes, written as people write money",
+       "[tract]\nname = \"North 80\"\nacres = \"1,160.5\"\n",
+       {"t.toml:3:9: error: `acres` in [tract] must be a number, not a string: write 1160.5, "
+        "without the comma and the quotes"}},
+      {"a word in quotes",
+       "[tract]\nname = \"North 80\"\nacres = \"many\"\n",
        {"t.toml:3:9: error: `acres` in [tract] must be a number, not a string"}},
       {"a name of the wrong type",
        "[tract]\nname = 80\nacres = 160\n",
@@ -203,7 +214,8 @@ TEST(ReadTract, EachFaultHasItsErrorLines) {
        "[tract]\nacres = -1\nfallow = 2\n[hired_labor]\nwage = 25000\n",
        {"t.toml:1:1: error: [tract] lacks the required key `name`",
         "t.toml:2:9: error: `acres` in [tract] must not be negative: -1",
-        "t.toml:3:1: error: unknown key `fallow` in [tract]",
+        "t.toml:3:1: error: unknown key `fallow` in [tract]: it belongs in "
+        "[assumptions.labor_hours_per_acre]",
         "t.toml:5:8: error: `wage` in [hired_labor] must be at most 10000: 25000"}},
   };
   for (const Case& c : cases) {
@@ -407,11 +419,11 @@ TEST(ReadTract, NumbersAreTheNearestSingleOfTheirDigits) {
   const TractReading reading =
       read_tract("t.toml",
                  "[tract]\nname = \"N\"\nacres = 1.00000005960464477539062500001\n"
-                 "interest_rate = 0.5\nfallow_acres = 1_0.2_5\n");
+                 "interest_rate = 0.5\n[hired_labor]\nhours = 1_0.2_5\n");
   ASSERT_TRUE(reading.tract) << reading.errors.front().message;
   EXPECT_EQ(reading.tract->plan.total_acres, 1.00000011920928955078125f);
   EXPECT_EQ(reading.tract->plan.interest_rate, 0.5f);  // no fraction rule
-  EXPECT_EQ(reading.tract->plan.fallow_acres, 10.25f);
+  EXPECT_EQ(reading.tract->plan.hired_labor_hours, 10.25f);
 
   // Every form of a TOML number; a negative zero is stored as 0.
   const TractReading forms =
@@ -465,7 +477,8 @@ TEST(ReadTract, EachFaultOfTheRiskTermsHasItsErrorLine) {
       {"price_sd = 1\nyield_sd = 1\ndraw = 5\n",
        {"t.toml:7:1: error: unknown key `draw` in [risk]; did you mean `draws`?"}},
       {"price_sd = \"20\"\nyield_sd = 1\n",
-       {"t.toml:5:12: error: `price_sd` in [risk] must be a number, not a string"}},
+       {"t.toml:5:12: error: `price_sd` in [risk] must be a number, not a string: write 20, "
+        "without the quotes"}},
       {"price_sd = 200.5\nyield_sd = -1\n",
        {"t.toml:5:12: error: [risk] price_sd is 200.5: it must be at most 200",
         "t.toml:6:12: error: [risk] yield_sd is -1: it must not be negative"}},
@@ -635,18 +648,199 @@ TEST(ReadTract, ACropsInsurance) {
                 "t.toml:10:13: error: `insurance` in crop 1 must be a table, not a string"});
 }
 
-TEST(AcresFinding, WhenTheCropsAndTheFallowExceedTheTract) {
+// What people write for a number, for a string and for a key's place, said plainly at
+// the parser's place: the first character it cannot take.
+TEST(ReadTract, CommonMistakesAreSaidPlainly) {
+  struct Case {
+    std::string line;  // line 4, in [landowner] (line 3) after [tract]'s two lines
+    std::string expected;
+  };
+  const std::string start = "[tract]\nname = \"N\"\n[landowner]\n";
+  const Case cases[] = {
+      // "land_value = " is 13 characters: the value begins at column 14.
+      {"land_value = 11,500",
+       "t.toml:4:16: error: `land_value = 11,500` is no number in TOML: write 11500, without "
+       "the comma"},
+      {"land_value = 1,234,567.50  # per acre",
+       "t.toml:4:15: error: `land_value = 1,234,567.50` is no number in TOML: write 1234567.50, "
+       "without the commas"},
+      {"land_value = $11500",
+       "t.toml:4:14: error: `land_value = $11500` is no number in TOML: write 11500, without "
+       "the $"},
+      {"land_value = $11,500",
+       "t.toml:4:14: error: `land_value = $11,500` is no number in TOML: write 11500, without "
+       "the $ and the comma"},
+      {"land_value = 11500 $",
+       "t.toml:4:20: error: `land_value = 11500 $` is no number in TOML: write 11500, without "
+       "the $"},
+      {"land_value = \xe2\x82\xac"
+       "11500",
+       "t.toml:4:14: error: `land_value = \xe2\x82\xac"
+       "11500` is no number in TOML: write "
+       "11500, without the \xe2\x82\xac"},
+      {"land_value = 11 500",
+       "t.toml:4:17: error: `land_value = 11 500` is no number in TOML: write 11500, without "
+       "the blank"},
+      {"return_rate = 2.5%",
+       "t.toml:4:18: error: `return_rate = 2.5%` is no number in TOML: write 2.5, without the %"},
+      {"return_rate = 2,5",
+       "t.toml:4:16: error: `return_rate = 2,5` is no number in TOML: write 2.5, with a point "
+       "for the decimals"},
+      // Not a number by any reading: the parser's message stands.
+      {"return_rate = 2,5,5",
+       "t.toml:4:16: error: Error while parsing key-value pair: expected a comment or "
+       "whitespace, saw ','"},
+      // A string not closed: where its line ends, and where the file does.
+      {"location = \"Story County",
+       "t.toml:4:25: error: the string is not closed: end it with \" before the line ends"},
+      {"location = 'Story County",
+       "t.toml:4:25: error: the string is not closed: end it with ' before the line ends"},
+      {"location = \"\"\"Story County",
+       "t.toml:4:28: error: a string is not closed before the end of the file: end it with the "
+       "quotes it begins with"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(error_lines(start + c.line + "\n"), std::vector<std::string>{c.expected}) << c.line;
+}
+
+TEST(ReadTract, AKeyInTheWrongTableNamesWhereItBelongs) {
+  struct Case {
+    std::string lines;  // from line 4
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"[lease]\nshare_of_gross = 33\n",
+       "t.toml:5:1: error: unknown key `share_of_gross` in [lease]: it belongs in [[crops]] or [landowner]"},
+      {"[landowner]\nasking_rent = 250\n",
+       "t.toml:5:1: error: unknown key `asking_rent` in [landowner]: it belongs in [lease]"},
+      {"[lease]\nowner_share = 50\n",
+       "t.toml:5:1: error: unknown key `owner_share` in [lease]: it belongs in "
+       "[lease.crop_share]"},
+      {"price_sd = 20\n",
+       "t.toml:4:1: error: unknown key `price_sd` in [tract]: it belongs in [[crops]] or [risk]"},
+      {"[assumptions]\ncorn = 1.4\n",
+       "t.toml:5:1: error: unknown key `corn` in [assumptions]: it belongs in "
+       "[assumptions.labor_hours_per_acre] or [assumptions.deficiency_rate]"},
+      {"[landowner]\nyield = 200\n",
+       "t.toml:5:1: error: unknown key `yield` in [landowner]: it belongs in [[crops]]"},
+      {"[landowner]\nname = \"Lindqvist\"\n",
+       "t.toml:5:1: error: unknown key `name` in [landowner]: it belongs in [tract] or [[crops]]"},
+      // A key that names a table, and one that is both.
+      {"[flexible]\nshare = 30\n",
+       "t.toml:4:2: error: unknown key `flexible` at the top level: it is the table "
+       "[lease.flexible]"},
+      {"[lease]\nlandowner = \"Lindqvist\"\n",
+       "t.toml:5:1: error: unknown key `landowner` in [lease]: it belongs in [tract], or is the "
+       "table [landowner]"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(error_lines(std::string(head) + c.lines), std::vector<std::string>{c.expected})
+        << c.lines;
+}
+
+// More acres in crops and fallow than in the tract is an error at the tract's acres:
+// 100 + 50 of crops and 10.5 fallow make 160.5, above 150 (160 holds them).
+TEST(ReadTract, MoreAcresInCropsAndFallowThanInTheTractIsAnError) {
   const std::string crops = crop_with("acres = 100") + crop_with("acres = 50");
-  const TractReading within =
-      read_tract("t.toml", "[tract]\nname = \"N\"\nacres = 160\nfallow_acres = 10\n" + crops);
-  const TractReading over =
-      read_tract("t.toml", "[tract]\nname = \"N\"\nacres = 150\nfallow_acres = 10.5\n" + crops);
-  ASSERT_TRUE(within.tract && over.tract);
-  EXPECT_EQ(acres_finding(*within.tract), std::nullopt);
-  EXPECT_EQ(acres_finding(*over.tract),
-            (TractError{{3, 9},
-                        "the crops' acres (150) and the fallow acres (10.5) add up to 160.5, "
-                        "more than the tract's 150"}));
+  EXPECT_EQ(error_lines("[tract]\nname = \"N\"\nacres = 160.5\nfallow_acres = 10.5\n" + crops),
+            std::vector<std::string>{});
+  EXPECT_EQ(error_lines("[tract]\nname = \"N\"\nacres = 150\nfallow_acres = 10.5\n" + crops),
+            std::vector<std::string>{
+                "t.toml:3:9: error: the crops' acres (150) and the fallow acres (10.5) add up to "
+                "160.5, more than the tract's 150: raise `acres` in [tract] to at least 160.5, "
+                "or lower the crops' or the fallow acres"});
+}
+
+// The notices of a file that reads: each at its value, in order of position.
+std::vector<std::string> notice_lines(std::string_view bytes) {
+  const TractReading reading = read_tract("t.toml", bytes);
+  EXPECT_TRUE(reading.tract) << (reading.errors.empty() ? "" : reading.errors[0].message);
+  std::vector<std::string> lines;
+  if (!reading.tract) return lines;
+  for (const TractNotice& notice : reading.tract->notices)
+    lines.push_back(std::to_string(notice.at.line) + ":" + std::to_string(notice.at.column) + ": " +
+                    std::to_string(static_cast<int>(notice.kind)) + ": " + notice.message);
+  return lines;
+}
+
+// A crop without `kind` takes the kind of its name's first two letters: IRR CORN is
+// other crops, and its corn hours go unused.
+TEST(ReadTract, ACropNamedForAKindItIsNotTakenAsIsNoticed) {
+  const std::string file = std::string(head) + crop_with("name = \"IRR CORN\"") +
+                           crop_with("name = \"HRS WHEAT\"") + "kind = \"wheat\"\n" +
+                           crop_with("name = \"CORNER FIELD\"") + crop_with("name = \"ALFALFA\"") +
+                           "[assumptions.labor_hours_per_acre]\ncorn = 1.4\nwheat = 1.0\n";
+  const std::string corn = std::to_string(static_cast<int>(TractNoticeKind::CropKind));
+  const std::string hours = std::to_string(static_cast<int>(TractNoticeKind::UnusedHours));
+  // HRS WHEAT has its kind; CORNER FIELD is corn by its letters; ALFALFA names none.
+  EXPECT_EQ(notice_lines(file),
+            (std::vector<std::string>{
+                "5:8: " + corn +
+                ": `name` in crop 1 is \"IRR CORN\": without `kind` it is taken as other crops, "
+                "not corn (a name's first two letters give its kind); write kind = \"corn\", "
+                "or kind = \"other\" to keep it"}));
+  // Once no crop is corn, the hours of corn are not used.
+  const std::string no_corn = std::string(head) + crop_with("name = \"IRR CORN\"") +
+                              "[assumptions.labor_hours_per_acre]\ncorn = 1.4\nfallow = 0.5\n"
+                              "other = 2\nsoybeans = 2.13\n";
+  const std::vector<std::string> lines = notice_lines(no_corn);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "11:1: " + hours +
+                          ": `corn` in [assumptions.labor_hours_per_acre] is not used: no crop is "
+                          "of kind corn; IRR CORN is taken as other crops: write kind = \"corn\" "
+                          "in crop 1");
+  // Fallow hours without fallow acres; other's hours are IRR CORN's; soybeans' are the
+  // default, as --to-tract writes every one.
+  EXPECT_EQ(lines[2], "12:1: " + hours +
+                          ": `fallow` in [assumptions.labor_hours_per_acre] is not used: the "
+                          "tract has no fallow acres");
+  // A kind whose hours are 0 takes other crops' hours.
+  EXPECT_EQ(notice_lines(std::string(head) + crop_with("name = \"CORN\"") +
+                         "[assumptions.labor_hours_per_acre]\ncorn = 0\nother = 3\n"),
+            std::vector<std::string>{});
+}
+
+TEST(ReadTract, APercentThatReadsLikeAFractionIsNoticed) {
+  const std::string percent = std::to_string(static_cast<int>(TractNoticeKind::Percent));
+  struct Case {
+    std::string lines;  // from line 4
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"interest_rate = 0.08\n",
+       {"4:17: " + percent +
+        ": `interest_rate` in [tract] is 0.08, which reads like a fraction: it is taken as 0.08 "
+        "percent; for 8 percent write 8"}},
+      {"[landowner]\nland_value = 5000\nreturn_rate = 0.035\nshare_of_gross = 0.33\n",
+       {"6:15: " + percent +
+            ": `return_rate` in [landowner] is 0.035, which reads like a fraction: it is taken as "
+            "0.035 percent; for 3.5 percent write 3.5",
+        "7:18: " + percent +
+            ": `share_of_gross` in [landowner] is 0.33, which reads like a fraction: it is taken "
+            "as 0.33 percent; for 33 percent write 33"}},
+      {"[lease.flexible]\nbase = 100\ntrigger = 500\nbonus = 0.35\n",
+       {"7:9: " + percent +
+        ": `bonus` in [lease.flexible] is 0.35, which reads like a fraction: it is taken as 0.35 "
+        "percent; for 35 percent write 35"}},
+      {"[lease.crop_share]\nowner_share = 0.5\n",
+       {"5:15: " + percent +
+        ": `owner_share` in [lease.crop_share] is 0.5, which reads like a fraction: it is taken "
+        "as 0.5 percent; for 50 percent write 50"}},
+      {"[assumptions]\nmachinery_fixed_cost_pct = 0.18\n",
+       {"5:28: " + percent +
+        ": `machinery_fixed_cost_pct` in [assumptions] is 0.18, which reads like a fraction: it "
+        "is taken as 0.18 percent; for 18 percent write 18"}},
+      {"[risk]\nprice_sd = 0.2\nyield_sd = 12\n",
+       {"5:12: " + percent +
+        ": `price_sd` in [risk] is 0.2, which reads like a fraction: it is taken as 0.2 "
+        "percent; for 20 percent write 20"}},
+      // 0 and 1 are no fractions, and neither are the terms in dollars or the correlation.
+      {"interest_rate = 1\n[landowner]\nland_value = 0.5\nreturn_rate = 0\n[lease]\n"
+       "asking_rent = 0.5\n[risk]\nprice_sd = 1\nyield_sd = 1\ncorrelation = 0.5\n",
+       {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(notice_lines(std::string(head) + c.lines), c.expected) << c.lines;
 }
 
 }  // namespace

@@ -64,8 +64,9 @@ class Writer {
     out_ += std::string(key) + " = " + shortest_decimal(value) + "\n";
   }
   // A name checked as the reader checks it.
-  void name(std::string_view key, std::string_view text, std::string_view context) {
-    if (const auto fault = name_fault(text)) {
+  void name(std::string_view key, std::string_view text, std::string_view context,
+            std::size_t longest = name_bytes) {
+    if (const auto fault = name_fault(text, longest)) {
       std::string reason = "`";
       reason += key;
       reason += "` ";
@@ -126,11 +127,14 @@ void write_agreement(const LeaseAgreement& a, Writer& w) {
   w.comment("The lease agreed on, its first year and years, when the rent is paid, and how a");
   w.comment("flexible rent is settled.");
   const auto text = [&](std::string_view key, const std::optional<std::string>& value) {
-    if (value) w.name(key, *value, "in [lease]");
+    if (value) w.name(key, *value, "in [lease]", agreement_text_bytes);
   };
   text("agreed", a.agreed);
   if (a.start_year) w.whole_signed("start_year", *a.start_year);
   if (a.years) w.whole_signed("years", *a.years);
+  for (const std::string& date : a.payment_dates)
+    if (const auto fault = name_fault(date, agreement_text_bytes))
+      w.refuse("a date in `payment_dates` in [lease] " + *fault + ": a tract file cannot hold it");
   if (!a.payment_dates.empty()) w.texts("payment_dates", a.payment_dates);
   text("settlement_date", a.settlement_date);
   text("price_source", a.price_source);
@@ -257,6 +261,13 @@ Conversion tract_text(const Tract& tract) {
   if (tract.operator_name) w.name("operator", *tract.operator_name, "in [tract]");
   if (tract.landowner) w.name("landowner", *tract.landowner, "in [tract]");
   if (tract.location) w.name("location", *tract.location, "in [tract]");
+  // What the reader refuses, the writer does not write.
+  if (plan.total_acres == 0)
+    w.refuse("the plan has no cropland acres (0 total acres): a tract file needs acres above 0");
+  if (const std::optional<std::string> fault = acres_fault(plan))
+    w.refuse(*fault +
+             ", which a tract file cannot hold: answer question 1 with more acres, or "
+             "question 2 or 3 with fewer");
   w.number("acres", plan.total_acres);
   w.number("fallow_acres", plan.fallow_acres);
   w.number("interest_rate", plan.interest_rate);
@@ -273,7 +284,9 @@ Conversion tract_text(const Tract& tract) {
     const std::string context = "in crop " + std::to_string(i + 1);
     w.name("name", crop_text(crop.name), context);
     w.text("kind", crop_kind_key(crop.kind));
-    w.name("unit", i < tract.units.size() ? std::string_view(tract.units[i]) : "bu", context);
+    w.name("unit",
+           i < tract.units.size() ? std::string_view(tract.units[i]) : usual_unit(crop.kind),
+           context);
     w.number("acres", crop.acres);
     w.number("yield", crop.yield_per_acre);
     w.number("price", crop.sale_price);

@@ -11,9 +11,11 @@
 
 namespace acrewise::whatif::inputs {
 
-// The text of `tract`; a crop without a unit gets "bu". Refused where a name (the
-// tract's, a crop's) or a unit cannot stand in a tract file, or a term is one that the
-// reader would refuse (an asking rent below 0, say, which an option may give).
+// The text of `tract`; a crop without a unit gets its kind's usual one. Refused where a
+// name (the tract's, a crop's) or a unit cannot stand in a tract file, where a term is
+// one that the reader would refuse (an asking rent below 0, say, which an option may
+// give), and where the plan is one that a tract file cannot hold: no acres, or more
+// acres in crops and fallow than in the tract.
 Conversion tract_text(const Tract& tract);
 
 }  // namespace acrewise::whatif::inputs

@@ -5,6 +5,7 @@
 // place, range, tick and label of the picture, worked out before anything is drawn.
 // The paint step draws a ChartLayout as it is; tests read it.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,6 +95,10 @@ struct Bar {
   Colour colour = black;
   Text name;   // empty text where there are too many bars to name them
   Text label;  // the figure
+  // The tract's own asking rent, where it has one, and its mark across the bar (also
+  // among the layout's rules, which every painter draws).
+  std::optional<double> asking_rent;
+  std::optional<Rule> rent_mark;
 };
 
 struct ChartLayout {

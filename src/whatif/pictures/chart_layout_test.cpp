@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -376,12 +377,60 @@ TEST(CompareChart, OneBarPerFileInTheOrderGivenCushionedWhereAsked) {
   EXPECT_EQ(layout.bars[0].label.text, "$70.34");
   EXPECT_LT(layout.bars[2].value, 0);
   EXPECT_LT(layout.bars[2].label.box.right(), layout.bars[2].box.x);
-  const auto rent = std::find_if(layout.rules.begin(), layout.rules.end(),
-                                 [](const Rule& rule) { return rule.dashed; });
-  ASSERT_NE(rent, layout.rules.end());
-  EXPECT_EQ(rent->from.x, rent->to.x);
-  EXPECT_NEAR(value_at(layout.x_axis, rent->from.x), 80, 1e-9);
+  // The rent asked of every tract, on each bar, and the legend says it is every one's.
+  for (const Bar& bar : layout.bars)
+    EXPECT_EQ(bar.asking_rent, 80.0) << bar.file;
+  ASSERT_EQ(layout.legend.size(), 1u);
+  EXPECT_EQ(layout.legend[0].label.text, "Asking rent $80.00, every tract's");
   expect_readable(layout, "three tracts", false);
+}
+
+// Each bar against its own tract's asking rent: a mark across the bar at that rent,
+// found among the rules that every painter draws; a tract that asks none has none. The
+// order of the tracts changes no bar's mark.
+TEST(CompareChart, EachBarAgainstItsOwnAskingRent) {
+  const std::vector<TractAnalysis> given{
+      analysed("dear.txt", worked_plan(), {0}, {0}, 120.0),
+      analysed("cheap.txt", worked_plan(), {0}, {0}, 40.0),
+      analysed("unasked.txt", worked_plan(), {0}, {0}),
+  };
+  for (const bool reversed : {false, true}) {
+    std::vector<TractAnalysis> tracts = given;
+    if (reversed) std::reverse(tracts.begin(), tracts.end());
+    const ChartLayout layout = compare_chart(tracts);
+    ASSERT_EQ(layout.bars.size(), 3u);
+    for (const Bar& bar : layout.bars) {
+      SCOPED_TRACE(bar.file);
+      const std::optional<double> asked = bar.file == "dear.txt"    ? std::optional(120.0)
+                                          : bar.file == "cheap.txt" ? std::optional(40.0)
+                                                                    : std::nullopt;
+      EXPECT_EQ(bar.asking_rent, asked);
+      ASSERT_EQ(bar.rent_mark.has_value(), asked.has_value());
+      if (!asked) continue;
+      const Rule& mark = *bar.rent_mark;
+      EXPECT_EQ(mark.from.x, mark.to.x);
+      EXPECT_NEAR(value_at(layout.x_axis, mark.from.x), *asked, 1e-9);
+      // Across the bar, standing out on either side of it.
+      EXPECT_LT(mark.from.y, bar.box.y);
+      EXPECT_GT(mark.to.y, bar.box.bottom());
+      EXPECT_TRUE(std::any_of(layout.rules.begin(), layout.rules.end(), [&](const Rule& rule) {
+        return rule.from.x == mark.from.x && rule.from.y == mark.from.y && rule.to.y == mark.to.y;
+      }));
+    }
+    ASSERT_EQ(layout.legend.size(), 1u);
+    EXPECT_EQ(layout.legend[0].label.text, "Each tract's own asking rent, where asked");
+    // The legend's sample is a mark as the bars have.
+    EXPECT_EQ(layout.legend[0].sample.from.x, layout.legend[0].sample.to.x);
+    expect_readable(layout, reversed ? "reversed" : "given", false);
+  }
+  // Rents that differ, every tract asked.
+  const std::vector<TractAnalysis> both{given[0], given[1]};
+  EXPECT_EQ(compare_chart(both).legend.at(0).label.text, "Each tract's own asking rent");
+  // No rent asked: no marks, no legend.
+  const ChartLayout none = compare_chart({given[2], given[2]});
+  EXPECT_TRUE(none.legend.empty());
+  for (const Bar& bar : none.bars)
+    EXPECT_FALSE(bar.rent_mark);
 }
 
 // The farm's bar after the tracts', in bold and a colour of its own: its bid per acre of
@@ -424,7 +473,7 @@ TEST(NamedTracts, TheTractsNameTitlesItsChartAndNamesItsBar) {
   EXPECT_EQ(layout.bars[1].file, "home.toml");
 }
 
-TEST(CompareChart, NoFigureLiesUnderTheAskingRentsLine) {
+TEST(CompareChart, NoFigureLiesUnderItsAskingRentsMark) {
   dialogue::FarmPlan losing = worked_plan();
   losing.crops[0].cash_cost_per_acre = 160;  // -9.39 an acre
   // The worked plan bids 86.24 an acre: a rent just past its end, or just short of it,
@@ -450,13 +499,12 @@ TEST(CompareChart, NoFigureLiesUnderTheAskingRentsLine) {
         analysed("small.txt", small, {0}, {0}, c.rent),
     };
     const ChartLayout layout = compare_chart(tracts);
-    const auto rent = std::find_if(layout.rules.begin(), layout.rules.end(),
-                                   [](const Rule& rule) { return rule.dashed; });
-    ASSERT_NE(rent, layout.rules.end());
     for (const Bar& bar : layout.bars) {
-      EXPECT_FALSE(bar.label.box.x < rent->from.x + rent->width &&
-                   rent->from.x - rent->width < bar.label.box.right())
-          << c.name << ": " << bar.label.text << " under the rent's line";
+      ASSERT_TRUE(bar.rent_mark) << c.name;
+      const Rule& rent = *bar.rent_mark;
+      EXPECT_FALSE(bar.label.box.x < rent.from.x + rent.width &&
+                   rent.from.x - rent.width < bar.label.box.right())
+          << c.name << ": " << bar.label.text << " under the rent's mark";
       // A figure inside its bar stands in white, out of it in the ink of the text.
       const bool inside = bar.box.contains(bar.label.box);
       EXPECT_EQ(bar.label.colour.red == 1, inside) << c.name << ": " << bar.label.text;

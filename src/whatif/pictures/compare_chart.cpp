@@ -25,9 +25,10 @@ constexpr Colour bar_blue{0.22, 0.42, 0.65};
 constexpr Colour farm_navy{0.08, 0.18, 0.36};
 constexpr std::string_view farm_name = "Farm total";
 
-// A comparison's chart, step by step: the title (and the asking rent's label above the
+// A comparison's chart, step by step: the title (and the asking rents' legend above the
 // plot), the figures and the horizontal axis's extent, the names' type and room, the
-// plot and its axis, the bars with their names and figures, the asking rent's line.
+// plot and its axis, the bars with their names, figures and each its own asking rent's
+// mark, the legend.
 class CompareChart {
  public:
   CompareChart(std::span<const TractAnalysis> tracts, const FarmTotals* farm, const Box& area,
@@ -35,7 +36,6 @@ class CompareChart {
       : tracts_(tracts),
         farm_(farm),
         rows_(tracts.size() + (farm ? 1 : 0)),
-        asking_(tracts.empty() ? std::nullopt : tracts[0].asking_rent),
         cushion_(tracts.empty() ? std::nullopt : tracts[0].cushion),
         style_(style),
         measure_(measure),
@@ -45,7 +45,7 @@ class CompareChart {
         tick_style_{style.tick, false},
         label_style_{style.label, false},
         gap_(style.label * 0.4),
-        rent_width_(std::max(1.0, style.tick * 0.14)) {
+        mark_width_(std::max(2.0, style.tick * 0.2)) {
     layout_.area = area;
   }
 
@@ -57,7 +57,7 @@ class CompareChart {
     names();
     axis();
     bars();
-    rent_line();
+    legend();
     return std::move(layout_);
   }
 
@@ -77,9 +77,23 @@ class CompareChart {
       place(layout_.title, area().x + area().width / 2, top_, 0.5, 0);
       top_ = layout_.title.box.bottom() + pad_;
     }
-    if (asking_) {
-      rent_label_ = make_text("Asking rent " + money_text(asking_->rent_per_acre), label_style_,
-                              measure_, asking_rent_colour());
+    // Each bar is held against its own tract's asking rent: the legend says so, and
+    // gives the rent where every tract asks the same.
+    double first = 0;
+    bool same = true;
+    std::size_t asked = 0;
+    for (const TractAnalysis& tract : tracts_) {
+      if (!tract.asking_rent) continue;
+      const double rent = tract.asking_rent->rent_per_acre;
+      if (asked++ == 0) first = rent;
+      same = same && rent == first;
+    }
+    if (asked > 0) {
+      const bool every = asked == tracts_.size();
+      rent_label_ = make_text(every && same ? "Asking rent " + money_text(first) + ", every tract's"
+                                            : std::string("Each tract's own asking rent") +
+                                                  (every ? "" : ", where asked"),
+                              label_style_, measure_);
       top_ += rent_label_.box.height + 0.3 * pad_;
     }
   }
@@ -103,8 +117,8 @@ class CompareChart {
   // The bid per acre of each tract, cushioned where asked, and what the axis must hold.
   void figures() {
     xs_.add(0);
-    if (asking_) xs_.add(asking_->rent_per_acre);
     for (const TractAnalysis& tract : tracts_) {
+      if (tract.asking_rent) xs_.add(tract.asking_rent->rent_per_acre);
       const double value =
           tract.cushion ? tract.cushion->max_rent_bid_per_acre : tract.result.max_rent_bid_per_acre;
       values_.push_back(value);
@@ -186,9 +200,11 @@ class CompareChart {
         {{x_(0), plot_top_}, {x_(0), plot_bottom_}, axis_grey, std::max(1.0, style_.tick * 0.08)});
   }
 
+  // Each bar, and across it the mark of its own tract's asking rent: an upright stroke
+  // standing out past the bar on either side, so that a bid short of its rent shows.
   void bars() {
     const double thickness = std::min(pitch_ * 0.62, style_.label * 2.2);
-    rent_x_ = asking_ ? x_(asking_->rent_per_acre) : 0;
+    const double reach = std::min(thickness * 0.8, pitch_ / 2);
     for (std::size_t i = 0; i < rows_; ++i) {
       const bool farm = i == tracts_.size();
       Bar bar;
@@ -199,14 +215,21 @@ class CompareChart {
       const double from = x_(0);
       const double to = x_(values_[i]);
       bar.box = {std::min(from, to), middle - thickness / 2, std::abs(to - from), thickness};
+      if (!farm && tracts_[i].asking_rent) {
+        bar.asking_rent = tracts_[i].asking_rent->rent_per_acre;
+        const double at = x_(*bar.asking_rent);
+        bar.rent_mark = Rule{
+            {at, middle - reach}, {at, middle + reach}, asking_rent_colour(), mark_width_, false};
+        layout_.rules.push_back(*bar.rent_mark);
+      }
       if (named_) name(bar, i, middle);
       layout_.bars.push_back(std::move(bar));
     }
   }
 
-  // The bar's name before the plot, its figure past its end. A figure that the asking
-  // rent's line would cross goes inside the end of its bar where it fits, or else past
-  // the line.
+  // The bar's name before the plot, its figure past its end. A figure that its asking
+  // rent's mark would cross goes inside the end of its bar where it fits, or else past
+  // the mark.
   void name(Bar& bar, std::size_t i, double middle) {
     bar.name = std::move(names_[i]);
     place(bar.name, area().x + pad_ + widest_name_, middle, 1, 0.5);
@@ -218,8 +241,11 @@ class CompareChart {
       place(bar.label, bar.box.right() + gap_, middle, 0, 0.5);
     }
     const Box& box = bar.label.box;
-    if (!asking_ || !(box.x < rent_x_ + rent_width_ + gap_ / 2 &&
-                      rent_x_ - rent_width_ - gap_ / 2 < box.right()))
+    if (!bar.rent_mark) return;
+    const double rent_x_ = bar.rent_mark->from.x;
+    const double rent_width_ = mark_width_;
+    if (!(box.x < rent_x_ + rent_width_ + gap_ / 2 &&
+          rent_x_ - rent_width_ - gap_ / 2 < box.right()))
       return;
     if (bar.box.width >= box.width + 2 * gap_) {
       bar.label.colour = white;
@@ -235,22 +261,24 @@ class CompareChart {
     }
   }
 
-  void rent_line() {
-    if (!asking_) return;
-    const double at = rent_x_;
-    layout_.rules.push_back(
-        {{at, plot_top_}, {at, plot_bottom_}, asking_rent_colour(), rent_width_, true});
-    place(rent_label_, at, plot_top_ - 0.3 * pad_, 0.5, 1);
-    rent_label_.box.x = std::clamp(rent_label_.box.x, area().x + pad_,
-                                   area().right() - pad_ - rent_label_.box.width);
-    layout_.labels.push_back(std::move(rent_label_));
+  // Above the plot: a sample of the marks and what they are.
+  void legend() {
+    if (rent_label_.text.empty()) return;
+    const double height = rent_label_.box.height;
+    const double sample_x = area().x + area().width / 2 - (rent_label_.box.width + gap_) / 2;
+    const double middle = plot_top_ - 0.3 * pad_ - height / 2;
+    place(rent_label_, sample_x + gap_, middle, 0, 0.5);
+    layout_.legend.push_back({{{sample_x, middle - height / 2},
+                               {sample_x, middle + height / 2},
+                               asking_rent_colour(),
+                               mark_width_,
+                               false},
+                              std::move(rent_label_)});
   }
 
   std::span<const TractAnalysis> tracts_;
   const FarmTotals* farm_;
   const std::size_t rows_;  // a bar for each tract, and the farm's
-  // The first tract's, which stand for all of them.
-  const std::optional<AskingRent> asking_;
   const std::optional<Cushion> cushion_;
   const ChartStyle& style_;
   const TextMeasure& measure_;
@@ -260,7 +288,7 @@ class CompareChart {
   const TextStyle tick_style_;
   TextStyle label_style_;
   const double gap_;
-  const double rent_width_;
+  const double mark_width_;
   ChartLayout layout_;
 
   std::string after_cushion_;
@@ -280,7 +308,6 @@ class CompareChart {
   double widest_negative_ = 0;
   double plot_left_ = 0;
   Scale x_{0, 0, 0, 0};
-  double rent_x_ = 0;
 };
 
 }  // namespace

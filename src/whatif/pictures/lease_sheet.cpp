@@ -62,7 +62,7 @@ struct RentWords {
 };
 
 // What R is made of, in words.
-std::string revenue_basis(const LeaseTerms& terms) {
+std::string revenue_made_of(const LeaseTerms& terms) {
   return terms.flexible && terms.flexible->include_payments ? "the crops' sales and payments"
                                                             : "the crops' sales";
 }
@@ -80,7 +80,7 @@ RentWords flexible_words(const LeaseTerms& terms, const LeaseSummary& s) {
   RentWords words;
   const std::string bounds = bounds_text(lease);
   const std::string then = bounds.empty() ? "" : "; then" + bounds.substr(1);
-  const std::string r_line = "R, the revenue per acre: " + revenue_basis(terms) + " over the " +
+  const std::string r_line = "R, the revenue per acre: " + revenue_made_of(terms) + " over the " +
                              acres_text(s.acres) + ", at the prices and yields of the settlement";
   if (lease.share) {
     words.rent = "A flexible cash rent of " + percent(*lease.share) + " of the revenue per acre" +
@@ -129,7 +129,7 @@ RentWords flexible_words(const LeaseTerms& terms, const LeaseSummary& s) {
 RentWords share_of_gross_words(const LeaseTerms& terms, const LeaseSummary& s) {
   RentWords words;
   const std::string r_line =
-      "R, the revenue per acre: " + revenue_basis(terms) + " over the " + acres_text(s.acres);
+      "R, the revenue per acre: " + revenue_made_of(terms) + " over the " + acres_text(s.acres);
   if (!terms.any_crop_share_of_gross()) {
     words.rent = "A share of gross: the rent is " + percent(*terms.share_of_gross) +
                  " of the revenue per acre.";

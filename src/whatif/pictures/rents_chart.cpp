@@ -173,16 +173,23 @@ class RentsChart {
                                     measure_.measure(line.name, label_style_).width);
     widest = std::max(widest, sample_length_ + label_style_.size * 0.5 +
                                   measure_.measure(band_text, label_style_).width);
+    // Room for a crossing's line too, where the column may have it, with the indent that
+    // its wrapped lines would take.
+    for (const Meeting& meeting : meetings())
+      widest = std::max(
+          widest,
+          measure_.measure("  " + crossing_note({meeting.with}, {meeting.change}), label_style_)
+              .width);
     legend_width_ = style_.legend_below ? 0 : std::min(widest, area().width * 0.4);
     sample_width_ = widest;
   }
 
-  // Where the bid meets another line: as many as crossings() marks.
+  // Where the bid meets the rents within the chart: as many marks as crossings() makes
+  // at most (marks that would cover each other are merged).
   std::size_t crossing_count() const {
     std::size_t count = 0;
-    for (std::size_t k = 1; k < lines_.size(); ++k)
-      for (std::size_t i = 0; i < prices_.size(); ++i)
-        count += meets(lines_.front().values, lines_[k].values, i) ? 1 : 0;
+    for (const Meeting& meeting : meetings())
+      count += meeting.change >= prices_.front() && meeting.change <= prices_.back() ? 1 : 0;
     return count;
   }
 
@@ -201,29 +208,45 @@ class RentsChart {
     const double width = area().width - 2 * pad_;
     for (const std::string& text : note_texts(crossing_count())) {
       const std::size_t indent = text.find_first_not_of(' ');
+      const double room =
+          width - measure_.measure(text.substr(0, indent) + "  ", label_style_).width;
       note_lines +=
           indent == std::string::npos
               ? 1
               : std::max<std::size_t>(
-                    1, wrapped_words(text.substr(indent), width, label_style_, measure_).size());
+                    1, wrapped_words(text.substr(indent), room, label_style_, measure_).size());
     }
     return layout_.legend_title.box.height + 0.8 * row_height_ +
            static_cast<double>(rows) * row_height_ + 0.3 * row_height_ +
            static_cast<double>(note_lines) * row_height_;
   }
 
-  // The legend's notes: where the bid meets the others (`crossings` of them, or none),
-  // and the crops whose prices change when not all of them do.
+  // The legend's notes: where the bid meets the others (`crossings` marks of them, or
+  // none), one line a mark, and the crops whose prices change when not all of them do.
   std::vector<std::string> note_texts(std::size_t crossings) const {
     std::vector<std::string> notes;
     if (lines_.size() > 1)
       notes.emplace_back(crossings == 0 ? "The bid meets none here" : "The bid meets");
-    for (const Crossing& crossing : layout_.crossings)
-      notes.push_back("  " + crossing.with.substr(0, crossing.with.find(" $")) + " at " +
-                      break_even_text(std::round(crossing.price_change * 10) / 10));
-    // Before the crossings are marked, a line for each that will be.
-    for (std::size_t k = layout_.crossings.size(); k < crossings; ++k)
-      notes.emplace_back("  ");
+    // A mark that stands for several names each of them.
+    for (const std::vector<std::size_t>& group : groups_) {
+      std::vector<std::string> names;
+      std::vector<double> changes;
+      for (const std::size_t i : group) {
+        names.push_back(layout_.crossings[i].with);
+        changes.push_back(layout_.crossings[i].price_change);
+      }
+      notes.push_back(crossing_note(names, changes));
+    }
+    // Before the crossings are marked, a line for each that may be, as wide as its own.
+    if (groups_.empty()) {
+      std::size_t k = 0;
+      for (const Meeting& meeting : meetings())
+        if (k < crossings && meeting.change >= prices_.front() &&
+            meeting.change <= prices_.back()) {
+          notes.push_back(crossing_note({meeting.with}, {meeting.change}));
+          ++k;
+        }
+    }
     if (!tract_.every_crop_changed) {
       notes.emplace_back("Prices changed for");
       notes.push_back(tract_.changed_crops.empty()
@@ -344,22 +367,69 @@ class RentsChart {
     layout_.shades.push_back(std::move(shade));
   }
 
-  // Each point where the bid meets another line, marked in that line's colour.
+  // Where the bid meets each rent: the break-even price change that the text prints
+  // (the first tenth of a percent at which the bid covers the rent as it moves), at
+  // the rent there, where it lies within the chart. Marks that would cover each other
+  // are one mark in the ink's colour, and their crossings one line of the legend.
   void crossings() {
-    const std::vector<double>& bid = lines_.front().values;
-    for (std::size_t k = 1; k < lines_.size(); ++k) {
-      const Line& line = lines_[k];
-      for (std::size_t i = 0; i < prices_.size(); ++i) {
-        const std::optional<double> t = meets(bid, line.values, i);
-        if (!t) continue;
-        const double price = *t == 0 ? prices_[i] : prices_[i] + *t * (prices_[i + 1] - prices_[i]);
-        const double rent =
-            *t == 0 ? line.values[i] : line.values[i] + *t * (line.values[i + 1] - line.values[i]);
-        const Point point = at(price, rent);
-        layout_.crossings.push_back({line.name, price, rent, point});
-        layout_.markers.push_back({Marker::Shape::Circle, point, style_.label * 0.4, line.colour});
-      }
+    for (const Meeting& meeting : meetings()) {
+      if (meeting.change < prices_.front() || meeting.change > prices_.back()) continue;
+      layout_.crossings.push_back(
+          {meeting.with, meeting.change, meeting.rent, at(meeting.change, meeting.rent)});
+      colours_.push_back(meeting.colour);
     }
+    const double radius = style_.label * 0.4;
+    // In the order of the price change, so that neighbours on the plot are neighbours here.
+    std::vector<std::size_t> order(layout_.crossings.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+      order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return layout_.crossings[a].price_change < layout_.crossings[b].price_change;
+    });
+    for (const std::size_t i : order) {
+      const Point point = layout_.crossings[i].at;
+      const bool apart =
+          groups_.empty() ||
+          std::none_of(groups_.back().begin(), groups_.back().end(), [&](std::size_t j) {
+            const Point other = layout_.crossings[j].at;
+            return std::hypot(point.x - other.x, point.y - other.y) < 2.5 * radius;
+          });
+      if (apart) groups_.emplace_back();
+      groups_.back().push_back(i);
+    }
+    for (const std::vector<std::size_t>& group : groups_) {
+      Point middle{0, 0};
+      for (const std::size_t i : group) {
+        middle.x += layout_.crossings[i].at.x / static_cast<double>(group.size());
+        middle.y += layout_.crossings[i].at.y / static_cast<double>(group.size());
+      }
+      const Colour colour = group.size() == 1 ? colours_[group.front()] : ink;
+      layout_.markers.push_back(
+          {Marker::Shape::Circle, middle, radius * (group.size() == 1 ? 1 : 1.3), colour});
+    }
+  }
+
+  // A rent the bid meets: its line's name and colour, the break-even price change and
+  // the rent there.
+  struct Meeting {
+    std::string with;
+    Colour colour;
+    double change;
+    double rent;
+  };
+  std::vector<Meeting> meetings() const {
+    std::vector<Meeting> found;
+    if (tract_.negotiation) {
+      for (const BreakEven& rent : tract_.negotiation->break_even)
+        if (rent.price_change && rent.rent_at_price_change)
+          found.push_back({rent.line().legend(tract_.terms), rent.line().colour, *rent.price_change,
+                           *rent.rent_at_price_change});
+    } else if (tract_.asking_rent && tract_.asking_rent->price_change) {
+      const RentLine& fixed = lease(LeaseKind::Fixed).line;
+      found.push_back({fixed.legend(tract_.terms), fixed.colour, *tract_.asking_rent->price_change,
+                       tract_.asking_rent->rent_per_acre});
+    }
+    return found;
   }
 
   // Beside the plot, an entry a row; under it, as many to a row as the width holds.
@@ -391,20 +461,21 @@ class RentsChart {
     // Then where the bid meets the others, and the crops whose prices change.
     middle += row_height_ * 0.3;
     const double notes_bottom = below ? area().bottom() : plot_bottom_;
-    // A note too wide for the column goes on to the next line, indented as it began.
+    // A note too wide for the column goes on to the next lines, each indented further
+    // than it began: wrapped within the room its indent leaves, so that no line is cut.
     const auto note = [&](std::string text) {
       const std::size_t indent = text.find_first_not_of(' ');
       const std::string lead = text.substr(0, indent);
+      const std::string more = lead + "  ";
       const double width = area().right() - pad_ - x;
+      const double room = width - measure_.measure(more, label_style_).width;
       bool first = true;
       for (const std::string& line :
-           wrapped_words(text.substr(indent), width, label_style_, measure_)) {
-        std::string shown = elided(line, width, Cut::Start, label_style_, measure_);
-        if (!first || !lead.empty()) shown = lead + (first ? "" : "  ") + shown;
-        Text label = make_text(std::move(shown), label_style_, measure_);
-        if (label.box.width > width)
-          label = make_text(elided(label.text, width, Cut::Start, label_style_, measure_),
-                            label_style_, measure_);
+           wrapped_words(text.substr(indent), room, label_style_, measure_)) {
+        // Only a word wider than the whole room is cut.
+        Text label = make_text(
+            (first ? lead : more) + elided(line, room, Cut::Start, label_style_, measure_),
+            label_style_, measure_);
         first = false;
         place(label, x, middle, 0, 0.5);
         if (label.box.bottom() <= notes_bottom) layout_.labels.push_back(std::move(label));
@@ -426,8 +497,25 @@ class RentsChart {
   const double line_width_;
   ChartLayout layout_;
 
+  // A mark's line of the legend: "  Fixed rent at +8.8%", or for a mark of several
+  // "  Fixed rent at -3.7%, owner's floor at -2.6% (one mark)". A line's name without
+  // the figure that its legend entry has.
+  static std::string crossing_note(const std::vector<std::string>& names,
+                                   const std::vector<double>& changes) {
+    std::string text = " ";
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      std::string name = names[k].substr(0, names[k].find(" $"));
+      if (k > 0 && !name.empty() && name[0] >= 'A' && name[0] <= 'Z')
+        name[0] = static_cast<char>(name[0] - 'A' + 'a');
+      text += (k == 0 ? " " : ", ") + name + " at " + break_even_text(changes[k]);
+    }
+    return names.size() > 1 ? text + " (one mark)" : text;
+  }
+
   std::vector<double> prices_;
-  std::vector<Line> lines_;  // the bid first
+  std::vector<Line> lines_;                       // the bid first
+  std::vector<Colour> colours_;                   // of each crossing's line
+  std::vector<std::vector<std::size_t>> groups_;  // the crossings of each mark
   std::optional<std::size_t> floor_;
   double ys_low_ = 0;
   double ys_high_ = 0;

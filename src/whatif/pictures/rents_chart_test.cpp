@@ -21,14 +21,16 @@ ChartLayout rents_chart(const TractAnalysis& tract) {
   return layout_rents_chart(tract, {0, 0, 1200, 750}, chart_style_for(1200, 750), fonts());
 }
 
-// The worked example (bid 86.2375 per acre, crop sales 15500 on 160 acres, so R =
-// 96.875 and the bid moves 96.875 per acre for each whole change in price, the
-// payments not depending on it) with:
-//   fixed 90: met at (90 - 86.2375) / 96.875 = +3.884%;
-//   the floor 3000 x 2.5% + 10 = 85: met at (85 - 86.2375) / 96.875 = -1.277%;
+// The worked example (bid 86.2375 per acre, less 0.000003 for the single sum of its
+// gross returns; crop sales 15500 on 160 acres, so R = 96.875 and the bid moves 0.96875
+// per acre for each percent of change in price, the payments not depending on it) with:
+//   fixed 90: met at (90 - 86.2375) / 0.96875 = +3.884%, so first covered at +3.9%;
+//   the floor 3000 x 2.5% + 10 = 85: met at (85 - 86.2375) / 0.96875 = -1.277%, so
+//     first covered at -1.2%;
 //   flexible 80 + 40% above 90: for a change d, 82.75 + 0.4 x 96.875 d = 82.75 +
 //     38.75 d (R above 90 while d > -7.1%), met where 86.2375 + 96.875 d = 82.75 +
-//     38.75 d, d = -3.4875 / 58.125 = -6.0%, at a rent of 82.75 - 2.325 = 80.425;
+//     38.75 d, d = -3.4875 / 58.125 = -6.0% exactly, where the bid is 80.424997 and the
+//     rent 80.425: first covered at -5.9%, R 91.159 and the rent 80.46375;
 //   share of gross 25% (24.22 + 24.22 d) and crop share 50/40 less 10% (58.61 + 43.59 d)
 //     stay below the bid from -30% to +30%.
 TractAnalysis worked_with_terms() {
@@ -143,25 +145,34 @@ TEST(RentsChart, TheLinesCarryTheFiguresAtTheBaseYield) {
   }
 }
 
-TEST(RentsChart, TheCrossingsAreWhereTheBidMeetsEachRent) {
-  const ChartLayout layout = rents_chart(worked_with_terms());
+// The marks are the break-even price changes that the text prints, at the rent there:
+// one rule for both.
+TEST(RentsChart, TheCrossingsAreTheBreakEvenChanges) {
+  const TractAnalysis tract = worked_with_terms();
+  const ChartLayout layout = rents_chart(tract);
   struct Expected {
     const char* with;
     double price_change;
     double rent;
   };
   const Expected expected[] = {
-      {"Fixed rent $90.00", 3.884, 90},
-      {"Flexible rent", -6.0, 80.425},
-      {"Owner's floor $85.00", -1.277, 85},
+      {"Fixed rent $90.00", 3.9, 90},
+      {"Flexible rent", -5.9, 80.46375},
+      {"Owner's floor $85.00", -1.2, 85},
   };
   ASSERT_EQ(layout.crossings.size(), std::size(expected));
   for (const Expected& e : expected) {
     const auto at = std::find_if(layout.crossings.begin(), layout.crossings.end(),
                                  [&](const Crossing& crossing) { return crossing.with == e.with; });
     ASSERT_NE(at, layout.crossings.end()) << e.with;
-    EXPECT_NEAR(at->price_change, e.price_change, 0.02) << e.with;
-    EXPECT_NEAR(at->rent, e.rent, 0.02) << e.with;
+    EXPECT_EQ(at->price_change, e.price_change) << e.with;
+    EXPECT_NEAR(at->rent, e.rent, 1e-4) << e.with;
+    const auto same = std::find_if(
+        tract.negotiation->break_even.begin(), tract.negotiation->break_even.end(),
+        [&](const BreakEven& rent) { return rent.line().legend(tract.terms) == e.with; });
+    ASSERT_NE(same, tract.negotiation->break_even.end()) << e.with;
+    EXPECT_EQ(at->price_change, same->price_change) << e.with;
+    EXPECT_EQ(at->rent, same->rent_at_price_change) << e.with;
     // Marked on the plot, with a marker at the very point.
     EXPECT_TRUE(std::any_of(layout.markers.begin(), layout.markers.end(), [&](const Marker& m) {
       return m.at.x == at->at.x && m.at.y == at->at.y;
@@ -193,9 +204,9 @@ TEST(RentsChart, AGridOfOnePriceIsDrawnAroundIt) {
   const Series& bid = series_named(layout, "Tenant's bid");
   EXPECT_EQ(bid.cells.front().price_change, -10);
   EXPECT_EQ(bid.cells.back().price_change, 10);
-  // The fixed rent met at +3.884%, as the break-even change has it (+3.9%).
+  // The fixed rent first covered at +3.9%, as the break-even change has it.
   ASSERT_EQ(layout.crossings.size(), 1u);
-  EXPECT_NEAR(layout.crossings.front().price_change, 3.884, 0.02);
+  EXPECT_EQ(layout.crossings.front().price_change, 3.9);
 }
 
 TEST(RentsChart, WithoutTermsTheBidAlone) {
@@ -224,6 +235,71 @@ TEST(RentsChart, EveryTextInsideThePictureAndApart) {
     for (std::size_t j = i + 1; j < texts.size(); ++j)
       EXPECT_FALSE(texts[i]->box.overlaps(texts[j]->box))
           << texts[i]->text << " over " << texts[j]->text;
+}
+
+// Marks that would cover each other are one mark, and one line of the legend names
+// each crossing it stands for. Fixed 86 is first covered at (86 - 86.2375) / 0.96875 =
+// -0.245%, so -0.2%; the floor 85 at -1.2%: a percent apart, some 14 units on a plot
+// of 60 percent over 850, within two and a half marks' radius.
+TEST(RentsChart, CrossingsTooCloseAreOneMarkWithOneLabel) {
+  TractAnalysis tract = worked_with_terms();
+  WhatIf what_if;
+  what_if.price_changes = fixtures::steps(-30, 30, 10);
+  what_if.yield_changes = {0};
+  what_if.leases = tract.terms;
+  what_if.leases.asking_rent = 86;
+  const dialogue::FarmPlan plan = fixtures::worked_plan();
+  tract = analyse_tract("worked.txt", plan, fixtures::computed(plan), what_if);
+  const ChartLayout layout = rents_chart(tract);
+  ASSERT_EQ(layout.crossings.size(), 3u);
+  const std::vector<Marker>& marks = layout.markers;
+  ASSERT_EQ(marks.size(), 2u);
+  for (std::size_t i = 0; i < marks.size(); ++i)
+    for (std::size_t j = i + 1; j < marks.size(); ++j)
+      EXPECT_GT(std::hypot(marks[i].at.x - marks[j].at.x, marks[i].at.y - marks[j].at.y),
+                marks[i].radius + marks[j].radius);
+  // The notes' lines as one text, the blanks that indent them one each.
+  std::string notes;
+  for (const Text& label : layout.labels)
+    for (const char c : " " + label.text)
+      if (c != ' ' || notes.empty() || notes.back() != ' ') notes += c;
+  notes += ' ';
+  EXPECT_NE(notes.find(" Owner's floor at -1.2%, fixed rent at -0.2% (one mark) "),
+            std::string::npos)
+      << notes;
+  EXPECT_NE(notes.find(" Flexible rent at -5.9% "), std::string::npos) << notes;
+}
+
+// No text of the legend is cut, at any size, whatever its names: each whole, inside the
+// picture and apart from the others.
+TEST(RentsChart, EveryLegendTextWholeAtEverySize) {
+  TractAnalysis tract = worked_with_terms();
+  tract.name = "A tract of land whose name runs on for a good many words indeed";
+  for (const auto& [width, height] :
+       {std::pair{400.0, 300.0}, std::pair{640.0, 400.0}, std::pair{900.0, 560.0},
+        std::pair{1200.0, 750.0}, std::pair{2400.0, 1500.0}}) {
+    SCOPED_TRACE(std::to_string(width));
+    const ChartLayout layout =
+        layout_rents_chart(tract, {0, 0, width, height}, chart_style_for(width, height), fonts());
+    std::vector<const Text*> legend;
+    for (const LegendEntry& entry : layout.legend)
+      legend.push_back(&entry.label);
+    for (const Text& label : layout.labels)
+      legend.push_back(&label);
+    ASSERT_FALSE(legend.empty());
+    for (const Text* text : legend) {
+      EXPECT_EQ(text->text.find("\xe2\x80\xa6"), std::string::npos) << text->text;  // no ellipsis
+      EXPECT_TRUE(layout.area.contains(text->box)) << text->text;
+      EXPECT_LE(text->box.width, fonts().measure(text->text, text->style).width + 1e-9);
+    }
+    // Every crossing is told of in the legend, its change whole.
+    std::string notes;
+    for (const Text& label : layout.labels)
+      notes += label.text + " ";
+    for (const Crossing& crossing : layout.crossings)
+      EXPECT_NE(notes.find(break_even_text(crossing.price_change)), std::string::npos)
+          << crossing.with << " in " << notes;
+  }
 }
 
 // Of an answer file with findings, the footnote as on the bids chart, below the axis.

@@ -78,7 +78,7 @@ class RiskChart {
     std::string lead = "Tenant's margin per acre over " + draws;
     if (measure_.measure(lead + "\xE2\x80\xA6", title_style_).width > area().width - 2 * pad_)
       lead = "Margin over " + draws;
-    top_ = chart_parts::add_title(layout_, lead, tract_.file, top_, pad_, title_style_, measure_) +
+    top_ = chart_parts::add_title(layout_, lead, tract_.name, top_, pad_, title_style_, measure_) +
            pad_;
   }
 

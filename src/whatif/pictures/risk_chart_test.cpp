@@ -186,3 +186,27 @@ TEST(RiskChart, NoLabelNorItsGroundCoversACurveOrTheZeroLine) {
 
 }  // namespace
 }  // namespace acrewise::whatif
+
+namespace acrewise::whatif {
+namespace {
+
+// A tract file's chart of any kind is titled with its tract's name, not its file's.
+TEST(NamedTracts, EveryChartOfATractIsTitledWithItsName) {
+  TractAnalysis named = risky_tract();
+  named.file = "home.toml";
+  named.name = "Home quarter";
+  const Box area{0, 0, 1200, 750};
+  const ChartStyle style = chart_style_for(1200, 750);
+  const std::pair<const char*, ChartLayout> charts[] = {
+      {"bids", layout_tract_chart(named, area, style, fonts())},
+      {"rents", layout_rents_chart(named, area, style, fonts())},
+      {"risk", layout_risk_chart(named, area, style, fonts())},
+  };
+  for (const auto& [kind, layout] : charts) {
+    EXPECT_TRUE(layout.title.text.ends_with(": Home quarter")) << kind << ": " << layout.title.text;
+    EXPECT_EQ(layout.title.text.find("home.toml"), std::string::npos) << kind;
+  }
+}
+
+}  // namespace
+}  // namespace acrewise::whatif

@@ -10,6 +10,7 @@
 
 #include "tests/support/chart_test_tools.hpp"
 #include "tests/support/tract_fixtures.hpp"
+#include "whatif/analysis/crop_text.hpp"
 #include "whatif/analysis/number_text.hpp"
 #include "whatif/paint/chart_paint.hpp"
 
@@ -161,6 +162,138 @@ TEST(SheetLayout, RedOnlyForABidBelowTheAskingRent) {
       EXPECT_FALSE(red(series.colour)) << series.yield_change;
     for (const Marker& marker : layout.chart->markers)
       EXPECT_FALSE(red(marker.colour));
+  }
+}
+
+// The comparison's first page: a band below 0 (the floor above the bid) in red, and
+// the caption says so only where some band is. The worked bid is 86.24 an acre: a
+// floor of 3000 x 3% + 10 = 100 is above it by 13.76, one of 2000 x 2.5% = 50 below it
+// by 36.24.
+TEST(SummarySheet, RedForAFloorAboveTheBidAsTheCaptionSays) {
+  const auto red = [](const Colour& c) { return c.red > 0.6 && c.green < 0.2 && c.blue < 0.2; };
+  const auto with_floor = [](const std::string& file, double land_value, double rate,
+                             std::optional<double> tax) {
+    WhatIf what_if;
+    what_if.price_changes = {0};
+    what_if.yield_changes = {0};
+    what_if.leases.land_value = land_value;
+    what_if.leases.return_rate = rate;
+    what_if.leases.property_tax = tax;
+    const dialogue::FarmPlan plan = worked_plan();
+    return analyse_tract(file, plan, fixtures::computed(plan), what_if);
+  };
+  const TractAnalysis above = with_floor("above.txt", 3000, 3, 10);
+  const TractAnalysis below = with_floor("below.txt", 2000, 2.5, std::nullopt);
+  const std::string caption =
+      "Dollars per acre. In red: a band below 0, the floor above the bid, where no rent "
+      "satisfies both.";
+
+  const std::vector<TractAnalysis> mixed{above, below};
+  const SheetLayout layout = layout_summary_sheet(mixed, Paper::Letter, "2026-05-01", fonts());
+  std::vector<std::string> reds;
+  for (const Text& text : layout.texts)
+    if (red(text.colour)) reds.push_back(text.text);
+  EXPECT_EQ(reds, std::vector<std::string>{"-13.76"});
+  EXPECT_TRUE(has_text(layout, "36.24"));
+  EXPECT_TRUE(has_text(layout, caption));
+
+  const std::vector<TractAnalysis> none{below, below};
+  const SheetLayout plain = layout_summary_sheet(none, Paper::Letter, "2026-05-01", fonts());
+  for (const Text& text : plain.texts)
+    EXPECT_FALSE(red(text.colour)) << text.text;
+  EXPECT_FALSE(has_text(plain, caption));
+  EXPECT_TRUE(has_text(plain, "Dollars per acre."));
+}
+
+// Every rent's break-even a column of one table headed by its lease's label. The
+// worked plan's figures by hand (as in the text's test): the fixed 90 and the floor of
+// 3000 x 2.5% + 10 + 5 = 90 met at +3.9% (3.7625 / 0.96875 = +3.88%), wheat at $3.71 or
+// 31.73 bu, barley at $2.25 or 56.03 bu; the flexible rent (82.75 as planned) met at
+// -5.9% where it is 80 + 0.4 x (91.159 - 90) = 80.46, wheat at $3.20 or 27.35, barley
+// at $1.63 or 40.71. With twenty crops, a row for each crop's price and yield.
+TEST(SheetLayout, EveryRentsBreakEvenAColumnHeadedByItsLease) {
+  const auto with_terms = [](const std::string& file, const dialogue::FarmPlan& plan) {
+    WhatIf what_if;
+    what_if.price_changes = {-10, 0, 10};
+    what_if.yield_changes = {0};
+    LeaseTerms& terms = what_if.leases;
+    terms.asking_rent = 90;
+    terms.flexible = FlexibleLease{80, 90, 40, std::nullopt, std::nullopt, 120, false};
+    terms.land_value = 3000;
+    terms.return_rate = 2.5;
+    terms.property_tax = 10;
+    terms.other_costs = 5;
+    return analyse_tract(file, plan, fixtures::computed(plan), what_if);
+  };
+  // The texts at the height of `first`, from it rightwards, left to right.
+  const auto row = [](const SheetLayout& layout, const Text& first) {
+    std::vector<const Text*> cells;
+    for (const Text& text : layout.texts)
+      if (std::abs(text.box.y - first.box.y) < 0.5 && text.box.x >= first.box.x)
+        cells.push_back(&text);
+    std::sort(cells.begin(), cells.end(),
+              [](const Text* a, const Text* b) { return a->box.x < b->box.x; });
+    std::vector<std::string> texts;
+    for (const Text* cell : cells)
+      texts.push_back(cell->text);
+    return texts;
+  };
+  const auto first_of = [](const SheetLayout& layout, const std::string& text) {
+    const auto found = std::find_if(layout.texts.begin(), layout.texts.end(),
+                                    [&](const Text& t) { return t.text == text; });
+    return found == layout.texts.end() ? nullptr : &*found;
+  };
+
+  const SheetLayout worked = one_page(with_terms("worked.txt", worked_plan()));
+  expect_readable(worked, "worked");
+  const struct {
+    const char* label;
+    std::vector<std::string> cells;
+  } rows[] = {
+      {"Break-even", {"fixed", "flexible", "owner's floor"}},
+      {"price change", {"+3.9%", "-5.9%", "+3.9%"}},
+      {"yield change", {"+3.9%", "-5.9%", "+3.9%"}},
+      {"rent there", {"$90.00", "$80.46", "$90.00"}},
+      {"WHEAT price", {"$3.71", "$3.20", "$3.71"}},
+      {"WHEAT yield", {"31.73", "27.35", "31.73"}},
+      {"BARLEY price", {"$2.25", "$1.63", "$2.25"}},
+      {"BARLEY yield", {"56.03", "40.71", "56.03"}},
+  };
+  for (const auto& expected : rows) {
+    SCOPED_TRACE(expected.label);
+    const Text* label = first_of(worked, expected.label);
+    ASSERT_NE(label, nullptr);
+    std::vector<std::string> cells{expected.label};
+    cells.insert(cells.end(), expected.cells.begin(), expected.cells.end());
+    EXPECT_EQ(row(worked, *label), cells);
+  }
+
+  // Twenty crops: the table wherever both sides of the rent are, every crop's two rows
+  // in it once.
+  const dialogue::FarmPlan plan = twenty_crops();
+  const std::vector<SheetLayout> pages =
+      layout_sheet(with_terms("twenty.txt", plan), Paper::Letter, "2024-05-01", fonts());
+  for (const SheetLayout& page : pages)
+    expect_readable(page, "twenty crops");
+  const SheetLayout& twenty = pages.front().sides_apart ? pages.back() : pages.front();
+  const Text* head = first_of(twenty, "Break-even");
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(row(twenty, *head),
+            (std::vector<std::string>{"Break-even", "fixed", "flexible", "owner's floor"}));
+  // Each crop's two rows once, its name whole or cut at its end ("CORN FOR GRAIN…").
+  const auto heads_of = [&](const std::string& name, const std::string& figure) {
+    return std::count_if(twenty.texts.begin(), twenty.texts.end(), [&](const Text& t) {
+      if (!t.text.ends_with(figure)) return false;
+      const std::string shown = t.text.substr(0, t.text.size() - figure.size());
+      const std::string ellipsis = "\xE2\x80\xA6";
+      return shown == name || (shown.ends_with(ellipsis) && shown.size() > ellipsis.size() + 4 &&
+                               name.starts_with(shown.substr(0, shown.size() - ellipsis.size())));
+    });
+  };
+  for (std::size_t c = 0; c < static_cast<std::size_t>(plan.crop_count); ++c) {
+    const std::string name = displayable(trimmed_crop_name(plan.crops[c]));
+    for (const char* figure : {" price", " yield"})
+      EXPECT_EQ(heads_of(name, figure), 1) << name << figure;
   }
 }
 
@@ -356,8 +489,8 @@ TEST(SheetLayout, TheFullestTractInsideItsFrame) {
     EXPECT_FALSE(has_text(first, "Chance short"));
     const SheetLayout& last = pages.back();
     EXPECT_GE(last.body_size, 6);
-    for (const char* text : {"Both sides of the rent", "Break-even, fixed rent",
-                             "Break-even, flexible base", "Chance short", "crop share"})
+    for (const char* text :
+         {"Both sides of the rent", "Break-even", "price change", "Chance short", "crop share"})
       EXPECT_TRUE(has_text(last, text)) << text;
   }
 }

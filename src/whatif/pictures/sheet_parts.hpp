@@ -132,7 +132,8 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
                                       const SheetLayout& layout, const Frame& frame, double y);
 
 // Both sides of the rent: the statements and the terms, then the rent methods table
-// with the break-even tables beside it.
+// with every rent's break-even beside or under it: a column per rent with its price
+// and yield changes, the rent there and each crop's price and yield.
 double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y);
 
 // The crops' insurance: each policy's terms, its figures at the plan as it is, and where

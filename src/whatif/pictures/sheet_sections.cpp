@@ -374,6 +374,37 @@ std::optional<double> figures_section(Page& page, const TractAnalysis& tract,
   return y;
 }
 
+namespace {
+
+// Every rent's break-even in one table, a column per rent: at `x`, `y` where it fits
+// there (beside what ends at `bottom`), else at the frame's left under `bottom`.
+// Returns the bottom of it all.
+double break_even_table(Page& page, const TractAnalysis& tract, const Frame& frame, double x,
+                        double y, double bottom) {
+  std::vector<Row> rows = text_rows(break_even_summary_rows(*tract.negotiation, tract.plan));
+  // A crop's long name cut, as the plan's table cuts it, before " price" or " yield".
+  const double first_most = frame.width * 0.35;
+  for (Row& row : rows) {
+    std::string& label = row.front().text;
+    if (!label.ends_with(" price") && !label.ends_with(" yield")) continue;
+    const std::size_t space = label.rfind(' ');
+    const TextStyle style = row.front().bold ? page.bold() : page.body();
+    const double room = first_most - page.width_of(label.substr(space), style);
+    label =
+        elided(label.substr(0, space), room, Cut::End, style, page.measure()) + label.substr(space);
+  }
+  const double width = Page::table_width(page.column_widths(rows, first_most), page.column_gap());
+  if (x + width > frame.right()) {
+    x = frame.left;
+    y = bottom + page.size() * 0.6;
+  }
+  std::vector<Align> aligns(rows.front().size(), Align::Right);
+  aligns.front() = Align::Left;
+  return std::max(bottom, y + page.table(rows, aligns, x, y, true, first_most));
+}
+
+}  // namespace
+
 double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {
   const Negotiation& n = *tract.negotiation;
   const double left = frame.left;
@@ -389,29 +420,11 @@ double negotiation_section(Page& page, const TractAnalysis& tract, const Frame& 
   const std::vector<Align> method_aligns{Align::Left, Align::Right, Align::Right, Align::Right};
   const double methods_width =
       Page::table_width(page.column_widths(methods, frame.width), page.column_gap());
-  const double left_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
-  double right = left + methods_width + page.size() * 3;
-  double right_bottom = y;
-  bool under = false;  // once one table is under the rent methods, the others are too
-  for (const BreakEvenRent& rent : n.break_even) {
-    const std::vector<Row> rows = text_rows(break_even_rows(rent, tract.plan));
-    const double width =
-        Page::table_width(page.column_widths(rows, frame.width * 0.3), page.column_gap());
-    // Beside the rent methods while there is room, else under them.
-    const bool beside = !under && right + width <= frame.right();
-    under = !beside;
-    const double x = beside ? right : left;
-    double top = beside ? y : std::max(left_bottom, right_bottom) + page.size() * 0.4;
-    const std::string heading =
-        rent.lease == LeaseKind::Fixed ? "Break-even, fixed rent" : "Break-even, flexible base";
-    page.text(heading, page.bold(), x, top);
-    top += page.line_height();
-    top += page.table(rows, {Align::Left, Align::Right, Align::Right}, x, top, true,
-                      frame.width * 0.3);
-    right_bottom = std::max(right_bottom, top);
-    if (beside) right += width + page.size() * 2;
-  }
-  return std::max(left_bottom, right_bottom) + page.size() * 0.7;
+  const double row_bottom = y + page.table(methods, method_aligns, left, y, true, frame.width);
+  // Every rent's break-even after the rent methods, beside them where it fits.
+  return break_even_table(page, tract, frame, left + methods_width + page.size() * 2, y,
+                          row_bottom) +
+         page.size() * 0.7;
 }
 
 double insurance_section(Page& page, const TractAnalysis& tract, const Frame& frame, double y) {

@@ -62,6 +62,7 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
       static_cast<std::size_t>(
           std::max(1.0, (footer_top - y - page.line_height() * 3) / page.row_height() - 1)) -
       (farm ? 1 : 0);
+  bool red = false;  // some band of the table is below 0
   for (const TractAnalysis& tract : tracts) {
     if (rows.size() > fitting) break;
     const std::optional<Negotiation>& n = tract.negotiation;
@@ -69,9 +70,11 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
             {money_text(tract.result.max_rent_bid_per_acre, DollarSign::InHeading)}};
     if (floors) {
       row.push_back({n ? optional_money(n->floor_per_acre) : "-"});
-      // A floor above the bid shows as a band below 0, by its minus sign: red on the
-      // sheet says "below the asking rent" alone.
-      row.push_back({n ? optional_money(n->band_per_acre) : "-"});
+      // A floor above the bid leaves a band below 0, in red, as the caption says.
+      const bool above = n && n->floor_above_bid();
+      red = red || above;
+      row.push_back({n ? optional_money(n->band_per_acre) : "-", false,
+                     above ? sheet_parts::below_rent : sheet_parts::ink});
     }
     for (const Lease* lease : leases)
       row.push_back({n ? optional_money(lease->rent(n->rents)) : "-"});
@@ -91,8 +94,8 @@ SheetLayout layout_summary_sheet(std::span<const TractAnalysis> tracts, Paper pa
   aligns[0] = Align::Left;
   y += page.table(rows, aligns, frame.left, y, true, frame.width * 0.4);
   y += page.size() * 0.4;
-  page.text(floors
-                ? "Dollars per acre. In red: a floor above the bid, where no rent satisfies both."
+  page.text(red ? "Dollars per acre. In red: a band below 0, the floor above the bid, where no "
+                  "rent satisfies both."
                 : "Dollars per acre.",
             page.body(), frame.left, y, 0, muted);
   if (farm) {

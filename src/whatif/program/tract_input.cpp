@@ -17,18 +17,26 @@ void report_tract_errors(const std::string& file, const std::vector<inputs::Trac
 
 namespace {
 
-Finding finding_of(FindingKind kind, const inputs::TractError& error) {
-  return {error.at.line, kind, error.message, error.at.column};
+FindingKind kind_of(inputs::TractNoticeKind kind) {
+  switch (kind) {
+    case inputs::TractNoticeKind::CropKind:
+      return FindingKind::CropKind;
+    case inputs::TractNoticeKind::UnusedHours:
+      return FindingKind::Ignored;
+    case inputs::TractNoticeKind::Percent:
+      return FindingKind::Percent;
+  }
+  return FindingKind::Ignored;
 }
 
 }  // namespace
 
 void tract_findings(const inputs::TractReading& reading, std::vector<Finding>& findings) {
   for (const inputs::TractError& error : reading.errors)
-    findings.push_back(finding_of(FindingKind::Error, error));
+    findings.push_back({error.at.line, FindingKind::Error, error.message, error.at.column});
   if (!reading.tract) return;
-  if (const auto acres = inputs::acres_finding(*reading.tract))
-    findings.push_back(finding_of(FindingKind::Acres, *acres));
+  for (const inputs::TractNotice& notice : reading.tract->notices)
+    findings.push_back({notice.at.line, kind_of(notice.kind), notice.message, notice.at.column});
 }
 
 }  // namespace acrewise::whatif

@@ -20,7 +20,7 @@ bool is_tract_file(std::string_view file, bool stdin_tract);
 void report_tract_errors(const std::string& file, const std::vector<inputs::TractError>& errors);
 
 // --check of a tract file: its errors as findings of kind Error, or, when it was read,
-// the Acres finding where its acres do not add up.
+// what it says that it may not mean (crop-kind, ignored, percent).
 void tract_findings(const inputs::TractReading& reading, std::vector<Finding>& findings);
 
 }  // namespace acrewise::whatif

@@ -89,6 +89,65 @@ void risk_fields(const TractAnalysis& tract, CsvRows& rows) {
   }
 }
 
+// Where any file has terms, a column for each term and for the revenue basis of each
+// rent taken of a revenue, after the tract's name.
+bool terms_columns(const OutputShape& shape) {
+  return shape.asking_rent || shape.negotiation;
+}
+
+void terms_heads(CsvRows& rows) {
+  for (const TermField& term : term_fields)
+    rows.field(term.column);
+  for (const Lease& lease : lease_table)
+    if (!lease.constant) rows.field(std::string(lease.line.key) + "_revenue_basis");
+}
+
+std::size_t terms_column_count() {
+  return term_fields.size() + static_cast<std::size_t>(std::count_if(
+                                  lease_table.begin(), lease_table.end(),
+                                  [](const Lease& lease) { return !lease.constant; }));
+}
+
+// The terms as given, the numbers as written; empty where not given.
+void terms_fields(const LeaseTerms& terms, CsvRows& rows) {
+  for (const TermField& term : term_fields) {
+    const std::optional<double> value = term.value(terms);
+    if (term.flag && value) {
+      rows.field(*value != 0 ? "true" : "false");
+    } else {
+      rows.field(value);
+    }
+  }
+  for (const Lease& lease : lease_table) {
+    if (lease.constant) continue;
+    const std::optional<RevenueBasis> basis = lease.revenue_basis(terms);
+    rows.field(basis ? revenue_basis_key(*basis) : std::string_view());
+  }
+}
+
+// The names after everything else: the tract's operator, landowner and location.
+void names_heads(CsvRows& rows) {
+  for (const char* name : {"operator", "landowner", "location"})
+    rows.field(name);
+}
+
+void names_fields(const TractAnalysis& tract, CsvRows& rows) {
+  for (const std::optional<std::string>* name :
+       {&tract.operator_name, &tract.landowner, &tract.location})
+    rows.field(name->has_value() ? std::string_view(**name) : std::string_view());
+}
+
+// What follows the tract's name in every row: the terms where asked, then the names.
+void after_tract_heads(const OutputShape& shape, CsvRows& rows) {
+  if (terms_columns(shape)) terms_heads(rows);
+  names_heads(rows);
+}
+
+void after_tract_fields(const TractAnalysis& tract, const OutputShape& shape, CsvRows& rows) {
+  if (terms_columns(shape)) terms_fields(tract.terms, rows);
+  names_fields(tract, rows);
+}
+
 // The risk's columns added after the tract's name: the correlations between the crops,
 // then each lease's standard error of its probability.
 void later_risk_heads(CsvRows& rows) {
@@ -215,6 +274,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
     if (shape.risk) risk_heads(rows);
     rows.field("tract");
     if (shape.risk) later_risk_heads(rows);
+    after_tract_heads(shape, rows);
     if (shape.insurance) insurance_heads(shape, rows);
     rows.end_row();
     return;
@@ -246,6 +306,7 @@ void write_csv_heading(const OutputShape& shape, std::string& out) {
   rows.field("tract");
   if (shape.farm) farm_heads(rows);
   if (shape.risk) later_risk_heads(rows);
+  after_tract_heads(shape, rows);
   if (shape.insurance) insurance_heads(shape, rows);
   rows.end_row();
 }
@@ -275,6 +336,7 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
       if (shape.risk) risk_fields(tract, rows);
       rows.field(tract.name);
       if (shape.risk) later_risk_fields(tract, rows);
+      after_tract_fields(tract, shape, rows);
       if (shape.insurance) insurance_fields(tract, shape, cell.insurance_per_acre, rows);
       rows.end_row();
       if (pass_on && i % cells_between_passes == cells_between_passes - 1) pass_on(out);
@@ -329,6 +391,7 @@ void write_csv_tract(const TractAnalysis& tract, const OutputShape& shape, std::
     farm_fields(alone, rows);
   }
   if (shape.risk) later_risk_fields(tract, rows);
+  after_tract_fields(tract, shape, rows);
   if (shape.insurance) insurance_fields(tract, shape, tract.insurance_per_acre, rows);
   rows.end_row();
 }
@@ -362,6 +425,9 @@ void write_csv_farm(const FarmTotals& farm, const OutputShape& shape, std::strin
   rows.field("Farm total");
   farm_fields(farm, rows);
   if (shape.risk) empty_fields(later_risk_columns, rows);
+  // No terms and no names of its own.
+  if (terms_columns(shape)) empty_fields(terms_column_count(), rows);
+  empty_fields(3, rows);
   if (shape.insurance) empty_fields(insurance_columns(shape), rows);
   rows.end_row();
 }

@@ -16,8 +16,9 @@ namespace acrewise::whatif {
 // "bid_per_acre", the floor, the band and the returns on the land's value where the
 // landowner's figures give them, each lease's rent ("fixed_rent", "flexible_rent" and
 // "flexible_binds", "share_of_gross_rent", "crop_share_rent"), "revenue_per_acre", and
-// "break_even", each crop's break-even price and yield against the first rent that
-// has them (the fixed rent asked, or else the flexible lease's base).
+// "break_even": per rent given and the owner's floor ("lease" naming it), the rent as
+// planned, the break-even price and yield changes with the rent at each, and each
+// crop's break-even price and yield.
 nlohmann::ordered_json negotiation_json(const Negotiation& negotiation,
                                         const dialogue::FarmPlan& plan);
 

@@ -161,12 +161,22 @@ Json negotiation_json(const Negotiation& n, const dialogue::FarmPlan& plan) {
   }
   object["revenue_per_acre"] = n.revenue_per_acre;
   if (!n.break_even.empty()) {
-    Json crops = Json::array();
-    for (const CropBreakEven& crop : n.break_even.front().crops)
-      crops.push_back({{"crop", json_name(trimmed_crop_name(plan.crops[crop.crop]))},
-                       {"price", optional_number(crop.price)},
-                       {"yield", optional_number(crop.yield)}});
-    object["break_even"] = std::move(crops);
+    Json leases = Json::array();
+    for (const BreakEven& rent : n.break_even) {
+      Json crops = Json::array();
+      for (const CropBreakEven& crop : rent.crops)
+        crops.push_back({{"crop", json_name(trimmed_crop_name(plan.crops[crop.crop]))},
+                         {"price", optional_number(crop.price)},
+                         {"yield", optional_number(crop.yield)}});
+      leases.push_back({{"lease", rent.line().key},
+                        {"rent_per_acre", rent.rent},
+                        {"price_change", optional_number(rent.price_change)},
+                        {"rent_at_price_change", optional_number(rent.rent_at_price_change)},
+                        {"yield_change", optional_number(rent.yield_change)},
+                        {"rent_at_yield_change", optional_number(rent.rent_at_yield_change)},
+                        {"crops", std::move(crops)}});
+    }
+    object["break_even"] = std::move(leases);
   }
   return object;
 }
@@ -223,6 +233,32 @@ Json crops_array(const dialogue::FarmPlan& plan, const LeaseTerms& terms) {
     crops.push_back(std::move(object));
   }
   return crops;
+}
+
+// Every lease and landowner term given, by its table as a tract file writes it
+// ({"lease": {"asking_rent": 250, "flexible": {...}}, "landowner": {...}}), and the
+// revenue basis of each rent taken of a revenue; none without any term.
+std::optional<Json> terms_json(const LeaseTerms& terms) {
+  Json given = Json::object();
+  for (const TermField& term : term_fields) {
+    const std::optional<double> value = term.value(terms);
+    if (!value) continue;
+    // "lease.flexible" is given["lease"]["flexible"].
+    Json* table = &given;
+    for (std::string_view path = term.table; !path.empty();) {
+      const std::size_t dot = path.find('.');
+      table = &(*table)[std::string(path.substr(0, dot))];
+      path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+    }
+    (*table)[std::string(term.key)] = term.flag ? Json(*value != 0) : Json(*value);
+  }
+  if (given.empty()) return std::nullopt;
+  Json basis = Json::object();
+  for (const Lease& lease : lease_table)
+    if (const std::optional<RevenueBasis> of = lease.revenue_basis(terms))
+      basis[std::string(lease.line.key)] = revenue_basis_key(*of);
+  if (!basis.empty()) given["revenue_basis"] = std::move(basis);
+  return given;
 }
 
 // `value` indented as an element of the top array: nlohmann's own layout of a
@@ -397,6 +433,10 @@ void write_json_tract(const TractAnalysis& tract, std::string& out, const PassOn
     if (*name) object.text(key, **name);
   object.array("crops");
   append_nested(crops_array(tract.plan, tract.terms), 2, out);
+  if (const std::optional<Json> terms = terms_json(tract.terms)) {
+    object.array("terms");
+    append_nested(*terms, 2, out);
+  }
   object.close();
 }
 

@@ -29,14 +29,22 @@ namespace {
 //   returns on the land value: gross 86.2375 / 3000 = 2.874583%, net
 //     (86.2375 - 15) / 3000 = 2.374583%.
 // Margins: fixed -3.7625, flexible 3.4875, share of gross 62.01875, crop share 27.63203.
-// Break-even against 90, the bid short by 90 x 160 - 13798 = 602 in all:
-//   wheat price: 602 / 3000 bu = +0.2007, 3.50 steps of 0.0035: +5.8% gives 3.703
-//     (+5.7% gives 3.6995, short); wheat yield: 602 / (100 x 3.50) = +1.72 bu,
-//     steps of 0.03: +5.8% gives 31.74;
-//   barley price: 602 / 2500 bu = +0.2408, steps of 0.002: +12.1% gives 2.242;
-//   barley yield: 602 / (50 x 2.00) = +6.02 bu, steps of 0.05: +12.1% gives 56.05.
-// Against the flexible base of 80, 998 to spare: wheat price 3.50 - 998 / 3000 =
-// 3.16733, -9.5% gives 3.1675; barley price 2 - 998 / 2500 = 1.6008, -19.9% gives 1.602.
+// The bid is the single sum's 13797.9995 (86.237497 an acre), not 13798 exactly.
+// Break-even against the fixed 90, the bid short by 90 x 160 - 13798 = 602 in all:
+//   every crop's price or yield: 3.7625 / 0.96875 = +3.884%, so +3.9%;
+//   wheat price: 602 / 3000 bu = +0.2007: 3.71 (3.70 is 3.75 an acre short of 3.7625);
+//   wheat yield: 602 / (100 x 3.50) = +1.72 bu: 31.72 exactly, where the bid is
+//     89.999997, so 31.73;
+//   barley price: 602 / 2500 bu = +0.2408: 2.25; barley yield: 602 / (50 x 2.00) =
+//     +6.02 bu: 56.02 exactly, 56.03 for the same reason.
+// Against the flexible rent, which moves: with R = 96.875 (1 + d) above 90 it is 82.75 +
+//   38.75 d, the bid 86.2375 + 96.875 d, the bid covering it from d = -3.4875 / 58.125
+//   = -6.0% exactly, where the bid is 80.424997 and the rent 80.425: -5.9%, R 91.159,
+//   the rent there 80 + 0.4 x 1.159 = 80.46. Wheat's price p: rent 56.5 + 7.5 p, bid
+//   20.6125 + 18.75 p, from p = 3.19 exactly: 3.20; wheat's yield: rent 56.5 + 0.875 y,
+//   bid 20.6125 + 2.1875 y, from 27.343: 27.35; barley's price: rent 70.25 + 6.25 p,
+//   bid 54.9875 + 15.625 p, from 1.628: 1.63; barley's yield: rent 70.25 + 0.25 y, bid
+//   54.9875 + 0.625 y, from 40.70 exactly: 40.71.
 WhatIf every_term() {
   WhatIf what_if;
   what_if.price_changes = {-10, 0, 10};
@@ -91,20 +99,32 @@ TEST(NegotiationOutput, TextStatesBothSidesAndTheRentMethods) {
                 "  The bid's return on the land value of $3,000.00:",
                 "    gross 2.87%, net 2.37% (after tax and other costs)",
                 "  Revenue per acre (R) $96.88, the crop sales", "  Terms: fixed rent $90.00",
-                "  Terms: flexible lease: base $80.00 + 40% of the revenue above $90.00, at most "
-                "$120.00",
-                "  Terms: share of gross 25% of the revenue",
-                "  Terms: crop share: the owner takes 50% of the returns,",
-                "    pays 40% of the cash costs, less 10% for the owner's risk", "",
+                "  Terms: flexible lease: base $80.00 + 40% of the crop sales above $90.00, at "
+                "most $120.00",
+                "  Terms: share of gross 25% of the crop sales",
+                // 129 characters: broken after "with", 64 and 70, the evenest of the breaks.
+                "  Terms: crop share: the owner takes 50% of the crop sales with",
+                "    payments, pays 40% of the cash costs, less 10% for the owner's risk", "",
                 "Rent methods, per acre", "  lease               rent  tenant's margin  in band",
                 "  fixed             $90.00           -$3.76       no",
                 "  flexible (bonus)  $82.75            $3.49       no",
                 "  share of gross    $24.22           $62.02       no",
                 "  crop share        $58.61           $27.63       no"});
+  expect_block(lines, {"Break-even under the fixed rent of $90.00 per acre",
+                       "  Change in price +3.9%, in yield +3.9%", "  crop    price  yield",
+                       "  WHEAT   $3.71  31.73", "  BARLEY  $2.25  56.03"});
   expect_block(lines,
-               {"Break-even per crop, the others unchanged, against the fixed rent of "
-                "$90.00 per acre",
-                "  crop    price  yield", "  WHEAT   $3.70  31.74", "  BARLEY  $2.24  56.05"});
+               {"Break-even under the flexible rent, $82.75 per acre as planned, moving with the "
+                "change",
+                "  Change in price -5.9% (the rent there $80.46), in yield -5.9% ($80.46)",
+                "  crop    price  yield", "  WHEAT   $3.20  27.35", "  BARLEY  $1.63  40.71"});
+  // Then the share of gross, the crop share and the owner's floor, in that order.
+  std::vector<std::string> headings;
+  for (const std::string& line : lines)
+    if (line.starts_with("Break-even under the ")) headings.push_back(line.substr(21, 14));
+  EXPECT_EQ(headings,
+            (std::vector<std::string>{"fixed rent of ", "flexible rent,", "share of gross",
+                                      "crop share ren", "owner's floor "}));
   // The flexible rent at -10% (R 87.1875, under the trigger: the base), 0 and +10%
   // (R 106.5625: 80 + 0.4 x 16.5625 = 86.625, shown 86.63).
   expect_block(lines, {"Flexible rent per acre, by change in price (rows) and yield (columns)",
@@ -182,15 +202,29 @@ TEST(NegotiationOutput, JsonHasTheMembersGivenAndNoOthers) {
   EXPECT_EQ(n["revenue_per_acre"].get<double>(), 96.875);
   // The gross returns are a single-precision sum, 25437.4995: within 1e-5 of the hand figure.
   EXPECT_NEAR(n["crop_share_rent"].get<double>(), 58.60546875, 1e-5);
-  // Against the fixed rent, as the break-even section of the text leads with.
+  // Per rent, in the leases' order, then the owner's floor; each as worked above.
   const nlohmann::json& even = n["break_even"];
-  ASSERT_EQ(even.size(), 2u);
-  EXPECT_EQ(even[0]["crop"], "WHEAT");
-  EXPECT_NEAR(even[0]["price"].get<double>(), 3.703, 1e-5);
-  EXPECT_NEAR(even[0]["yield"].get<double>(), 31.74, 1e-5);
-  EXPECT_EQ(even[1]["crop"], "BARLEY");
-  EXPECT_NEAR(even[1]["price"].get<double>(), 2.242, 1e-5);
-  EXPECT_NEAR(even[1]["yield"].get<double>(), 56.05, 1e-5);
+  ASSERT_EQ(even.size(), 5u);
+  std::vector<std::string> leases;
+  for (const nlohmann::json& rent : even)
+    leases.push_back(rent["lease"]);
+  EXPECT_EQ(leases, (std::vector<std::string>{"fixed", "flexible", "share_of_gross", "crop_share",
+                                              "floor"}));
+  EXPECT_EQ(even[0]["rent_per_acre"].get<double>(), 90);
+  EXPECT_EQ(even[0]["price_change"].get<double>(), 3.9);
+  EXPECT_EQ(even[0]["yield_change"].get<double>(), 3.9);
+  EXPECT_EQ(even[0]["rent_at_price_change"].get<double>(), 90);
+  const nlohmann::json& crops = even[0]["crops"];
+  ASSERT_EQ(crops.size(), 2u);
+  EXPECT_EQ(crops[0]["crop"], "WHEAT");
+  EXPECT_EQ(crops[0]["price"].get<double>(), 3.71);
+  EXPECT_EQ(crops[0]["yield"].get<double>(), 31.73);
+  EXPECT_EQ(crops[1]["crop"], "BARLEY");
+  EXPECT_EQ(crops[1]["price"].get<double>(), 2.25);
+  EXPECT_EQ(crops[1]["yield"].get<double>(), 56.03);
+  EXPECT_EQ(even[1]["price_change"].get<double>(), -5.9);
+  EXPECT_NEAR(even[1]["rent_at_price_change"].get<double>(), 80.46375, 1e-4);
+  EXPECT_EQ(even[1]["crops"][0]["price"].get<double>(), 3.20);
   // Each cell carries the rents that move; +10%: the flexible 86.625.
   const nlohmann::json& up = tract["grid"][2];
   EXPECT_EQ(up["price_change"].get<double>(), 10);
@@ -220,8 +254,7 @@ TEST(NegotiationOutput, MembersAbsentWhereTheirTermsAreNot) {
         "revenue_per_acre"}},
       {"share of gross alone",
        share_only,
-       {"bid_per_acre", "share_of_gross_rent", "revenue_per_acre"}},
-      // The share form's break-even is against its min.
+       {"bid_per_acre", "share_of_gross_rent", "revenue_per_acre", "break_even"}},
       {"greater of",
        greater_of,
        {"bid_per_acre", "flexible_rent", "flexible_binds", "revenue_per_acre", "break_even"}},
@@ -255,12 +288,23 @@ TEST(NegotiationOutput, CsvAppendsTheFiguresAfterTheColumnsOfOld) {
       rows[0],
       "file,price_change,yield_change,max_rent_bid,max_rent_bid_per_acre,revenue_per_acre,"
       "floor_per_acre,fixed_rent,flexible_rent,share_of_gross_rent,crop_share_rent,"
-      "fixed_margin,flexible_margin,share_of_gross_margin,crop_share_margin,changed_crops,tract\r");
+      "fixed_margin,flexible_margin,share_of_gross_margin,crop_share_margin,changed_crops,tract"
+      // Then every term, the revenue each rent is taken of, and the tract's other names.
+      ",asking_rent,flexible_base,flexible_trigger,flexible_bonus,flexible_share,"
+      "flexible_min,flexible_max,flexible_include_payments,crop_share_owner_share,"
+      "crop_share_owner_cost_share,crop_share_risk_discount,land_value,return_rate,"
+      "property_tax,other_costs,share_of_gross,flexible_revenue_basis,"
+      "share_of_gross_revenue_basis,crop_share_revenue_basis,operator,landowner,location\r");
   // The 0% row: R, the floor, the rents as worked above, to the cent (96.875 and
   // 24.21875 rounded half up); every crop changed, so the last column is empty.
   EXPECT_TRUE(rows[2].starts_with("worked.txt,0.0,0.0,13798.00,86.24,")) << rows[2];
   EXPECT_NE(rows[2].find(",96.88,90.00,90.00,82.75,24.22,"), std::string::npos) << rows[2];
-  EXPECT_TRUE(rows[2].ends_with(",,worked.txt\r")) << rows[2];
+  // Last the terms as given: 90 asked; base 80, trigger 90, bonus 40, max 120, without
+  // the payments; the crop share 50, 40, 10; the landowner's 3000, 2.5, 10, 5 and 25.
+  const std::string terms =
+      ",worked.txt,90,80,90,40,,,120,false,50,40,10,3000,2.5,10,5,25,crop_sales,crop_sales,"
+      "crop_sales_with_payments,,,\r";
+  EXPECT_TRUE(rows[2].ends_with(terms)) << rows[2];
 
   std::string compare;
   write_csv(tracts, {Layout::Compare, true, false}, compare);
@@ -272,8 +316,13 @@ TEST(NegotiationOutput, CsvAppendsTheFiguresAfterTheColumnsOfOld) {
             "fixed_rent,flexible_rent,share_of_gross_rent,crop_share_rent,fixed_margin,"
             "flexible_margin,share_of_gross_margin,crop_share_margin,flexible_binds,"
             "fixed_in_band,flexible_in_band,share_of_gross_in_band,crop_share_in_band,"
-            "changed_crops,tract\r");
-  EXPECT_TRUE(lines[1].ends_with(",bonus,no,no,no,no,,worked.txt\r")) << lines[1];
+            "changed_crops,tract,asking_rent,flexible_base,flexible_trigger,flexible_bonus,"
+            "flexible_share,flexible_min,flexible_max,flexible_include_payments,"
+            "crop_share_owner_share,crop_share_owner_cost_share,crop_share_risk_discount,"
+            "land_value,return_rate,property_tax,other_costs,share_of_gross,"
+            "flexible_revenue_basis,share_of_gross_revenue_basis,crop_share_revenue_basis,"
+            "operator,landowner,location\r");
+  EXPECT_TRUE(lines[1].ends_with(",bonus,no,no,no,no," + terms)) << lines[1];
   EXPECT_NE(lines[1].find(",96.88,90.00,"), std::string::npos) << lines[1];
 }
 

@@ -110,6 +110,36 @@ TEST(NumberText, CentsRoundAsTheReportDoes) {
   EXPECT_EQ(exact_text(0.1), "0.1");
 }
 
+// The CSV's columns after the tract's name: every lease and landowner term, and the
+// revenue each rent is taken of, where some file has terms; then the tract's other names.
+const std::vector<std::string> term_columns{"asking_rent",
+                                            "flexible_base",
+                                            "flexible_trigger",
+                                            "flexible_bonus",
+                                            "flexible_share",
+                                            "flexible_min",
+                                            "flexible_max",
+                                            "flexible_include_payments",
+                                            "crop_share_owner_share",
+                                            "crop_share_owner_cost_share",
+                                            "crop_share_risk_discount",
+                                            "land_value",
+                                            "return_rate",
+                                            "property_tax",
+                                            "other_costs",
+                                            "share_of_gross",
+                                            "flexible_revenue_basis",
+                                            "share_of_gross_revenue_basis",
+                                            "crop_share_revenue_basis"};
+const std::vector<std::string> name_columns{"operator", "landowner", "location"};
+
+std::vector<std::string> joined(std::vector<std::string> first,
+                                std::initializer_list<std::vector<std::string>> more) {
+  for (const std::vector<std::string>& part : more)
+    first.insert(first.end(), part.begin(), part.end());
+  return first;
+}
+
 // A figure of the CSV as the screens show it: to the cent, within half a cent of the
 // figure computed.
 void expect_cents(const std::string& text, double value) {
@@ -126,14 +156,14 @@ TEST(CsvOutput, GridCellsToTheCentWithTheCropsChanged) {
   write_output(OutputFormat::Csv, tracts, {Layout::Grids, true, true}, out);
   const auto rows = parse_csv(out);
   ASSERT_EQ(rows.size(), 1 + 2 * 6u);
-  EXPECT_EQ(rows[0],
-            (std::vector<std::string>{"file", "price_change", "yield_change", "max_rent_bid",
-                                      "max_rent_bid_per_acre", "changed_crops", "tract"}));
+  EXPECT_EQ(rows[0], joined({"file", "price_change", "yield_change", "max_rent_bid",
+                             "max_rent_bid_per_acre", "changed_crops", "tract"},
+                            {term_columns, name_columns}));
   for (std::size_t t = 0; t < 2; ++t) {
     for (std::size_t i = 0; i < 6; ++i) {
       const auto& row = rows[1 + t * 6 + i];
       const GridCell& cell = tracts[t].grid.cells[i];
-      ASSERT_EQ(row.size(), 7u);
+      ASSERT_EQ(row.size(), 7u + term_columns.size() + name_columns.size());
       EXPECT_EQ(row[0], tracts[t].file);
       EXPECT_EQ(row[6], tracts[t].file);  // an answer file's name is its file's
       EXPECT_EQ(number(row[1]), cell.price_change);
@@ -145,8 +175,10 @@ TEST(CsvOutput, GridCellsToTheCentWithTheCropsChanged) {
   }
   // The base case of the worked example, as its report shows it; the changes to one
   // decimal.
-  EXPECT_EQ(rows[3],
-            (std::vector<std::string>{"a.txt", "0.0", "0.0", "13798.00", "86.24", "", "a.txt"}));
+  // Then the one term, the asking rent as given, and no other names.
+  EXPECT_EQ(rows[3], joined({"a.txt", "0.0", "0.0", "13798.00", "86.24", "", "a.txt", "95"},
+                            {std::vector<std::string>(term_columns.size() - 1),
+                             std::vector<std::string>(name_columns.size())}));
   EXPECT_EQ(rows[5][1], "2.5");
   EXPECT_EQ(rows[5][2], "0.0");
   EXPECT_EQ(rows[2][2], "10.0");
@@ -197,6 +229,8 @@ TEST(CsvOutput, CompareRowsHaveTheColumnsAsked) {
     head.insert(head.end(), c.extra.begin(), c.extra.end());
     head.push_back("changed_crops");
     head.emplace_back("tract");
+    if (c.asking_rent) head.insert(head.end(), term_columns.begin(), term_columns.end());
+    head.insert(head.end(), name_columns.begin(), name_columns.end());
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], head);
     const auto& row = rows[2];
@@ -231,7 +265,7 @@ TEST(CsvOutput, CompareRowsHaveTheColumnsAsked) {
   write_csv(analyses({"a.txt"}, reached), {Layout::Compare, true, false}, out);
   const auto rows = parse_csv(out);
   ASSERT_EQ(rows.size(), 2u);
-  ASSERT_EQ(rows[1].size(), 11u);
+  ASSERT_EQ(rows[1].size(), 11u + term_columns.size() + name_columns.size());
   EXPECT_EQ(rows[1][6], "-8.76");
   EXPECT_EQ(rows[1][7], "9.1");
   const std::string& yield = rows[1][8];
@@ -475,9 +509,13 @@ TEST(NamedTract, EveryWriterShowsItsNamesAndItsCropsKinds) {
     out.clear();
     write_csv(tracts, {layout}, out);
     const auto rows = parse_csv(out);
-    EXPECT_EQ(rows[0].back(), "tract");
+    // The tract's name, then its other names, the last columns.
+    ASSERT_GE(rows[0].size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(rows[0].end() - 4, rows[0].end()),
+              (std::vector<std::string>{"tract", "operator", "landowner", "location"}));
     EXPECT_EQ(rows[1].front(), "home.toml");
-    EXPECT_EQ(rows[1].back(), "Home quarter");
+    EXPECT_EQ(std::vector<std::string>(rows[1].end() - 4, rows[1].end()),
+              (std::vector<std::string>{"Home quarter", "A. Operator", "", "Cass County"}));
   }
 
   out.clear();

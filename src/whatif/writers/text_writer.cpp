@@ -66,6 +66,14 @@ void write_bid_grid(const Grid& grid, bool per_acre, std::string& out, const Pas
       out, pass_on);
 }
 
+// What the grids' headings and the break-even changes add: the crops changed, when
+// not every one is (a lender reads a price change as every crop's unless told).
+std::string of_crops_text(const TractAnalysis& tract) {
+  if (tract.every_crop_changed) return "";
+  return tract.changed_crops.empty() ? ", no crop changed"
+                                     : " of " + shown_name(changed_crops_text(tract)) + " only";
+}
+
 void write_negotiation(const TractAnalysis& tract, std::string& out) {
   const Negotiation& n = *tract.negotiation;
   out += "\nBoth sides of the rent\n";
@@ -75,9 +83,10 @@ void write_negotiation(const TractAnalysis& tract, std::string& out) {
     write_wrapped("Terms: " + item, 2, out);
   out += "\nRent methods, per acre\n";
   write_rows(rent_method_rows(n), 2, out);
-  for (const BreakEvenRent& rent : n.break_even) {
+  for (const BreakEven& rent : n.break_even) {
     out += '\n';
     write_wrapped(break_even_heading(rent), 0, out);
+    write_wrapped(break_even_changes(rent, of_crops_text(tract)), 2, out);
     write_rows(break_even_rows(rent, tract.plan), 2, out);
   }
 }
@@ -250,11 +259,7 @@ void write_text_tract(const TractAnalysis& tract, std::string& out, const PassOn
   }
   if (!tract.insurance.empty()) write_insurance(tract, out);
   if (tract.negotiation) write_negotiation(tract, out);
-  // A lender reads a price change as every crop's unless told otherwise.
-  const std::string of_crops = tract.every_crop_changed ? ""
-                               : tract.changed_crops.empty()
-                                   ? ", no crop changed"
-                                   : " of " + shown_name(changed_crops_text(tract)) + " only";
+  const std::string of_crops = of_crops_text(tract);
   out += '\n';
   write_wrapped(
       "Maximum cash rent bid per acre, by change in price (rows) and yield (columns)" + of_crops, 0,
