@@ -61,12 +61,13 @@ Negotiation negotiate(const FarmPlan& plan, const RentBidResult& result, const L
   const Insurance insurance(plan, terms.crops);
   for (const RentMethod& method : n.methods) {
     const Lease& given = lease(method.lease);
-    n.break_even.push_back(
-        break_even_of(plan, crops, insurance, method.lease, method.rent, [&](const RentBidResult& at) {
-          // The rent at the changed figures; a crop-by-crop rent is worked from the
-          // plan's own crops, which the changes leave as they are here.
-          return *given.rent(rents_of(terms, plan, at));
-        }));
+    n.break_even.push_back(break_even_of(plan, crops, insurance, method.lease, method.rent,
+                                         [&](const RentBidResult& at) {
+                                           // The rent at the changed figures; a crop-by-crop rent
+                                           // is worked from the plan's own crops, which the changes
+                                           // leave as they are here.
+                                           return *given.rent(rents_of(terms, plan, at));
+                                         }));
   }
   if (n.floor_per_acre) {
     const double floor = *n.floor_per_acre;

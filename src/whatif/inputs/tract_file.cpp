@@ -424,7 +424,7 @@ void read_tract_table(Reader& reader, const Node& file, Tract& tract) {
 std::optional<InsuranceTerms> read_insurance(Reader& reader, const Node& table, std::size_t number,
                                              const std::string& key) {
   const std::string context = "in [crops.insurance] of crop " + std::to_string(number);
-  reader.unknown_keys(table, insurance_keys, context);
+  reader.unknown_keys(table, insurance_keys, context, "crops.insurance");
   reader.locate(key, table.at);
   bool complete = true;
   for (const std::string_view required : {"plan", "coverage"}) {

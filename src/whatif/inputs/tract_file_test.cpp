@@ -634,7 +634,7 @@ TEST(ReadTract, ACropsInsurance) {
        {"t.toml:13:11: error: crop 1, [crops.insurance]: premium is -3: it must not be negative"}},
       {"plan = \"RP\"\ncoverage = \"80\"\n",
        {"t.toml:12:12: error: `coverage` in [crops.insurance] of crop 1 must be a number, not a "
-        "string"}},
+        "string: write 80, without the quotes"}},
       {"plan = \"RP\"\ncoverage = 80\naph_yeld = 40\n",
        {"t.toml:13:1: error: unknown key `aph_yeld` in [crops.insurance] of crop 1; did you mean "
         "`aph_yield`?"}},
