@@ -122,11 +122,13 @@ void cost_share_problems(const CropShareLease& lease, const std::vector<CropTerm
 }
 
 // The lease agreed on: a lease's key whose terms are given; its years in range.
-void agreement_problems(const LeaseTerms& terms, Problems& problems) {
+// Whether the terms give the lease agreed on is asked only of terms without a fault
+// (`sound`): a lease's text needs its terms whole.
+void agreement_problems(const LeaseTerms& terms, bool sound, Problems& problems) {
   const LeaseAgreement& a = terms.agreement;
   if (a.agreed) {
     if (const Lease* named = lease_by_key(*a.agreed)) {
-      if (!named->terms_text(terms))
+      if (sound && !named->terms_text(terms))
         problems.add("lease.agreed", "agreed is `" + *a.agreed + "`, but the terms give no " +
                                          std::string(named->line.label) + " lease");
     } else {
@@ -419,7 +421,7 @@ std::vector<TermProblem> term_problems(const LeaseTerms& terms, std::size_t crop
   if (terms.risk) risk_problems(*terms.risk, crop_count, problems);
   crop_problems(terms, problems);
   crop_spread_problems(terms.crops, problems);
-  agreement_problems(terms, problems);
+  agreement_problems(terms, list.empty(), problems);
   return list;
 }
 

@@ -397,6 +397,20 @@ TEST(TermProblems, EachFaultNamedWithItsKey) {
        [](LeaseTerms& t) { t.flexible->trigger.reset(); },
        {{"lease.flexible.trigger",
          "trigger is missing: the base plus bonus form needs base, trigger and bonus"}}},
+      // The lease agreed on is not asked for its text while its terms have a fault.
+      {"a key missing from the lease agreed on",
+       [](LeaseTerms& t) {
+         t.flexible->base.reset();
+         t.agreement.agreed = "flexible";
+       },
+       {{"lease.flexible.base",
+         "base is missing: the base plus bonus form needs base, trigger and bonus"}}},
+      {"neither form of the lease agreed on",
+       [](LeaseTerms& t) {
+         t.flexible = FlexibleLease{};
+         t.agreement.agreed = "flexible";
+       },
+       {{"lease.flexible", "neither form is given: base, trigger and bonus, or share"}}},
       {"min above max",
        [](LeaseTerms& t) {
          t.flexible->min = 300;

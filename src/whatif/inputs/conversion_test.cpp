@@ -473,6 +473,15 @@ TEST(TractText, RefusesANameThatATractFileCannotHold) {
 namespace acrewise::whatif::inputs {
 namespace {
 
+// The tract files kept from fuzzing keep every property of the reader and the
+// conversions that the fuzz target holds.
+TEST(KeptRegressions, KeepTheReadersProperties) {
+  const auto kept = test_support::files_in(ACREWISE_FUZZ_REGRESSIONS, ".toml");
+  ASSERT_FALSE(kept.empty());
+  for (const auto& path : kept)
+    EXPECT_EQ(fuzz::check_tract(read_file(path)), "") << path.filename();
+}
+
 // Each example tract reads, goes beyond the dialogue (its answer file is refused, or it
 // has lease terms, which an answer file cannot hold), and keeps the reader's properties.
 TEST(ExampleTracts, ReadAndGoBeyondTheDialogue) {
