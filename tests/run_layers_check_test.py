@@ -13,9 +13,9 @@ import pathlib
 import sys
 import tempfile
 
-spec = importlib.util.spec_from_file_location("layers_check", sys.argv[1])
-layers_check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(layers_check)
+loader_of = importlib.util.spec_from_file_location("layers_check", sys.argv[1])
+layers_check = importlib.util.module_from_spec(loader_of)
+loader_of.loader.exec_module(layers_check)
 project_doc = pathlib.Path(sys.argv[2])
 
 # Lines 5 to 7, 11 and 12, 16 and 17, 21 to 23 are the rows.
